@@ -1,0 +1,2 @@
+// being written
+#include "platform/console_session.h"

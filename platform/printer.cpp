@@ -1,0 +1,2 @@
+// being written
+#include "platform/printer.h"

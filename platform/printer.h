@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Where a program's printed reports go, from its printer setting:
+//   unset or empty  the system spooler, `lp` (which honours LPDEST and PRINTER);
+//   "|command"      the bytes piped to the command, run by the shell;
+//   anything else   a path: the bytes appended to that file or device.
+struct PrinterDestination {
+  enum class Kind { Spooler, File, Command };
+  Kind kind = Kind::Spooler;
+  std::string target;  // the path or the command; empty for the spooler
+};
+
+PrinterDestination parsePrinterSetting(const char* value);
+
+// "the spooler (lp)", "the file /dev/lp0", "the command lpr -P office".
+std::string describeDestination(const PrinterDestination& destination);
+
+struct PrintOutcome {
+  bool delivered = true;
+  // When not delivered: one line naming the destination and the reason.
+  std::string problem;
+};
+
+// One printed report is one job: its bytes go out exactly as given.
+class Printer {
+ public:
+  virtual ~Printer() = default;
+  virtual PrintOutcome print(std::string_view bytes) = 0;
+};
+
+// The printer of this system, reached as the destination says. A destination
+// that takes nothing for this long, or a command that does not end in it,
+// counts as failed, so a report never hangs the dialogue.
+class SystemPrinter : public Printer {
+ public:
+  explicit SystemPrinter(PrinterDestination destination, int stallSeconds = 30);
+  PrintOutcome print(std::string_view bytes) override;
+
+ private:
+  PrinterDestination destination_;
+  int stallSeconds_;
+};
+
+}  // namespace platform

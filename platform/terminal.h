@@ -1,0 +1,114 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/screen_grid.h"
+
+namespace platform {
+
+// Key codes returned by Terminal::readKey. A key that types a character is
+// that character's code (its byte value when input is a script); keys that
+// type nothing have codes above the Unicode range.
+enum Key : int {
+  kKeyBackspace = 8,
+  kKeyTab = 9,
+  kKeyEnter = 13,
+  kKeyEscape = 27,
+  kKeyRubout = 127,  // the Backspace key of most terminals
+  kKeyUp = 0x110000,
+  kKeyDown,
+  kKeyRight,
+  kKeyLeft,
+  kKeyHome,
+  kKeyEnd,
+  kKeyInsert,
+  kKeyDelete,
+  kKeyPageUp,
+  kKeyPageDown,
+  kKeyF1,
+  kKeyF2,
+  kKeyF3,
+  kKeyF4,
+  kKeyF5,
+  kKeyF6,
+  kKeyF7,
+  kKeyF8,
+  kKeyF9,
+  kKeyF10,
+  kKeyF11,
+  kKeyF12,
+  kKeyOther,  // an escape sequence this layer does not name, taken whole
+};
+
+// Where keys come from: the keyboard of a terminal, or a script.
+class KeySource {
+ public:
+  virtual ~KeySource() = default;
+  // The next key. When input has ended this does not return: the session
+  // ends there (see ConsoleSession).
+  virtual int readKey() = 0;
+  // True when a key is waiting or arrives within the time; the key is left
+  // for the next readKey.
+  virtual bool keyWaiting(int milliseconds) = 0;
+  // A person at a keyboard, whose lines are edited key by key; otherwise a
+  // script whose lines are read whole.
+  virtual bool interactive() const = 0;
+  // Not interactive only: the next line, without its line end.
+  virtual std::string readScriptLine() = 0;
+};
+
+// Where the screen's bytes go: a terminal that understands the usual VT/xterm
+// control sequences.
+class ScreenDevice {
+ public:
+  virtual ~ScreenDevice() = default;
+  virtual void send(std::string_view bytes) = 0;
+};
+
+// The 80 x 25 text screen and the keyboard, as both programs use them. Output
+// is gathered and sent to the device in one piece before every wait for
+// input. The grid is the screen's exact content, and the device is kept in
+// step with it.
+class Terminal {
+ public:
+  Terminal(KeySource& keys, ScreenDevice& device);
+
+  // UTF-8 text at the cursor; "\n" goes to the start of the next line and
+  // the screen scrolls up when the bottom row is passed.
+  void write(std::string_view text);
+  // Every cell blank; the cursor does not move.
+  void clear();
+  // Row and column counted from 0 from the top-left corner.
+  void moveCursor(int row, int column);
+
+  // One key, not echoed.
+  int readKey();
+  // One line, echoed and editable while typed (Backspace, Delete, Left,
+  // Right, Home, End, Ctrl-U), ended by Enter, which moves the cursor to the
+  // next line and is not stored.
+  std::string readLine();
+  // True when a key is waiting or arrives within the time; it stays waiting.
+  bool keyWaiting(int milliseconds);
+
+  // Sends what has been gathered.
+  void flush();
+  // Sends the whole grid again, e.g. after the window was resized.
+  void redraw();
+
+  const ScreenGrid& screen() const { return grid_; }
+  int row() const { return grid_.row(); }
+  int column() const { return grid_.column(); }
+
+ private:
+  void put(char32_t character);
+  void sendCursor();
+  std::string editLine();
+
+  KeySource& keys_;
+  ScreenDevice& device_;
+  ScreenGrid grid_;
+  std::string pending_;
+};
+
+}  // namespace platform
