@@ -1,2 +1,420 @@
-// being written
 #include "platform/console_session.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <string>
+
+namespace platform {
+
+namespace {
+
+constexpr int kKeyboard = STDIN_FILENO;
+constexpr int kScreen = STDOUT_FILENO;
+// How long the rest of an escape sequence may take to arrive after ESC.
+constexpr int kSequenceMilliseconds = 40;
+
+// What every way out needs in order to give the terminal back. Kept in plain
+// globals because signal handlers read them.
+struct termios g_savedModes;
+volatile sig_atomic_t g_keyboardIsTerminal = 0;
+volatile sig_atomic_t g_screenIsTerminal = 0;
+volatile sig_atomic_t g_taken = 0;            // our modes are in force
+volatile sig_atomic_t g_cursorMidLine = 0;    // the cursor is not at a line start
+volatile sig_atomic_t g_windowChanged = 0;    // SIGWINCH since last looked
+volatile sig_atomic_t g_resumed = 0;          // SIGCONT after a Ctrl-Z
+const char* g_programName = "program";
+Terminal* g_terminal = nullptr;
+
+// Scroll region reset (which homes the cursor, hence the save and restore
+// around it), line wrap back on, cursor shown, attributes normal.
+constexpr char kGiveBackScreen[] = "\x1b[0m\x1b" "7\x1b[r\x1b" "8\x1b[?7h\x1b[?25h";
+
+void writeAll(int fd, const char* bytes, size_t length) {
+  while (length > 0) {
+    const ssize_t n = ::write(fd, bytes, length);
+    if (n > 0) {
+      bytes += n;
+      length -= static_cast<size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && errno == EAGAIN) {
+      struct pollfd waitFor = {fd, POLLOUT, 0};
+      ::poll(&waitFor, 1, 1000);
+    } else {
+      return;
+    }
+  }
+}
+
+// Safe inside a signal handler: only write() and tcsetattr().
+void giveBack(bool endLine) {
+  if (!g_taken) return;
+  g_taken = 0;
+  if (g_screenIsTerminal) {
+    writeAll(kScreen, kGiveBackScreen, sizeof kGiveBackScreen - 1);
+    if (endLine && g_cursorMidLine) writeAll(kScreen, "\r\n", 2);
+  }
+  if (g_keyboardIsTerminal) ::tcsetattr(kKeyboard, TCSANOW, &g_savedModes);
+}
+
+// The grid is the top 25 rows, which scroll by themselves however tall the
+// window is; the terminal does not wrap lines, the grid does.
+constexpr char kTakeScreen[] = "\x1b[0m\x1b[1;25r\x1b[?7l";
+
+void take() {
+  if (g_keyboardIsTerminal) {
+    struct termios raw = g_savedModes;
+    // Single keys without echo; Ctrl-C stays a signal. No flow control, so
+    // Ctrl-S cannot freeze the screen; CR is not turned into LF.
+    raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | ISTRIP);
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | IEXTEN);
+    raw.c_lflag |= ISIG;
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    ::tcsetattr(kKeyboard, TCSANOW, &raw);
+  }
+  if (g_screenIsTerminal) writeAll(kScreen, kTakeScreen, sizeof kTakeScreen - 1);
+  g_taken = 1;
+}
+
+void onEndingSignal(int signal) {
+  giveBack(true);
+  ::_exit(128 + signal);
+}
+
+void onFatalSignal(int signal) {
+  giveBack(true);
+  ::signal(signal, SIG_DFL);
+  ::raise(signal);
+}
+
+void onStop(int) {
+  giveBack(true);
+  ::signal(SIGTSTP, SIG_DFL);
+  ::raise(SIGTSTP);  // stops once this handler returns
+}
+
+void onContinue(int) {
+  struct sigaction stop = {};
+  stop.sa_handler = onStop;
+  ::sigaction(SIGTSTP, &stop, nullptr);
+  if (!g_taken) take();
+  g_resumed = 1;
+}
+
+void onWindowChange(int) { g_windowChanged = 1; }
+
+void installHandlers() {
+  auto install = [](int signal, void (*handler)(int)) {
+    struct sigaction action = {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(signal, &action, nullptr);
+  };
+  for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) install(s, onEndingSignal);
+  for (int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) install(s, onFatalSignal);
+  install(SIGTSTP, onStop);
+  install(SIGCONT, onContinue);
+  install(SIGWINCH, onWindowChange);
+  ::signal(SIGPIPE, SIG_IGN);
+  std::atexit([] {
+    if (g_terminal) g_terminal->flush();
+    giveBack(true);
+  });
+  std::set_terminate([] {
+    giveBack(true);
+    std::abort();
+  });
+}
+
+bool windowLargeEnough() {
+  struct winsize size = {};
+  if (::ioctl(kScreen, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) return true;  // size unknown: assume it fits
+  return size.ws_col >= kScreenColumns && size.ws_row >= kScreenRows;
+}
+
+// Shows a notice and waits until the window holds 80 x 25; keys typed
+// meanwhile are dropped. Ctrl-C still ends the program.
+void waitForLargeEnoughWindow() {
+  if (!g_screenIsTerminal || windowLargeEnough()) return;
+  std::string notice = "\x1b[0m\x1b[r\x1b[?7h\x1b[H\x1b[2J";
+  notice += g_programName;
+  notice +=
+      " needs a window of at least 80 columns and 25 rows.\r\n"
+      "Please make this window larger (Ctrl-C quits).\r\n";
+  writeAll(kScreen, notice.data(), notice.size());
+  while (!windowLargeEnough()) {
+    struct pollfd keyboard = {kKeyboard, POLLIN, 0};
+    if (::poll(&keyboard, 1, 500) > 0 && g_keyboardIsTerminal) {
+      char dropped[64];
+      if (::read(kKeyboard, dropped, sizeof dropped) <= 0) break;
+    }
+  }
+  g_windowChanged = 0;
+  writeAll(kScreen, kTakeScreen, sizeof kTakeScreen - 1);
+}
+
+// What the shell left on the screen goes up into the scroll-back, so the
+// program starts on an empty screen with the cursor where the grid has it.
+void startScreen() {
+  if (!g_screenIsTerminal) return;
+  struct winsize size = {};
+  const int rows = ::ioctl(kScreen, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 ? size.ws_row : kScreenRows;
+  std::string start = "\x1b[" + std::to_string(rows) + ";1H" + std::string(static_cast<size_t>(rows), '\n');
+  start += "\x1b[H\x1b[2J";
+  writeAll(kScreen, start.data(), start.size());
+}
+
+[[noreturn]] void endOfInput() {
+  if (g_terminal) g_terminal->flush();
+  giveBack(true);
+  std::fprintf(stderr, "%s: the input ended before the dialogue did\n", g_programName);
+  std::exit(1);
+}
+
+// The keyboard of the terminal, or the script on standard input.
+class PosixKeys : public KeySource {
+ public:
+  PosixKeys() : interactive_(g_keyboardIsTerminal != 0) {}
+
+  bool interactive() const override { return interactive_; }
+
+  int readKey() override {
+    const int first = nextByte();
+    if (!interactive_) return first == '\n' ? kKeyEnter : first;
+    if (first == kKeyEscape) return escapeSequence();
+    if (first >= 0xC0) return utf8Character(first);
+    return first;
+  }
+
+  bool keyWaiting(int milliseconds) override { return !buffer_.empty() || ended_ || fill(milliseconds); }
+
+  std::string readScriptLine() override {
+    std::string line;
+    for (;;) {
+      if (buffer_.empty() && !fill(-1)) {
+        if (line.empty()) endOfInput();
+        break;  // a last line without its line end still counts
+      }
+      const char c = takeByte();
+      if (c == '\n') break;
+      line += c;
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line;
+  }
+
+  void setScreenLost(Terminal* terminal) { terminal_ = terminal; }
+
+ private:
+  char takeByte() {
+    const char c = buffer_.front();
+    buffer_.erase(0, 1);
+    return c;
+  }
+
+  int nextByte() {
+    if (buffer_.empty() && !fill(-1)) endOfInput();
+    return static_cast<unsigned char>(takeByte());
+  }
+
+  // A byte that belongs to a key already begun, or -1 when none follows soon.
+  int followingByte() {
+    if (buffer_.empty() && !fill(kSequenceMilliseconds)) return -1;
+    return static_cast<unsigned char>(takeByte());
+  }
+
+  // Reads what is there, waiting up to the time (-1: without limit).
+  // False when nothing came in time or the input has ended.
+  bool fill(int milliseconds) {
+    if (ended_) return false;
+    for (;;) {
+      lookAfterScreen();
+      struct pollfd keyboard = {kKeyboard, POLLIN, 0};
+      const int ready = ::poll(&keyboard, 1, milliseconds);
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready == 0) return false;
+      char bytes[4096];
+      const ssize_t n = ::read(kKeyboard, bytes, sizeof bytes);
+      if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+      if (n <= 0) {
+        ended_ = true;
+        return false;
+      }
+      buffer_.append(bytes, static_cast<size_t>(n));
+      return true;
+    }
+  }
+
+  // After a resize or a return from Ctrl-Z the window may have lost what the
+  // program drew: draw the grid again.
+  void lookAfterScreen() {
+    if (!g_windowChanged && !g_resumed) return;
+    g_windowChanged = 0;
+    g_resumed = 0;
+    if (!g_screenIsTerminal || !terminal_) return;
+    waitForLargeEnoughWindow();
+    terminal_->redraw();
+  }
+
+  int utf8Character(int lead) {
+    const int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    std::string bytes(1, static_cast<char>(lead));
+    for (int k = 1; k < length; ++k) {
+      const int next = followingByte();
+      if (next < 0) break;
+      bytes += static_cast<char>(next);
+    }
+    const std::u32string decoded = decodeUtf8(bytes);
+    // Whatever did not decode stays for the next keys.
+    for (size_t k = decoded.size(); k > 1; --k) buffer_.insert(0, encodeUtf8(decoded.substr(k - 1, 1)));
+    return static_cast<int>(decoded[0]);
+  }
+
+  // ESC alone is the Escape key; ESC [ ... and ESC O x are one key each,
+  // taken whole so nothing of them reaches later input.
+  int escapeSequence() {
+    if (buffer_.empty() && !fill(kSequenceMilliseconds)) return kKeyEscape;
+    const char introducer = buffer_.front();
+    if (introducer != '[' && introducer != 'O') return kKeyEscape;
+    takeByte();
+    if (introducer == 'O') {
+      const int final = followingByte();
+      switch (final) {
+        case 'A': return kKeyUp;
+        case 'B': return kKeyDown;
+        case 'C': return kKeyRight;
+        case 'D': return kKeyLeft;
+        case 'H': return kKeyHome;
+        case 'F': return kKeyEnd;
+        case 'M': return kKeyEnter;
+        case 'P': return kKeyF1;
+        case 'Q': return kKeyF2;
+        case 'R': return kKeyF3;
+        case 'S': return kKeyF4;
+        default: return kKeyOther;
+      }
+    }
+    std::string parameters;
+    for (int length = 0; length < 32; ++length) {
+      const int c = followingByte();
+      if (c < 0) return kKeyOther;
+      if (c >= 0x40 && c <= 0x7E) return controlSequence(parameters, static_cast<char>(c));
+      parameters += static_cast<char>(c);
+    }
+    return kKeyOther;
+  }
+
+  static int controlSequence(const std::string& parameters, char final) {
+    switch (final) {
+      case 'A': return kKeyUp;
+      case 'B': return kKeyDown;
+      case 'C': return kKeyRight;
+      case 'D': return kKeyLeft;
+      case 'H': return kKeyHome;
+      case 'F': return kKeyEnd;
+      case 'P': return kKeyF1;
+      case 'Q': return kKeyF2;
+      case 'R': return kKeyF3;
+      case 'S': return kKeyF4;
+      case '~': break;
+      default: return kKeyOther;
+    }
+    switch (std::atoi(parameters.c_str())) {
+      case 1: case 7: return kKeyHome;
+      case 2: return kKeyInsert;
+      case 3: return kKeyDelete;
+      case 4: case 8: return kKeyEnd;
+      case 5: return kKeyPageUp;
+      case 6: return kKeyPageDown;
+      case 11: return kKeyF1;
+      case 12: return kKeyF2;
+      case 13: return kKeyF3;
+      case 14: return kKeyF4;
+      case 15: return kKeyF5;
+      case 17: return kKeyF6;
+      case 18: return kKeyF7;
+      case 19: return kKeyF8;
+      case 20: return kKeyF9;
+      case 21: return kKeyF10;
+      case 23: return kKeyF11;
+      case 24: return kKeyF12;
+      default: return kKeyOther;
+    }
+  }
+
+  bool interactive_;
+  bool ended_ = false;
+  std::string buffer_;
+  Terminal* terminal_ = nullptr;
+};
+
+// Standard output. A screen that can no longer be written ends the program.
+class PosixScreen : public ScreenDevice {
+ public:
+  void send(std::string_view bytes) override {
+    size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t n = ::write(kScreen, bytes.data() + done, bytes.size() - done);
+      if (n > 0) {
+        done += static_cast<size_t>(n);
+      } else if (n < 0 && errno == EINTR) {
+        continue;
+      } else if (n < 0 && errno == EAGAIN) {
+        struct pollfd waitFor = {kScreen, POLLOUT, 0};
+        ::poll(&waitFor, 1, 1000);
+      } else {
+        giveBack(false);
+        ::_exit(1);
+      }
+    }
+    if (terminal_) g_cursorMidLine = terminal_->column() != 0;
+  }
+
+  void setTerminal(const Terminal* terminal) { terminal_ = terminal; }
+
+ private:
+  const Terminal* terminal_ = nullptr;
+};
+
+}  // namespace
+
+struct ConsoleSession::Parts {
+  PosixKeys keys;
+  PosixScreen screen;
+  Terminal terminal{keys, screen};
+};
+
+ConsoleSession::ConsoleSession(const char* programName) {
+  g_programName = programName;
+  g_keyboardIsTerminal = ::isatty(kKeyboard);
+  g_screenIsTerminal = ::isatty(kScreen);
+  if (g_keyboardIsTerminal) ::tcgetattr(kKeyboard, &g_savedModes);
+  installHandlers();
+  startScreen();
+  take();
+  waitForLargeEnoughWindow();
+  parts_ = std::make_unique<Parts>();
+  parts_->keys.setScreenLost(&parts_->terminal);
+  parts_->screen.setTerminal(&parts_->terminal);
+  g_terminal = &parts_->terminal;
+}
+
+ConsoleSession::~ConsoleSession() {
+  parts_->terminal.flush();
+  g_terminal = nullptr;
+  giveBack(true);
+}
+
+Terminal& ConsoleSession::terminal() { return parts_->terminal; }
+
+}  // namespace platform

@@ -1,0 +1,141 @@
+#include "tests/e2e/tmux_session.h"
+
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace e2e {
+
+namespace {
+
+std::string run(const std::string& command) {
+  std::string output;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return output;
+  char chunk[4096];
+  size_t n;
+  while ((n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) output.append(chunk, n);
+  ::pclose(pipe);
+  return output;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> rows;
+  std::stringstream in(text);
+  for (std::string row; std::getline(in, row);) {
+    while (!row.empty() && row.back() == ' ') row.pop_back();
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+}  // namespace
+
+std::string quoted(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+std::string temporaryFolder() {
+  char pattern[] = "/tmp/e2e-XXXXXX";
+  return ::mkdtemp(pattern);
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+TmuxSession::TmuxSession(const std::string& command, int columns, int rows) {
+  static std::atomic<int> sessions{0};
+  socket_ = "e2e-" + std::to_string(::getpid()) + "-" + std::to_string(sessions++);
+  config_ = "/tmp/" + socket_ + ".conf";
+  std::ofstream(config_) << "set -g status off\nset -g remain-on-exit on\nset -g escape-time 0\n"
+                            "set -g default-terminal xterm-256color\nset -g history-limit 100\n";
+  tmux("new-session -d -s main -x " + std::to_string(columns) + " -y " + std::to_string(rows) + " " + quoted(command));
+}
+
+TmuxSession::~TmuxSession() {
+  tmux("kill-server");
+  ::unlink(config_.c_str());
+}
+
+std::string TmuxSession::tmux(const std::string& arguments) {
+  return run("tmux -L " + socket_ + " -f " + config_ + " " + arguments + " 2>/dev/null");
+}
+
+void TmuxSession::type(const std::string& text) { tmux("send-keys -t main -l " + quoted(text)); }
+void TmuxSession::press(const std::string& keyName) { tmux("send-keys -t main " + keyName); }
+void TmuxSession::resize(int columns, int rows) {
+  tmux("resize-window -t main -x " + std::to_string(columns) + " -y " + std::to_string(rows));
+}
+
+std::vector<std::string> TmuxSession::screen() { return lines(tmux("capture-pane -p -t main")); }
+
+std::string TmuxSession::screenText() {
+  std::string all;
+  int r = 0;
+  for (const std::string& row : screen()) {
+    all += (r < 10 ? " " : "") + std::to_string(r) + "|" + row + "\n";
+    ++r;
+  }
+  return all;
+}
+
+int TmuxSession::panePid() { return std::atoi(tmux("display-message -p -t main '#{pane_pid}'").c_str()); }
+
+int TmuxSession::cursorRow() { return std::atoi(tmux("display-message -p -t main '#{cursor_y}'").c_str()); }
+int TmuxSession::cursorColumn() { return std::atoi(tmux("display-message -p -t main '#{cursor_x}'").c_str()); }
+
+bool TmuxSession::waitFor(const std::function<bool(const std::vector<std::string>&)>& test,
+                          std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    if (test(screen())) return true;
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+bool TmuxSession::waitForText(const std::string& text, std::chrono::milliseconds limit) {
+  return waitFor(
+      [&](const std::vector<std::string>& rows) {
+        for (const std::string& row : rows)
+          if (row.find(text) != std::string::npos) return true;
+        return false;
+      },
+      limit);
+}
+
+int TmuxSession::waitForExit(std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    const std::string state = tmux("display-message -p -t main '#{pane_dead} #{pane_dead_status}'");
+    if (state.rfind("1 ", 0) == 0) return std::atoi(state.c_str() + 2);
+    if (std::chrono::steady_clock::now() > end) return -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+ScriptRun runWithInput(const std::string& command, const std::string& input) {
+  const std::string folder = temporaryFolder();
+  std::ofstream(folder + "/in", std::ios::binary) << input;
+  ScriptRun result;
+  const int raw = std::system(("cd " + folder + " && ( " + command + " ) < in > out 2> err").c_str());
+  result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  result.output = readFile(folder + "/out");
+  result.errors = readFile(folder + "/err");
+  std::system(("rm -rf " + folder).c_str());
+  return result;
+}
+
+}  // namespace e2e

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+// One program running in its own tmux server (a private socket), in a window
+// of the given size with no status line, so the pane is the whole window.
+// The pane stays after the program ends, so its last screen and exit status
+// can be read.
+class TmuxSession {
+ public:
+  explicit TmuxSession(const std::string& command, int columns = 80, int rows = 25);
+  ~TmuxSession();
+  TmuxSession(const TmuxSession&) = delete;
+  TmuxSession& operator=(const TmuxSession&) = delete;
+
+  // Literal text, typed key by key.
+  void type(const std::string& text);
+  // tmux key names: "Enter", "Escape", "Left", "C-c", "F5", ...
+  void press(const std::string& keyName);
+  void resize(int columns, int rows);
+
+  // The screen, one string per row, trailing blanks removed.
+  std::vector<std::string> screen();
+  std::string screenText();  // the rows joined by "\n", for failure messages
+  // The process tmux started for the command.
+  int panePid();
+  int cursorRow();
+  int cursorColumn();
+
+  // Waits (up to the time) until the screen satisfies the test; false if it
+  // never did.
+  bool waitFor(const std::function<bool(const std::vector<std::string>&)>& test,
+               std::chrono::milliseconds limit = std::chrono::seconds(10));
+  // Waits until some row contains the text.
+  bool waitForText(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds(10));
+  // Waits until the program has ended; its exit status, or -1 if it did not end in time.
+  int waitForExit(std::chrono::milliseconds limit = std::chrono::seconds(10));
+
+ private:
+  std::string tmux(const std::string& arguments);
+  std::string socket_;
+  std::string config_;
+};
+
+// Runs a command under the shell with the text as its standard input.
+struct ScriptRun {
+  int status = -1;
+  std::string output;
+  std::string errors;
+};
+ScriptRun runWithInput(const std::string& command, const std::string& input);
+
+// Single quotes for the shell.
+std::string quoted(const std::string& text);
+
+std::string temporaryFolder();
+std::string readFile(const std::string& path);
+
+}  // namespace e2e
