@@ -1,0 +1,39 @@
+#include "gas/chart_series.h"
+
+#include <algorithm>
+#include <cfloat>
+
+#include "gas/trend.h"
+
+namespace tarvo {
+
+namespace {
+
+void append(ChartSeries& chart, double cumulativeMcf, double pz) {
+  chart.cumulative[chart.count] = toSingle(cumulativeMcf);
+  chart.pz[chart.count] = toSingle(pz);
+  ++chart.count;
+}
+
+}  // namespace
+
+float toSingle(double value) { return static_cast<float>(std::clamp(value, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX))); }
+
+void chartMeasuredPoints(GasWellStudy& study) {
+  study.chart.count = 0;
+  for (int k = 0; k < study.points.count; ++k) {
+    append(study.chart, study.points.rows[k].cumulativeMcf, study.points.rows[k].pz);
+  }
+}
+
+void chartProjection(GasWellStudy& study) {
+  if (study.trend.status != TrendStatus::Fitted) return;
+  const Projection projection = projectDepletion(study);
+  for (const ProjectionRow& row : projection.rows) {
+    if (study.chart.count >= kChartCapacity - 1) break;
+    append(study.chart, row.cumulativeMcf, row.pz);
+  }
+  append(study.chart, projection.abandonmentMcf, study.request.abandonmentPsia);
+}
+
+}  // namespace tarvo

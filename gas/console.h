@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdarg>
+#include <string>
+#include <string_view>
+
+#include "platform/terminal.h"
+
+// The console operations every TARVO screen is written with, over the
+// platform's 80 x 25 terminal.
+
+namespace tarvo {
+
+// printf-style formatting into a string: "%5.0f", "%u", "%s".
+std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
+std::string formatList(const char* pattern, std::va_list arguments) __attribute__((format(printf, 1, 0)));
+
+// The decimal number the text begins with: leading blanks, an optional sign,
+// digits with an optional point and fraction, an optional exponent. What
+// follows it is ignored; a text that does not begin with a number gives 0.
+// A number beyond double precision's range gives an infinity.
+double leadingNumber(std::string_view text);
+
+class Console {
+ public:
+  explicit Console(platform::Terminal& terminal) : terminal_(terminal) {}
+
+  // Blanks rows 0 to 24, columns 0 to 79; the cursor stays.
+  void clearScreen();
+  void homeCursor();
+  void moveCursor(int row, int column);
+  void clearAndHome();
+  // Cleared, with the cursor at the start of row 4.
+  void clearForPrompt();
+  // (78 - length) / 2 blanks, then the text; no line end.
+  void printCentred(std::string_view text);
+
+  void write(std::string_view text);
+  void writef(const char* pattern, ...) __attribute__((format(printf, 2, 3)));
+
+  // One key, not echoed; its code.
+  int waitForKey();
+  // One typed line, echoed and editable; the line end is not kept.
+  std::string readLine();
+  // A typed line read as its leading number.
+  double readNumber();
+  // About a second, cut short by a key, which is left for the next read.
+  void pause();
+
+ private:
+  platform::Terminal& terminal_;
+  std::string inputLine_;  // the line readNumber reads into
+};
+
+}  // namespace tarvo

@@ -1,0 +1,163 @@
+#include "gas/entry.h"
+
+#include <cmath>
+
+#include "gas/pressure.h"
+#include "platform/screen_grid.h"
+
+namespace tarvo {
+
+namespace {
+
+constexpr const char* kTooLarge = "That number is too large.";
+constexpr const char* kBelowZeroPsia = "That is below 0 psia (gauge plus pressure base).";
+
+// The first kHeaderTextLength characters of the line.
+std::string askText(Console& console, std::string_view prompt) {
+  console.write(prompt);
+  std::u32string text = platform::decodeUtf8(console.readLine());
+  if (text.size() > kHeaderTextLength) text.resize(kHeaderTextLength);
+  return platform::encodeUtf8(text);
+}
+
+Refusal belowZeroPsia(const GasWellStudy& study) {
+  return [&study](double psig) -> std::string_view {
+    return psig + study.conditions.pressureBase < 0 ? kBelowZeroPsia : "";
+  };
+}
+
+// Tpr for a reason line: four decimals, or an exponent when it is far out.
+std::string reducedTemperatureText(double tpr) {
+  return std::fabs(tpr) < 1e4 ? format("%.4f", tpr) : format("%.3e", tpr);
+}
+
+std::string faultReason(const PointCheck& check, unsigned pointNumber) {
+  static constexpr const char* kNoZInColumn = "Point No. %u: reduced temp. %s in the gas column, Z needs 1.05 to 3.0";
+  static constexpr const char* kNoZAtFormation = "Point No. %u: reduced temp. %s at the formation, Z needs 1.05 to 3.0";
+  static constexpr const char* kNotFinite = "Point No. %u gives no finite P/Z; check its values.";
+  switch (check.fault) {
+    case PointFault::NoZInColumn:
+      return format(kNoZInColumn, pointNumber, reducedTemperatureText(check.reducedTemperature).c_str());
+    case PointFault::NoZAtFormation:
+      return format(kNoZAtFormation, pointNumber, reducedTemperatureText(check.reducedTemperature).c_str());
+    case PointFault::NotFinite:
+      return format(kNotFinite, pointNumber);
+    case PointFault::None:
+      break;
+  }
+  return {};
+}
+
+PressurePoint readPoint(Console& console, const GasWellStudy& study, unsigned k) {
+  static constexpr const char* kPressure = "Enter pressure (psig) at point No. %u         :";
+  static constexpr const char* kWellheadTemp = "Enter well head temp.(deg. F) at point No. %u :";
+  static constexpr const char* kProduction = "Enter production (mcf) at point No. %u        :";
+  static constexpr const char* kGasGravity = "Enter specific gravity of gas at point No. %u :";
+  static constexpr const char* kApiGravity = "Enter API gravity of fluid at point No. %u    :";
+  static constexpr const char* kGasFluidRatio = "Enter GFR (cu.ft./bbl.) at point No. %u       :";
+  static constexpr const char* kGfrNotPositive = "The GFR must be above 0.";
+
+  const WellConditions& conditions = study.conditions;
+  PressurePoint point;
+  console.write("\n");
+  const double pressure = askNumber(console, format(kPressure, k), belowZeroPsia(study));
+  if (conditions.source == PressureSource::Formation) {
+    point.bottomHolePressure = pressure;
+  } else {
+    point.tubingPressure = pressure;
+  }
+  point.wellheadTempF = askNumber(console, format(kWellheadTemp, k));
+  point.averageTempF = (point.wellheadTempF + conditions.formationTempF) * 0.5;
+  point.cumulativeMcf = askNumber(console, format(kProduction, k));
+  point.gasGravity = askNumber(console, format(kGasGravity, k));
+  point.wellstreamGravity = point.gasGravity;
+  if (conditions.liquidsProduced) {
+    point.apiGravity = askNumber(console, format(kApiGravity, k));
+    point.gasFluidRatio = askNumber(console, format(kGasFluidRatio, k),
+                                    [](double ratio) { return ratio > 0 ? "" : kGfrNotPositive; });
+    point.wellstreamGravity = wellstreamGravity(point.gasGravity, point.apiGravity, point.gasFluidRatio);
+  }
+  if (conditions.source == PressureSource::Tubing) {
+    point.bottomHoleEstimate =
+        firstBottomHoleEstimate(point.tubingPressure, point.wellstreamGravity, conditions.depthFt, conditions.formationTempF);
+  }
+  return point;
+}
+
+}  // namespace
+
+double askNumber(Console& console, std::string_view prompt, const Refusal& refusal) {
+  console.write(prompt);
+  for (;;) {
+    const double number = console.readNumber();
+    const std::string_view reason = !std::isfinite(number) ? kTooLarge : refusal ? refusal(number) : "";
+    if (reason.empty()) return number;
+    console.write(reason);
+    console.write("\n");
+    console.write(prompt.substr(std::min(prompt.find_first_not_of('\n'), prompt.size())));
+  }
+}
+
+double wellstreamGravity(double gasGravity, double apiGravity, double gasFluidRatio) {
+  const double liquidGravity = 141.5 / (apiGravity + 131.5);
+  return (gasGravity + 4971 * liquidGravity / gasFluidRatio) / (1 + 1123 / gasFluidRatio);
+}
+
+bool readWellHeader(Console& console, GasWellStudy& study) {
+  WellHeader& header = study.header;
+  console.clearForPrompt();
+  header.operatorName = askText(console, "     Enter operators name  :");
+  if (header.operatorName.empty()) {
+    console.clearAndHome();
+    return false;
+  }
+  header.wellName = askText(console, "     Enter well/lease name :");
+  header.location = askText(console, "     Enter location        :");
+  header.county = askText(console, "     Enter county          :");
+  header.state = askText(console, "     Enter state           :");
+  return true;
+}
+
+void readDepth(Console& console, GasWellStudy& study) {
+  study.conditions.depthFt = askNumber(console, "     Enter depth of production (feet)        :");
+}
+
+void readFormationTemperature(Console& console, GasWellStudy& study) {
+  study.conditions.formationTempF = askNumber(console, "     Enter temperature (deg. F) of formation :");
+}
+
+void readPressureBase(Console& console, GasWellStudy& study) {
+  study.conditions.pressureBase = askNumber(console, "     Enter pressure base (psig)              :");
+}
+
+void readPointCount(Console& console, GasWellStudy& study) {
+  // Fewer than two points give no trend line; the table holds kMaxPoints.
+  static constexpr const char* kOutOfRange = "The number of points must be from 2 to 36.";
+  const double count = std::trunc(askNumber(console, "     Enter number of data points (max of 36) :", [](double typed) {
+    const double whole = std::trunc(typed);
+    return whole >= 2 && whole <= kMaxPoints ? "" : kOutOfRange;
+  }));
+  study.points.count = static_cast<std::uint16_t>(count);
+}
+
+void readPressurePoints(Console& console, GasWellStudy& study) {
+  for (unsigned k = 1; k <= study.points.count; ++k) {
+    for (;;) {
+      const PressurePoint point = readPoint(console, study, k);
+      const PointCheck check = checkPoint(study.conditions, point);
+      if (check.fault == PointFault::None) {
+        study.points.rows[k - 1] = point;
+        break;
+      }
+      console.write(faultReason(check, k));
+      console.write("\n");
+    }
+  }
+}
+
+void readAbandonmentPressure(Console& console, GasWellStudy& study) {
+  const double psig = askNumber(console, "\nEnter abandonment pressure (psig)            :", belowZeroPsia(study));
+  study.request.abandonmentPsia = study.conditions.pressureBase + psig;
+}
+
+}  // namespace tarvo

@@ -1,0 +1,144 @@
+#include "gas/pressure.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "gas/zfactor.h"
+
+namespace tarvo {
+
+namespace {
+
+constexpr double kRankineOffset = 460;       // degrees F to degrees R
+constexpr double kAirGasConstant = 53.34;    // ft lbf / (lb R), in the column equation
+constexpr double kColumnTolerance = 0.0005;  // relative change that ends the iteration
+constexpr double kFirstEstimateFactor = 0.01878;
+
+GasColumn columnOf(const WellConditions& conditions, const PressurePoint& point) {
+  return {point.tubingPressure, point.wellstreamGravity, point.averageTempF, conditions.depthFt,
+          conditions.pressureBase};
+}
+
+}  // namespace
+
+double firstBottomHoleEstimate(double tubingPressure, double gravity, double depthFt, double formationTempF) {
+  if (formationTempF == 0) return tubingPressure;
+  const double estimate = tubingPressure + tubingPressure * gravity * depthFt * kFirstEstimateFactor / formationTempF;
+  return std::isfinite(estimate) ? estimate : tubingPressure;
+}
+
+ColumnSettlement settleBottomHole(const GasColumn& column, double estimate, double previousZ) {
+  ColumnSettlement result;
+  result.z = previousZ;
+  const double p = column.tubingPressure;
+  if (p == 0) {
+    // No column weight on no pressure: 0, and no 0 / 0 in the change.
+    result.settled = true;
+    return result;
+  }
+  const double columnRankine = column.averageTempF + kRankineOffset;
+  const double tpr = reducedTemperature(column.averageTempF, column.gravity);
+  while (result.rounds < kMaxColumnRounds) {
+    const double meanPsig = (estimate + p) * 0.5;
+    const double ppr = reducedPressure(meanPsig + column.pressureBase, column.gravity);
+    if (const auto z = gopalZ(ppr, tpr)) {
+      result.z = *z;
+    } else {
+      result.zMissing = true;
+      if (!(result.z > 0)) break;
+    }
+    const double next = p * std::exp(column.gravity * column.depthFt / (columnRankine * kAirGasConstant) / result.z);
+    ++result.rounds;
+    const double larger = std::max(next, estimate);
+    const double change = (larger - std::min(next, estimate)) / larger;
+    estimate = next;
+    if (!(change > kColumnTolerance)) {
+      result.settled = true;
+      break;
+    }
+  }
+  result.bottomHolePressure = estimate;
+  return result;
+}
+
+std::optional<double> formationZ(double bottomHolePsig, double gravity, double formationTempF, double pressureBase) {
+  return gopalZ(reducedPressure(bottomHolePsig + pressureBase, gravity), reducedTemperature(formationTempF, gravity));
+}
+
+PointCheck checkPoint(const WellConditions& conditions, const PressurePoint& point) {
+  const double gravity = point.wellstreamGravity;
+  if (!std::isfinite(gravity)) return {PointFault::NotFinite};
+  double bottomHole = point.bottomHolePressure;
+  if (conditions.source == PressureSource::Tubing) {
+    const ColumnSettlement column = settleBottomHole(columnOf(conditions, point), point.bottomHoleEstimate, 0);
+    const double columnTpr = reducedTemperature(point.averageTempF, gravity);
+    if (column.zMissing) {
+      if (!std::isfinite(columnTpr)) return {PointFault::NotFinite};
+      return {PointFault::NoZInColumn, columnTpr};
+    }
+    bottomHole = column.bottomHolePressure;
+  }
+  if (!std::isfinite(bottomHole)) return {PointFault::NotFinite};
+  const double tpr = reducedTemperature(conditions.formationTempF, gravity);
+  const auto z = formationZ(bottomHole, gravity, conditions.formationTempF, conditions.pressureBase);
+  if (!z) {
+    if (!std::isfinite(tpr)) return {PointFault::NotFinite};
+    return {PointFault::NoZAtFormation, tpr};
+  }
+  if (!(*z > 0) || !std::isfinite((bottomHole + conditions.pressureBase) / *z)) return {PointFault::NotFinite};
+  return {};
+}
+
+void computeBottomHolePressures(GasWellStudy& study) {
+  for (int k = 0; k < study.points.count; ++k) {
+    PressurePoint& point = study.points.rows[k];
+    const ColumnSettlement column = settleBottomHole(columnOf(study.conditions, point), point.bottomHoleEstimate, point.z);
+    point.bottomHolePressure = column.bottomHolePressure;
+    point.bottomHoleEstimate = column.bottomHolePressure;
+    point.z = column.z;
+    point.bottomHoleSettled = column.settled;
+  }
+}
+
+void computePzValues(GasWellStudy& study) {
+  const WellConditions& conditions = study.conditions;
+  for (int k = 0; k < study.points.count; ++k) {
+    PressurePoint& point = study.points.rows[k];
+    // A Z outside the equations keeps the point's last Z, which entry has
+    // made sure exists.
+    if (const auto z = formationZ(point.bottomHolePressure, point.wellstreamGravity, conditions.formationTempF,
+                                  conditions.pressureBase)) {
+      point.z = *z;
+    }
+    point.pz = (point.bottomHolePressure + conditions.pressureBase) / point.z;
+  }
+}
+
+void showPzTable(Console& console, const GasWellStudy& study) {
+  static constexpr const char* kTitle = "\n\n                    Calculated parameters from data input";
+  static constexpr const char* kColumnHeads = "\n\n              BHP            Z           P/Z           Prod.mcf ";
+  static constexpr const char* kRow = "             %5.0f          %3.3f      %5.0f       %12.0f\n";
+  static constexpr const char* kUnsettled = "Point No. %d did not settle in %d rounds; its BHP is the last estimate.\n";
+  static constexpr const char* kContinue = "Enter any key to continue ";
+
+  const WellHeader& header = study.header;
+  console.clearAndHome();
+  for (const std::string* text : {&header.operatorName, &header.wellName, &header.location, &header.county, &header.state}) {
+    console.writef("%s\n", text->c_str());
+  }
+  console.write(kTitle);
+  console.write(kColumnHeads);
+  console.write("\n\n");
+  for (int k = 0; k < study.points.count; ++k) {
+    const PressurePoint& point = study.points.rows[k];
+    console.writef(kRow, point.bottomHolePressure, point.z, point.pz, point.cumulativeMcf);
+  }
+  for (int k = 0; k < study.points.count; ++k) {
+    if (!study.points.rows[k].bottomHoleSettled) console.writef(kUnsettled, k + 1, kMaxColumnRounds);
+  }
+  console.write("\n\n");
+  console.write(kContinue);
+  console.waitForKey();
+}
+
+}  // namespace tarvo

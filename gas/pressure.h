@@ -1,0 +1,70 @@
+#pragma once
+
+#include <optional>
+
+#include "gas/console.h"
+#include "gas/study.h"
+
+// Bottom-hole pressures from tubing-head pressures, Z and P/Z at the
+// formation, and the screen table of the results.
+
+namespace tarvo {
+
+// The static gas column between the tubing head and the formation.
+struct GasColumn {
+  double tubingPressure = 0;  // psig
+  double gravity = 0;         // of the well stream
+  double averageTempF = 0;
+  double depthFt = 0;
+  double pressureBase = 0;
+};
+
+struct ColumnSettlement {
+  double bottomHolePressure = 0;  // psig
+  double z = 0;                   // of the last round
+  int rounds = 0;
+  bool settled = false;
+  // Some round needed Z where no equation applies; the round kept the Z it
+  // was given, or the iteration stopped when it had none.
+  bool zMissing = false;
+};
+
+// A column that has not settled by then is left at its last estimate.
+inline constexpr int kMaxColumnRounds = 100;
+
+// The estimate the column iteration starts from. It divides by the
+// formation temperature in degrees F; at 0 degrees F, or when it overflows,
+// the iteration starts from the tubing pressure instead.
+double firstBottomHoleEstimate(double tubingPressure, double gravity, double depthFt, double formationTempF);
+
+// Iterates the column from `estimate` until two rounds agree within 0.0005,
+// with Z at the column's mean pressure and average temperature. `previousZ`
+// stands in for a round outside Gopal's equations.
+ColumnSettlement settleBottomHole(const GasColumn& column, double estimate, double previousZ);
+
+// Z at the formation for a bottom-hole pressure in psig.
+std::optional<double> formationZ(double bottomHolePsig, double gravity, double formationTempF, double pressureBase);
+
+enum class PointFault {
+  None,
+  NoZInColumn,     // the column's Tpr is outside Gopal's equations
+  NoZAtFormation,  // the formation's Tpr is outside them
+  NotFinite,       // a gravity, pressure or P/Z overflows or is undefined
+};
+
+struct PointCheck {
+  PointFault fault = PointFault::None;
+  double reducedTemperature = 0;  // where Z was missing
+};
+
+// Whether a typed point gives a Z and a finite P/Z, by the same arithmetic
+// the analysis pass uses.
+PointCheck checkPoint(const WellConditions& conditions, const PressurePoint& point);
+
+void computeBottomHolePressures(GasWellStudy& study);
+void computePzValues(GasWellStudy& study);
+
+// The table of bottom-hole pressure, Z, P/Z and production; waits for a key.
+void showPzTable(Console& console, const GasWellStudy& study);
+
+}  // namespace tarvo

@@ -1,0 +1,139 @@
+#include "gas/tarvo.h"
+
+#include "gas/chart_series.h"
+#include "gas/console.h"
+#include "gas/entry.h"
+#include "gas/pressure.h"
+#include "gas/study.h"
+#include "gas/trend.h"
+
+namespace tarvo {
+
+namespace {
+
+constexpr const char* kBanner[] = {
+    "*********    *********    ********     ***   ***     *******",
+    "*********    ***   ***    ***   ***    ***   ***    ***   ***",
+    "   ***       ***   ***    ***   ***    ***   ***    ***   ***",
+    "   ***       *********    ********     ***   ***    ***   ***",
+    "   ***       ***   ***    *** ***      ***   ***    ***   ***",
+    "   ***       ***   ***    ***  ***     ***   ***    ***   ***",
+    "   ***       ***   ***    ***   ***     *** ***     ***   ***",
+    "   ***       ***   ***    ***   ***       ***        *******",
+};
+
+constexpr const char* kDisclaimer[] = {
+    "This program is supplied as it is, with no warranty of any kind,",
+    "express or implied. That includes, without limit, any implied",
+    "warranty of merchantability and any implied warranty of fitness",
+    "for a particular purpose.",
+    "In no event is the author liable for any special, indirect or",
+    "consequential damages that arise from this program, from its use,",
+    "or from any change made to it, even when told that such damages",
+    "could occur.",
+    "You use this program and its results at your own risk.",
+};
+
+void writeDisclaimer(Console& console) {
+  for (const char* line : kDisclaimer) console.writef("\n          %s", line);
+}
+
+bool isYes(int key) { return key == 'y' || key == 'Y'; }
+
+// The source menu; false when the key is neither "1" nor "2".
+bool readPressureSource(Console& console, GasWellStudy& study) {
+  console.clearForPrompt();
+  console.write("                     Enter source of shut in pressure.");
+  console.write("\n\n\n");
+  console.write("                         1-Formation pressure\n\n");
+  console.write("                         2-Tubing pressure\n");
+  const int key = console.waitForKey();
+  if (key != '1' && key != '2') return false;
+  study.conditions.source = key == '1' ? PressureSource::Formation : PressureSource::Tubing;
+  return true;
+}
+
+void readLiquidsAnswer(Console& console, GasWellStudy& study) {
+  console.write("                  Are liquids produced (y/n) ?\n");
+  study.conditions.liquidsProduced = isYes(console.waitForKey());
+  console.clearForPrompt();
+}
+
+void askAtRowTen(Console& console, const char* question) {
+  console.clearAndHome();
+  console.moveCursor(10, 0);
+  console.printCentred(question);
+}
+
+// One pass of the analysis; false when a zero decrement ends the program.
+bool runAnalysisPass(Console& console, GasWellStudy& study) {
+  if (!readDecrementOrExit(console, study)) return false;
+  readAbandonmentPressure(console, study);
+  console.clearAndHome();
+  console.write("\n\n\n\n\n\n\n\n\n\n");
+  console.printCentred("Please wait, I'm working.");
+
+  if (study.conditions.source == PressureSource::Tubing) computeBottomHolePressures(study);
+  computePzValues(study);
+  fitPzTrend(study);
+  chartMeasuredPoints(study);
+  chartProjection(study);
+
+  showPzTable(console, study);
+  showProjection(console, study);
+  console.waitForKey();
+
+  // The chart and the printed report are not built yet: "y" goes on as "n".
+  askAtRowTen(console, "Do you want a graph (y/n) ?");
+  console.waitForKey();
+  askAtRowTen(console, "Do you want a print out (y/n) ?");
+  console.waitForKey();
+  return true;
+}
+
+}  // namespace
+
+void showStartScreens(Console& console) {
+  console.write("\n");
+  console.clearForPrompt();
+  console.write("\n\n");
+  for (const char* line : kBanner) console.writef("                %s\n", line);
+  console.write("\n\n\n");
+  console.pause();
+
+  console.clearAndHome();
+  writeDisclaimer(console);
+  console.write("\n\n     Enter any key to continue ");
+  console.waitForKey();
+
+  console.clearAndHome();
+  console.printCentred("TARVO ver. 2.0");
+  console.write("\n\n\n");
+  writeDisclaimer(console);
+  console.write("\n\n          Enter any key ");
+  console.waitForKey();
+}
+
+}  // namespace tarvo
+
+int runTarvo(platform::Terminal& terminal) {
+  using namespace tarvo;
+  Console console(terminal);
+  GasWellStudy study;
+
+  showStartScreens(console);
+  if (!readWellHeader(console, study)) return 0;
+  if (!readPressureSource(console, study)) return 0;
+  console.clearForPrompt();
+  if (study.conditions.source == PressureSource::Tubing) readLiquidsAnswer(console, study);
+  readDepth(console, study);
+  readFormationTemperature(console, study);
+  readPressureBase(console, study);
+  readPointCount(console, study);
+  console.clearAndHome();
+  readPressurePoints(console, study);
+
+  while (runAnalysisPass(console, study)) {
+  }
+  return 0;
+}
