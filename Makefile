@@ -1,0 +1,29 @@
+# make tarvo   build, then start TARVO (gas-well P/Z analysis)
+# make belko   build, then start BELKO (oil-well decline)
+# make test    build, then run every test
+# make build   build both programs into build/tarvo and build/belko
+
+BUILD_DIR ?= build
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Unix Makefiles")
+
+.PHONY: build tarvo belko test clean
+
+build:
+	@sh tools/install-deps build
+	@test -f $(BUILD_DIR)/CMakeCache.txt || cmake -S . -B $(BUILD_DIR) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	@cmake --build $(BUILD_DIR) --parallel $(JOBS)
+
+tarvo: build
+	@./$(BUILD_DIR)/tarvo
+
+belko: build
+	@./$(BUILD_DIR)/belko
+
+test:
+	@sh tools/install-deps test
+	@$(MAKE) --no-print-directory build
+	@cd $(BUILD_DIR) && ctest --output-on-failure --parallel $(JOBS)
+
+clean:
+	rm -rf $(BUILD_DIR)

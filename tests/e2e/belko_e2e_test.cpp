@@ -1,0 +1,87 @@
+// BELKO in a real terminal at 80 x 25, and with scripted standard input.
+#include <gtest/gtest.h>
+
+#include "tests/e2e/tmux_session.h"
+
+namespace {
+
+using e2e::TmuxSession;
+
+const std::string kBelko = BELKO_PROGRAM;
+
+std::string blanks(int n) { return std::string(static_cast<size_t>(n), ' '); }
+
+::testing::AssertionResult rowReads(TmuxSession& belko, int r, const std::string& text) {
+  std::string expected = text;
+  while (!expected.empty() && expected.back() == ' ') expected.pop_back();
+  if (belko.waitFor([&](const std::vector<std::string>& rows) { return static_cast<int>(rows.size()) > r && rows[r] == expected; }))
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "row " << r << " should read [" << expected << "]; the screen:\n" << belko.screenText();
+}
+
+void typeLine(TmuxSession& belko, const std::string& text) {
+  belko.type(text);
+  belko.press("Enter");
+}
+
+TEST(BelkoTerminal, FromTheTitleScreenToTheMainMenuAndOutByZero) {
+  TmuxSession belko(kBelko);
+  ASSERT_TRUE(rowReads(belko, 2, blanks(33) + "BELKO"));
+  EXPECT_TRUE(rowReads(belko, 12, "    Enter Any key"));
+  belko.press("Left");  // an arrow key is one key: nothing of it reaches the next prompt
+  ASSERT_TRUE(rowReads(belko, 5, blanks(33) + "**NOTICE**"));
+  EXPECT_TRUE(rowReads(belko, 18, "    Enter Any key"));
+  belko.press("F5");
+  ASSERT_TRUE(rowReads(belko, 4, "Enter Operator"));
+  typeLine(belko, "Acme Oil");
+  ASSERT_TRUE(rowReads(belko, 6, "Enter well name"));
+  typeLine(belko, "Smith #1");
+  ASSERT_TRUE(rowReads(belko, 8, "Enter month of 1st entry (MMM):"));
+  typeLine(belko, "JAN");
+  ASSERT_TRUE(rowReads(belko, 10, "Enter two number year designation of 1st entry (yy):"));
+  for (const char* value : {"90", "18.5", "0.05", "0.07", "1500", "0.03", "0.875", "1", "0.1"}) typeLine(belko, value);
+  ASSERT_TRUE(rowReads(belko, 4, "Enter number of entry points"));
+  typeLine(belko, "3");
+  ASSERT_TRUE(rowReads(belko, 0, "Enter data point  1 ?"));
+  typeLine(belko, "1000");
+  typeLine(belko, "800");
+  typeLine(belko, "640");
+  ASSERT_TRUE(rowReads(belko, 4, blanks(29) + "Selection Menu"));
+  EXPECT_TRUE(rowReads(belko, 9, blanks(26) + "0-Exit program"));
+  EXPECT_TRUE(rowReads(belko, 12, blanks(26) + "3-Economic limit projection"));
+  EXPECT_TRUE(rowReads(belko, 16, "Select"));
+  typeLine(belko, "x");
+  EXPECT_TRUE(rowReads(belko, 17, "Redo from start"));
+  typeLine(belko, "0");
+  EXPECT_EQ(belko.waitForExit(), 0);
+  for (const std::string& row : belko.screen()) EXPECT_EQ(row, "") << belko.screenText();
+}
+
+TEST(BelkoTerminal, OperatorZeroEndsAtOnce) {
+  TmuxSession belko(kBelko);
+  ASSERT_TRUE(rowReads(belko, 12, "    Enter Any key"));
+  belko.type("a");
+  ASSERT_TRUE(rowReads(belko, 18, "    Enter Any key"));
+  belko.type("a");
+  ASSERT_TRUE(rowReads(belko, 4, "Enter Operator"));
+  typeLine(belko, "0");
+  EXPECT_EQ(belko.waitForExit(), 0);
+  for (const std::string& row : belko.screen()) EXPECT_EQ(row, "") << belko.screenText();
+}
+
+const char* kToTheMainMenu = "ab" "Acme Oil\nSmith #1\n" "JAN\n90\n18.5\n0.05\n0.07\n1500\n0.03\n0.875\n1\n0.1\n" "3\n1000\n800\n640\n";
+
+TEST(BelkoScript, ASessionThatEndsAtMenuChoiceZeroExitsWith0) {
+  const e2e::ScriptRun run = e2e::runWithInput(kBelko, std::string(kToTheMainMenu) + "0\n");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_NE(run.output.find("Selection Menu"), std::string::npos);
+  EXPECT_EQ(run.errors, "");
+}
+
+TEST(BelkoScript, InputThatRunsOutMidDialogueExitsWith1AndAMessage) {
+  const e2e::ScriptRun run = e2e::runWithInput(kBelko, "ab" "Acme Oil\nSmith #1\nJAN\n90\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.errors, "belko: the input ended before the dialogue did\n");
+}
+
+}  // namespace

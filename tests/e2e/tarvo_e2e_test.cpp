@@ -1,0 +1,151 @@
+// TARVO in a real terminal at 80 x 25, and with scripted standard input.
+#include <gtest/gtest.h>
+
+#include "tests/e2e/tmux_session.h"
+
+namespace {
+
+using e2e::TmuxSession;
+
+const std::string kTarvo = TARVO_PROGRAM;
+
+std::string blanks(int n) { return std::string(static_cast<size_t>(n), ' '); }
+
+// Waits until row r reads exactly the text (trailing blanks aside).
+::testing::AssertionResult rowReads(TmuxSession& tarvo, int r, const std::string& text) {
+  std::string expected = text;
+  while (!expected.empty() && expected.back() == ' ') expected.pop_back();
+  if (tarvo.waitFor([&](const std::vector<std::string>& rows) { return static_cast<int>(rows.size()) > r && rows[r] == expected; }))
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "row " << r << " should read [" << expected << "]; the screen:\n" << tarvo.screenText();
+}
+
+// Through both start screens to the operator prompt.
+void passStartScreens(TmuxSession& tarvo) {
+  ASSERT_TRUE(tarvo.waitForText("Enter any key to continue")) << tarvo.screenText();
+  tarvo.type(" ");
+  ASSERT_TRUE(rowReads(tarvo, 0, blanks(32) + "TARVO ver. 2.0"));
+  tarvo.press("Enter");
+  ASSERT_TRUE(rowReads(tarvo, 4, "     Enter operators name  :"));
+}
+
+void typeLine(TmuxSession& tarvo, const std::string& text) {
+  tarvo.type(text);
+  tarvo.press("Enter");
+}
+
+TEST(TarvoTerminal, ASessionThroughTheStartScreensAndDataEntry) {
+  TmuxSession tarvo(kTarvo);
+  passStartScreens(tarvo);
+  typeLine(tarvo, "Acme Gas Co");
+  ASSERT_TRUE(rowReads(tarvo, 5, "     Enter well/lease name :"));
+  typeLine(tarvo, "Smith #1");
+  typeLine(tarvo, "Sec 12");
+  typeLine(tarvo, "Hale");
+  typeLine(tarvo, "Texas");
+  ASSERT_TRUE(rowReads(tarvo, 4, blanks(21) + "Enter source of shut in pressure."));
+  EXPECT_TRUE(rowReads(tarvo, 7, blanks(25) + "1-Formation pressure"));
+  EXPECT_TRUE(rowReads(tarvo, 9, blanks(25) + "2-Tubing pressure"));
+  tarvo.type("2");
+  ASSERT_TRUE(rowReads(tarvo, 4, blanks(18) + "Are liquids produced (y/n) ?"));
+  tarvo.type("n");
+  ASSERT_TRUE(rowReads(tarvo, 4, "     Enter depth of production (feet)        :"));
+  typeLine(tarvo, "5000");
+  ASSERT_TRUE(rowReads(tarvo, 5, "     Enter temperature (deg. F) of formation :"));
+  typeLine(tarvo, "150");
+  ASSERT_TRUE(rowReads(tarvo, 6, "     Enter pressure base (psig)              :"));
+  typeLine(tarvo, "14.65");
+  ASSERT_TRUE(rowReads(tarvo, 7, "     Enter number of data points (max of 36) :"));
+  typeLine(tarvo, "40");  // more than the table holds: asked again
+  ASSERT_TRUE(tarvo.waitFor([](const std::vector<std::string>& rows) {
+    int prompts = 0;
+    for (const std::string& row : rows) prompts += row == "     Enter number of data points (max of 36) :";
+    return prompts == 2;
+  })) << tarvo.screenText();
+  typeLine(tarvo, "2");
+  ASSERT_TRUE(rowReads(tarvo, 1, "Enter pressure (psig) at point No. 1         :"));
+  EXPECT_EQ(tarvo.cursorRow(), 1);
+  EXPECT_EQ(tarvo.cursorColumn(), 46);
+  typeLine(tarvo, "1000");
+  ASSERT_TRUE(rowReads(tarvo, 2, "Enter well head temp.(deg. F) at point No. 1 :"));
+  typeLine(tarvo, "70");
+  ASSERT_TRUE(rowReads(tarvo, 3, "Enter production (mcf) at point No. 1        :"));
+  typeLine(tarvo, "0");
+  ASSERT_TRUE(rowReads(tarvo, 4, "Enter specific gravity of gas at point No. 1 :"));
+  typeLine(tarvo, "0.65");
+  ASSERT_TRUE(rowReads(tarvo, 6, "Enter pressure (psig) at point No. 2         :"));
+  typeLine(tarvo, "800");
+  typeLine(tarvo, "70");
+  typeLine(tarvo, "500000");
+  typeLine(tarvo, "0.65");
+  ASSERT_TRUE(rowReads(tarvo, 6, "Enter a zero to exit"));
+  EXPECT_TRUE(rowReads(tarvo, 8, "Enter P/Z projection decrements (psi)        :"));
+  typeLine(tarvo, "0");
+  EXPECT_EQ(tarvo.waitForExit(), 0);
+  const std::vector<std::string> rows = tarvo.screen();
+  for (size_t r = 0; r < rows.size(); ++r) EXPECT_EQ(rows[r], "") << tarvo.screenText();
+}
+
+TEST(TarvoTerminal, FormationSourceSkipsTheLiquidsQuestion) {
+  TmuxSession tarvo(kTarvo);
+  passStartScreens(tarvo);
+  for (const char* line : {"Acme", "", "", "", ""}) typeLine(tarvo, line);
+  ASSERT_TRUE(rowReads(tarvo, 4, blanks(21) + "Enter source of shut in pressure."));
+  tarvo.type("1");
+  ASSERT_TRUE(rowReads(tarvo, 4, "     Enter depth of production (feet)        :"));
+}
+
+TEST(TarvoTerminal, EscapeOrAnotherKeyAtTheSourceMenuEndsWithTheMenuLeftOnScreen) {
+  for (const std::string key : {"Escape", "3"}) {
+    TmuxSession tarvo(kTarvo);
+    passStartScreens(tarvo);
+    for (const char* line : {"Acme", "Smith #1", "", "", ""}) typeLine(tarvo, line);
+    ASSERT_TRUE(rowReads(tarvo, 9, blanks(25) + "2-Tubing pressure"));
+    if (key == "3") tarvo.type(key); else tarvo.press(key);
+    EXPECT_EQ(tarvo.waitForExit(), 0) << key;
+    EXPECT_TRUE(rowReads(tarvo, 4, blanks(21) + "Enter source of shut in pressure."));
+    EXPECT_TRUE(rowReads(tarvo, 7, blanks(25) + "1-Formation pressure"));
+    EXPECT_TRUE(rowReads(tarvo, 9, blanks(25) + "2-Tubing pressure"));
+  }
+}
+
+TEST(TarvoTerminal, AnEmptyOperatorNameEndsWithAClearedScreen) {
+  TmuxSession tarvo(kTarvo);
+  passStartScreens(tarvo);
+  tarvo.press("Enter");
+  EXPECT_EQ(tarvo.waitForExit(), 0);
+  for (const std::string& row : tarvo.screen()) EXPECT_EQ(row, "") << tarvo.screenText();
+}
+
+TEST(TarvoTerminal, CtrlCAtAPromptEndsWith130AndGivesTheTerminalBack) {
+  const std::string folder = e2e::temporaryFolder();
+  TmuxSession tarvo("sh -c " + e2e::quoted("trap : INT; " + kTarvo + "; echo status=$? > " + folder +
+                                           "/status; stty -a > " + folder + "/stty; sleep 30"));
+  passStartScreens(tarvo);
+  tarvo.type("Acme");
+  tarvo.press("C-c");
+  ASSERT_TRUE(tarvo.waitFor([&](const std::vector<std::string>&) { return !e2e::readFile(folder + "/stty").empty(); }));
+  EXPECT_EQ(e2e::readFile(folder + "/status"), "status=130\n");
+  const std::string stty = e2e::readFile(folder + "/stty");
+  EXPECT_NE(stty.find(" icanon"), std::string::npos) << stty;
+  EXPECT_EQ(stty.find("-icanon"), std::string::npos) << stty;
+  EXPECT_EQ(stty.find(" -echo "), std::string::npos) << stty;
+  std::system(("rm -rf " + folder).c_str());
+}
+
+TEST(TarvoScript, InputThatRunsOutEndsWithStatus1AndAMessage) {
+  // keys for the two start screens, then the header; the script ends at the source menu
+  const e2e::ScriptRun run = e2e::runWithInput(kTarvo, "  Acme\nSmith #1\n\n\nTexas\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.output.find("Enter source of shut in pressure."), std::string::npos);
+  EXPECT_EQ(run.errors, "tarvo: the input ended before the dialogue did\n");
+}
+
+TEST(TarvoScript, AWholeScriptedSessionEndsWithStatus0) {
+  const e2e::ScriptRun run = e2e::runWithInput(
+      kTarvo, "  Acme\nSmith #1\n\n\nTexas\n1" "5000\n150\n14.65\n2\n" "3000\n70\n0\n0.7\n" "2500\n70\n1000000\n0.7\n" "0\n");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.errors, "");
+}
+
+}  // namespace
