@@ -1,0 +1,169 @@
+#include "oil/dialogue.h"
+
+#include <array>
+#include <span>
+
+#include "oil/entry.h"
+#include "oil/single.h"
+#include "oil/text.h"
+
+namespace {
+
+constexpr std::string_view kTitle = "                                 BELKO";
+constexpr std::array<std::string_view, 2> kDescription = {
+    "    Decline analysis program utilizing both Hyperbolic and Exponential",
+    "    decline options with an economic limits option for both.",
+};
+constexpr std::string_view kAnyKey = "    Enter Any key";
+
+constexpr std::string_view kNoticeHeading = "                                 **NOTICE**";
+constexpr std::array<std::string_view, 7> kDisclaimer = {
+    "              Some interpretations of the data rest on the user's opinions",
+    "              about data that cannot be known for certain, about the",
+    "              condition of the well and about other factors. The accuracy",
+    "              or correctness of any interpretation is not guaranteed.",
+    "              No liability is accepted for any loss, cost, damage or",
+    "              expense that results from the use of this program or of any",
+    "              interpretation made with it.",
+};
+
+constexpr std::string_view kOperatorPrompt = "Enter Operator  ";
+constexpr std::string_view kWellNamePrompt = "Enter well name  ";
+constexpr std::string_view kEndOperator = "0";
+
+constexpr std::string_view kMenuTitle = "                             Selection Menu";
+constexpr std::array<std::string_view, 4> kMenuItems = {
+    "                          0-Exit program",
+    "                          1-Hyperbolic decline",
+    "                          2-Exponential decline",
+    "                          3-Economic limit projection",
+};
+constexpr std::string_view kSelectPrompt = "Select ";
+
+void writeLine(PrintStream& stream, std::string_view text) {
+  stream.writeText(text);
+  stream.endLine();
+}
+
+void emptyLines(PrintStream& stream, int count) {
+  for (int line = 0; line < count; ++line) stream.emptyLine();
+}
+
+// A start screen: empty lines, a heading, an empty line, the body, empty
+// lines, and the wait for a key.
+struct StartScreen {
+  int linesAbove;
+  std::string_view heading;
+  std::span<const std::string_view> body;
+  int linesBelow;
+};
+
+void showStartScreen(Console& console, const StartScreen& page) {
+  console.clearConsole();
+  PrintStream& screen = console.screen();
+  emptyLines(screen, page.linesAbove);
+  writeLine(screen, page.heading);
+  emptyLines(screen, 1);
+  for (std::string_view line : page.body) writeLine(screen, line);
+  emptyLines(screen, page.linesBelow);
+  writeLine(screen, kAnyKey);
+  console.awaitKey();
+}
+
+}  // namespace
+
+DialogueState showTitleScreen(Console& console) {
+  showStartScreen(console, {2, kTitle, kDescription, 6});
+  return DialogueState::NoticeScreen;
+}
+
+DialogueState showNoticeScreen(Console& console) {
+  showStartScreen(console, {5, kNoticeHeading, kDisclaimer, 4});
+  return DialogueState::IdentificationEntry;
+}
+
+DialogueState runIdentification(Console& console, WellEconomics& economics) {
+  console.clearConsole();
+  PrintStream& screen = console.screen();
+  emptyLines(screen, 4);
+  economics.operatorName = console.inputLine(kOperatorPrompt);
+  if (economics.operatorName == kEndOperator) {
+    console.clearConsole();
+    return DialogueState::ProgramEnd;
+  }
+  emptyLines(screen, 1);
+  economics.wellName = console.inputLine(kWellNamePrompt);
+  // The first economic prompt stands one empty line below the well name.
+  emptyLines(screen, 1);
+  return DialogueState::EconomicEntry;
+}
+
+void deriveMenuValues(WellEconomics& economics) {
+  const double price = economics.oilPrice;
+  economics.netPrice = toSingle((price - price * economics.severanceTax) * economics.divisionOrderInterest);
+  economics.monthlyInterestRate = toSingle(economics.annualInterestRate / 12.0);
+}
+
+DialogueState runMainMenu(Console& console, BelkoRecords& records) {
+  console.clearConsole();
+  deriveMenuValues(records.economics);
+  PrintStream& screen = console.screen();
+  emptyLines(screen, 4);
+  writeLine(screen, kMenuTitle);
+  emptyLines(screen, 4);
+  for (std::string_view item : kMenuItems) writeLine(screen, item);
+  emptyLines(screen, 3);
+  records.menuSelection = console.inputNumber(kSelectPrompt, false);
+
+  const float choice = records.menuSelection;
+  if (choice == 0) {
+    console.clearConsole();
+    return DialogueState::ProgramEnd;
+  }
+  if (choice == 1 || choice == 2) console.clearConsole();
+  if (choice == 2) return DialogueState::ExponentialProjection;
+  if (choice == 3) return DialogueState::EconomicLimitMenu;
+  // 1, and every other number, under the menu still on the screen.
+  return DialogueState::HyperbolicProjection;
+}
+
+DialogueState runState(DialogueState state, Console& console, BelkoRecords& records) {
+  switch (state) {
+    case DialogueState::TitleScreen:
+      return showTitleScreen(console);
+    case DialogueState::NoticeScreen:
+      return showNoticeScreen(console);
+    case DialogueState::IdentificationEntry:
+      return runIdentification(console, records.economics);
+    case DialogueState::EconomicEntry:
+      return runEconomicEntry(console, records.economics, records.history);
+    case DialogueState::DataPointEntry:
+      return runDataPointPass(console, records.history, records.fit);
+    case DialogueState::ZeroEntryNotice:
+      return showZeroEntryNotice(console);
+    case DialogueState::CurveFitting:
+      solveFit(records.fit, records.history.pointCount);
+      return DialogueState::MainMenu;
+    case DialogueState::MainMenu:
+      return runMainMenu(console, records);
+    // The projections and the parameter menu are not in the program yet;
+    // until they are, their choices lead back to the main menu.
+    case DialogueState::HyperbolicProjection:
+    case DialogueState::ExponentialProjection:
+    case DialogueState::EconomicLimitMenu:
+    case DialogueState::ParameterMenu:
+      return DialogueState::MainMenu;
+    case DialogueState::ProgramEnd:
+      break;
+  }
+  return DialogueState::ProgramEnd;
+}
+
+int runBelko(platform::Terminal& terminal) {
+  Console console(terminal);
+  BelkoRecords records;
+  DialogueState state = DialogueState::TitleScreen;
+  while (state != DialogueState::ProgramEnd) state = runState(state, console, records);
+  console.flush();
+  return 0;
+}

@@ -1,0 +1,136 @@
+#include "oil/entry.h"
+
+#include <array>
+#include <cmath>
+
+#include "oil/single.h"
+
+namespace {
+
+// The highest count whose point numbers a single still counts one by one,
+// and still writes in seven digits.
+constexpr float kMostPoints = 9999999;
+
+constexpr std::array<std::string_view, 12> kUpperMonths = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                                           "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+constexpr std::array<std::string_view, 12> kLowerMonths = {"jan", "feb", "mar", "apr", "may", "jun",
+                                                           "jul", "aug", "sep", "oct", "nov", "dec"};
+
+constexpr std::string_view kMonthPrompt = "Enter month of 1st entry (MMM):  ";
+constexpr std::string_view kYearPrompt = "Enter two number year designation of 1st entry (yy):  ";
+constexpr std::string_view kPricePrompt = "Enter gross oil price per bbl. ";
+constexpr std::string_view kPriceChangePrompt = "Enter annual price change (decimal)  ";
+constexpr std::string_view kTaxPrompt = "Enter state severance tax (decimal) ";
+constexpr std::string_view kExpensePrompt = "Enter monthly operating expense ";
+constexpr std::string_view kExpenseChangePrompt = "Enter annual operating expense change (decimal) ";
+constexpr std::string_view kDivisionOrderPrompt = "Enter division order interest ";
+constexpr std::string_view kWorkingInterestPrompt = "Enter working interest fraction ";
+constexpr std::string_view kInterestRatePrompt = "Enter annual interest rate, decimal  ";
+constexpr std::string_view kPointCountPrompt = "Enter number of entry points ";
+constexpr std::string_view kDataPointLabel = "Enter data point ";
+
+constexpr std::array<std::string_view, 4> kZeroEntryLines = {
+    "          A zero entry is not permitted, entering a zero creates",
+    "          improbable answers.  Discard the zero entry and adjust",
+    "          the number of entry points to a realistic value then",
+    "          start over.",
+};
+constexpr std::string_view kZeroEntryKeyLine = "          Enter any key to continue";
+
+// A numeric prompt of the economic entry, one empty line below the last.
+float askAfterEmptyLine(Console& console, std::string_view prompt, Console::Refusal refusal = nullptr) {
+  console.screen().emptyLine();
+  return console.inputNumber(prompt, false, refusal);
+}
+
+}  // namespace
+
+std::string_view annualChangeRefusal(float annualChange) {
+  if (toSingle(annualChange / 12.0) >= 1) return "An annual change must be below 12";
+  return {};
+}
+
+std::string_view interestRateRefusal(float annualRate) {
+  if (toSingle(annualRate / 12.0) <= -1) return "An annual interest rate must be above -12";
+  return {};
+}
+
+std::string_view pointCountRefusal(float count) {
+  if (count < 2 || count > kMostPoints || std::floor(count) != count) {
+    return "The number of entry points must be a whole number from 2 to 9999999";
+  }
+  return {};
+}
+
+std::string_view productionRefusal(float barrels) {
+  if (barrels < 0) return "A production figure cannot be negative";
+  return {};
+}
+
+void parseMonthName(std::string_view text, ProductionHistory& history) {
+  for (size_t month = 0; month < kUpperMonths.size(); ++month) {
+    if (text == kUpperMonths[month] || text == kLowerMonths[month]) history.monthIndex = static_cast<float>(month);
+  }
+}
+
+// The first prompt needs no empty line of its own: the identification ends
+// with one, and after a zero entry it is the top line of a cleared screen.
+DialogueState runEconomicEntry(Console& console, WellEconomics& economics, ProductionHistory& history) {
+  history.firstMonthText = console.inputLine(kMonthPrompt);
+  history.firstYear = askAfterEmptyLine(console, kYearPrompt);
+  economics.oilPrice = askAfterEmptyLine(console, kPricePrompt);
+  economics.monthlyPriceChange = toSingle(askAfterEmptyLine(console, kPriceChangePrompt, annualChangeRefusal) / 12.0);
+  economics.severanceTax = askAfterEmptyLine(console, kTaxPrompt);
+  economics.monthlyExpense = askAfterEmptyLine(console, kExpensePrompt);
+  economics.monthlyExpenseChange =
+      toSingle(askAfterEmptyLine(console, kExpenseChangePrompt, annualChangeRefusal) / 12.0);
+  economics.divisionOrderInterest = askAfterEmptyLine(console, kDivisionOrderPrompt);
+  economics.workingInterest = askAfterEmptyLine(console, kWorkingInterestPrompt);
+  economics.annualInterestRate = askAfterEmptyLine(console, kInterestRatePrompt, interestRateRefusal);
+
+  console.clearConsole();
+  for (int line = 0; line < 4; ++line) console.screen().emptyLine();
+  history.pointCount = console.inputNumber(kPointCountPrompt, false, pointCountRefusal);
+  return DialogueState::DataPointEntry;
+}
+
+DialogueState runDataPointPass(Console& console, ProductionHistory& history, DeclineFit& fit) {
+  console.clearConsole();
+  resetSums(fit);
+  parseMonthName(history.firstMonthText, history);
+  history.yearNumber = history.firstYear;
+  console.clearConsole();
+
+  const float lastPoint = history.pointCount;
+  for (float x = 1; x <= lastPoint; x = toSingle(x + 1.0)) {
+    console.screen().writeText(kDataPointLabel);
+    console.screen().writeNumber(x);
+    const float barrels = console.inputNumber("", true, productionRefusal);
+    if (barrels == 0) return DialogueState::ZeroEntryNotice;
+    addPoint(fit, x, barrels);
+    history.monthIndex = toSingle(history.monthIndex + 1.0);
+    if (history.monthIndex == 12) {
+      history.monthIndex = 0;
+      history.yearNumber = toSingle(history.yearNumber + 1.0);
+    }
+  }
+  history.firstProjectedMonthIndex = history.monthIndex;
+  history.firstProjectedYear = history.yearNumber;
+  return DialogueState::CurveFitting;
+}
+
+DialogueState showZeroEntryNotice(Console& console) {
+  console.clearConsole();
+  PrintStream& screen = console.screen();
+  for (int line = 0; line < 4; ++line) screen.emptyLine();
+  for (std::string_view line : kZeroEntryLines) {
+    screen.writeText(line);
+    screen.endLine();
+  }
+  screen.emptyLine();
+  screen.writeText(kZeroEntryKeyLine);
+  screen.endLine();
+  console.awaitKey();
+  console.clearConsole();
+  return DialogueState::EconomicEntry;
+}

@@ -1,0 +1,315 @@
+#include "oil/entry.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/oil/dialogue_driver.h"
+
+namespace {
+
+using belko_testing::expectScreen;
+using belko_testing::kEconomics;
+using belko_testing::runStates;
+using testing_support::InputEnded;
+using testing_support::ScriptedConsole;
+using testing_support::typed;
+
+// The fit of figures typed as points 1, 2, ... of one pass.
+DeclineFit fitOf(const std::vector<float>& figures) {
+  DeclineFit fit;
+  float x = 1;
+  for (float q : figures) addPoint(fit, x++, q);
+  solveFit(fit, static_cast<float>(figures.size()));
+  return fit;
+}
+
+void expectSameFit(const DeclineFit& expected, const DeclineFit& actual) {
+  EXPECT_EQ(actual.sumLnQ, expected.sumLnQ);
+  EXPECT_EQ(actual.sumXLnQ, expected.sumXLnQ);
+  EXPECT_EQ(actual.hyperbolicExponent, expected.hyperbolicExponent);
+  EXPECT_EQ(actual.exponentialRate, expected.exponentialRate);
+  EXPECT_EQ(actual.hyperbolicLnA, expected.hyperbolicLnA);
+  EXPECT_EQ(actual.exponentialLnA, expected.exponentialLnA);
+}
+
+TEST(EconomicEntry, EachPromptStandsOneEmptyLineBelowTheLast) {
+  ScriptedConsole console{typed("kkACME\nW1\nDEC\n99\n18.5\n0.06\n0.05\n1200\n0.03\n0.875\n")};
+  EXPECT_THROW(runBelko(console.terminal), InputEnded);
+  expectScreen(console, {
+                            {4, "Enter Operator  ACME"},
+                            {6, "Enter well name  W1"},
+                            {8, "Enter month of 1st entry (MMM):  DEC"},
+                            {10, "Enter two number year designation of 1st entry (yy):  99"},
+                            {12, "Enter gross oil price per bbl. 18.5"},
+                            {14, "Enter annual price change (decimal)  0.06"},
+                            {16, "Enter state severance tax (decimal) 0.05"},
+                            {18, "Enter monthly operating expense 1200"},
+                            {20, "Enter annual operating expense change (decimal) 0.03"},
+                            {22, "Enter division order interest 0.875"},
+                            {24, "Enter working interest fraction"},
+                        });
+  EXPECT_EQ(console.terminal.column(), 32) << "the cursor waits after the prompt's trailing blank";
+}
+
+TEST(EconomicEntry, StoresTheValuesWithAnnualChangesPerMonth) {
+  ScriptedConsole console{typed("mar\n89\n18.5\n0.06\n0.05\n1200\n0.03\n0.875\n1\n0.12\n12\n")};
+  Console belko(console.terminal);
+  WellEconomics economics;
+  ProductionHistory history;
+  EXPECT_EQ(runEconomicEntry(belko, economics, history), DialogueState::DataPointEntry);
+  EXPECT_EQ(history.firstMonthText, "mar");
+  EXPECT_EQ(history.firstYear, 89.0f);
+  EXPECT_EQ(economics.oilPrice, 18.5f);
+  EXPECT_EQ(economics.monthlyPriceChange, 0.005f);
+  EXPECT_EQ(economics.severanceTax, 0.05f);
+  EXPECT_EQ(economics.monthlyExpense, 1200.0f);
+  EXPECT_EQ(economics.monthlyExpenseChange, 0.0025f);
+  EXPECT_EQ(economics.divisionOrderInterest, 0.875f);
+  EXPECT_EQ(economics.workingInterest, 1.0f);
+  EXPECT_EQ(economics.annualInterestRate, 0.12f) << "the annual rate is kept as typed";
+  EXPECT_EQ(history.pointCount, 12.0f);
+}
+
+TEST(EconomicEntry, TheCountIsAskedOnRowFourOfAClearedScreen) {
+  ScriptedConsole console{typed(kEconomics)};
+  Console belko(console.terminal);
+  WellEconomics economics;
+  ProductionHistory history;
+  EXPECT_THROW(runEconomicEntry(belko, economics, history), InputEnded);
+  expectScreen(console, {{4, "Enter number of entry points"}});
+}
+
+struct RefusalCase {
+  const char* typed;
+  const char* reason;
+};
+
+TEST(EconomicEntry, ACountThatIsNotAWholeNumberOfTwoOrMoreIsAskedAgain) {
+  const char* const kCountReason = "The number of entry points must be a whole number from 2 to 9999999";
+  const RefusalCase cases[] = {
+      {"1", kCountReason},  {"3.5", kCountReason}, {"0", kCountReason},
+      {"-2", kCountReason}, {"1e8", kCountReason}, {"two", "Redo from start"},
+  };
+  for (const RefusalCase& c : cases) {
+    ScriptedConsole console{typed(kEconomics + c.typed + "\n2\n")};
+    Console belko(console.terminal);
+    WellEconomics economics;
+    ProductionHistory history;
+    runEconomicEntry(belko, economics, history);
+    EXPECT_EQ(history.pointCount, 2.0f) << c.typed;
+    expectScreen(console, {
+                              {4, std::string("Enter number of entry points ") + c.typed},
+                              {5, c.reason},
+                              {6, "Enter number of entry points 2"},
+                          });
+  }
+}
+
+// One economic answer replaced by a refused one, then the accepted one.
+struct EscalationCase {
+  size_t answer;  // the line of kEconomics it replaces, from 0
+  const char* prompt;
+  const char* refused;
+  const char* accepted;
+  const char* reason;
+  float WellEconomics::*stored;
+  double divisor;  // 12 where a monthly value is kept
+};
+
+TEST(EconomicEntry, ChangesAndRatesThatMakeADivisorZeroOrNegativeAreAskedAgain) {
+  const EscalationCase cases[] = {
+      {3, "Enter annual price change (decimal)  ", "12", "11.9", "An annual change must be below 12",
+       &WellEconomics::monthlyPriceChange, 12},
+      {3, "Enter annual price change (decimal)  ", "30", "-30", "An annual change must be below 12",
+       &WellEconomics::monthlyPriceChange, 12},
+      {6, "Enter annual operating expense change (decimal) ", "12", "0.03", "An annual change must be below 12",
+       &WellEconomics::monthlyExpenseChange, 12},
+      {9, "Enter annual interest rate, decimal  ", "-12", "-11.9", "An annual interest rate must be above -12",
+       &WellEconomics::annualInterestRate, 1},
+  };
+  for (const EscalationCase& c : cases) {
+    std::vector<std::string> answers;
+    for (size_t at = 0, end; (end = kEconomics.find('\n', at)) != std::string::npos; at = end + 1)
+      answers.push_back(kEconomics.substr(at, end - at));
+    std::string before;
+    for (size_t line = 0; line < c.answer; ++line) before += answers[line] + "\n";
+
+    // Up to the refused answer: the reason under it, and the prompt again.
+    ScriptedConsole refusing{typed(before + c.refused + "\n")};
+    Console refusingBelko(refusing.terminal);
+    WellEconomics economics;
+    ProductionHistory history;
+    EXPECT_THROW(runEconomicEntry(refusingBelko, economics, history), InputEnded);
+    const int promptRow = refusing.terminal.row();
+    EXPECT_EQ(refusing.row(promptRow - 2), std::string(c.prompt) + c.refused) << refusing.screen();
+    EXPECT_EQ(refusing.row(promptRow - 1), c.reason) << refusing.screen();
+    std::string waiting = c.prompt;
+    waiting.erase(waiting.find_last_not_of(' ') + 1);
+    EXPECT_EQ(refusing.row(promptRow), waiting) << refusing.screen();
+
+    // Then the accepted answer is stored.
+    answers[c.answer] = std::string(c.refused) + "\n" + c.accepted;
+    std::string script;
+    for (const std::string& answer : answers) script += answer + "\n";
+    ScriptedConsole console{typed(script + "2\n")};
+    Console belko(console.terminal);
+    runEconomicEntry(belko, economics, history);
+    EXPECT_EQ(economics.*c.stored, static_cast<float>(std::stof(c.accepted) / c.divisor)) << c.accepted;
+  }
+}
+
+TEST(DataPointPass, PromptsStartOnTheTopLineAndFollowDownTheScreen) {
+  ScriptedConsole console{typed("100\nx\n50\n")};
+  Console belko(console.terminal);
+  ProductionHistory history;
+  history.pointCount = 3;
+  DeclineFit fit;
+  EXPECT_THROW(runDataPointPass(belko, history, fit), InputEnded);
+  expectScreen(console, {
+                            {0, "Enter data point  1 ? 100"},
+                            {1, "Enter data point  2 ? x"},
+                            {2, "Redo from start"},
+                            {3, "? 50"},
+                            {4, "Enter data point  3 ?"},
+                        });
+}
+
+TEST(DataPointPass, ANegativeFigureIsRefusedAndAddsNothing) {
+  ScriptedConsole console{typed("100\n-5\n50\n")};
+  Console belko(console.terminal);
+  ProductionHistory history;
+  history.pointCount = 2;
+  DeclineFit fit;
+  EXPECT_EQ(runDataPointPass(belko, history, fit), DialogueState::CurveFitting);
+  solveFit(fit, history.pointCount);
+  expectSameFit(fitOf({100, 50}), fit);
+  expectScreen(console, {
+                            {0, "Enter data point  1 ? 100"},
+                            {1, "Enter data point  2 ? -5"},
+                            {2, "A production figure cannot be negative"},
+                            {3, "? 50"},
+                        });
+}
+
+TEST(DataPointPass, TwentyFivePointsScrollUpTheScreen) {
+  std::string figures;
+  for (int point = 1; point <= 25; ++point) figures += std::to_string(1000 - point) + "\n";
+  ScriptedConsole console{typed(figures)};
+  Console belko(console.terminal);
+  ProductionHistory history;
+  history.pointCount = 25;
+  DeclineFit fit;
+  EXPECT_EQ(runDataPointPass(belko, history, fit), DialogueState::CurveFitting);
+  EXPECT_EQ(console.row(0), "Enter data point  2 ? 998") << console.screen();
+  EXPECT_EQ(console.row(23), "Enter data point  25 ? 975") << console.screen();
+  EXPECT_EQ(fit.sumX, 325.0f) << "points 1 to 25 were added";
+}
+
+struct CalendarCase {
+  const char* month;
+  float year;
+  float count;
+  float monthBefore;  // the cursor as the pass finds it
+  float firstProjectedMonth;
+  float firstProjectedYear;
+};
+
+TEST(DataPointPass, TheCalendarEndsOnTheMonthAfterTheLastPoint) {
+  const CalendarCase cases[] = {
+      {"mar", 89, 12, 0, 2, 90},
+      {"DEC", 99, 2, 0, 1, 100},   // December 99, January 100: the year counts on past 99
+      {"Jan", 90, 2, 0, 2, 90},    // no match: January on the first pass
+      {"Jan", 90, 2, 5, 7, 90},    // no match: the month the cursor was left at
+      {"dec", 1990, 14, 0, 1, 1992},
+      {"jun", 90, 7, 0, 0, 91},
+  };
+  for (const CalendarCase& c : cases) {
+    std::string figures;
+    for (int point = 0; point < c.count; ++point) figures += "100\n";
+    ScriptedConsole console{typed(figures)};
+    Console belko(console.terminal);
+    ProductionHistory history;
+    history.firstMonthText = c.month;
+    history.firstYear = c.year;
+    history.pointCount = c.count;
+    history.monthIndex = c.monthBefore;
+    history.yearNumber = 55;
+    DeclineFit fit;
+    EXPECT_EQ(runDataPointPass(belko, history, fit), DialogueState::CurveFitting);
+    EXPECT_EQ(history.firstProjectedMonthIndex, c.firstProjectedMonth) << c.month << " " << c.year;
+    EXPECT_EQ(history.firstProjectedYear, c.firstProjectedYear) << c.month << " " << c.year;
+    EXPECT_EQ(history.monthIndex, c.firstProjectedMonth);
+    EXPECT_EQ(history.yearNumber, c.firstProjectedYear);
+  }
+}
+
+TEST(MonthNames, UpperAndLowerCaseAbbreviationsSetTheMonth) {
+  const char* upper[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+  const char* lower[] = {"jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct", "nov", "dec"};
+  for (int month = 0; month < 12; ++month) {
+    for (const char* text : {upper[month], lower[month]}) {
+      ProductionHistory history;
+      history.monthIndex = 7;
+      parseMonthName(text, history);
+      EXPECT_EQ(history.monthIndex, static_cast<float>(month)) << text;
+    }
+  }
+}
+
+TEST(MonthNames, AnyOtherTextLeavesTheMonthUnchanged) {
+  const char* texts[] = {"Jan", "jAN", "January", " JAN", "JAN ", "", "1", "13", "JA", "JANU", "sept"};
+  for (const char* text : texts) {
+    ProductionHistory history;
+    history.monthIndex = 5;
+    parseMonthName(text, history);
+    EXPECT_EQ(history.monthIndex, 5.0f) << "\"" << text << "\"";
+  }
+}
+
+TEST(ZeroEntry, TheNoticeShowsItsLinesAndWaitsForAKey) {
+  const char* zeros[] = {"0", "0.0", "-0", "0e5", "", "   "};
+  for (const char* zero : zeros) {
+    ScriptedConsole console{typed(std::string("100\n") + zero + "\n")};
+    Console belko(console.terminal);
+    BelkoRecords records;
+    records.history.pointCount = 6;
+    EXPECT_EQ(runStates(DialogueState::DataPointEntry, DialogueState::EconomicEntry, belko, records),
+              DialogueState::ZeroEntryNotice)
+        << "\"" << zero << "\" is a zero";
+    expectScreen(console, {
+                              {4, "          A zero entry is not permitted, entering a zero creates"},
+                              {5, "          improbable answers.  Discard the zero entry and adjust"},
+                              {6, "          the number of entry points to a realistic value then"},
+                              {7, "          start over."},
+                              {9, "          Enter any key to continue"},
+                          });
+  }
+}
+
+// A zero at point 3 of 6: after a key the month prompt is the top line of a
+// cleared screen, and the next fit knows nothing of the two points before.
+TEST(ZeroEntry, TheWholeEconomicEntryIsAskedAgainAndTheAbandonedPointsAreNotUsed) {
+  ScriptedConsole console{typed("900\n800\n0\nk")};
+  Console belko(console.terminal);
+  BelkoRecords records;
+  records.economics.operatorName = "ACME";
+  records.economics.wellName = "W1";
+  records.history.firstMonthText = "JAN";
+  records.history.pointCount = 6;
+  EXPECT_EQ(runStates(DialogueState::DataPointEntry, DialogueState::MainMenu, belko, records),
+            DialogueState::EconomicEntry);
+  expectScreen(console, {{0, "Enter month of 1st entry (MMM):"}});
+
+  console.keys.add(typed(kEconomics + "2\n100\n50\n"));
+  EXPECT_EQ(runStates(DialogueState::EconomicEntry, DialogueState::MainMenu, belko, records), DialogueState::MainMenu);
+  expectSameFit(fitOf({100, 50}), records.fit);
+  EXPECT_EQ(records.economics.operatorName, "ACME");
+  EXPECT_EQ(records.economics.wellName, "W1");
+  // The abandoned pass had moved the cursor on to March; "DEC" sets it again.
+  EXPECT_EQ(records.history.firstProjectedMonthIndex, 1.0f);
+  EXPECT_EQ(records.history.firstProjectedYear, 100.0f);
+}
+
+}  // namespace

@@ -1,0 +1,364 @@
+#include "oil/text.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "tests/support/scripted_terminal.h"
+
+namespace {
+
+using testing_support::InputEnded;
+using testing_support::ScriptedConsole;
+using testing_support::typed;
+
+struct NumberCase {
+  float value;
+  const char* text;
+};
+
+// Expected texts worked out by hand from the float's exact value (for
+// 99999995 the float is 99999992, for 9999999.5 it is 10000000).
+TEST(NumberText, SignDigitsAndTrailingBlank) {
+  const NumberCase cases[] = {
+      {0.0f, " 0 "},
+      {-0.0f, " 0 "},
+      {90.0f, " 90 "},
+      {0.5f, " .5 "},
+      {-0.25f, "-.25 "},
+      {0.1f, " .1 "},
+      {123.456f, " 123.456 "},
+      {-1234.5f, "-1234.5 "},
+      {1234568.0f, " 1234568 "},
+      {12345678.0f, " 1.234568E+07 "},
+      {9999999.0f, " 9999999 "},
+      {9999999.5f, " 1E+07 "},
+      {10000000.0f, " 1E+07 "},
+      {99999995.0f, " 9.999999E+07 "},
+      {1234567.5f, " 1234568 "},   // an exact half goes up
+      {1234566.5f, " 1234567 "},   // up, not to the even digit
+      {16777215.0f, " 1.677722E+07 "},
+      {1.0f / 3.0f, " .3333333 "},
+      {2.0f / 3.0f, " .6666667 "},
+      {0.00000125f, " 1.25E-06 "},
+      {0.0000125f, " .0000125 "},
+      {0.00000995f, " 9.95E-06 "},
+      {1e-7f, " .0000001 "},
+      {0.01234567f, " 1.234567E-02 "},
+      {1e20f, " 1E+20 "},
+      {-1e-10f, "-1E-10 "},
+      {std::numeric_limits<float>::max(), " 3.402823E+38 "},
+      {std::numeric_limits<float>::denorm_min(), " 1.401298E-45 "},
+  };
+  for (const NumberCase& c : cases) {
+    EXPECT_EQ(numberText(c.value), c.text) << "value " << c.value;
+  }
+}
+
+TEST(NumberText, NoInfinityOrNanReachesTheText) {
+  const float infinity = std::numeric_limits<float>::infinity();
+  EXPECT_EQ(numberText(infinity), " 3.402823E+38 ");
+  EXPECT_EQ(numberText(-infinity), "-3.402823E+38 ");
+  EXPECT_EQ(numberText(std::nanf("")), " 0 ");
+  EXPECT_EQ(pictureText("####.##", infinity), "%340282346638528859811704183484516925440.00");
+}
+
+struct PictureCase {
+  const char* picture;
+  float value;
+  const char* text;
+};
+
+TEST(PictureText, RoundedRightAlignedOrMarkedWithPercent) {
+  const PictureCase cases[] = {
+      {"####.##", 18.5f, "  18.50"},
+      {"####.####", 0.05f, "   0.0500"},
+      {"####.######", 1.0f, "   1.000000"},
+      {"####.##", 12345.6f, "%12345.60"},
+      {"####.##", 9999.995f, "%10000.00"},  // the float is 9999.99512: rounds up past the field
+      {"####.##", 9999.99f, "9999.99"},
+      {"####.##", -5.0f, "  -5.00"},
+      {"####.##", -0.5f, "  -0.50"},
+      {"####.##", -999.5f, "-999.50"},
+      {"####.##", -1234.5f, "%-1234.50"},
+      {"####.##", 0.125f, "   0.13"},  // an exact half goes up
+      {"####.##", 0.005f, "   0.00"},  // the float is 0.00499999988
+      {"####.##", -0.001f, "   0.00"},
+      {"####.####", 0.0f, "   0.0000"},
+      {"####.####", 0.06f, "   0.0600"},
+      {"####.######", 0.875f, "   0.875000"},
+      {"####.##", 1e8f, "%100000000.00"},
+  };
+  for (const PictureCase& c : cases) {
+    EXPECT_EQ(pictureText(c.picture, c.value), c.text) << "picture " << c.picture << ", value " << c.value;
+  }
+}
+
+// Columns are counted from 0 here; the printer stream shows every blank and
+// every line end.
+struct ZoneCase {
+  int startColumn;
+  const char* after;  // the bytes of nextZone and "X"
+};
+
+TEST(PrintZones, NextZoneMovesToTheNextFourteenColumnZone) {
+  const ZoneCase cases[] = {
+      {0, "              X"},
+      {1, "             X"},
+      {13, " X"},
+      {14, "              X"},
+      {28, "              X"},  // an item ending on a zone boundary is followed by an empty zone
+      {55, " X"},
+      {56, "\r\nX"},  // zone 6 would not fit in 80 columns
+      {69, "\r\nX"},
+      {79, "\r\nX"},
+  };
+  for (const ZoneCase& c : cases) {
+    PrintStream printer;
+    printer.writeText(std::string(c.startColumn, '.'));
+    printer.nextZone();
+    printer.writeText("X");
+    EXPECT_EQ(printer.bytes(), std::string(c.startColumn, '.') + c.after) << "from column " << c.startColumn;
+  }
+}
+
+TEST(PrintZones, ALineStartingWithNextZoneHasItsSecondItemAtColumn29) {
+  PrintStream printer;
+  printer.nextZone();
+  printer.writeText("Jan 90 ");
+  printer.nextZone();
+  printer.writeText("X");
+  EXPECT_EQ(printer.bytes(), std::string(14, ' ') + "Jan 90 " + std::string(7, ' ') + "X");
+}
+
+struct TabCase {
+  int startColumn;
+  int target;  // 1-based
+  const char* after;
+};
+
+TEST(TabTo, BlanksUpToTheColumnOrANewLineFirst) {
+  const TabCase cases[] = {
+      {0, 28, "                           X"},
+      {27, 28, "X"},
+      {26, 28, " X"},
+      {28, 28, "\r\n                           X"},
+      {0, 1, "X"},
+      {5, 1, "\r\nX"},
+  };
+  for (const TabCase& c : cases) {
+    PrintStream printer;
+    printer.writeText(std::string(c.startColumn, '.'));
+    printer.tabTo(c.target);
+    printer.writeText("X");
+    EXPECT_EQ(printer.bytes(), std::string(c.startColumn, '.') + c.after)
+        << "from column " << c.startColumn << " to " << c.target;
+  }
+}
+
+TEST(PrintStreamLines, TextThatDoesNotFitStartsANewLineUnlessTheLineIsEmpty) {
+  PrintStream printer;
+  printer.writeText(std::string(75, '.'));
+  printer.writeText("abcdef");  // 81 columns: on a new line
+  EXPECT_EQ(printer.bytes(), std::string(75, '.') + "\r\nabcdef");
+
+  PrintStream fits;
+  fits.writeText(std::string(74, '.'));
+  fits.writeText("abcdef");  // exactly 80
+  fits.endLine();
+  fits.writeText("next");
+  EXPECT_EQ(fits.bytes(), std::string(74, '.') + "abcdef\r\nnext") << "a full line gets one line end only";
+
+  PrintStream longText;
+  longText.writeText(std::string(85, '-'));
+  EXPECT_EQ(longText.bytes(), std::string(80, '-') + "\r\n-----");
+}
+
+TEST(PrintStreamLines, EmptyLineEndsALineThatHoldsTextFirst) {
+  PrintStream printer;
+  printer.emptyLine();
+  printer.writeText("AB");
+  printer.emptyLine();
+  printer.writeText("C");
+  printer.endLine();
+  EXPECT_EQ(printer.bytes(), "\r\nAB\r\n\r\nC\r\n");
+}
+
+TEST(PrinterSide, ControlCodesGoOutUnchangedAndTakeNoColumn) {
+  PrintStream printer;
+  printer.writeText("\x1b\x0c");
+  printer.nextZone();
+  printer.writeText("a");
+  printer.endLine();
+  printer.writeText("\f");
+  printer.endLine();
+  EXPECT_EQ(printer.bytes(), "\x1b\x0c" + std::string(14, ' ') + "a\r\n\f\r\n");
+
+  testing_support::RecordingPrinter device;
+  EXPECT_TRUE(printer.deliver(device).delivered);
+  printer.writeText("second");
+  printer.deliver(device);
+  ASSERT_EQ(device.jobs.size(), 2u);
+  EXPECT_EQ(device.jobs[0], "\x1b\x0c" + std::string(14, ' ') + "a\r\n\f\r\n");
+  EXPECT_EQ(device.jobs[1], "second");
+}
+
+TEST(ScreenSide, SameRulesOnTheScreenAndAFullRowIsNotFollowedByABlankOne) {
+  ScriptedConsole console;
+  PrintStream screen(console.terminal);
+  screen.nextZone();
+  screen.writeNumber(90);
+  screen.nextZone();
+  screen.writeUsing("####.##", 18.5f);
+  screen.endLine();
+  screen.writeText(std::string(80, '='));
+  screen.endLine();
+  screen.writeText("after");
+  EXPECT_EQ(console.row(0), std::string(14, ' ') + " 90 " + std::string(10, ' ') + "  18.50") << console.screen();
+  EXPECT_EQ(console.row(1), std::string(80, '=')) << console.screen();
+  EXPECT_EQ(console.row(2), "after") << console.screen();
+}
+
+struct ParseCase {
+  const char* line;
+  float value;
+};
+
+TEST(NumberSyntax, AcceptedLines) {
+  const ParseCase cases[] = {
+      {"7", 7},       {"  7  ", 7},         {"\t7", 7},      {"", 0},          {"   ", 0},
+      {"-3.5", -3.5}, {"+2", 2},            {".5", 0.5},     {"5.", 5},        {"1e3", 1000},
+      {"1E+3", 1000}, {"2.5e-2", 0.025f},   {"-0", 0},       {"0.0", 0},       {"1e-60", 0},
+      {"3.4e38", 3.4e38f}, {"0012", 12},
+  };
+  for (const ParseCase& c : cases) {
+    const std::optional<float> value = parseNumber(c.line);
+    ASSERT_TRUE(value) << "line \"" << c.line << "\"";
+    EXPECT_EQ(*value, c.value) << "line \"" << c.line << "\"";
+  }
+}
+
+TEST(NumberSyntax, RefusedLines) {
+  const char* lines[] = {"abc", "12,5", "12, 5", "1 2", ".", "-", "+", "1e", "1e+", "e5", "1.2.3",
+                         "0x10", "inf", "nan", "1e39", "-1e39", "--1", "5-", "1d3", "$5"};
+  for (const char* line : lines) EXPECT_FALSE(parseNumber(line)) << "line \"" << line << "\"";
+}
+
+struct ItemCase {
+  const char* line;
+  const char* item;
+};
+
+TEST(TextItemSyntax, BlanksDroppedQuotesTakenOffCommaRefused) {
+  const ItemCase cases[] = {
+      {"  abc  ", "abc"}, {"3", "3"},         {" 3 ", "3"},      {"3 4", "3 4"},
+      {"\" a,b \"", " a,b "}, {"\"abc", "abc"}, {"", ""},        {"\"\"", ""},
+      {"ab\"c", "ab\"c"},
+  };
+  for (const ItemCase& c : cases) {
+    const std::optional<std::string> item = parseTextItem(c.line);
+    ASSERT_TRUE(item) << "line \"" << c.line << "\"";
+    EXPECT_EQ(*item, c.item) << "line \"" << c.line << "\"";
+  }
+  for (const char* line : {"a,b", "3, 4", ",", "\"abc\" x"}) {
+    EXPECT_FALSE(parseTextItem(line)) << "line \"" << line << "\"";
+  }
+}
+
+// The three inputs at the console: what is taken and what the screen shows.
+struct InputCase {
+  const char* keys;
+  const char* row0;
+  const char* row1;
+  const char* row2;
+};
+
+TEST(NumericInput, RefusedLinesGetRedoFromStartAndThePromptAgain) {
+  const InputCase cases[] = {
+      {"abc\n7\n", "Select abc", "Redo from start", "Select 7"},
+      {"12,5\n7\n", "Select 12,5", "Redo from start", "Select 7"},
+      {" 7 \n", "Select  7", "", ""},
+  };
+  for (const InputCase& c : cases) {
+    ScriptedConsole console{typed(c.keys)};
+    Console belko(console.terminal);
+    EXPECT_EQ(belko.inputNumber("Select ", false), 7.0f) << c.keys;
+    EXPECT_EQ(console.row(0), c.row0) << console.screen();
+    EXPECT_EQ(console.row(1), c.row1) << console.screen();
+    EXPECT_EQ(console.row(2), c.row2) << console.screen();
+  }
+}
+
+TEST(NumericInput, EnterAloneIsZero) {
+  ScriptedConsole console{typed("\n")};
+  Console belko(console.terminal);
+  EXPECT_EQ(belko.inputNumber("Select ", false), 0.0f);
+  EXPECT_EQ(console.terminal.row(), 1);
+}
+
+TEST(NumericInput, AnEmptyPromptAsksWithTheMarkAloneAgain) {
+  ScriptedConsole console{typed("x\n50\n")};
+  Console belko(console.terminal);
+  belko.screen().writeText("Enter data point ");
+  belko.screen().writeNumber(1);
+  EXPECT_EQ(belko.inputNumber("", true), 50.0f);
+  EXPECT_EQ(console.row(0), "Enter data point  1 ? x") << console.screen();
+  EXPECT_EQ(console.row(1), "Redo from start") << console.screen();
+  EXPECT_EQ(console.row(2), "? 50") << console.screen();
+}
+
+TEST(NumericInput, ACallersRefusalShowsItsReasonAndThePromptAgain) {
+  ScriptedConsole console{typed("-4\n4\n")};
+  Console belko(console.terminal);
+  const Console::Refusal negative = [](float value) -> std::string_view { return value < 0 ? "Not below 0" : ""; };
+  EXPECT_EQ(belko.inputNumber("N ", false, negative), 4.0f);
+  EXPECT_EQ(console.row(0), "N -4") << console.screen();
+  EXPECT_EQ(console.row(1), "Not below 0") << console.screen();
+  EXPECT_EQ(console.row(2), "N 4") << console.screen();
+}
+
+TEST(LineInput, TakesTheLineExactlyAsTyped) {
+  const char* lines[] = {" 0", "0 ", "a, b", "  ", ""};
+  for (const char* line : lines) {
+    ScriptedConsole console{typed(std::string(line) + "\n")};
+    Console belko(console.terminal);
+    EXPECT_EQ(belko.inputLine("Enter Operator  "), line);
+    EXPECT_EQ(console.terminal.row(), 1) << "the cursor goes to the next line";
+  }
+}
+
+TEST(TextInput, CommaOutsideQuotesGetsRedoFromStart) {
+  ScriptedConsole console{typed("3, 4\n \"3, 4\" \n")};
+  Console belko(console.terminal);
+  EXPECT_EQ(belko.inputText("     Select  "), "3, 4");
+  EXPECT_EQ(console.row(0), "     Select  3, 4") << console.screen();
+  EXPECT_EQ(console.row(1), "Redo from start") << console.screen();
+  EXPECT_EQ(console.row(2), "     Select   \"3, 4\"") << console.screen();
+}
+
+TEST(AwaitKey, AnArrowKeyIsTakenWholeAndNothingOfItReachesTheNextInput) {
+  ScriptedConsole console{{platform::kKeyUp}};
+  console.keys.add({platform::kKeyF5});
+  console.keys.add(typed("x\n"));
+  Console belko(console.terminal);
+  belko.awaitKey();
+  belko.awaitKey();
+  EXPECT_EQ(belko.inputLine(""), "x");
+  EXPECT_THROW(belko.awaitKey(), InputEnded);
+}
+
+TEST(ClearConsole, EmptiesTheScreenAndHomesTheCursor) {
+  ScriptedConsole console;
+  Console belko(console.terminal);
+  belko.screen().writeText("text");
+  belko.screen().endLine();
+  belko.screen().writeText("more");
+  belko.clearConsole();
+  EXPECT_EQ(console.screen(), std::string(25, '\n'));
+  EXPECT_EQ(console.terminal.row(), 0);
+  EXPECT_EQ(console.terminal.column(), 0);
+  EXPECT_EQ(belko.screen().column(), 0);
+}
+
+}  // namespace
