@@ -11,7 +11,16 @@
 #include <cstring>
 #include <string>
 
+#include "platform/terminal.h"
+
 namespace platform {
+
+void showPrintProblem(Terminal& terminal, const std::string& problem) {
+  terminal.clear();
+  terminal.moveCursor(10, 0);
+  terminal.write(problem + "\n\nNothing was printed. Press any key to continue.");
+  terminal.readKey();
+}
 
 PrinterDestination parsePrinterSetting(const char* value) {
   if (value == nullptr || *value == '\0') return {};

@@ -5,6 +5,8 @@
 
 namespace platform {
 
+class Terminal;
+
 // Where a program's printed reports go, from its printer setting:
 //   unset or empty  the system spooler, `lp` (which honours LPDEST and PRINTER);
 //   "|command"      the bytes piped to the command, run by the shell;
@@ -45,5 +47,10 @@ class SystemPrinter : public Printer {
   PrinterDestination destination_;
   int stallSeconds_;
 };
+
+// Tells the user that a report did not reach the printer: the problem line
+// on a cleared screen, then a wait for any key. The caller's dialogue goes on
+// from there with its next screen.
+void showPrintProblem(Terminal& terminal, const std::string& problem);
 
 }  // namespace platform

@@ -11,21 +11,6 @@ using e2e::TmuxSession;
 
 const std::string kProbe = PROBE_PROGRAM;
 
-// Runs the probe and then `stty -a` on the same terminal, into a file.
-struct ProbeThenStty {
-  ProbeThenStty() : folder(e2e::temporaryFolder()), session("sh -c " + e2e::quoted("trap : INT; " + kProbe + "; echo status=$? > " + folder + "/status; stty -a > " + folder + "/stty; sleep 30")) {}
-  ~ProbeThenStty() { std::system(("rm -rf " + folder).c_str()); }
-  bool ended() {
-    for (int i = 0; i < 500; ++i) {
-      if (!e2e::readFile(folder + "/stty").empty()) return true;
-      ::usleep(20000);
-    }
-    return false;
-  }
-  std::string folder;
-  TmuxSession session;
-};
-
 void expectTerminalGivenBack(const std::string& stty) {
   EXPECT_NE(stty.find(" icanon"), std::string::npos) << stty;
   EXPECT_NE(stty.find(" echo "), std::string::npos) << stty;
@@ -89,34 +74,31 @@ TEST(TerminalSession, OutputScrollsWithinTheTop25RowsOfATallerWindow) {
 }
 
 TEST(TerminalSession, CtrlCEndsWith130AndGivesTheTerminalBack) {
-  ProbeThenStty run;
-  ASSERT_TRUE(run.session.waitForText("probe ready")) << run.session.screenText();
-  run.session.type("l");
-  ASSERT_TRUE(run.session.waitForText("line?")) << run.session.screenText();
-  run.session.press("C-c");
-  ASSERT_TRUE(run.ended());
-  EXPECT_EQ(e2e::readFile(run.folder + "/status"), "status=130\n");
-  expectTerminalGivenBack(e2e::readFile(run.folder + "/stty"));
+  TmuxSession probe(kProbe);
+  ASSERT_TRUE(probe.waitForText("probe ready")) << probe.screenText();
+  probe.type("l");
+  ASSERT_TRUE(probe.waitForText("line?")) << probe.screenText();
+  probe.press("C-c");
+  EXPECT_EQ(probe.waitForExit(), 130);
+  expectTerminalGivenBack(probe.terminalModesAfterExit());
 }
 
 TEST(TerminalSession, ExitFromAnywhereGivesTheTerminalBack) {
-  ProbeThenStty run;
-  ASSERT_TRUE(run.session.waitForText("probe ready")) << run.session.screenText();
-  run.session.type("x");
-  ASSERT_TRUE(run.ended());
-  EXPECT_EQ(e2e::readFile(run.folder + "/status"), "status=3\n");
-  expectTerminalGivenBack(e2e::readFile(run.folder + "/stty"));
+  TmuxSession probe(kProbe);
+  ASSERT_TRUE(probe.waitForText("probe ready")) << probe.screenText();
+  probe.type("x");
+  EXPECT_EQ(probe.waitForExit(), 3);
+  expectTerminalGivenBack(probe.terminalModesAfterExit());
 }
 
 TEST(TerminalSession, TermAndHangupEndWith128PlusTheSignal) {
   for (const auto& [name, status] : {std::pair{"TERM", 143}, std::pair{"HUP", 129}}) {
-    ProbeThenStty run;
-    ASSERT_TRUE(run.session.waitForText("probe ready")) << run.session.screenText();
+    TmuxSession probe(kProbe);
+    ASSERT_TRUE(probe.waitForText("probe ready")) << probe.screenText();
     // the probe is the only child of the shell tmux started
-    std::system(("pkill -" + std::string(name) + " -P " + std::to_string(run.session.panePid())).c_str());
-    ASSERT_TRUE(run.ended()) << name;
-    EXPECT_EQ(e2e::readFile(run.folder + "/status"), "status=" + std::to_string(status) + "\n") << name;
-    expectTerminalGivenBack(e2e::readFile(run.folder + "/stty"));
+    std::system(("pkill -" + std::string(name) + " -P " + std::to_string(probe.panePid())).c_str());
+    EXPECT_EQ(probe.waitForExit(), status) << name;
+    expectTerminalGivenBack(probe.terminalModesAfterExit());
   }
 }
 

@@ -59,7 +59,7 @@ TEST(TarvoTerminal, ASessionThroughTheStartScreensAndDataEntry) {
   typeLine(tarvo, "40");  // more than the table holds: asked again
   ASSERT_TRUE(tarvo.waitFor([](const std::vector<std::string>& rows) {
     int prompts = 0;
-    for (const std::string& row : rows) prompts += row == "     Enter number of data points (max of 36) :";
+    for (const std::string& row : rows) prompts += row.rfind("     Enter number of data points (max of 36) :", 0) == 0;
     return prompts == 2;
   })) << tarvo.screenText();
   typeLine(tarvo, "2");
@@ -118,19 +118,16 @@ TEST(TarvoTerminal, AnEmptyOperatorNameEndsWithAClearedScreen) {
 }
 
 TEST(TarvoTerminal, CtrlCAtAPromptEndsWith130AndGivesTheTerminalBack) {
-  const std::string folder = e2e::temporaryFolder();
-  TmuxSession tarvo("sh -c " + e2e::quoted("trap : INT; " + kTarvo + "; echo status=$? > " + folder +
-                                           "/status; stty -a > " + folder + "/stty; sleep 30"));
+  TmuxSession tarvo(kTarvo);
   passStartScreens(tarvo);
   tarvo.type("Acme");
   tarvo.press("C-c");
-  ASSERT_TRUE(tarvo.waitFor([&](const std::vector<std::string>&) { return !e2e::readFile(folder + "/stty").empty(); }));
-  EXPECT_EQ(e2e::readFile(folder + "/status"), "status=130\n");
-  const std::string stty = e2e::readFile(folder + "/stty");
+  EXPECT_EQ(tarvo.waitForExit(), 130);
+  const std::string stty = tarvo.terminalModesAfterExit();
   EXPECT_NE(stty.find(" icanon"), std::string::npos) << stty;
+  EXPECT_NE(stty.find(" echo "), std::string::npos) << stty;
   EXPECT_EQ(stty.find("-icanon"), std::string::npos) << stty;
   EXPECT_EQ(stty.find(" -echo "), std::string::npos) << stty;
-  std::system(("rm -rf " + folder).c_str());
 }
 
 TEST(TarvoScript, InputThatRunsOutEndsWithStatus1AndAMessage) {

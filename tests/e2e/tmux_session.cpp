@@ -58,19 +58,24 @@ std::string readFile(const std::string& path) {
 TmuxSession::TmuxSession(const std::string& command, int columns, int rows) {
   static std::atomic<int> sessions{0};
   socket_ = "e2e-" + std::to_string(::getpid()) + "-" + std::to_string(sessions++);
-  config_ = "/tmp/" + socket_ + ".conf";
-  std::ofstream(config_) << "set -g status off\nset -g remain-on-exit on\nset -g escape-time 0\n"
-                            "set -g default-terminal xterm-256color\nset -g history-limit 100\n";
-  tmux("new-session -d -s main -x " + std::to_string(columns) + " -y " + std::to_string(rows) + " " + quoted(command));
+  folder_ = temporaryFolder();
+  std::ofstream(folder_ + "/tmux.conf") << "set -g status off\nset -g escape-time 0\n"
+                                          "set -g default-terminal xterm-256color\nset -g history-limit 100\n";
+  // The shell survives Ctrl-C (a trapped signal is back to its default in
+  // the program), then records how the program ended.
+  const std::string wrapped = "trap : INT; " + command + "; echo $? > " + folder_ + "/status.new; stty -a > " +
+                              folder_ + "/stty; mv " + folder_ + "/status.new " + folder_ + "/status; exec sleep 3600";
+  tmux("new-session -d -s main -x " + std::to_string(columns) + " -y " + std::to_string(rows) + " " +
+       quoted("sh -c " + quoted(wrapped)));
 }
 
 TmuxSession::~TmuxSession() {
   tmux("kill-server");
-  ::unlink(config_.c_str());
+  std::system(("rm -rf " + folder_).c_str());
 }
 
 std::string TmuxSession::tmux(const std::string& arguments) {
-  return run("tmux -L " + socket_ + " -f " + config_ + " " + arguments + " 2>/dev/null");
+  return run("tmux -L " + socket_ + " -f " + folder_ + "/tmux.conf " + arguments + " 2>/dev/null");
 }
 
 void TmuxSession::type(const std::string& text) { tmux("send-keys -t main -l " + quoted(text)); }
@@ -119,12 +124,14 @@ bool TmuxSession::waitForText(const std::string& text, std::chrono::milliseconds
 int TmuxSession::waitForExit(std::chrono::milliseconds limit) {
   const auto end = std::chrono::steady_clock::now() + limit;
   for (;;) {
-    const std::string state = tmux("display-message -p -t main '#{pane_dead} #{pane_dead_status}'");
-    if (state.rfind("1 ", 0) == 0) return std::atoi(state.c_str() + 2);
+    const std::string status = readFile(folder_ + "/status");
+    if (!status.empty()) return std::atoi(status.c_str());
     if (std::chrono::steady_clock::now() > end) return -1;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
 }
+
+std::string TmuxSession::terminalModesAfterExit() { return readFile(folder_ + "/stty"); }
 
 ScriptRun runWithInput(const std::string& command, const std::string& input) {
   const std::string folder = temporaryFolder();

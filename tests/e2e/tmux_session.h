@@ -9,8 +9,9 @@ namespace e2e {
 
 // One program running in its own tmux server (a private socket), in a window
 // of the given size with no status line, so the pane is the whole window.
-// The pane stays after the program ends, so its last screen and exit status
-// can be read.
+// The program runs under a shell that, once it has ended, keeps its exit
+// status and the terminal's modes (`stty -a`) and leaves its last screen as
+// it was.
 class TmuxSession {
  public:
   explicit TmuxSession(const std::string& command, int columns = 80, int rows = 25);
@@ -40,11 +41,13 @@ class TmuxSession {
   bool waitForText(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds(10));
   // Waits until the program has ended; its exit status, or -1 if it did not end in time.
   int waitForExit(std::chrono::milliseconds limit = std::chrono::seconds(10));
+  // After the program has ended: what `stty -a` said on its terminal.
+  std::string terminalModesAfterExit();
 
  private:
   std::string tmux(const std::string& arguments);
   std::string socket_;
-  std::string config_;
+  std::string folder_;
 };
 
 // Runs a command under the shell with the text as its standard input.

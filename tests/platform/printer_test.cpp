@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/scripted_terminal.h"
+
 namespace {
 
 using platform::parsePrinterSetting;
@@ -108,6 +110,16 @@ TEST_F(PrinterTest, FailuresNameTheDestinationAndTheReason) {
     EXPECT_FALSE(outcome.delivered) << c.setting;
     EXPECT_EQ(outcome.problem, c.expected);
   }
+}
+
+TEST(PrintProblem, IsShownUntilAKeyIsPressed) {
+  testing_support::ScriptedConsole console(testing_support::typed("kx"));
+  console.terminal.write("the dialogue's screen");
+  platform::showPrintProblem(console.terminal, "The report could not be printed to /dev/lp0: Permission denied");
+  EXPECT_EQ(console.row(0), "");
+  EXPECT_EQ(console.row(10), "The report could not be printed to /dev/lp0: Permission denied");
+  EXPECT_EQ(console.row(12), "Nothing was printed. Press any key to continue.");
+  EXPECT_EQ(console.keys.remaining(), 1u) << "exactly one key is taken";
 }
 
 TEST_F(PrinterTest, AMissingCommandIsReported) {
