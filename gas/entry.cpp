@@ -119,7 +119,14 @@ bool readWellHeader(Console& console, GasWellStudy& study) {
 }
 
 void readDepth(Console& console, GasWellStudy& study) {
-  study.conditions.depthFt = askNumber(console, "     Enter depth of production (feet)        :");
+  // Deeper than any well, a column's weight can overflow every point, which
+  // could then never be typed.
+  static constexpr double kDeepestColumnFt = 100000;
+  static constexpr const char* kTooDeep = "The depth must be at most 100000 feet.";
+  const bool tubing = study.conditions.source == PressureSource::Tubing;
+  study.conditions.depthFt = askNumber(console, "     Enter depth of production (feet)        :", [tubing](double depth) {
+    return tubing && depth > kDeepestColumnFt ? kTooDeep : "";
+  });
 }
 
 void readFormationTemperature(Console& console, GasWellStudy& study) {

@@ -1,0 +1,216 @@
+#include "gas/entry.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/gas/fixtures.h"
+
+namespace tarvo {
+namespace {
+
+using gas_testing::ConsoleOnScreen;
+
+const std::string kCountPrompt = "     Enter number of data points (max of 36) :";
+
+// A study with its conditions typed, ready for its points.
+GasWellStudy conditionsOf(PressureSource source, bool liquids, double depthFt, double formationTempF,
+                          double pressureBase = 14.65) {
+  GasWellStudy study;
+  study.conditions = {source, liquids, depthFt, formationTempF, pressureBase};
+  return study;
+}
+
+// One point typed into a fresh screen, with whatever is refused on the way.
+struct TypedPoint : ConsoleOnScreen {
+  TypedPoint(const GasWellStudy& conditions, const std::string& keys) : ConsoleOnScreen(keys), study(conditions) {
+    study.points.count = 1;
+    readPressurePoints(console, study);
+  }
+  const PressurePoint& point() const { return study.points.rows[0]; }
+  GasWellStudy study;
+};
+
+TEST(TarvoEntry, PointCountIsTruncatedTowardZero) {
+  const std::pair<const char*, int> cases[] = {{"3.9", 3}, {"2", 2}, {"36.7", 36}, {"  12 points", 12}};
+  for (const auto& [line, expected] : cases) {
+    ConsoleOnScreen screen(std::string(line) + "\n");
+    GasWellStudy study;
+    readPointCount(screen.console, study);
+    EXPECT_EQ(study.points.count, expected) << "typed " << line;
+    EXPECT_EQ(screen.row(1), "") << "nothing refused for " << line;
+  }
+}
+
+TEST(TarvoEntry, PointCountOutsideTwoToThirtySixIsAskedAgain) {
+  for (const char* line : {"40", "0", "1.9", "-2", "37", "abc", ""}) {
+    ConsoleOnScreen screen(std::string(line) + "\n5\n");
+    GasWellStudy study;
+    readPointCount(screen.console, study);
+    EXPECT_EQ(study.points.count, 5) << "typed " << line;
+    EXPECT_EQ(screen.row(0), kCountPrompt + line);
+    EXPECT_EQ(screen.row(1), "The number of points must be from 2 to 36.");
+    EXPECT_EQ(screen.row(2), kCountPrompt + "5");
+  }
+}
+
+TEST(TarvoEntry, HeaderPromptsStartOnRowFourAndKeepSixtyOneCharacters) {
+  std::string umlauts;
+  for (int k = 0; k < 70; ++k) umlauts += "\u00e4";
+  std::string first61;
+  for (int k = 0; k < 61; ++k) first61 += "\u00e4";
+  ConsoleOnScreen screen(std::string(70, 'A') + "\n\n" + umlauts + "\nCADDO\nOK\n");
+  GasWellStudy study;
+  ASSERT_TRUE(readWellHeader(screen.console, study));
+  EXPECT_EQ(study.header.operatorName, std::string(61, 'A'));
+  EXPECT_EQ(study.header.wellName, "");
+  EXPECT_EQ(study.header.location, first61);
+  EXPECT_EQ(study.header.county, "CADDO");
+  EXPECT_EQ(study.header.state, "OK");
+  EXPECT_EQ(screen.row(3), "");
+  EXPECT_EQ(screen.row(4), "     Enter operators name  :" + std::string(52, 'A'));
+}
+
+TEST(TarvoEntry, EmptyOperatorNameClearsTheScreenAndEndsTheHeader) {
+  ConsoleOnScreen screen("\n");
+  GasWellStudy study;
+  EXPECT_FALSE(readWellHeader(screen.console, study));
+  EXPECT_EQ(screen.screen.screen(), std::string(25, '\n'));
+  EXPECT_EQ(screen.screen.terminal.row(), 0);
+  EXPECT_EQ(screen.screen.terminal.column(), 0);
+}
+
+TEST(TarvoEntry, WellstreamGravityWithLiquids) {
+  // 141.5 / (50 + 131.5) = 0.779614; (0.65 + 4971 x 0.779614 / 20000) / (1 + 1123 / 20000)
+  EXPECT_NEAR(wellstreamGravity(0.65, 50, 20000), 0.798914, 5e-7);
+}
+
+TEST(TarvoEntry, FormationPointTakesFourValuesAndItsGasGravity) {
+  const TypedPoint typed(conditionsOf(PressureSource::Formation, false, 5000, 200), "2500\n70\n1000000\n0.7\n");
+  const PressurePoint& point = typed.point();
+  EXPECT_EQ(point.bottomHolePressure, 2500);
+  EXPECT_EQ(point.tubingPressure, 0);
+  EXPECT_EQ(point.averageTempF, 135);
+  EXPECT_EQ(point.cumulativeMcf, 1000000);
+  EXPECT_EQ(point.wellstreamGravity, 0.7);
+  EXPECT_EQ(point.apiGravity, 0);
+  EXPECT_EQ(point.gasFluidRatio, 0);
+  const char* rows[] = {
+      "",
+      "Enter pressure (psig) at point No. 1         :2500",
+      "Enter well head temp.(deg. F) at point No. 1 :70",
+      "Enter production (mcf) at point No. 1        :1000000",
+      "Enter specific gravity of gas at point No. 1 :0.7",
+      "",
+  };
+  for (int r = 0; r < 6; ++r) EXPECT_EQ(typed.row(r), rows[r]);
+}
+
+TEST(TarvoEntry, TubingPointGetsItsFirstBottomHoleEstimate) {
+  const TypedPoint typed(conditionsOf(PressureSource::Tubing, false, 5000, 150), "1000\n70\n1234567\n0.65\n");
+  EXPECT_EQ(typed.point().tubingPressure, 1000);
+  EXPECT_EQ(typed.point().bottomHolePressure, 0);
+  // 1000 + 1000 x 0.65 x 5000 x 0.01878 / 150
+  EXPECT_NEAR(typed.point().bottomHoleEstimate, 1406.9, 1e-9);
+}
+
+TEST(TarvoEntry, FormationAtZeroDegreesStartsTheColumnFromTheTubingPressure) {
+  const TypedPoint typed(conditionsOf(PressureSource::Tubing, false, 5000, 0), "1000\n70\n1234567\n0.65\n");
+  EXPECT_EQ(typed.point().bottomHoleEstimate, 1000);
+  EXPECT_EQ(typed.row(5), "") << "nothing refused";
+}
+
+TEST(TarvoEntry, GasFluidRatioOfZeroOrLessIsAskedAgain) {
+  const TypedPoint typed(conditionsOf(PressureSource::Tubing, true, 5000, 150),
+                         "1000\n70\n1234567\n0.65\n50\n0\n-5\n20000\n");
+  EXPECT_EQ(typed.row(5), "Enter API gravity of fluid at point No. 1    :50");
+  EXPECT_EQ(typed.row(6), "Enter GFR (cu.ft./bbl.) at point No. 1       :0");
+  EXPECT_EQ(typed.row(7), "The GFR must be above 0.");
+  EXPECT_EQ(typed.row(8), "Enter GFR (cu.ft./bbl.) at point No. 1       :-5");
+  EXPECT_EQ(typed.row(9), "The GFR must be above 0.");
+  EXPECT_EQ(typed.row(10), "Enter GFR (cu.ft./bbl.) at point No. 1       :20000");
+  EXPECT_EQ(typed.point().gasFluidRatio, 20000);
+  EXPECT_NEAR(typed.point().wellstreamGravity, 0.798914, 5e-7);
+}
+
+TEST(TarvoEntry, PressureBelowZeroPsiaIsAskedAgain) {
+  const TypedPoint typed(conditionsOf(PressureSource::Formation, false, 5000, 200, 14.65), "-20\n-14.65\n70\n0\n0.7\n");
+  EXPECT_EQ(typed.row(1), "Enter pressure (psig) at point No. 1         :-20");
+  EXPECT_EQ(typed.row(2), "That is below 0 psia (gauge plus pressure base).");
+  EXPECT_EQ(typed.row(3), "Enter pressure (psig) at point No. 1         :-14.65");
+  EXPECT_EQ(typed.point().bottomHolePressure, -14.65);
+}
+
+TEST(TarvoEntry, AbandonmentPressureIsMadeAbsoluteAndNotBelowZeroPsia) {
+  ConsoleOnScreen screen("-15\n100\n");
+  GasWellStudy study = conditionsOf(PressureSource::Formation, false, 5000, 200, 14.65);
+  readAbandonmentPressure(screen.console, study);
+  EXPECT_DOUBLE_EQ(study.request.abandonmentPsia, 114.65);
+  EXPECT_EQ(screen.row(1), "Enter abandonment pressure (psig)            :-15");
+  EXPECT_EQ(screen.row(2), "That is below 0 psia (gauge plus pressure base).");
+  EXPECT_EQ(screen.row(3), "Enter abandonment pressure (psig)            :100");
+}
+
+TEST(TarvoEntry, NumberTooLargeForDoublePrecisionIsAskedAgain) {
+  ConsoleOnScreen screen("1e999\n5000\n");
+  GasWellStudy study;
+  readDepth(screen.console, study);
+  EXPECT_EQ(study.conditions.depthFt, 5000);
+  EXPECT_EQ(screen.row(1), "That number is too large.");
+  EXPECT_EQ(screen.row(2), "     Enter depth of production (feet)        :5000");
+}
+
+TEST(TarvoEntry, TubingColumnDeeperThanAHundredThousandFeetIsAskedAgain) {
+  ConsoleOnScreen tubing("150000\n9000\n");
+  GasWellStudy study = conditionsOf(PressureSource::Tubing, false, 0, 0);
+  readDepth(tubing.console, study);
+  EXPECT_EQ(study.conditions.depthFt, 9000);
+  EXPECT_EQ(tubing.row(1), "The depth must be at most 100000 feet.");
+
+  // With formation pressures the depth plays no part and is taken as typed.
+  ConsoleOnScreen formation("150000\n");
+  GasWellStudy formationStudy = conditionsOf(PressureSource::Formation, false, 0, 0);
+  readDepth(formation.console, formationStudy);
+  EXPECT_EQ(formationStudy.conditions.depthFt, 150000);
+}
+
+// A point whose Z would fall outside Gopal's equations, or whose figures
+// overflow, is refused once its values are typed, and all of them are asked
+// again.
+struct RefusedPointCase {
+  PressureSource source;
+  bool liquids;
+  const char* refusedValues;
+  const char* reason;
+};
+
+TEST(TarvoEntry, PointWithoutAZOrAFiniteResultIsTypedAgain) {
+  const RefusedPointCase cases[] = {
+      // Tpc(0.1) = 191.30884, so 200 F gives Tpr 660 / 191.30884 = 3.4499.
+      {PressureSource::Formation, false, "1000\n70\n0\n0.1\n",
+       "Point No. 1: reduced temp. 3.4499 at the formation, Z needs 1.05 to 3.0"},
+      // Column at (-350 + 200) / 2 = -75 F: 385 / Tpc(0.65) = 385 / 374.2253 = 1.0288.
+      {PressureSource::Tubing, false, "1000\n-350\n0\n0.65\n",
+       "Point No. 1: reduced temp. 1.0288 in the gas column, Z needs 1.05 to 3.0"},
+      // API -131.5 leaves the liquid gravity undefined.
+      {PressureSource::Tubing, true, "1000\n70\n0\n0.65\n-131.5\n20000\n",
+       "Point No. 1 gives no finite P/Z; check its values."},
+  };
+  for (const RefusedPointCase& c : cases) {
+    const std::string accepted = c.liquids ? "1000\n70\n0\n0.65\n50\n20000\n" : "1000\n70\n0\n0.65\n";
+    const TypedPoint typed(conditionsOf(c.source, c.liquids, 5000, 200), c.refusedValues + accepted);
+    const int reasonRow = c.liquids ? 7 : 5;
+    EXPECT_EQ(typed.row(reasonRow), c.reason);
+    EXPECT_EQ(typed.row(reasonRow + 1), "");
+    EXPECT_EQ(typed.row(reasonRow + 2), "Enter pressure (psig) at point No. 1         :1000");
+    EXPECT_EQ(typed.point().wellstreamGravity, c.liquids ? wellstreamGravity(0.65, 50, 20000) : 0.65);
+  }
+}
+
+TEST(TarvoEntry, LowPressureNeedsNoZRangeAndIsTaken) {
+  // 114.65 psia / Ppc(0.1) 673.1052 = 0.1703, below 0.2: Z is 1 at any Tpr.
+  const TypedPoint typed(conditionsOf(PressureSource::Formation, false, 5000, 200), "100\n70\n0\n0.1\n");
+  EXPECT_EQ(typed.point().bottomHolePressure, 100);
+  EXPECT_EQ(typed.row(5), "") << typed.screen.screen();
+}
+
+}  // namespace
+}  // namespace tarvo
