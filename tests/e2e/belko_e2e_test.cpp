@@ -5,24 +5,13 @@
 
 namespace {
 
+using e2e::rowReads;
 using e2e::TmuxSession;
+using e2e::typeLine;
 
 const std::string kBelko = BELKO_PROGRAM;
 
 std::string blanks(int n) { return std::string(static_cast<size_t>(n), ' '); }
-
-::testing::AssertionResult rowReads(TmuxSession& belko, int r, const std::string& text) {
-  std::string expected = text;
-  while (!expected.empty() && expected.back() == ' ') expected.pop_back();
-  if (belko.waitFor([&](const std::vector<std::string>& rows) { return static_cast<int>(rows.size()) > r && rows[r] == expected; }))
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "row " << r << " should read [" << expected << "]; the screen:\n" << belko.screenText();
-}
-
-void typeLine(TmuxSession& belko, const std::string& text) {
-  belko.type(text);
-  belko.press("Enter");
-}
 
 TEST(BelkoTerminal, FromTheTitleScreenToTheMainMenuAndOutByZero) {
   TmuxSession belko(kBelko);

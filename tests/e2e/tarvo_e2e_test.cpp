@@ -5,20 +5,13 @@
 
 namespace {
 
+using e2e::rowReads;
 using e2e::TmuxSession;
+using e2e::typeLine;
 
 const std::string kTarvo = TARVO_PROGRAM;
 
 std::string blanks(int n) { return std::string(static_cast<size_t>(n), ' '); }
-
-// Waits until row r reads exactly the text (trailing blanks aside).
-::testing::AssertionResult rowReads(TmuxSession& tarvo, int r, const std::string& text) {
-  std::string expected = text;
-  while (!expected.empty() && expected.back() == ' ') expected.pop_back();
-  if (tarvo.waitFor([&](const std::vector<std::string>& rows) { return static_cast<int>(rows.size()) > r && rows[r] == expected; }))
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "row " << r << " should read [" << expected << "]; the screen:\n" << tarvo.screenText();
-}
 
 // Through both start screens to the operator prompt.
 void passStartScreens(TmuxSession& tarvo) {
@@ -27,11 +20,6 @@ void passStartScreens(TmuxSession& tarvo) {
   ASSERT_TRUE(rowReads(tarvo, 0, blanks(32) + "TARVO ver. 2.0"));
   tarvo.press("Enter");
   ASSERT_TRUE(rowReads(tarvo, 4, "     Enter operators name  :"));
-}
-
-void typeLine(TmuxSession& tarvo, const std::string& text) {
-  tarvo.type(text);
-  tarvo.press("Enter");
 }
 
 TEST(TarvoTerminal, ASessionThroughTheStartScreensAndDataEntry) {

@@ -78,7 +78,7 @@ std::string TmuxSession::tmux(const std::string& arguments) {
   return run("tmux -L " + socket_ + " -f " + folder_ + "/tmux.conf " + arguments + " 2>/dev/null");
 }
 
-void TmuxSession::type(const std::string& text) { tmux("send-keys -t main -l " + quoted(text)); }
+void TmuxSession::type(const std::string& text) { tmux("send-keys -t main -l -- " + quoted(text)); }
 void TmuxSession::press(const std::string& keyName) { tmux("send-keys -t main " + keyName); }
 void TmuxSession::resize(int columns, int rows) {
   tmux("resize-window -t main -x " + std::to_string(columns) + " -y " + std::to_string(rows));
@@ -129,6 +129,20 @@ int TmuxSession::waitForExit(std::chrono::milliseconds limit) {
     if (std::chrono::steady_clock::now() > end) return -1;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
+}
+
+::testing::AssertionResult rowReads(TmuxSession& session, int r, const std::string& text) {
+  std::string expected = text;
+  while (!expected.empty() && expected.back() == ' ') expected.pop_back();
+  if (session.waitFor([&](const std::vector<std::string>& rows) { return static_cast<int>(rows.size()) > r && rows[r] == expected; }))
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "row " << r << " should read [" << expected << "]; the screen:\n"
+                                       << session.screenText();
+}
+
+void typeLine(TmuxSession& session, const std::string& text) {
+  session.type(text);
+  session.press("Enter");
 }
 
 std::string TmuxSession::terminalModesAfterExit() { return readFile(folder_ + "/stty"); }

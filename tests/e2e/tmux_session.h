@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 namespace e2e {
 
 // One program running in its own tmux server (a private socket), in a window
@@ -49,6 +51,13 @@ class TmuxSession {
   std::string socket_;
   std::string folder_;
 };
+
+// Waits until row r reads exactly the text (trailing blanks aside, as tmux
+// shows no trailing blanks); on failure the message shows the whole screen.
+::testing::AssertionResult rowReads(TmuxSession& session, int r, const std::string& text);
+
+// The text, then Enter.
+void typeLine(TmuxSession& session, const std::string& text);
 
 // Runs a command under the shell with the text as its standard input.
 struct ScriptRun {

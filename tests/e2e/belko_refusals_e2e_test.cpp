@@ -9,21 +9,9 @@
 
 namespace {
 
+using e2e::rowReads;
 using e2e::TmuxSession;
-
-::testing::AssertionResult rowReads(TmuxSession& belko, int r, const std::string& expected) {
-  if (belko.waitFor([&](const std::vector<std::string>& rows) {
-        return static_cast<int>(rows.size()) > r && rows[r] == expected;
-      }))
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "row " << r << " should read [" << expected << "]; the screen:\n"
-                                       << belko.screenText();
-}
-
-void typeLine(TmuxSession& belko, const std::string& text) {
-  belko.type(text);
-  belko.press("Enter");
-}
+using e2e::typeLine;
 
 TEST(BelkoRefusals, BadCountsAndANegativeFigureAreAskedAgainAndEnterAloneEndsTheRun) {
   TmuxSession belko(BELKO_PROGRAM);
@@ -44,9 +32,9 @@ TEST(BelkoRefusals, BadCountsAndANegativeFigureAreAskedAgainAndEnterAloneEndsThe
   EXPECT_TRUE(rowReads(belko, 8, "Enter number of entry points"));
   typeLine(belko, "2");
   ASSERT_TRUE(rowReads(belko, 0, "Enter data point  1 ?"));
-  typeLine(belko, " -100");  // the blank keeps tmux from reading "-100" as an option
+  typeLine(belko, "-100");
   EXPECT_TRUE(rowReads(belko, 1, "A production figure cannot be negative"));
-  EXPECT_TRUE(rowReads(belko, 0, "Enter data point  1 ?  -100"));
+  EXPECT_TRUE(rowReads(belko, 0, "Enter data point  1 ? -100"));
   EXPECT_TRUE(rowReads(belko, 2, "?"));
   typeLine(belko, "100");
   ASSERT_TRUE(rowReads(belko, 3, "Enter data point  2 ?"));
