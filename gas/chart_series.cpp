@@ -17,7 +17,10 @@ void append(ChartSeries& chart, double cumulativeMcf, double pz) {
 
 }  // namespace
 
-float toSingle(double value) { return static_cast<float>(std::clamp(value, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX))); }
+float toSingle(double value) {
+  constexpr double kLargest = FLT_MAX;
+  return static_cast<float>(std::clamp(value, -kLargest, kLargest));
+}
 
 void chartMeasuredPoints(GasWellStudy& study) {
   study.chart.count = 0;

@@ -79,7 +79,8 @@ PressurePoint readPoint(Console& console, const GasWellStudy& study, unsigned k)
   }
   if (conditions.source == PressureSource::Tubing) {
     point.bottomHoleEstimate =
-        firstBottomHoleEstimate(point.tubingPressure, point.wellstreamGravity, conditions.depthFt, conditions.formationTempF);
+        firstBottomHoleEstimate(point.tubingPressure, point.wellstreamGravity, conditions.depthFt,
+                                conditions.formationTempF);
   }
   return point;
 }
@@ -124,9 +125,8 @@ void readDepth(Console& console, GasWellStudy& study) {
   static constexpr double kDeepestColumnFt = 100000;
   static constexpr const char* kTooDeep = "The depth must be at most 100000 feet.";
   const bool tubing = study.conditions.source == PressureSource::Tubing;
-  study.conditions.depthFt = askNumber(console, "     Enter depth of production (feet)        :", [tubing](double depth) {
-    return tubing && depth > kDeepestColumnFt ? kTooDeep : "";
-  });
+  const Refusal tooDeep = [tubing](double depth) { return tubing && depth > kDeepestColumnFt ? kTooDeep : ""; };
+  study.conditions.depthFt = askNumber(console, "     Enter depth of production (feet)        :", tooDeep);
 }
 
 void readFormationTemperature(Console& console, GasWellStudy& study) {
@@ -140,10 +140,11 @@ void readPressureBase(Console& console, GasWellStudy& study) {
 void readPointCount(Console& console, GasWellStudy& study) {
   // Fewer than two points give no trend line; the table holds kMaxPoints.
   static constexpr const char* kOutOfRange = "The number of points must be from 2 to 36.";
-  const double count = std::trunc(askNumber(console, "     Enter number of data points (max of 36) :", [](double typed) {
+  const Refusal outOfRange = [](double typed) {
     const double whole = std::trunc(typed);
     return whole >= 2 && whole <= kMaxPoints ? "" : kOutOfRange;
-  }));
+  };
+  const double count = std::trunc(askNumber(console, "     Enter number of data points (max of 36) :", outOfRange));
   study.points.count = static_cast<std::uint16_t>(count);
 }
 

@@ -12,7 +12,7 @@ namespace {
 constexpr double kRankineOffset = 460;       // degrees F to degrees R
 constexpr double kAirGasConstant = 53.34;    // ft lbf / (lb R), in the column equation
 constexpr double kColumnTolerance = 0.0005;  // relative change that ends the iteration
-constexpr double kFirstEstimateFactor = 0.01878;
+constexpr double kFirstEstimateFactor = 0.01878;  // about 1 / 53.34: the column's weight to first order
 
 GasColumn columnOf(const WellConditions& conditions, const PressurePoint& point) {
   return {point.tubingPressure, point.wellstreamGravity, point.averageTempF, conditions.depthFt,
@@ -92,7 +92,8 @@ PointCheck checkPoint(const WellConditions& conditions, const PressurePoint& poi
 void computeBottomHolePressures(GasWellStudy& study) {
   for (int k = 0; k < study.points.count; ++k) {
     PressurePoint& point = study.points.rows[k];
-    const ColumnSettlement column = settleBottomHole(columnOf(study.conditions, point), point.bottomHoleEstimate, point.z);
+    const ColumnSettlement column =
+        settleBottomHole(columnOf(study.conditions, point), point.bottomHoleEstimate, point.z);
     point.bottomHolePressure = column.bottomHolePressure;
     point.bottomHoleEstimate = column.bottomHolePressure;
     point.z = column.z;
@@ -123,7 +124,8 @@ void showPzTable(Console& console, const GasWellStudy& study) {
 
   const WellHeader& header = study.header;
   console.clearAndHome();
-  for (const std::string* text : {&header.operatorName, &header.wellName, &header.location, &header.county, &header.state}) {
+  for (const std::string* text :
+       {&header.operatorName, &header.wellName, &header.location, &header.county, &header.state}) {
     console.writef("%s\n", text->c_str());
   }
   console.write(kTitle);
