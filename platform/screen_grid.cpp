@@ -21,8 +21,8 @@ void ScreenGrid::nextLine() {
     ++row_;
     return;
   }
-  std::move(cells_.begin() + 1, cells_.end(), cells_.begin());
-  cells_.back().fill(U' ');
+  top_ = (top_ + 1) % kScreenRows;
+  line(kScreenRows - 1).fill(U' ');
   ++scrolls_;
 }
 
@@ -32,27 +32,27 @@ void ScreenGrid::put(char32_t character) {
   } else if (character == U'\r') {
     column_ = 0;
   } else if (character >= 32 && character != 127) {
-    cells_[row_][column_] = character;
+    line(row_)[column_] = character;
     if (++column_ == kScreenColumns) nextLine();
   }
 }
 
 void ScreenGrid::setCell(int row, int column, char32_t character) {
   if (row < 0 || row >= kScreenRows || column < 0 || column >= kScreenColumns) return;
-  cells_[row][column] = character;
+  line(row)[column] = character;
 }
 
 char32_t ScreenGrid::cell(int row, int column) const {
   if (row < 0 || row >= kScreenRows || column < 0 || column >= kScreenColumns) return U' ';
-  return cells_[row][column];
+  return line(row)[column];
 }
 
 std::string ScreenGrid::rowText(int row) const {
   if (row < 0 || row >= kScreenRows) return {};
-  const auto& line = cells_[row];
+  const Row& cells = line(row);
   int end = kScreenColumns;
-  while (end > 0 && line[end - 1] == U' ') --end;
-  return encodeUtf8(std::u32string_view(line.data(), end));
+  while (end > 0 && cells[end - 1] == U' ') --end;
+  return encodeUtf8(std::u32string_view(cells.data(), end));
 }
 
 std::string ScreenGrid::text() const {

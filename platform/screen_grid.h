@@ -39,8 +39,14 @@ class ScreenGrid {
 
  private:
   void nextLine();
+  using Row = std::array<char32_t, kScreenColumns>;
+  Row& line(int row) { return cells_[(top_ + row) % kScreenRows]; }
+  const Row& line(int row) const { return cells_[(top_ + row) % kScreenRows]; }
 
-  std::array<std::array<char32_t, kScreenColumns>, kScreenRows> cells_;
+  // A ring of rows, so that a scroll moves no characters: screen row r is
+  // cells_[(top_ + r) % 25].
+  std::array<Row, kScreenRows> cells_;
+  int top_ = 0;
   int row_ = 0;
   int column_ = 0;
   long scrolls_ = 0;

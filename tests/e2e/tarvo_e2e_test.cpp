@@ -118,6 +118,49 @@ TEST(TarvoTerminal, CtrlCAtAPromptEndsWith130AndGivesTheTerminalBack) {
   EXPECT_EQ(stty.find(" -echo "), std::string::npos) << stty;
 }
 
+// Three formation readings at 200 °F, gravity 0.7, pressure base 14.65; the
+// figures below are worked from the formulas outside the program.
+TEST(TarvoTerminal, OneAnalysisPassShowsTheTableTheProjectionAndTheQuestions) {
+  TmuxSession tarvo(kTarvo);
+  passStartScreens(tarvo);
+  for (const char* line : {"Acme Gas Co", "Smith #1", "Sec 12", "Hale", "Texas"}) typeLine(tarvo, line);
+  ASSERT_TRUE(rowReads(tarvo, 9, blanks(25) + "2-Tubing pressure"));
+  tarvo.type("1");
+  for (const char* line : {"5000", "200", "14.65", "3", "3000", "70", "0", "0.7", "2500", "70", "1000000", "0.7", "2000",
+                           "70", "2000000", "0.7"})
+    typeLine(tarvo, line);
+  ASSERT_TRUE(rowReads(tarvo, 6, "Enter a zero to exit"));
+  typeLine(tarvo, "500");
+  ASSERT_TRUE(rowReads(tarvo, 10, "Enter abandonment pressure (psig)            :"));
+  typeLine(tarvo, "100");
+
+  ASSERT_TRUE(rowReads(tarvo, 16, "Enter any key to continue"));
+  const char* table[] = {"Acme Gas Co", "Smith #1", "Sec 12", "Hale", "Texas"};
+  for (int r = 0; r < 5; ++r) EXPECT_TRUE(rowReads(tarvo, r, table[r]));
+  EXPECT_TRUE(rowReads(tarvo, 7, blanks(20) + "Calculated parameters from data input"));
+  EXPECT_TRUE(rowReads(tarvo, 9, blanks(14) + "BHP            Z           P/Z           Prod.mcf"));
+  EXPECT_TRUE(rowReads(tarvo, 11, "              3000          0.860       3504                  0"));
+  EXPECT_TRUE(rowReads(tarvo, 12, "              2500          0.850       2960            1000000"));
+  EXPECT_TRUE(rowReads(tarvo, 13, "              2000          0.839       2402            2000000"));
+  tarvo.type("k");
+
+  ASSERT_TRUE(rowReads(tarvo, 4, blanks(20) + "Projected production at P/Z indicated"));
+  EXPECT_TRUE(rowReads(tarvo, 6, "          P/Z =     1902          Cum. mcf =          2912153"));
+  EXPECT_TRUE(rowReads(tarvo, 7, "          P/Z =     1402          Cum. mcf =          3820039"));
+  EXPECT_TRUE(rowReads(tarvo, 8, "          P/Z =      902          Cum. mcf =          4727926"));
+  EXPECT_TRUE(rowReads(tarvo, 9, "          P/Z =      402          Cum. mcf =          5635813"));
+  EXPECT_TRUE(rowReads(tarvo, 12, "               Cumulative mcf at  115 psia =      6157674"));
+  tarvo.type("k");
+
+  ASSERT_TRUE(rowReads(tarvo, 10, blanks(25) + "Do you want a graph (y/n) ?"));
+  tarvo.type("n");
+  ASSERT_TRUE(rowReads(tarvo, 10, blanks(23) + "Do you want a print out (y/n) ?"));
+  tarvo.type("n");
+  ASSERT_TRUE(rowReads(tarvo, 6, "Enter a zero to exit"));
+  typeLine(tarvo, "0");
+  EXPECT_EQ(tarvo.waitForExit(), 0);
+}
+
 TEST(TarvoScript, InputThatRunsOutEndsWithStatus1AndAMessage) {
   // keys for the two start screens, then the header; the script ends at the source menu
   const e2e::ScriptRun run = e2e::runWithInput(kTarvo, "  Acme\nSmith #1\n\n\nTexas\n");
