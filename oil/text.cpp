@@ -200,7 +200,9 @@ void PrintStream::put(std::string_view text) {
 }
 
 void PrintStream::writeText(std::string_view text) {
-  const int length = static_cast<int>(platform::decodeUtf8(text).size());
+  // Control codes (escape, form feed) are sent but take no column.
+  int length = 0;
+  for (char32_t c : platform::decodeUtf8(text)) length += c >= 32;
   if (column_ > 0 && column_ + length > kLineWidth) endLine();
   put(text);
 }

@@ -280,13 +280,20 @@ class PosixKeys : public KeySource {
     return static_cast<int>(decoded[0]);
   }
 
-  // ESC alone is the Escape key; ESC [ ... and ESC O x are one key each,
-  // taken whole so nothing of them reaches later input.
+  // ESC alone is the Escape key; ESC [ ..., ESC O x and ESC with one
+  // character (Alt and a key) are one key each, taken whole so nothing of
+  // them reaches later input.
   int escapeSequence() {
     if (buffer_.empty() && !fill(kSequenceMilliseconds)) return kKeyEscape;
     const char introducer = buffer_.front();
-    if (introducer != '[' && introducer != 'O') return kKeyEscape;
+    // ESC then a control key (Escape again, Enter, Backspace) is two keys.
+    if (static_cast<unsigned char>(introducer) < 32 || introducer == 127) return kKeyEscape;
     takeByte();
+    if (introducer != '[' && introducer != 'O') {
+      const auto lead = static_cast<unsigned char>(introducer);
+      if (lead >= 0xC0) utf8Character(lead);
+      return kKeyOther;
+    }
     if (introducer == 'O') {
       const int final = followingByte();
       switch (final) {
@@ -303,6 +310,11 @@ class PosixKeys : public KeySource {
         case 'S': return kKeyF4;
         default: return kKeyOther;
       }
+    }
+    if (!buffer_.empty() && buffer_.front() == '[') {  // the Linux console's F1 to F5: ESC [ [ A to E
+      takeByte();
+      const int final = followingByte();
+      return final >= 'A' && final <= 'E' ? kKeyF1 + (final - 'A') : kKeyOther;
     }
     std::string parameters;
     for (int length = 0; length < 32; ++length) {

@@ -46,6 +46,28 @@ TEST(BelkoTerminal, FromTheTitleScreenToTheMainMenuAndOutByZero) {
   for (const std::string& row : belko.screen()) EXPECT_EQ(row, "") << belko.screenText();
 }
 
+TEST(BelkoTerminal, AZeroFigureBringsTheNoticeAndTheEntryStartsAgainOnACleanScreen) {
+  TmuxSession belko(kBelko);
+  ASSERT_TRUE(rowReads(belko, 12, "    Enter Any key"));
+  belko.type("a");
+  ASSERT_TRUE(rowReads(belko, 18, "    Enter Any key"));
+  belko.type("a");
+  for (const char* value : {"Acme Oil", "Smith #1", "mar", "89", "18.5", "0.05", "0.07", "1500", "0.03", "0.875", "1", "0.1", "6"})
+    typeLine(belko, value);
+  ASSERT_TRUE(rowReads(belko, 0, "Enter data point  1 ?"));
+  typeLine(belko, "1000");
+  typeLine(belko, "900");
+  typeLine(belko, "0");
+  ASSERT_TRUE(rowReads(belko, 4, "          A zero entry is not permitted, entering a zero creates"));
+  EXPECT_TRUE(rowReads(belko, 5, "          improbable answers.  Discard the zero entry and adjust"));
+  EXPECT_TRUE(rowReads(belko, 6, "          the number of entry points to a realistic value then"));
+  EXPECT_TRUE(rowReads(belko, 7, "          start over."));
+  EXPECT_TRUE(rowReads(belko, 9, "          Enter any key to continue"));
+  belko.press("Down");
+  ASSERT_TRUE(rowReads(belko, 0, "Enter month of 1st entry (MMM):"));
+  for (int r = 1; r < 25; ++r) EXPECT_TRUE(rowReads(belko, r, ""));
+}
+
 TEST(BelkoTerminal, OperatorZeroEndsAtOnce) {
   TmuxSession belko(kBelko);
   ASSERT_TRUE(rowReads(belko, 12, "    Enter Any key"));

@@ -31,10 +31,17 @@ TEST(TerminalSession, EscapeSequencesAreOneKeyAndEscapeAloneIs27) {
   ASSERT_TRUE(probe.waitForText("key=13")) << probe.screenText();
   probe.type("a");
   ASSERT_TRUE(probe.waitForText("key=97")) << probe.screenText();
-  // Nothing of the sequences leaked: exactly five keys were seen.
+  probe.press("M-y");                  // Alt and a letter: ESC y
+  probe.press("-H 1b 5b 5b 41");       // the Linux console's F1: ESC [ [ A
+  probe.press("-H 1b c3 a4");          // Alt and a letter beyond ASCII
+  probe.press("Up");
+  ASSERT_TRUE(probe.waitForText("key=" + std::to_string(platform::kKeyUp))) << probe.screenText();
+  // Nothing of the sequences leaked: exactly nine keys were seen.
   int seen = 0;
   for (const std::string& row : probe.screen()) seen += row.find("key=") != std::string::npos;
-  EXPECT_EQ(seen, 5) << probe.screenText();
+  EXPECT_EQ(seen, 9) << probe.screenText();
+  EXPECT_TRUE(probe.waitForText("key=" + std::to_string(platform::kKeyF1))) << probe.screenText();
+  EXPECT_TRUE(probe.waitForText("key=" + std::to_string(platform::kKeyOther))) << probe.screenText();
   probe.type("q");
   EXPECT_EQ(probe.waitForExit(), 0);
 }

@@ -204,6 +204,16 @@ TEST(PrinterSide, ControlCodesGoOutUnchangedAndTakeNoColumn) {
   EXPECT_EQ(device.jobs[1], "second");
 }
 
+TEST(PrinterSide, ControlCodesAtTheEndOfALineDoNotStartANewOne) {
+  PrintStream printer;
+  printer.writeText(std::string(79, 'x'));
+  printer.writeText("\x1b\x0c");
+  EXPECT_EQ(printer.column(), 79);
+  printer.writeText("y");
+  printer.endLine();
+  EXPECT_EQ(printer.bytes(), std::string(79, 'x') + "\x1b\x0cy\r\n");
+}
+
 TEST(ScreenSide, SameRulesOnTheScreenAndAFullRowIsNotFollowedByABlankOne) {
   ScriptedConsole console;
   PrintStream screen(console.terminal);
