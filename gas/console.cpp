@@ -104,4 +104,6 @@ double Console::readNumber() {
 
 void Console::pause() { terminal_.keyWaiting(1000); }
 
+void Console::flush() { terminal_.flush(); }
+
 }  // namespace tarvo

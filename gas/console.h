@@ -46,6 +46,9 @@ class Console {
   double readNumber();
   // About a second, cut short by a key, which is left for the next read.
   void pause();
+  // Sends what has been written so far, as before a wait for input: for a
+  // message to be seen while the program works.
+  void flush();
 
  private:
   platform::Terminal& terminal_;

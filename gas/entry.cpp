@@ -35,6 +35,7 @@ std::string faultReason(const PointCheck& check, unsigned pointNumber) {
   static constexpr const char* kNoZInColumn = "Point No. %u: reduced temp. %s in the gas column, Z needs 1.05 to 3.0";
   static constexpr const char* kNoZAtFormation = "Point No. %u: reduced temp. %s at the formation, Z needs 1.05 to 3.0";
   static constexpr const char* kNotFinite = "Point No. %u gives no finite P/Z; check its values.";
+  static constexpr const char* kBelowZeroPsia = "Point No. %u: its bottom-hole pressure comes to below 0 psia.";
   switch (check.fault) {
     case PointFault::NoZInColumn:
       return format(kNoZInColumn, pointNumber, reducedTemperatureText(check.reducedTemperature).c_str());
@@ -42,6 +43,8 @@ std::string faultReason(const PointCheck& check, unsigned pointNumber) {
       return format(kNoZAtFormation, pointNumber, reducedTemperatureText(check.reducedTemperature).c_str());
     case PointFault::NotFinite:
       return format(kNotFinite, pointNumber);
+    case PointFault::BelowZeroPsia:
+      return format(kBelowZeroPsia, pointNumber);
     case PointFault::None:
       break;
   }

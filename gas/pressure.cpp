@@ -49,8 +49,10 @@ ColumnSettlement settleBottomHole(const GasColumn& column, double estimate, doub
     }
     const double next = p * std::exp(column.gravity * column.depthFt / (columnRankine * kAirGasConstant) / result.z);
     ++result.rounds;
-    const double larger = std::max(next, estimate);
-    const double change = (larger - std::min(next, estimate)) / larger;
+    // By magnitudes, so that a vacuum at the tubing head (a gauge pressure
+    // below 0) still settles; for pressures above 0 it is the plain
+    // (larger - smaller) / larger.
+    const double change = std::fabs(next - estimate) / std::max(std::fabs(next), std::fabs(estimate));
     estimate = next;
     if (!(change > kColumnTolerance)) {
       result.settled = true;
@@ -79,6 +81,7 @@ PointCheck checkPoint(const WellConditions& conditions, const PressurePoint& poi
     bottomHole = column.bottomHolePressure;
   }
   if (!std::isfinite(bottomHole)) return {PointFault::NotFinite};
+  if (bottomHole + conditions.pressureBase < 0) return {PointFault::BelowZeroPsia};
   const double tpr = reducedTemperature(conditions.formationTempF, gravity);
   const auto z = formationZ(bottomHole, gravity, conditions.formationTempF, conditions.pressureBase);
   if (!z) {

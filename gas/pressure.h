@@ -50,6 +50,7 @@ enum class PointFault {
   NoZInColumn,     // the column's Tpr is outside Gopal's equations
   NoZAtFormation,  // the formation's Tpr is outside them
   NotFinite,       // a gravity, pressure or P/Z overflows or is undefined
+  BelowZeroPsia,   // the column takes a vacuum at the tubing head below 0 psia
 };
 
 struct PointCheck {

@@ -63,7 +63,8 @@ enum class TrendStatus {
   Fitted,
   SameProduction,  // every point has the same cumulative production
   FlatPz,          // the fitted slope is 0
-  OutOfRange,      // the sums or the projected production overflow
+  Unfittable,      // the sums overflow or cancel: no finite line
+  BeyondRange,     // a line, but the production it projects is too large to show
 };
 
 // P/Z = intercept + slope x cumulative mcf.

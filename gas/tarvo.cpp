@@ -72,6 +72,7 @@ bool runAnalysisPass(Console& console, GasWellStudy& study) {
   console.clearAndHome();
   console.write("\n\n\n\n\n\n\n\n\n\n");
   console.printCentred("Please wait, I'm working.");
+  console.flush();
 
   if (study.conditions.source == PressureSource::Tubing) computeBottomHolePressures(study);
   computePzValues(study);

@@ -25,7 +25,7 @@ PzTrendLine fitLine(std::span<const double> x, std::span<const double> y) {
   line.slope = (n * sxy - sy * sx) / (n * sxx - sx * sx);
   line.intercept = (sy - line.slope * sx) / n;
   if (!std::isfinite(line.slope) || !std::isfinite(line.intercept)) {
-    line.status = TrendStatus::OutOfRange;
+    line.status = TrendStatus::Unfittable;
   } else if (line.slope == 0) {
     line.status = TrendStatus::FlatPz;
   }
@@ -89,7 +89,7 @@ void fitPzTrend(GasWellStudy& study) {
   const double abandonment = cumulativeAt(study.trend, study.request.abandonmentPsia);
   const double start = firstProjectedPz(study);
   const bool rowsFinite = !(start > study.request.abandonmentPsia) || std::isfinite(cumulativeAt(study.trend, start));
-  if (!(std::fabs(abandonment) <= FLT_MAX) || !rowsFinite) study.trend.status = TrendStatus::OutOfRange;
+  if (!(std::fabs(abandonment) <= FLT_MAX) || !rowsFinite) study.trend.status = TrendStatus::BeyondRange;
 }
 
 void showProjection(Console& console, const GasWellStudy& study) {
@@ -99,7 +99,9 @@ void showProjection(Console& console, const GasWellStudy& study) {
   static constexpr const char* kAbandonment = "\n\n               Cumulative mcf at %4.0f psia = %12.0f\n";
   static constexpr const char* kSameProduction = "No trend line: every point has the same cumulative production.\n";
   static constexpr const char* kFlatPz = "No trend line: P/Z does not change with production.\n";
-  static constexpr const char* kOutOfRange = "No trend line: its figures are too large to show.\n";
+  static constexpr const char* kUnfittable =
+      "No trend line: these productions are too large or too close together to fit.\n";
+  static constexpr const char* kBeyondRange = "No projection: the production it gives is too large to show.\n";
   // Rows are gathered and handed to the terminal this many bytes at a time.
   static constexpr std::size_t kChunk = 1 << 16;
 
@@ -112,8 +114,11 @@ void showProjection(Console& console, const GasWellStudy& study) {
     case TrendStatus::FlatPz:
       console.write(kFlatPz);
       return;
-    case TrendStatus::OutOfRange:
-      console.write(kOutOfRange);
+    case TrendStatus::Unfittable:
+      console.write(kUnfittable);
+      return;
+    case TrendStatus::BeyondRange:
+      console.write(kBeyondRange);
       return;
     case TrendStatus::Fitted:
       break;

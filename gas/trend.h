@@ -32,8 +32,8 @@ struct Projection {
   double abandonmentMcf = 0;
 };
 
-// Rows from `startPz` less one decrement, one decrement apart, while above
-// the abandonment pressure.
+// Rows from `startPz`, one decrement apart, while above the abandonment
+// pressure.
 Projection projectDepletion(const PzTrendLine& line, double startPz, const ProjectionRequest& request);
 // The projection of the study's pass: from the last point's P/Z.
 Projection projectDepletion(const GasWellStudy& study);

@@ -190,6 +190,10 @@ TEST(TarvoEntry, PointWithoutAZOrAFiniteResultIsTypedAgain) {
       // Column at (-350 + 200) / 2 = -75 F: 385 / Tpc(0.65) = 385 / 374.2253 = 1.0288.
       {PressureSource::Tubing, false, "1000\n-350\n0\n0.65\n",
        "Point No. 1: reduced temp. 1.0288 in the gas column, Z needs 1.05 to 3.0"},
+      // A vacuum of -14 psig at the head grows down the column to about
+      // -15.51 psig, below 0 psia with the base of 14.65.
+      {PressureSource::Tubing, false, "-14\n70\n0\n0.65\n",
+       "Point No. 1: its bottom-hole pressure comes to below 0 psia."},
       // API -131.5 leaves the liquid gravity undefined.
       {PressureSource::Tubing, true, "1000\n70\n0\n0.65\n-131.5\n20000\n",
        "Point No. 1 gives no finite P/Z; check its values."},

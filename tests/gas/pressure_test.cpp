@@ -112,6 +112,18 @@ TEST(TarvoPressure, ColumnStartedFromTheTubingPressureSettlesAtTheSamePoint) {
   EXPECT_NEAR(column.bottomHolePressure, 1180.771, 5e-4);
 }
 
+TEST(TarvoPressure, AVacuumAtTheTubingHeadSettlesToo) {
+  // -5 psig, column at 135 F: Z is 1 (Ppr below 0.2), so every round gives
+  // -5 x exp(0.65 x 5000 / (595 x 53.34)) = -5.539150 psig; the first round
+  // changes the estimate of -6.525875 by 0.1512, the second by nothing.
+  const double start = firstBottomHoleEstimate(-5, 0.65, 5000, 200);
+  EXPECT_NEAR(start, -6.525875, 1e-9);
+  const ColumnSettlement column = settleBottomHole({-5, 0.65, 135, 5000, 14.65}, start, 0);
+  EXPECT_EQ(column.rounds, 2);
+  EXPECT_TRUE(column.settled);
+  EXPECT_NEAR(column.bottomHolePressure, -5.539150105, 1e-8);
+}
+
 TEST(TarvoPressure, ColumnThatNeverSettlesStopsAtTheRoundLimit) {
   const double start = firstBottomHoleEstimate(3100, 0.7, 9000, 110);
   const ColumnSettlement column = settleBottomHole(kSwingingColumn, start, 0);

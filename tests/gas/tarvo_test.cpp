@@ -134,6 +134,9 @@ TEST(TarvoSession, TubingSourceAsksAboutLiquidsOnRowFour) {
   EXPECT_EQ(asked->row(4), "                  Are liquids produced (y/n) ?");
   const auto answered = sessionUpTo(kPastStartScreens + kHeader + "2y");
   EXPECT_EQ(answered->row(4), "     Enter depth of production (feet)        :");
+  // "Y" is yes as well: the points ask for the liquid's gravity.
+  const auto upper = sessionUpTo(kPastStartScreens + kHeader + "2Y" + "5000\n150\n14.65\n2\n" + "1000\n70\n100000\n0.65\n");
+  EXPECT_EQ(upper->row(5), "Enter API gravity of fluid at point No. 1    :");
 }
 
 TEST(TarvoSession, CountOfFortyOrZeroIsAskedAgainThenPointsStartOnRowOne) {
@@ -178,6 +181,7 @@ TEST(TarvoSession, FormationTableRepeatsTheTypedPressures) {
              {tableRow("3000", "0.860", "3504", "0"), tableRow("2500", "0.850", "2960", "1000000"),
               tableRow("2000", "0.839", "2402", "2500000"), "", "", "Enter any key to continue"});
   EXPECT_NE(console->device.bytes.find(std::string(26, ' ') + "Please wait, I'm working."), std::string::npos);
+  EXPECT_TRUE(console->device.sentEndingWith("Please wait, I'm working.")) << "shown while the pass computes";
 }
 
 TEST(TarvoSession, FormationProjectionFromTheLastPointsPz) {
@@ -239,6 +243,35 @@ TEST(TarvoSession, TubingWellWithLiquidsOverTwoPasses) {
   expectRows(*sessionUpTo(secondPass + "k"), 6,
              {projectionRow("601", "1003572"), projectionRow("401", "1222164"), projectionRow("201", "1440755"), "",
               "", abandonmentLine("65", "1589986")});
+}
+
+TEST(TarvoSession, SecondPassWithANewDecrementAndAbandonmentShowsANewProjection) {
+  const auto console = sessionUpTo(kFormationWell + "500\n100\n" + "kknn" + "700\n200\n" + "k");
+  expectRows(*console, 6,
+             {projectionRow("1702", "4046266"), projectionRow("1002", "5654879"), projectionRow("302", "7263493"), "",
+              "", abandonmentLine("215", "7464349")});
+}
+
+TEST(TarvoSession, ThirtySixPointsScrollTheTableUpToItsLastRow) {
+  std::string keys = kPastStartScreens + kHeader + "1" + "5000\n200\n14.65\n36\n";
+  for (int k = 0; k < 36; ++k) keys += std::to_string(3000 - 20 * k) + "\n60\n" + std::to_string(100000 * k) + "\n0.7\n";
+  const auto console = sessionUpTo(keys + "500\n100\n");
+  // 47 rows of table: the last point sits three rows above the bottom.
+  EXPECT_EQ(console->row(24), "Enter any key to continue");
+  EXPECT_EQ(console->row(23), "");
+  EXPECT_EQ(console->row(22), "");
+  EXPECT_EQ(console->row(21).substr(0, 18), "              2300") << console->screen();
+  EXPECT_EQ(console->row(21).substr(console->row(21).size() - 7), "3500000") << console->screen();
+  EXPECT_EQ(console->row(20).substr(0, 18), "              2320") << console->screen();
+}
+
+TEST(TarvoSession, AColumnThatDoesNotSettleIsNotedUnderTheTable) {
+  // Tubing 3100 psig, gravity 0.7, 9000 ft, column at (60 + 110) / 2 = 85 F:
+  // Z jumps across Ppr 2.8 and the column swings without settling.
+  const auto console = sessionUpTo(kPastStartScreens + kHeader + "2n" + "9000\n110\n14.65\n2\n" +
+                                   "3100\n60\n0\n0.7\n" + "1000\n60\n1000000\n0.7\n" + "500\n100\n");
+  EXPECT_EQ(console->row(13), "Point No. 1 did not settle in 100 rounds; its BHP is the last estimate.") << console->screen();
+  EXPECT_EQ(console->row(16), "Enter any key to continue");
 }
 
 TEST(TarvoSession, TubingWellWithoutLiquids) {

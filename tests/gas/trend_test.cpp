@@ -35,7 +35,8 @@ TEST(TarvoTrend, PointsThatGiveNoLine) {
   const Case cases[] = {
       {{0.1, 0.1, 0.1}, {3000, 2500, 2000}, TrendStatus::SameProduction},
       {{0, 1000000}, {3000, 3000}, TrendStatus::FlatPz},
-      {{0, 1e200, 2e200}, {3000, 2500, 2000}, TrendStatus::OutOfRange},  // the squares overflow
+      {{0, 1e200, 2e200}, {3000, 2500, 2000}, TrendStatus::Unfittable},  // the squares overflow
+      {{1e10, 1e10 + 1}, {3000, 2500}, TrendStatus::Unfittable},         // the denominator cancels to 0
       {{0, 1000000}, {3000, 2500}, TrendStatus::Fitted},
   };
   for (const Case& c : cases) {
@@ -120,7 +121,8 @@ TEST(TarvoTrend, NoTrendLineIsSaidInPlaceOfTheRows) {
   const Case cases[] = {
       {{5e5, 5e5, 5e5}, {3000, 2500, 2000}, "No trend line: every point has the same cumulative production."},
       {{0, 1e6, 2e6}, {2000, 2000, 2000}, "No trend line: P/Z does not change with production."},
-      {{0, 1e200, 2e200}, {3000, 2500, 2000}, "No trend line: its figures are too large to show."},
+      {{0, 1e200, 2e200}, {3000, 2500, 2000}, "No trend line: these productions are too large or too close together to fit."},
+      {{0, 5e42, 1e43}, {3000, 2500, 2000}, "No projection: the production it gives is too large to show."},
   };
   for (const Case& c : cases) {
     GasWellStudy study = threePointStudy(500, 114.65);
@@ -136,13 +138,13 @@ TEST(TarvoTrend, NoTrendLineIsSaidInPlaceOfTheRows) {
   }
 }
 
-TEST(TarvoTrend, ProductionBeyondSinglePrecisionGivesNoTrendLine) {
+TEST(TarvoTrend, ProductionBeyondSinglePrecisionGivesNoProjection) {
   // A slope of -1e-40 puts abandonment near 3e43 mcf, past float's range.
   GasWellStudy study = threePointStudy(500, 114.65);
   study.points.rows[1].cumulativeMcf = 5e42;
   study.points.rows[2].cumulativeMcf = 1e43;
   fitPzTrend(study);
-  EXPECT_EQ(study.trend.status, TrendStatus::OutOfRange);
+  EXPECT_EQ(study.trend.status, TrendStatus::BeyondRange);
 }
 
 TEST(TarvoTrend, DecrementPromptRefusesANegativeStepAndEndsOnZero) {

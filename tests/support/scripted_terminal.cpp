@@ -37,6 +37,13 @@ std::string ScriptedKeys::readScriptLine() {
 void CapturedDevice::send(std::string_view data) {
   bytes += data;
   ++sends;
+  sendEnds.push_back(bytes.size());
+}
+
+bool CapturedDevice::sentEndingWith(std::string_view text) const {
+  for (size_t end : sendEnds)
+    if (end >= text.size() && std::string_view(bytes).substr(end - text.size(), text.size()) == text) return true;
+  return false;
 }
 
 platform::PrintOutcome RecordingPrinter::print(std::string_view bytes) {

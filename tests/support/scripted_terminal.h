@@ -36,12 +36,16 @@ class ScriptedKeys : public platform::KeySource {
   bool interactive_;
 };
 
-// The device side of the screen: keeps every byte and counts the sends.
+// The device side of the screen: keeps every byte and where each send ended.
 class CapturedDevice : public platform::ScreenDevice {
  public:
   void send(std::string_view bytes) override;
+  // True when some send ended right after the text: it was on the screen
+  // before whatever came next.
+  bool sentEndingWith(std::string_view text) const;
   std::string bytes;
   int sends = 0;
+  std::vector<size_t> sendEnds;
 };
 
 // A printer that keeps every job, or refuses them all with a problem line.
