@@ -296,20 +296,7 @@ class PosixKeys : public KeySource {
     }
     if (introducer == 'O') {
       const int final = followingByte();
-      switch (final) {
-        case 'A': return kKeyUp;
-        case 'B': return kKeyDown;
-        case 'C': return kKeyRight;
-        case 'D': return kKeyLeft;
-        case 'H': return kKeyHome;
-        case 'F': return kKeyEnd;
-        case 'M': return kKeyEnter;
-        case 'P': return kKeyF1;
-        case 'Q': return kKeyF2;
-        case 'R': return kKeyF3;
-        case 'S': return kKeyF4;
-        default: return kKeyOther;
-      }
+      return final == 'M' ? kKeyEnter : finalKey(final);  // M: Enter on the keypad
     }
     if (!buffer_.empty() && buffer_.front() == '[') {  // the Linux console's F1 to F5: ESC [ [ A to E
       takeByte();
@@ -326,7 +313,8 @@ class PosixKeys : public KeySource {
     return kKeyOther;
   }
 
-  static int controlSequence(const std::string& parameters, char final) {
+  // The last byte of ESC O x, or of ESC [ ... x with any modifiers.
+  static int finalKey(int final) {
     switch (final) {
       case 'A': return kKeyUp;
       case 'B': return kKeyDown;
@@ -338,9 +326,12 @@ class PosixKeys : public KeySource {
       case 'Q': return kKeyF2;
       case 'R': return kKeyF3;
       case 'S': return kKeyF4;
-      case '~': break;
       default: return kKeyOther;
     }
+  }
+
+  static int controlSequence(const std::string& parameters, char final) {
+    if (final != '~') return finalKey(final);
     switch (std::atoi(parameters.c_str())) {
       case 1: case 7: return kKeyHome;
       case 2: return kKeyInsert;

@@ -5,13 +5,22 @@
 
 namespace {
 
+using e2e::blanks;
 using e2e::rowReads;
 using e2e::TmuxSession;
 using e2e::typeLine;
 
 const std::string kBelko = BELKO_PROGRAM;
 
-std::string blanks(int n) { return std::string(static_cast<size_t>(n), ' '); }
+// Through the title and notice screens with the two keys (tmux key names)
+// to the operator prompt.
+void passStartScreens(TmuxSession& belko, const std::string& titleKey, const std::string& noticeKey) {
+  ASSERT_TRUE(rowReads(belko, 12, "    Enter Any key"));
+  belko.press(titleKey);
+  ASSERT_TRUE(rowReads(belko, 18, "    Enter Any key"));
+  belko.press(noticeKey);
+  ASSERT_TRUE(rowReads(belko, 4, "Enter Operator"));
+}
 
 TEST(BelkoTerminal, FromTheTitleScreenToTheMainMenuAndOutByZero) {
   TmuxSession belko(kBelko);
@@ -48,10 +57,7 @@ TEST(BelkoTerminal, FromTheTitleScreenToTheMainMenuAndOutByZero) {
 
 TEST(BelkoTerminal, AZeroFigureBringsTheNoticeAndTheEntryStartsAgainOnACleanScreen) {
   TmuxSession belko(kBelko);
-  ASSERT_TRUE(rowReads(belko, 12, "    Enter Any key"));
-  belko.type("a");
-  ASSERT_TRUE(rowReads(belko, 18, "    Enter Any key"));
-  belko.type("a");
+  passStartScreens(belko, "a", "a");
   for (const char* value : {"Acme Oil", "Smith #1", "mar", "89", "18.5", "0.05", "0.07", "1500", "0.03", "0.875", "1", "0.1", "6"})
     typeLine(belko, value);
   ASSERT_TRUE(rowReads(belko, 0, "Enter data point  1 ?"));
@@ -70,12 +76,36 @@ TEST(BelkoTerminal, AZeroFigureBringsTheNoticeAndTheEntryStartsAgainOnACleanScre
 
 TEST(BelkoTerminal, OperatorZeroEndsAtOnce) {
   TmuxSession belko(kBelko);
-  ASSERT_TRUE(rowReads(belko, 12, "    Enter Any key"));
-  belko.type("a");
-  ASSERT_TRUE(rowReads(belko, 18, "    Enter Any key"));
-  belko.type("a");
-  ASSERT_TRUE(rowReads(belko, 4, "Enter Operator"));
+  passStartScreens(belko, "a", "a");
   typeLine(belko, "0");
+  EXPECT_EQ(belko.waitForExit(), 0);
+  for (const std::string& row : belko.screen()) EXPECT_EQ(row, "") << belko.screenText();
+}
+
+TEST(BelkoTerminal, BadCountsAndANegativeFigureAreAskedAgainAndEnterAloneEndsTheRun) {
+  TmuxSession belko(kBelko);
+  passStartScreens(belko, "Up", "Down");
+  for (const char* answer : {"Acme Oil", "Smith #1", "mar", "89", "18.5", "0.06", "0.05", "1200", "0.03", "0.875", "1",
+                             "0.1"})
+    typeLine(belko, answer);
+  ASSERT_TRUE(rowReads(belko, 4, "Enter number of entry points"));
+  const std::string countReason = "The number of entry points must be a whole number from 2 to 9999999";
+  typeLine(belko, "1");
+  EXPECT_TRUE(rowReads(belko, 5, countReason));
+  typeLine(belko, "3.5");
+  EXPECT_TRUE(rowReads(belko, 7, countReason));
+  EXPECT_TRUE(rowReads(belko, 8, "Enter number of entry points"));
+  typeLine(belko, "2");
+  ASSERT_TRUE(rowReads(belko, 0, "Enter data point  1 ?"));
+  typeLine(belko, "-100");
+  EXPECT_TRUE(rowReads(belko, 1, "A production figure cannot be negative"));
+  EXPECT_TRUE(rowReads(belko, 0, "Enter data point  1 ? -100"));
+  EXPECT_TRUE(rowReads(belko, 2, "?"));
+  typeLine(belko, "100");
+  ASSERT_TRUE(rowReads(belko, 3, "Enter data point  2 ?"));
+  typeLine(belko, "50");
+  ASSERT_TRUE(rowReads(belko, 16, "Select"));
+  belko.press("Enter");
   EXPECT_EQ(belko.waitForExit(), 0);
   for (const std::string& row : belko.screen()) EXPECT_EQ(row, "") << belko.screenText();
 }

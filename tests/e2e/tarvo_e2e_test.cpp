@@ -5,13 +5,12 @@
 
 namespace {
 
+using e2e::blanks;
 using e2e::rowReads;
 using e2e::TmuxSession;
 using e2e::typeLine;
 
 const std::string kTarvo = TARVO_PROGRAM;
-
-std::string blanks(int n) { return std::string(static_cast<size_t>(n), ' '); }
 
 // Through both start screens to the operator prompt.
 void passStartScreens(TmuxSession& tarvo) {

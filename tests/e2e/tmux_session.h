@@ -59,6 +59,8 @@ class TmuxSession {
 // The text, then Enter.
 void typeLine(TmuxSession& session, const std::string& text);
 
+inline std::string blanks(int n) { return std::string(static_cast<size_t>(n), ' '); }
+
 // Runs a command under the shell with the text as its standard input.
 struct ScriptRun {
   int status = -1;
