@@ -38,7 +38,8 @@ Terminal* g_terminal = nullptr;
 // around it), line wrap back on, cursor shown, attributes normal.
 constexpr char kGiveBackScreen[] = "\x1b[0m\x1b" "7\x1b[r\x1b" "8\x1b[?7h\x1b[?25h";
 
-void writeAll(int fd, const char* bytes, size_t length) {
+// False when the descriptor can no longer be written.
+bool writeAll(int fd, const char* bytes, size_t length) {
   while (length > 0) {
     const ssize_t n = ::write(fd, bytes, length);
     if (n > 0) {
@@ -50,9 +51,10 @@ void writeAll(int fd, const char* bytes, size_t length) {
       struct pollfd waitFor = {fd, POLLOUT, 0};
       ::poll(&waitFor, 1, 1000);
     } else {
-      return;
+      return false;
     }
   }
+  return true;
 }
 
 // Safe inside a signal handler: only write() and tcsetattr().
@@ -365,20 +367,9 @@ class PosixKeys : public KeySource {
 class PosixScreen : public ScreenDevice {
  public:
   void send(std::string_view bytes) override {
-    size_t done = 0;
-    while (done < bytes.size()) {
-      const ssize_t n = ::write(kScreen, bytes.data() + done, bytes.size() - done);
-      if (n > 0) {
-        done += static_cast<size_t>(n);
-      } else if (n < 0 && errno == EINTR) {
-        continue;
-      } else if (n < 0 && errno == EAGAIN) {
-        struct pollfd waitFor = {kScreen, POLLOUT, 0};
-        ::poll(&waitFor, 1, 1000);
-      } else {
-        giveBack(false);
-        ::_exit(1);
-      }
+    if (!writeAll(kScreen, bytes.data(), bytes.size())) {
+      giveBack(false);
+      ::_exit(1);
     }
     if (terminal_) g_cursorMidLine = terminal_->column() != 0;
   }
