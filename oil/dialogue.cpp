@@ -40,15 +40,6 @@ constexpr std::array<std::string_view, 4> kMenuItems = {
 };
 constexpr std::string_view kSelectPrompt = "Select ";
 
-void writeLine(PrintStream& stream, std::string_view text) {
-  stream.writeText(text);
-  stream.endLine();
-}
-
-void emptyLines(PrintStream& stream, int count) {
-  for (int line = 0; line < count; ++line) stream.emptyLine();
-}
-
 // A start screen: empty lines, a heading, an empty line, the body, empty
 // lines, and the wait for a key.
 struct StartScreen {
@@ -61,12 +52,12 @@ struct StartScreen {
 void showStartScreen(Console& console, const StartScreen& page) {
   console.clearConsole();
   PrintStream& screen = console.screen();
-  emptyLines(screen, page.linesAbove);
-  writeLine(screen, page.heading);
-  emptyLines(screen, 1);
-  for (std::string_view line : page.body) writeLine(screen, line);
-  emptyLines(screen, page.linesBelow);
-  writeLine(screen, kAnyKey);
+  screen.emptyLines(page.linesAbove);
+  screen.writeLine(page.heading);
+  screen.emptyLines(1);
+  for (std::string_view line : page.body) screen.writeLine(line);
+  screen.emptyLines(page.linesBelow);
+  screen.writeLine(kAnyKey);
   console.awaitKey();
 }
 
@@ -85,16 +76,16 @@ DialogueState showNoticeScreen(Console& console) {
 DialogueState runIdentification(Console& console, WellEconomics& economics) {
   console.clearConsole();
   PrintStream& screen = console.screen();
-  emptyLines(screen, 4);
+  screen.emptyLines(4);
   economics.operatorName = console.inputLine(kOperatorPrompt);
   if (economics.operatorName == kEndOperator) {
     console.clearConsole();
     return DialogueState::ProgramEnd;
   }
-  emptyLines(screen, 1);
+  screen.emptyLines(1);
   economics.wellName = console.inputLine(kWellNamePrompt);
   // The first economic prompt stands one empty line below the well name.
-  emptyLines(screen, 1);
+  screen.emptyLines(1);
   return DialogueState::EconomicEntry;
 }
 
@@ -108,11 +99,11 @@ DialogueState runMainMenu(Console& console, BelkoRecords& records) {
   console.clearConsole();
   deriveMenuValues(records.economics);
   PrintStream& screen = console.screen();
-  emptyLines(screen, 4);
-  writeLine(screen, kMenuTitle);
-  emptyLines(screen, 4);
-  for (std::string_view item : kMenuItems) writeLine(screen, item);
-  emptyLines(screen, 3);
+  screen.emptyLines(4);
+  screen.writeLine(kMenuTitle);
+  screen.emptyLines(4);
+  for (std::string_view item : kMenuItems) screen.writeLine(item);
+  screen.emptyLines(3);
   records.menuSelection = console.inputNumber(kSelectPrompt, false);
 
   const float choice = records.menuSelection;

@@ -89,7 +89,7 @@ DialogueState runEconomicEntry(Console& console, WellEconomics& economics, Produ
   economics.annualInterestRate = askAfterEmptyLine(console, kInterestRatePrompt, interestRateRefusal);
 
   console.clearConsole();
-  for (int line = 0; line < 4; ++line) console.screen().emptyLine();
+  console.screen().emptyLines(4);
   history.pointCount = console.inputNumber(kPointCountPrompt, false, pointCountRefusal);
   return DialogueState::DataPointEntry;
 }
@@ -122,14 +122,10 @@ DialogueState runDataPointPass(Console& console, ProductionHistory& history, Dec
 DialogueState showZeroEntryNotice(Console& console) {
   console.clearConsole();
   PrintStream& screen = console.screen();
-  for (int line = 0; line < 4; ++line) screen.emptyLine();
-  for (std::string_view line : kZeroEntryLines) {
-    screen.writeText(line);
-    screen.endLine();
-  }
+  screen.emptyLines(4);
+  for (std::string_view line : kZeroEntryLines) screen.writeLine(line);
   screen.emptyLine();
-  screen.writeText(kZeroEntryKeyLine);
-  screen.endLine();
+  screen.writeLine(kZeroEntryKeyLine);
   console.awaitKey();
   console.clearConsole();
   return DialogueState::EconomicEntry;

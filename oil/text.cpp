@@ -241,6 +241,15 @@ void PrintStream::emptyLine() {
   endLine();
 }
 
+void PrintStream::emptyLines(int count) {
+  for (int line = 0; line < count; ++line) emptyLine();
+}
+
+void PrintStream::writeLine(std::string_view text) {
+  writeText(text);
+  endLine();
+}
+
 platform::PrintOutcome PrintStream::deliver(platform::Printer& printer) {
   const platform::PrintOutcome outcome = printer.print(bytes_);
   bytes_.clear();

@@ -58,6 +58,9 @@ class PrintStream {
   void endLine();
   // A line with nothing on it; a line that holds text is ended first.
   void emptyLine();
+  void emptyLines(int count);
+  // The text, then the line end.
+  void writeLine(std::string_view text);
 
   // Counted from 0; 80 while a full line waits for its line end.
   int column() const { return column_; }
