@@ -226,7 +226,21 @@ PrintOutcome printToCommand(const PrinterDestination& destination, std::string_v
   return {};
 }
 
+// Gathers the report for a printer that takes it whole.
+class GatheredJob : public PrintJob {
+ public:
+  explicit GatheredJob(Printer& printer) : printer_(printer) {}
+  void write(std::string_view bytes) override { bytes_ += bytes; }
+  PrintOutcome finish() override { return printer_.print(bytes_); }
+
+ private:
+  Printer& printer_;
+  std::string bytes_;
+};
+
 }  // namespace
+
+std::unique_ptr<PrintJob> Printer::startJob() { return std::make_unique<GatheredJob>(*this); }
 
 SystemPrinter::SystemPrinter(PrinterDestination destination, int stallSeconds)
     : destination_(std::move(destination)), stallSeconds_(stallSeconds > 0 ? stallSeconds : 1) {}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -28,10 +29,26 @@ struct PrintOutcome {
   std::string problem;
 };
 
-// One printed report is one job: its bytes go out exactly as given.
+// One printed report on its way to the printer: its bytes go out exactly as
+// written, in order, so a long report is never held whole in memory.
+class PrintJob {
+ public:
+  virtual ~PrintJob() = default;
+  // The next bytes of the report. After a failure the rest is dropped, and
+  // finish() tells why.
+  virtual void write(std::string_view bytes) = 0;
+  // Ends the job: whether the whole report got there.
+  virtual PrintOutcome finish() = 0;
+};
+
+// One printed report is one job.
 class Printer {
  public:
   virtual ~Printer() = default;
+  // A job whose bytes are gathered and handed to print() when it finishes;
+  // a printer that can take a report piece by piece gives its own.
+  virtual std::unique_ptr<PrintJob> startJob();
+  // A whole report at once.
   virtual PrintOutcome print(std::string_view bytes) = 0;
 };
 
