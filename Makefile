@@ -11,7 +11,8 @@ GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Uni
 
 build:
 	@sh tools/install-deps build
-	@test -f $(BUILD_DIR)/CMakeCache.txt || cmake -S . -B $(BUILD_DIR) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	@grep -qs 'TARVO_BELKO_WERROR:BOOL=ON' $(BUILD_DIR)/CMakeCache.txt || \
+	  cmake -S . -B $(BUILD_DIR) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVO_BELKO_WERROR=ON
 	@cmake --build $(BUILD_DIR) --parallel $(JOBS)
 
 tarvo: build

@@ -52,7 +52,8 @@ std::string numberText(float value) {
                                      std::chars_format::scientific, kExactDecimals);
   const std::string_view exact(buffer, written.ptr - buffer);
   const size_t exponentAt = exact.find('e');
-  std::string digits = std::string(1, exact[0]) + std::string(exact.substr(2, 6));
+  std::string digits(1, exact[0]);
+  digits += exact.substr(2, 6);
   int leadingExponent = std::stoi(std::string(exact.substr(exponentAt + 1)));  // of the first digit
   if (exact[8] >= '5' && incrementDigits(digits)) {
     digits = "1000000";
@@ -73,7 +74,7 @@ std::string numberText(float value) {
     }
   } else {
     body = digits.substr(0, 1);
-    if (count > 1) body += "." + digits.substr(1);
+    if (count > 1) body += '.' + digits.substr(1);
     const int shown = std::abs(leadingExponent);
     body += leadingExponent < 0 ? "E-" : "E+";
     body += static_cast<char>('0' + shown / 10);
@@ -101,7 +102,7 @@ std::string pictureText(std::string_view picture, float value) {
   std::string whole = digits.substr(0, digits.size() - decimals);
   const std::string fraction = digits.substr(digits.size() - decimals);
   whole.erase(0, whole.find_first_not_of('0'));
-  if (whole.empty()) whole = "0";
+  if (whole.empty()) whole.assign(1, '0');
   const bool roundsToZero = digits.find_first_not_of('0') == std::string::npos;
 
   std::string text = (std::signbit(value) && !roundsToZero ? "-" : "") + whole;

@@ -90,7 +90,8 @@ std::string TmuxSession::screenText() {
   std::string all;
   int r = 0;
   for (const std::string& row : screen()) {
-    all += (r < 10 ? " " : "") + std::to_string(r) + "|" + row + "\n";
+    if (r < 10) all += ' ';
+    all += std::to_string(r) + "|" + row + "\n";
     ++r;
   }
   return all;
