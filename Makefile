@@ -2,12 +2,16 @@
 # make belko   build, then start BELKO (oil-well decline)
 # make test    build, then run every test
 # make build   build both programs into build/tarvo and build/belko
+# make install PREFIX=/usr/local   install both programs and their manual pages
+# make deb     build the Debian package build/tarvo-belko_<version>_<arch>.deb
 
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Unix Makefiles")
 
-.PHONY: build tarvo belko test clean
+PREFIX ?= /usr/local
+
+.PHONY: build tarvo belko test clean install deb
 
 build:
 	@sh tools/install-deps build
@@ -28,3 +32,11 @@ test:
 
 clean:
 	rm -rf $(BUILD_DIR)
+
+# --- Installation and the Debian package -------------------------------------
+install: build
+	@cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+deb: build
+	@sh tools/install-deps deb
+	@cd $(BUILD_DIR) && cpack -G DEB
