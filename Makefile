@@ -6,6 +6,7 @@
 # make deb     build the Debian package build/tarvo-belko_<version>_<arch>.deb
 
 BUILD_DIR ?= build
+BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Unix Makefiles")
 
@@ -15,8 +16,9 @@ PREFIX ?= /usr/local
 
 build:
 	@sh tools/install-deps build
-	@grep -qs 'TARVO_BELKO_WERROR:BOOL=ON' $(BUILD_DIR)/CMakeCache.txt || \
-	  cmake -S . -B $(BUILD_DIR) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVO_BELKO_WERROR=ON
+	@{ grep -qs 'TARVO_BELKO_WERROR:BOOL=ON' $(BUILD_DIR)/CMakeCache.txt && \
+	   grep -qs 'CMAKE_BUILD_TYPE:STRING=$(BUILD_TYPE)$$' $(BUILD_DIR)/CMakeCache.txt; } || \
+	  cmake -S . -B $(BUILD_DIR) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DTARVO_BELKO_WERROR=ON
 	@cmake --build $(BUILD_DIR) --parallel $(JOBS)
 
 tarvo: build
