@@ -105,3 +105,23 @@ TEST(ManualPage, ScriptedExamplesEndTheDialogue) {
 }
 
 }  // namespace
+
+// Status 1 also when standard output cannot be written, as the pages say
+// (the end of input and the signals are pinned in tests/e2e). Each script
+// would end its dialogue with status 0 at once.
+TEST(ManualPage, AnUnwritableStandardOutputEndsWithStatus1) {
+  struct Case {
+    const char* program;
+    const char* script;
+    const char* output;  // where the screen goes
+  };
+  for (const Case& c : {Case{TARVO_PROGRAM, "  \n", "> /dev/full"}, Case{BELKO_PROGRAM, "ab0\n", "> /dev/full"},
+                        Case{TARVO_PROGRAM, "  \n", ">&-"}, Case{BELKO_PROGRAM, "ab0\n", ">&-"}}) {
+    const e2e::ScriptRun run = e2e::runWithInput(std::string(c.program) + " " + c.output, c.script);
+    EXPECT_EQ(run.status, 1) << c.program << " " << c.output;
+    EXPECT_EQ(run.errors, "") << c.program << " " << c.output;
+  }
+  // The same scripts with a writable screen end by themselves.
+  EXPECT_EQ(e2e::runWithInput(TARVO_PROGRAM, "  \n").status, 0);
+  EXPECT_EQ(e2e::runWithInput(BELKO_PROGRAM, "ab0\n").status, 0);
+}
