@@ -332,16 +332,20 @@ e2e::ScriptRun runWithBrokenScreen(const std::string& program, const char* scree
 
 TEST(ScriptedInput, AScreenThatCannotBeWrittenEndsWithStatus1AndOneLineSayingWhy) {
   struct Case {
+    std::string program;
+    const char* name;
     const char* screen;  // nullptr: a pipe nobody reads
-    std::string errors;
+    const char* reason;
   } cases[] = {
-      {nullptr, "probe: the screen (standard output) could not be written: Broken pipe\n"},
-      {"/dev/full", "probe: the screen (standard output) could not be written: No space left on device\n"},
+      {kProbe, "probe", nullptr, "Broken pipe"},
+      {kProbe, "probe", "/dev/full", "No space left on device"},
+      {TARVO_PROGRAM, "tarvo", nullptr, "Broken pipe"},
+      {kBelko, "belko", "/dev/full", "No space left on device"},
   };
   for (const Case& c : cases) {
-    const e2e::ScriptRun run = runWithBrokenScreen(kProbe, c.screen);
-    EXPECT_EQ(run.status, 1) << (c.screen ? c.screen : "closed pipe");
-    EXPECT_EQ(run.errors, c.errors);
+    const e2e::ScriptRun run = runWithBrokenScreen(c.program, c.screen);
+    EXPECT_EQ(run.status, 1) << c.name << " to " << (c.screen ? c.screen : "a closed pipe");
+    EXPECT_EQ(run.errors, std::string(c.name) + ": the screen (standard output) could not be written: " + c.reason + "\n");
   }
 }
 
