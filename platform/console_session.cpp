@@ -12,6 +12,7 @@
 #include <cstring>
 #include <exception>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -33,6 +34,10 @@ volatile sig_atomic_t g_windowChanged = 0;    // SIGWINCH since last looked
 volatile sig_atomic_t g_resumed = 0;          // SIGCONT after a Ctrl-Z
 const char* g_programName = "program";
 Terminal* g_terminal = nullptr;
+// SIGWINCH and SIGCONT are held back except while the program waits for
+// input (ppoll with this mask), so neither can slip in between the look at
+// the window and the wait, and a resize is never missed.
+sigset_t g_waitMask;
 
 // Scroll region reset (which homes the cursor, hence the save and restore
 // around it), line wrap back on, cursor shown, attributes normal.
@@ -128,6 +133,13 @@ void installHandlers() {
   install(SIGCONT, onContinue);
   install(SIGWINCH, onWindowChange);
   ::signal(SIGPIPE, SIG_IGN);
+  sigset_t heldBack;
+  sigemptyset(&heldBack);
+  sigaddset(&heldBack, SIGWINCH);
+  sigaddset(&heldBack, SIGCONT);
+  ::sigprocmask(SIG_BLOCK, &heldBack, &g_waitMask);
+  sigdelset(&g_waitMask, SIGWINCH);
+  sigdelset(&g_waitMask, SIGCONT);
   std::atexit([] {
     if (g_terminal) g_terminal->flush();
     giveBack(true);
@@ -138,31 +150,68 @@ void installHandlers() {
   });
 }
 
-bool windowLargeEnough() {
-  struct winsize size = {};
-  if (::ioctl(kScreen, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) return true;  // size unknown: assume it fits
-  return size.ws_col >= kScreenColumns && size.ws_row >= kScreenRows;
+// Waits up to the time (-1: without limit) for the descriptor to be ready;
+// a held-back signal that comes meanwhile ends the wait (EINTR).
+int waitFor(struct pollfd* descriptor, int milliseconds) {
+  struct timespec limit = {milliseconds / 1000, (milliseconds % 1000) * 1000000L};
+  return ::ppoll(descriptor, descriptor ? 1 : 0, milliseconds < 0 ? nullptr : &limit, &g_waitMask);
 }
 
-// Shows a notice and waits until the window holds 80 x 25; keys typed
-// meanwhile are dropped. Ctrl-C still ends the program.
-void waitForLargeEnoughWindow() {
-  if (!g_screenIsTerminal || windowLargeEnough()) return;
-  std::string notice = "\x1b[0m\x1b[r\x1b[?7h\x1b[H\x1b[2J";
-  notice += g_programName;
-  notice +=
-      " needs a window of at least 80 columns and 25 rows.\r\n"
-      "Please make this window larger (Ctrl-C quits).\r\n";
-  writeAll(kScreen, notice.data(), notice.size());
-  while (!windowLargeEnough()) {
+struct WindowSize {
+  int columns = 0;  // 0: not known
+  int rows = 0;
+  bool operator==(const WindowSize&) const = default;
+};
+
+WindowSize windowSize() {
+  struct winsize size = {};
+  if (::ioctl(kScreen, TIOCGWINSZ, &size) != 0) return {};
+  return {size.ws_col, size.ws_row};
+}
+
+bool largeEnough(WindowSize size) {
+  return size.columns == 0 || (size.columns >= kScreenColumns && size.rows >= kScreenRows);  // unknown: assume it fits
+}
+
+// The notice for a window that is too small, its words whole on every row.
+std::string smallWindowNotice(WindowSize size) {
+  const std::string text = std::string(g_programName) + " needs a window of at least " + std::to_string(kScreenColumns) +
+                           " columns and " + std::to_string(kScreenRows) + " rows. This window has " +
+                           std::to_string(size.columns) + " columns and " + std::to_string(size.rows) +
+                           " rows. Please make it larger: the program goes on where it was, with what you type "
+                           "meanwhile kept. Ctrl-C quits.";
+  std::string notice = "\x1b[0m\x1b[r\x1b[?7l\x1b[H\x1b[2J";
+  const std::vector<std::string> lines = wrapWords(text, size.columns);
+  for (size_t k = 0; k < lines.size() && k < static_cast<size_t>(size.rows); ++k) {
+    if (k > 0) notice += "\r\n";
+    notice += lines[k];
+  }
+  return notice;
+}
+
+// Shows the notice (again whenever the size changes) and waits until the
+// window holds 80 x 25. Keys typed meanwhile are appended to `typed`, for
+// the dialogue to take when it goes on; Ctrl-C still ends the program.
+void waitForLargeEnoughWindow(std::string& typed) {
+  if (!g_screenIsTerminal) return;
+  WindowSize shown;
+  bool keyboardOpen = true;
+  for (WindowSize size = windowSize(); !largeEnough(size); size = windowSize()) {
+    if (!(size == shown)) {
+      const std::string notice = smallWindowNotice(size);
+      writeAll(kScreen, notice.data(), notice.size());
+      shown = size;
+    }
     struct pollfd keyboard = {kKeyboard, POLLIN, 0};
-    if (::poll(&keyboard, 1, 500) > 0 && g_keyboardIsTerminal) {
-      char dropped[64];
-      if (::read(kKeyboard, dropped, sizeof dropped) <= 0) break;
+    if (waitFor(keyboardOpen ? &keyboard : nullptr, 500) > 0) {
+      char bytes[4096];
+      const ssize_t n = ::read(kKeyboard, bytes, sizeof bytes);
+      if (n > 0) typed.append(bytes, static_cast<size_t>(n));
+      if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) keyboardOpen = false;  // the reader finds out
     }
   }
   g_windowChanged = 0;
-  writeAll(kScreen, kTakeScreen, sizeof kTakeScreen - 1);
+  if (shown.columns != 0) writeAll(kScreen, kTakeScreen, sizeof kTakeScreen - 1);
 }
 
 // What the shell left on the screen goes up into the scroll-back, so the
@@ -194,7 +243,7 @@ class PosixKeys : public KeySource {
     const int first = nextByte();
     if (!interactive_) return first == '\n' ? kKeyEnter : first;
     if (first == kKeyEscape) return escapeSequence();
-    if (first >= 0xC0) return utf8Character(first);
+    if (first >= 0x80) return utf8Character(first);
     return first;
   }
 
@@ -216,6 +265,8 @@ class PosixKeys : public KeySource {
   }
 
   void setScreenLost(Terminal* terminal) { terminal_ = terminal; }
+
+  void waitForWindow() { waitForLargeEnoughWindow(buffer_); }
 
  private:
   char takeByte() {
@@ -241,8 +292,9 @@ class PosixKeys : public KeySource {
     if (ended_) return false;
     for (;;) {
       lookAfterScreen();
+      if (!buffer_.empty()) return true;  // typed while the window was too small
       struct pollfd keyboard = {kKeyboard, POLLIN, 0};
-      const int ready = ::poll(&keyboard, 1, milliseconds);
+      const int ready = waitFor(&keyboard, milliseconds);
       if (ready < 0 && errno == EINTR) continue;
       if (ready == 0) return false;
       char bytes[4096];
@@ -264,22 +316,23 @@ class PosixKeys : public KeySource {
     g_windowChanged = 0;
     g_resumed = 0;
     if (!g_screenIsTerminal || !terminal_) return;
-    waitForLargeEnoughWindow();
+    waitForLargeEnoughWindow(buffer_);
     terminal_->redraw();
   }
 
+  // The character a typed byte of 0x80 or above begins. Bytes that do not
+  // make one are the replacement character; a byte that cannot continue it
+  // stays for the next key.
   int utf8Character(int lead) {
-    const int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    const int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
     std::string bytes(1, static_cast<char>(lead));
-    for (int k = 1; k < length; ++k) {
-      const int next = followingByte();
-      if (next < 0) break;
-      bytes += static_cast<char>(next);
+    while (static_cast<int>(bytes.size()) < length) {
+      if (buffer_.empty() && !fill(kSequenceMilliseconds)) break;
+      if ((static_cast<unsigned char>(buffer_.front()) >> 6) != 0x2) break;
+      bytes += takeByte();
     }
-    const std::u32string decoded = decodeUtf8(bytes);
-    // Whatever did not decode stays for the next keys.
-    for (size_t k = decoded.size(); k > 1; --k) buffer_.insert(0, encodeUtf8(decoded.substr(k - 1, 1)));
-    return static_cast<int>(decoded[0]);
+    const Utf8Character character = utf8CharacterAt(bytes, 0);
+    return character.length == static_cast<int>(bytes.size()) ? static_cast<int>(character.code) : kReplacementCharacter;
   }
 
   // ESC alone is the Escape key; ESC [ ..., ESC O x and ESC with one
@@ -293,7 +346,7 @@ class PosixKeys : public KeySource {
     takeByte();
     if (introducer != '[' && introducer != 'O') {
       const auto lead = static_cast<unsigned char>(introducer);
-      if (lead >= 0xC0) utf8Character(lead);
+      if (lead >= 0x80) utf8Character(lead);
       return kKeyOther;
     }
     if (introducer == 'O') {
@@ -363,14 +416,20 @@ class PosixKeys : public KeySource {
   Terminal* terminal_ = nullptr;
 };
 
-// Standard output. A screen that can no longer be written ends the program.
+// Standard output. A screen that can no longer be written ends the program
+// at once: _exit, since the exit handlers would only try to write it again.
+[[noreturn]] void screenLost(int error) {
+  giveBack(false);
+  const std::string why = std::string(g_programName) + ": the screen (standard output) could not be written: " +
+                          std::strerror(error) + "\n";
+  writeAll(STDERR_FILENO, why.data(), why.size());
+  ::_exit(1);
+}
+
 class PosixScreen : public ScreenDevice {
  public:
   void send(std::string_view bytes) override {
-    if (!writeAll(kScreen, bytes.data(), bytes.size())) {
-      giveBack(false);
-      ::_exit(1);
-    }
+    if (!writeAll(kScreen, bytes.data(), bytes.size())) screenLost(errno);
     if (terminal_) g_cursorMidLine = terminal_->column() != 0;
   }
 
@@ -396,8 +455,8 @@ ConsoleSession::ConsoleSession(const char* programName) {
   installHandlers();
   startScreen();
   take();
-  waitForLargeEnoughWindow();
   parts_ = std::make_unique<Parts>();
+  parts_->keys.waitForWindow();
   parts_->keys.setScreenLost(&parts_->terminal);
   parts_->screen.setTerminal(&parts_->terminal);
   g_terminal = &parts_->terminal;

@@ -16,10 +16,13 @@ namespace platform {
 // Standard input that is not a terminal is read as a script: keys as bytes,
 // lines as lines, and no terminal mode is changed. Input that ends while the
 // program waits for it ends the program with status 1 and one line on
-// standard error.
+// standard error; so does a screen (standard output) that can no longer be
+// written, a closed pipe or a full disk.
 //
-// A window smaller than 80 x 25 gets a notice, and the program waits until
-// the window is made large enough (Ctrl-C still ends it).
+// A window smaller than 80 x 25 gets a notice in words that fit its width,
+// and the program waits until the window is made large enough (Ctrl-C still
+// ends it). Keys typed meanwhile are kept for the dialogue, which goes on
+// where it was.
 class ConsoleSession {
  public:
   explicit ConsoleSession(const char* programName);

@@ -18,7 +18,8 @@ namespace platform {
 void showPrintProblem(Terminal& terminal, const std::string& problem) {
   terminal.clear();
   terminal.moveCursor(10, 0);
-  terminal.write(problem + "\n\nNothing was printed. Press any key to continue.");
+  for (const std::string& line : wrapWords(problem, kScreenColumns)) terminal.write(line + "\n");
+  terminal.write("\nNothing was printed. Press any key to continue.");
   terminal.readKey();
 }
 
@@ -75,156 +76,253 @@ std::string firstLine(const std::string& text) {
   return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
-PrintOutcome printToFile(const PrinterDestination& destination, std::string_view bytes, int stallSeconds) {
-  // Non-blocking, so a FIFO nobody reads or a device that takes nothing
-  // cannot hang the dialogue.
-  const int fd = ::open(destination.target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0666);
-  if (fd < 0) return failed(destination, std::strerror(errno));
-  size_t done = 0;
-  std::string problem;
-  while (done < bytes.size() && problem.empty()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n > 0) {
-      done += static_cast<size_t>(n);
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else if (n < 0 && errno == EAGAIN) {
-      struct pollfd waitFor = {fd, POLLOUT, 0};
-      if (::poll(&waitFor, 1, stallSeconds * 1000) == 0)
-        problem = "it took nothing for " + std::to_string(stallSeconds) + " seconds";
-    } else {
-      problem = std::strerror(errno);
+// A file or device, written as the report comes. Opened non-blocking, so a
+// FIFO nobody reads or a device that takes nothing cannot hang the dialogue.
+class FileJob : public PrintJob {
+ public:
+  FileJob(const PrinterDestination& destination, int stallSeconds)
+      : destination_(destination), stallSeconds_(stallSeconds) {
+    fd_ = ::open(destination.target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd_ < 0) problem_ = std::strerror(errno);
+  }
+  ~FileJob() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+  void write(std::string_view bytes) override {
+    size_t done = 0;
+    while (done < bytes.size() && problem_.empty()) {
+      const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+      if (n > 0) {
+        done += static_cast<size_t>(n);
+      } else if (n < 0 && errno == EINTR) {
+        continue;
+      } else if (n < 0 && errno == EAGAIN) {
+        struct pollfd waitFor = {fd_, POLLOUT, 0};
+        if (::poll(&waitFor, 1, stallSeconds_ * 1000) == 0)
+          problem_ = "it took nothing for " + std::to_string(stallSeconds_) + " seconds";
+      } else {
+        problem_ = std::strerror(errno);
+      }
     }
   }
-  if (::close(fd) != 0 && problem.empty()) problem = std::strerror(errno);
-  if (!problem.empty()) return failed(destination, problem);
-  return {};
-}
 
-PrintOutcome printToCommand(const PrinterDestination& destination, std::string_view bytes, int stallSeconds) {
-  if (destination.kind == PrinterDestination::Kind::Command && destination.target.empty())
-    return failed(destination, "no command is given after the \"|\"");
+  PrintOutcome finish() override {
+    if (fd_ >= 0 && ::close(fd_) != 0 && problem_.empty()) problem_ = std::strerror(errno);
+    fd_ = -1;
+    if (!problem_.empty()) return failed(destination_, problem_);
+    return {};
+  }
 
-  int input[2], errors[2], execCheck[2];
-  if (::pipe2(input, O_CLOEXEC) != 0) return failed(destination, std::strerror(errno));
-  if (::pipe2(errors, O_CLOEXEC) != 0 || ::pipe2(execCheck, O_CLOEXEC) != 0) {
+ private:
+  PipeSignalIgnored pipeSignalIgnored_;
+  PrinterDestination destination_;
+  int stallSeconds_;
+  int fd_ = -1;
+  std::string problem_;
+};
+
+// A command (or the spooler) fed the report on its standard input as it
+// comes, while what it says on its error output is gathered. A command that
+// takes nothing for the stall time, or does not end within it once the
+// report is all there, is ended and counts as failed.
+class CommandJob : public PrintJob {
+ public:
+  CommandJob(const PrinterDestination& destination, int stallSeconds)
+      : destination_(destination), stallSeconds_(stallSeconds) {
+    if (destination.kind == PrinterDestination::Kind::Command && destination.target.empty()) {
+      problem_ = "no command is given after the \"|\"";
+      return;
+    }
+    start();
+  }
+  ~CommandJob() override {
+    if (finished_ || child_ <= 0) return;
+    // Dropped unfinished: the report is not to be printed in part.
+    closeInput();
+    if (errors_ >= 0) ::close(errors_);
+    stopCommand(SIGTERM);
+    waitForEnd();
+  }
+
+  void write(std::string_view bytes) override {
+    offered_ += bytes.size();
+    lastProgress_ = millisecondsNow();
+    size_t done = 0;
+    while (input_ >= 0 && done < bytes.size()) {
+      struct pollfd watch[2] = {{errors_, POLLIN, 0}, {input_, POLLOUT, 0}};
+      if (!waitForCommand(watch, "it did not take the report")) break;
+      if (watch[1].revents & (POLLOUT | POLLERR | POLLHUP)) {
+        const ssize_t n = ::write(input_, bytes.data() + done, bytes.size() - done);
+        if (n > 0) {
+          done += static_cast<size_t>(n);
+          taken_ += static_cast<size_t>(n);
+          lastProgress_ = millisecondsNow();
+        } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
+          closeInput();  // it has stopped reading; finish() says how it ended
+        }
+      }
+      if (watch[0].revents & (POLLIN | POLLHUP | POLLERR)) gatherComplaints();
+    }
+  }
+
+  PrintOutcome finish() override {
+    finished_ = true;
+    if (child_ <= 0) return failed(destination_, problem_);
+    closeInput();
+    // It has all of the report: wait until it closes its error output,
+    // which it does when it ends.
+    lastProgress_ = millisecondsNow();
+    while (errors_ >= 0 && problem_.empty()) {
+      struct pollfd watch[2] = {{errors_, POLLIN, 0}, {-1, 0, 0}};
+      if (!waitForCommand(watch, "it did not end")) break;
+      if (watch[0].revents & (POLLIN | POLLHUP | POLLERR)) gatherComplaints();
+    }
+    if (errors_ >= 0) ::close(errors_);
+    errors_ = -1;
+    return outcome(waitForEnd());
+  }
+
+ private:
+  void start() {
+    int input[2], errors[2], execCheck[2];
+    if (::pipe2(input, O_CLOEXEC) != 0) {
+      problem_ = std::strerror(errno);
+      return;
+    }
+    if (::pipe2(errors, O_CLOEXEC) != 0 || ::pipe2(execCheck, O_CLOEXEC) != 0) {
+      problem_ = std::strerror(errno);
+      ::close(input[0]);
+      ::close(input[1]);
+      return;
+    }
+    child_ = ::fork();
+    if (child_ < 0) {
+      problem_ = std::strerror(errno);
+      for (int fd : {input[0], input[1], errors[0], errors[1], execCheck[0], execCheck[1]}) ::close(fd);
+      return;
+    }
+    if (child_ == 0) runCommand(input[0], errors[1], execCheck[1]);
+    ::setpgid(child_, child_);  // as the child does, whichever comes first
     ::close(input[0]);
-    ::close(input[1]);
-    return failed(destination, std::strerror(errno));
+    ::close(errors[1]);
+    ::close(execCheck[1]);
+    int execError = 0;
+    if (::read(execCheck[0], &execError, sizeof execError) == sizeof execError) execError_ = execError;
+    ::close(execCheck[0]);
+    input_ = input[1];
+    errors_ = errors[0];
+    ::fcntl(input_, F_SETFL, O_NONBLOCK);
+    if (execError_ != 0) closeInput();
   }
-  const pid_t child = ::fork();
-  if (child < 0) {
-    for (int fd : {input[0], input[1], errors[0], errors[1], execCheck[0], execCheck[1]}) ::close(fd);
-    return failed(destination, std::strerror(errno));
-  }
-  if (child == 0) {
+
+  // In the child: the command, or the spooler, with the report on its input.
+  [[noreturn]] void runCommand(int input, int errors, int execCheck) {
     // The command's own output would spoil the screen: it goes nowhere, and
     // its complaints come back to us.
+    ::setpgid(0, 0);
     const int nowhere = ::open("/dev/null", O_WRONLY);
-    ::dup2(input[0], STDIN_FILENO);
+    ::dup2(input, STDIN_FILENO);
     if (nowhere >= 0) ::dup2(nowhere, STDOUT_FILENO);
-    ::dup2(errors[1], STDERR_FILENO);
+    ::dup2(errors, STDERR_FILENO);
     ::signal(SIGPIPE, SIG_DFL);
-    if (destination.kind == PrinterDestination::Kind::Command) {
-      ::execl("/bin/sh", "sh", "-c", destination.target.c_str(), static_cast<char*>(nullptr));
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    if (destination_.kind == PrinterDestination::Kind::Command) {
+      ::execl("/bin/sh", "sh", "-c", destination_.target.c_str(), static_cast<char*>(nullptr));
     } else {
       ::execlp("lp", "lp", static_cast<char*>(nullptr));
     }
     const int error = errno;
-    [[maybe_unused]] const ssize_t told = ::write(execCheck[1], &error, sizeof error);
+    [[maybe_unused]] const ssize_t told = ::write(execCheck, &error, sizeof error);
     ::_exit(127);
   }
-  ::close(input[0]);
-  ::close(errors[1]);
-  ::close(execCheck[1]);
 
-  int execError = 0;
-  const bool execFailed = ::read(execCheck[0], &execError, sizeof execError) == sizeof execError;
-  ::close(execCheck[0]);
-
-  ::fcntl(input[1], F_SETFL, O_NONBLOCK);
-  size_t done = 0;
-  bool inputOpen = true;
-  std::string complaints;
-  std::string problem;
-  long lastProgress = millisecondsNow();
-  bool errorsOpen = true;
-  if (execFailed) {
-    ::close(input[1]);
-    inputOpen = false;
-  } else if (bytes.empty()) {
-    ::close(input[1]);
-    inputOpen = false;
-  }
-  // Feed the command and gather what it says until it closes its error
-  // output, which it does when it ends.
-  while (errorsOpen) {
-    struct pollfd watch[2] = {{errors[0], POLLIN, 0}, {inputOpen ? input[1] : -1, POLLOUT, 0}};
-    const long waited = millisecondsNow() - lastProgress;
-    if (waited > stallSeconds * 1000L) {
-      problem = std::string(inputOpen ? "it did not take the report" : "it did not end") + " within " +
-                std::to_string(stallSeconds) + " seconds";
-      ::kill(child, SIGTERM);
-      break;
-    }
-    const int ready = ::poll(watch, 2, static_cast<int>(stallSeconds * 1000L - waited));
-    if (ready < 0 && errno != EINTR) break;
-    if (ready <= 0) continue;
-    if (watch[1].revents & (POLLOUT | POLLERR | POLLHUP)) {
-      const ssize_t n = ::write(input[1], bytes.data() + done, bytes.size() - done);
-      if (n > 0) {
-        done += static_cast<size_t>(n);
-        lastProgress = millisecondsNow();
-      } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
-        ::close(input[1]);
-        inputOpen = false;
+  // Polls until something is ready; false (and the command ended) once it
+  // has been quiet for the stall time.
+  bool waitForCommand(struct pollfd (&watch)[2], const char* stalled) {
+    for (;;) {
+      const long waited = millisecondsNow() - lastProgress_;
+      if (waited > stallSeconds_ * 1000L) {
+        if (problem_.empty()) problem_ = std::string(stalled) + " within " + std::to_string(stallSeconds_) + " seconds";
+        stopCommand(SIGTERM);
+        closeInput();
+        return false;
       }
-      if (inputOpen && done == bytes.size()) {
-        ::close(input[1]);
-        inputOpen = false;
-      }
+      const int ready = ::poll(watch, 2, static_cast<int>(stallSeconds_ * 1000L - waited));
+      if (ready > 0) return true;
+      if (ready < 0 && errno != EINTR) return false;
     }
-    if (watch[0].revents & (POLLIN | POLLHUP | POLLERR)) {
-      char said[512];
-      const ssize_t n = ::read(errors[0], said, sizeof said);
-      if (n > 0) {
-        if (complaints.size() < 4096) complaints.append(said, static_cast<size_t>(n));
-        lastProgress = millisecondsNow();
-      } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
-        errorsOpen = false;
-      }
-    }
-  }
-  if (inputOpen) ::close(input[1]);
-  ::close(errors[0]);
-
-  int status = 0;
-  const long deadline = millisecondsNow() + stallSeconds * 1000L;
-  while (::waitpid(child, &status, WNOHANG) == 0) {
-    if (millisecondsNow() > deadline) {
-      ::kill(child, SIGKILL);
-      ::waitpid(child, &status, 0);
-      if (problem.empty()) problem = "it did not end within " + std::to_string(stallSeconds) + " seconds";
-      break;
-    }
-    struct timespec pause = {0, 10 * 1000 * 1000};
-    ::nanosleep(&pause, nullptr);
   }
 
-  if (execFailed) return failed(destination, std::string("it could not be run: ") + std::strerror(execError));
-  if (!problem.empty()) return failed(destination, problem);
-  const std::string said = firstLine(complaints);
-  if (WIFSIGNALED(status)) return failed(destination, "it was ended by signal " + std::to_string(WTERMSIG(status)));
-  if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
-    std::string reason = "it ended with status " + std::to_string(WEXITSTATUS(status));
-    if (WEXITSTATUS(status) == 127 && said.empty()) reason += " (command not found)";
-    if (!said.empty()) reason += " (" + said + ")";
-    return failed(destination, reason);
+  void gatherComplaints() {
+    char said[512];
+    const ssize_t n = ::read(errors_, said, sizeof said);
+    if (n > 0) {
+      if (complaints_.size() < 4096) complaints_.append(said, static_cast<size_t>(n));
+      lastProgress_ = millisecondsNow();
+    } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+      ::close(errors_);
+      errors_ = -1;
+    }
   }
-  if (done < bytes.size())
-    return failed(destination, "it stopped reading after " + std::to_string(done) + " of " + std::to_string(bytes.size()) + " bytes");
-  return {};
-}
+
+  // The command runs in a process group of its own, so what it has started
+  // ends with it.
+  void stopCommand(int signal) { ::kill(-child_, signal); }
+
+  void closeInput() {
+    if (input_ >= 0) ::close(input_);
+    input_ = -1;
+  }
+
+  int waitForEnd() {
+    int status = 0;
+    const long deadline = millisecondsNow() + stallSeconds_ * 1000L;
+    while (::waitpid(child_, &status, WNOHANG) == 0) {
+      if (millisecondsNow() > deadline) {
+        stopCommand(SIGKILL);
+        ::waitpid(child_, &status, 0);
+        if (problem_.empty()) problem_ = "it did not end within " + std::to_string(stallSeconds_) + " seconds";
+        break;
+      }
+      struct timespec pause = {0, 10 * 1000 * 1000};
+      ::nanosleep(&pause, nullptr);
+    }
+    return status;
+  }
+
+  PrintOutcome outcome(int status) const {
+    if (execError_ != 0) return failed(destination_, std::string("it could not be run: ") + std::strerror(execError_));
+    if (!problem_.empty()) return failed(destination_, problem_);
+    const std::string said = firstLine(complaints_);
+    if (WIFSIGNALED(status)) return failed(destination_, "it was ended by signal " + std::to_string(WTERMSIG(status)));
+    if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
+      std::string reason = "it ended with status " + std::to_string(WEXITSTATUS(status));
+      if (WEXITSTATUS(status) == 127 && said.empty()) reason += " (command not found)";
+      if (!said.empty()) reason += " (" + said + ")";
+      return failed(destination_, reason);
+    }
+    if (taken_ < offered_)
+      return failed(destination_, "it stopped reading after " + std::to_string(taken_) + " of " + std::to_string(offered_) + " bytes");
+    return {};
+  }
+
+  PipeSignalIgnored pipeSignalIgnored_;
+  PrinterDestination destination_;
+  int stallSeconds_;
+  pid_t child_ = -1;
+  int input_ = -1;
+  int errors_ = -1;
+  int execError_ = 0;
+  bool finished_ = false;
+  size_t offered_ = 0;
+  size_t taken_ = 0;
+  long lastProgress_ = 0;
+  std::string complaints_;
+  std::string problem_;
+};
 
 // Gathers the report for a printer that takes it whole.
 class GatheredJob : public PrintJob {
@@ -245,10 +343,15 @@ std::unique_ptr<PrintJob> Printer::startJob() { return std::make_unique<Gathered
 SystemPrinter::SystemPrinter(PrinterDestination destination, int stallSeconds)
     : destination_(std::move(destination)), stallSeconds_(stallSeconds > 0 ? stallSeconds : 1) {}
 
+std::unique_ptr<PrintJob> SystemPrinter::startJob() {
+  if (destination_.kind == PrinterDestination::Kind::File) return std::make_unique<FileJob>(destination_, stallSeconds_);
+  return std::make_unique<CommandJob>(destination_, stallSeconds_);
+}
+
 PrintOutcome SystemPrinter::print(std::string_view bytes) {
-  PipeSignalIgnored pipeSignalIgnored;
-  if (destination_.kind == PrinterDestination::Kind::File) return printToFile(destination_, bytes, stallSeconds_);
-  return printToCommand(destination_, bytes, stallSeconds_);
+  const std::unique_ptr<PrintJob> job = startJob();
+  job->write(bytes);
+  return job->finish();
 }
 
 }  // namespace platform

@@ -52,12 +52,16 @@ class Printer {
   virtual PrintOutcome print(std::string_view bytes) = 0;
 };
 
-// The printer of this system, reached as the destination says. A destination
-// that takes nothing for this long, or a command that does not end in it,
-// counts as failed, so a report never hangs the dialogue.
+// The printer of this system, reached as the destination says. A job writes
+// a file or device as its bytes come and feeds a command as they come, so
+// memory stays the same for a report of any length. A destination that
+// takes nothing for this long, or a command that does not end in it once
+// the report is all there, counts as failed, so a report never hangs the
+// dialogue.
 class SystemPrinter : public Printer {
  public:
   explicit SystemPrinter(PrinterDestination destination, int stallSeconds = 30);
+  std::unique_ptr<PrintJob> startJob() override;
   PrintOutcome print(std::string_view bytes) override;
 
  private:

@@ -4,15 +4,23 @@
 
 namespace platform {
 
+namespace {
+
+bool isControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
+
+}  // namespace
+
 ScreenGrid::ScreenGrid() { clear(); }
 
 void ScreenGrid::clear() {
-  for (auto& line : cells_) line.fill(U' ');
+  for (auto& line : cells_) line.fill(Cell{});
+  lastLine_ = -1;
 }
 
 void ScreenGrid::moveCursor(int row, int column) {
   row_ = std::clamp(row, 0, kScreenRows - 1);
   column_ = std::clamp(column, 0, kScreenColumns - 1);
+  lastLine_ = -1;
 }
 
 void ScreenGrid::nextLine() {
@@ -22,37 +30,77 @@ void ScreenGrid::nextLine() {
     return;
   }
   top_ = (top_ + 1) % kScreenRows;
-  line(kScreenRows - 1).fill(U' ');
+  line(kScreenRows - 1).fill(Cell{});
   ++scrolls_;
+}
+
+void ScreenGrid::place(int row, int column, char32_t character, int width) {
+  Row& cells = line(row);
+  if (cells[column].character == kWideRightHalf && column > 0) cells[column - 1] = Cell{};
+  const int after = column + width;
+  if (after < kScreenColumns && cells[after].character == kWideRightHalf) cells[after] = Cell{};
+  cells[column] = Cell{character, 0};
+  if (width == 2) cells[column + 1] = Cell{kWideRightHalf, 0};
 }
 
 void ScreenGrid::put(char32_t character) {
   if (character == U'\n') {
     nextLine();
+    lastLine_ = -1;
   } else if (character == U'\r') {
     column_ = 0;
-  } else if (character >= 32 && character != 127) {
-    line(row_)[column_] = character;
-    if (++column_ == kScreenColumns) nextLine();
+    lastLine_ = -1;
+  } else if (isControl(character)) {
+    return;
+  } else if (const int width = characterWidth(character); width == 0) {
+    if (lastLine_ >= 0 && cells_[lastLine_][lastColumn_].mark == 0) cells_[lastLine_][lastColumn_].mark = character;
+  } else {
+    if (width == 2 && column_ == kScreenColumns - 1) {
+      place(row_, column_, U' ', 1);
+      nextLine();
+    }
+    place(row_, column_, character, width);
+    lastLine_ = (top_ + row_) % kScreenRows;
+    lastColumn_ = column_;
+    column_ += width;
+    if (column_ == kScreenColumns) nextLine();
   }
 }
 
 void ScreenGrid::setCell(int row, int column, char32_t character) {
-  if (row < 0 || row >= kScreenRows || column < 0 || column >= kScreenColumns) return;
-  line(row)[column] = character;
+  if (row < 0 || row >= kScreenRows || column < 0 || column >= kScreenColumns || isControl(character)) return;
+  const int width = characterWidth(character);
+  if (width == 1) {
+    place(row, column, character, 1);
+  } else if (width == 2 && column < kScreenColumns - 1) {
+    place(row, column, character, 2);
+  }
 }
+
+int ScreenGrid::lastRow() const { return lastLine_ < 0 ? -1 : (lastLine_ - top_ + kScreenRows) % kScreenRows; }
 
 char32_t ScreenGrid::cell(int row, int column) const {
   if (row < 0 || row >= kScreenRows || column < 0 || column >= kScreenColumns) return U' ';
-  return line(row)[column];
+  return line(row)[column].character;
+}
+
+char32_t ScreenGrid::mark(int row, int column) const {
+  if (row < 0 || row >= kScreenRows || column < 0 || column >= kScreenColumns) return 0;
+  return line(row)[column].mark;
 }
 
 std::string ScreenGrid::rowText(int row) const {
   if (row < 0 || row >= kScreenRows) return {};
   const Row& cells = line(row);
   int end = kScreenColumns;
-  while (end > 0 && cells[end - 1] == U' ') --end;
-  return encodeUtf8(std::u32string_view(cells.data(), end));
+  while (end > 0 && cells[end - 1].character == U' ' && cells[end - 1].mark == 0) --end;
+  std::string text;
+  for (int c = 0; c < end; ++c) {
+    if (cells[c].character == kWideRightHalf) continue;
+    appendUtf8(text, cells[c].character);
+    if (cells[c].mark != 0) appendUtf8(text, cells[c].mark);
+  }
+  return text;
 }
 
 std::string ScreenGrid::text() const {
@@ -86,29 +134,50 @@ std::string encodeUtf8(std::u32string_view text) {
   return out;
 }
 
-// Malformed bytes are taken one by one as Latin-1 characters, so nothing is lost.
-std::u32string decodeUtf8(std::string_view text) {
+Utf8Character utf8CharacterAt(std::string_view text, size_t at) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  if (lead < 0x80) return {lead, 1};
+  const int length = (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+  if (length == 0 || at + length > text.size()) return {};
+  char32_t code = length == 2 ? (lead & 0x1F) : length == 3 ? (lead & 0x0F) : (lead & 0x07);
+  for (int k = 1; k < length; ++k) {
+    const auto next = static_cast<unsigned char>(text[at + k]);
+    if ((next >> 6) != 0x2) return {};
+    code = (code << 6) | (next & 0x3F);
+  }
+  constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (code < kSmallest[length] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return {};
+  return {code, length};
+}
+
+namespace {
+
+// What stands for a byte that is not part of a character is the caller's.
+template <typename Stray>
+std::u32string decode(std::string_view text, Stray stray) {
   std::u32string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-    char32_t c = length == 1 ? lead : length == 2 ? (lead & 0x1F) : length == 3 ? (lead & 0x0F) : (lead & 0x07);
-    bool valid = length > 0 && i + length <= text.size();
-    for (int k = 1; valid && k < length; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      if ((next >> 6) != 0x2) valid = false;
-      c = (c << 6) | (next & 0x3F);
-    }
-    if (!valid) {
-      out += static_cast<char32_t>(lead);
+    const Utf8Character next = utf8CharacterAt(text, i);
+    if (next.length == 0) {
+      out += stray(static_cast<unsigned char>(text[i]));
       ++i;
     } else {
-      out += c;
-      i += length;
+      out += next.code;
+      i += static_cast<size_t>(next.length);
     }
   }
   return out;
+}
+
+}  // namespace
+
+std::u32string decodeUtf8(std::string_view text) {
+  return decode(text, [](unsigned char byte) { return static_cast<char32_t>(byte); });
+}
+
+std::u32string decodeTypedText(std::string_view text) {
+  return decode(text, [](unsigned char) { return kReplacementCharacter; });
 }
 
 }  // namespace platform

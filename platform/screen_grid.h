@@ -4,14 +4,28 @@
 #include <string>
 #include <string_view>
 
+#include "platform/display_width.h"
+
 namespace platform {
 
 inline constexpr int kScreenRows = 25;
 inline constexpr int kScreenColumns = 80;
 
+// What a byte that is not part of a UTF-8 character becomes in typed text.
+inline constexpr char32_t kReplacementCharacter = 0xFFFD;
+
+// The second cell of a wide character.
+inline constexpr char32_t kWideRightHalf = 0;
+
 // The 80 x 25 text screen as the programs see it: characters written at a
 // cursor that advances, moves to the next line after the last column, and
 // scrolls the whole grid up by one line when it passes the bottom row.
+//
+// A wide character (characterWidth 2) fills two cells and is never split
+// across rows: one that would start in the last column leaves that column
+// blank and starts the next row. A character written over half of a wide one
+// blanks its other half, as terminals do. A combining mark joins the
+// character written just before it (one mark per cell is kept).
 class ScreenGrid {
  public:
   ScreenGrid();
@@ -26,12 +40,21 @@ class ScreenGrid {
   // Sets one cell without moving the cursor.
   void setCell(int row, int column, char32_t character);
 
+  // Where the last character written starts, until a line end, a cursor
+  // move or a clear: the cell a combining mark written now joins. Row -1
+  // when there is none.
+  int lastRow() const;
+  int lastColumn() const { return lastColumn_; }
+
   int row() const { return row_; }
   int column() const { return column_; }
   // Lines that have scrolled off the top since the grid was made.
   long scrolls() const { return scrolls_; }
 
+  // The character in the cell; kWideRightHalf in the second cell of a wide one.
   char32_t cell(int row, int column) const;
+  // The combining mark that joins the cell's character, or 0.
+  char32_t mark(int row, int column) const;
   // One row as UTF-8, trailing blanks removed.
   std::string rowText(int row) const;
   // The 25 rows, each ended by "\n".
@@ -39,7 +62,14 @@ class ScreenGrid {
 
  private:
   void nextLine();
-  using Row = std::array<char32_t, kScreenColumns>;
+  // Writes a character of the width into the row from the column, blanking
+  // what is left of any wide character it covers half of.
+  void place(int row, int column, char32_t character, int width);
+  struct Cell {
+    char32_t character = U' ';
+    char32_t mark = 0;
+  };
+  using Row = std::array<Cell, kScreenColumns>;
   Row& line(int row) { return cells_[(top_ + row) % kScreenRows]; }
   const Row& line(int row) const { return cells_[(top_ + row) % kScreenRows]; }
 
@@ -50,9 +80,25 @@ class ScreenGrid {
   int row_ = 0;
   int column_ = 0;
   long scrolls_ = 0;
+  // The ring row (an index into cells_, which a scroll does not change) and
+  // the column of the last character written; line -1 when there is none.
+  int lastLine_ = -1;
+  int lastColumn_ = 0;
 };
 
+// The UTF-8 character that starts at text[at]: its code and its length in
+// bytes. Length 0 when the bytes there are not one: a stray byte, a
+// sequence cut short, an overlong form, a surrogate, or beyond U+10FFFF.
+struct Utf8Character {
+  char32_t code = 0;
+  int length = 0;
+};
+Utf8Character utf8CharacterAt(std::string_view text, size_t at);
+
+// Malformed bytes are taken one by one as Latin-1 characters, so nothing is lost.
 std::u32string decodeUtf8(std::string_view text);
+// Typed text: a byte that is not part of a character becomes U+FFFD.
+std::u32string decodeTypedText(std::string_view text);
 std::string encodeUtf8(std::u32string_view text);
 void appendUtf8(std::string& out, char32_t character);
 

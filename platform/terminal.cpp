@@ -1,5 +1,6 @@
 #include "platform/terminal.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace platform {
@@ -12,7 +13,21 @@ void appendCursorPosition(std::string& out, int row, int column) {
   out += sequence;
 }
 
-bool typesCharacter(int key) { return key >= 32 && key != kKeyRubout && key < kKeyUp; }
+bool isControl(int key) { return key < 32 || (key >= kKeyRubout && key < 0xA0); }
+
+bool typesCharacter(int key) { return key >= 0 && key < kKeyUp && !isControl(key) && (key < 0xD800 || key > 0xDFFF); }
+
+// A combining mark, which belongs to the character before it: the editing
+// keys step over a character and its marks as one.
+bool joinsPrevious(char32_t c) { return characterWidth(c) == 0; }
+
+// The text of a piped line as the programs take it: NUL bytes dropped and
+// every byte that is not part of a UTF-8 character shown and kept as U+FFFD.
+std::string cleanLine(std::string_view line) {
+  std::u32string text = decodeTypedText(line);
+  std::erase(text, U'\0');
+  return encodeUtf8(text);
+}
 
 }  // namespace
 
@@ -25,7 +40,20 @@ void Terminal::put(char32_t character) {
   } else if (character == U'\r') {
     grid_.put(character);
     pending_ += '\r';
-  } else if (character >= 32 && character != 127) {
+  } else if (characterWidth(character) == 0) {
+    // A control character shows nothing. A combining mark joins the cell
+    // before it, which is sent again whole, mark and all, wherever the
+    // cursor has gone since.
+    grid_.put(character);
+    if (grid_.lastRow() < 0 || grid_.mark(grid_.lastRow(), grid_.lastColumn()) != character) return;
+    appendCursorPosition(pending_, grid_.lastRow(), grid_.lastColumn());
+    appendUtf8(pending_, grid_.cell(grid_.lastRow(), grid_.lastColumn()));
+    appendUtf8(pending_, character);
+    sendCursor();
+  } else {
+    // A wide character does not fit in the last column: the grid leaves it
+    // blank and goes to the next line.
+    if (characterWidth(character) == 2 && grid_.column() == kScreenColumns - 1) pending_ += " \r\n";
     appendUtf8(pending_, character);
     grid_.put(character);
     // The device does not wrap by itself; the grid has gone to the next line.
@@ -79,77 +107,124 @@ bool Terminal::keyWaiting(int milliseconds) {
 std::string Terminal::readLine() {
   flush();
   if (keys_.interactive()) return editLine();
-  std::string line = keys_.readScriptLine();
+  std::string line = cleanLine(keys_.readScriptLine());
   write(line);
   put(U'\n');
   return line;
 }
 
 // The typed text starts where the cursor stood; it may wrap over several
-// rows, and the rows move up when the screen scrolls while it is typed.
+// rows, and the rows move up when the screen scrolls while it is typed. A
+// place in it is a cell offset from the start row's first column, laid out
+// as the grid lays characters: a wide character takes two cells and never
+// starts in the last column.
 std::string Terminal::editLine() {
   const int startRow = grid_.row();
   const int startColumn = grid_.column();
   const long startScrolls = grid_.scrolls();
   std::u32string text;
   size_t index = 0;
+  long drawnEnd = startColumn;  // the offset after the text as last drawn
 
-  auto placeAt = [&](size_t position) {
-    const long linear = startColumn + static_cast<long>(position);
-    const long row = startRow - (grid_.scrolls() - startScrolls) + linear / kScreenColumns;
-    grid_.moveCursor(static_cast<int>(row < 0 ? 0 : row), static_cast<int>(linear % kScreenColumns));
+  auto advance = [](long offset, char32_t c) {
+    const int width = characterWidth(c);
+    if (width == 2 && offset % kScreenColumns == kScreenColumns - 1) ++offset;
+    return offset + width;
+  };
+  // Where the text before the position ends.
+  auto offsetAfter = [&](size_t position) {
+    long offset = startColumn;
+    for (size_t k = 0; k < position; ++k) offset = advance(offset, text[k]);
+    return offset;
+  };
+  // Where the character at the position is drawn (the end of the text when
+  // the position is there).
+  auto offsetOf = [&](size_t position) {
+    const long offset = offsetAfter(position);
+    if (position < text.size() && characterWidth(text[position]) == 2 && offset % kScreenColumns == kScreenColumns - 1)
+      return offset + 1;
+    return offset;
+  };
+  // The screen row of the offset; below 0 once it has scrolled off the top.
+  auto rowOf = [&](long offset) { return startRow - (grid_.scrolls() - startScrolls) + offset / kScreenColumns; };
+  auto placeAt = [&](long offset) {
+    const long row = rowOf(offset);
+    grid_.moveCursor(static_cast<int>(std::clamp(row, 0L, static_cast<long>(kScreenRows - 1))),
+                     static_cast<int>(offset % kScreenColumns));
     sendCursor();
   };
-  // A blank written over one cell of the text without moving on, so the
-  // last cell of the screen never scrolls it.
-  auto blankAt = [&](size_t position) {
-    placeAt(position);
-    grid_.setCell(grid_.row(), grid_.column(), U' ');
-    pending_ += ' ';
+  // Blanks are written cell by cell without moving on, so the last cell of
+  // the screen never scrolls the text.
+  auto blankCells = [&](long from, long to) {
+    for (long offset = from; offset < to; ++offset) {
+      if (rowOf(offset) < 0) continue;
+      placeAt(offset);
+      grid_.setCell(grid_.row(), grid_.column(), U' ');
+      pending_ += ' ';
+    }
   };
-  // Writes the text from `from` to its end, blanks the cell after it when
-  // the text got shorter, and puts the cursor back at `index`.
-  auto redrawFrom = [&](size_t from, bool blankAfter) {
-    placeAt(from);
+  // Writes the text from the position to its end (what has scrolled off the
+  // top aside), blanks the cells it no longer covers, and puts the cursor
+  // back at the index.
+  auto redrawFrom = [&](size_t from) {
+    while (from > 0 && from < text.size() && joinsPrevious(text[from])) --from;
+    long offset = offsetAfter(from);
+    while (from < text.size() && rowOf(offset) < 0) offset = advance(offset, text[from++]);
+    while (from > 0 && from < text.size() && joinsPrevious(text[from])) ++from;
+    placeAt(offset);
     for (size_t k = from; k < text.size(); ++k) put(text[k]);
-    if (blankAfter) blankAt(text.size());
-    placeAt(index);
+    const long end = offsetAfter(text.size());
+    blankCells(end, drawnEnd);
+    drawnEnd = end;
+    placeAt(offsetOf(index));
+  };
+  auto previousCharacter = [&](size_t position) {
+    while (position > 0 && joinsPrevious(text[--position])) {}
+    return position;
+  };
+  auto nextCharacter = [&](size_t position) {
+    while (++position < text.size() && joinsPrevious(text[position])) {}
+    return position;
   };
 
   for (;;) {
     flush();
     const int key = keys_.readKey();
     if (key == kKeyEnter || key == '\n') {
-      placeAt(text.size());
+      placeAt(offsetOf(text.size()));
       put(U'\n');
       return encodeUtf8(text);
     }
     if (typesCharacter(key)) {
-      text.insert(text.begin() + index, static_cast<char32_t>(key));
+      const auto c = static_cast<char32_t>(key);
+      text.insert(text.begin() + static_cast<long>(index), c);
       ++index;
       if (index == text.size()) {
-        put(static_cast<char32_t>(key));
+        put(c);
+        drawnEnd = advance(drawnEnd, c);
       } else {
-        redrawFrom(index - 1, false);
+        redrawFrom(index - 1);
       }
     } else if ((key == kKeyBackspace || key == kKeyRubout) && index > 0) {
-      text.erase(--index, 1);
-      redrawFrom(index, true);
+      const size_t from = previousCharacter(index);
+      text.erase(from, index - from);
+      index = from;
+      redrawFrom(index);
     } else if (key == kKeyDelete && index < text.size()) {
-      text.erase(index, 1);
-      redrawFrom(index, true);
+      text.erase(index, nextCharacter(index) - index);
+      redrawFrom(index);
     } else if (key == kKeyLeft && index > 0) {
-      placeAt(--index);
+      placeAt(offsetOf(index = previousCharacter(index)));
     } else if (key == kKeyRight && index < text.size()) {
-      placeAt(++index);
+      placeAt(offsetOf(index = nextCharacter(index)));
     } else if (key == kKeyHome) {
-      placeAt(index = 0);
+      placeAt(offsetOf(index = 0));
     } else if (key == kKeyEnd) {
-      placeAt(index = text.size());
+      placeAt(offsetOf(index = text.size()));
     } else if (key == 21 && !text.empty()) {  // Ctrl-U: the whole line away
-      for (size_t k = 0; k < text.size(); ++k) blankAt(k);
       text.clear();
-      placeAt(index = 0);
+      index = 0;
+      redrawFrom(0);
     }
   }
 }

@@ -1,12 +1,14 @@
 #include "tests/e2e/tmux_session.h"
 
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdio>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <thread>
 
@@ -35,7 +37,43 @@ std::vector<std::string> lines(const std::string& text) {
   return rows;
 }
 
+// Every session this process started, for the check after its last test.
+struct Started {
+  std::mutex lock;
+  std::vector<std::pair<std::string, int>> foldersAndServers;
+};
+Started& started() {
+  static Started all;
+  return all;
+}
+
+bool exists(const std::string& path) {
+  struct stat status;
+  return ::lstat(path.c_str(), &status) == 0;
+}
+
+// Fails the test program when a session left its server running or its
+// folder (with the socket in it) behind.
+class NothingLeftBehind : public ::testing::Environment {
+ public:
+  void TearDown() override {
+    std::lock_guard<std::mutex> hold(started().lock);
+    for (const auto& [folder, server] : started().foldersAndServers) {
+      EXPECT_FALSE(exists(folder)) << "a tmux session left its folder " << folder;
+      EXPECT_FALSE(processAlive(server)) << "a tmux server is still running: pid " << server;
+    }
+  }
+};
+[[maybe_unused]] ::testing::Environment* const kNothingLeftBehind = ::testing::AddGlobalTestEnvironment(new NothingLeftBehind);
+
 }  // namespace
+
+bool processAlive(int pid) {
+  if (pid <= 0 || ::kill(pid, 0) != 0) return false;
+  const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+  const size_t name = stat.rfind(')');
+  return name == std::string::npos || name + 2 >= stat.size() || stat[name + 2] != 'Z';
+}
 
 std::string quoted(const std::string& text) {
   std::string out = "'";
@@ -56,9 +94,8 @@ std::string readFile(const std::string& path) {
 }
 
 TmuxSession::TmuxSession(const std::string& command, int columns, int rows) {
-  static std::atomic<int> sessions{0};
-  socket_ = "e2e-" + std::to_string(::getpid()) + "-" + std::to_string(sessions++);
   folder_ = temporaryFolder();
+  socket_ = folder_ + "/tmux.socket";
   std::ofstream(folder_ + "/tmux.conf") << "set -g status off\nset -g escape-time 0\n"
                                           "set -g default-terminal xterm-256color\nset -g history-limit 100\n";
   // The shell survives Ctrl-C (a trapped signal is back to its default in
@@ -67,15 +104,29 @@ TmuxSession::TmuxSession(const std::string& command, int columns, int rows) {
                               folder_ + "/stty; mv " + folder_ + "/status.new " + folder_ + "/status; exec sleep 3600";
   tmux("new-session -d -s main -x " + std::to_string(columns) + " -y " + std::to_string(rows) + " " +
        quoted("sh -c " + quoted(wrapped)));
+  serverPid_ = std::atoi(tmux("display-message -p '#{pid}'").c_str());
+  std::lock_guard<std::mutex> hold(started().lock);
+  started().foldersAndServers.emplace_back(folder_, serverPid_);
 }
 
+// tmux leaves its socket file when its server ends: the folder goes with it.
 TmuxSession::~TmuxSession() {
   tmux("kill-server");
-  std::system(("rm -rf " + folder_).c_str());
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (processAlive(serverPid_) && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (processAlive(serverPid_)) ::kill(serverPid_, SIGKILL);
+  std::system(("rm -rf " + e2e::quoted(folder_)).c_str());
 }
 
 std::string TmuxSession::tmux(const std::string& arguments) {
-  return run("tmux -L " + socket_ + " -f " + folder_ + "/tmux.conf " + arguments + " 2>/dev/null");
+  return run("tmux -S " + socket_ + " -f " + folder_ + "/tmux.conf " + arguments + " 2>/dev/null");
+}
+
+std::string TmuxSession::paneFormat(const std::string& format) {
+  std::string value = tmux("display-message -p -t main " + quoted(format));
+  while (!value.empty() && value.back() == '\n') value.pop_back();
+  return value;
 }
 
 void TmuxSession::type(const std::string& text) { tmux("send-keys -t main -l -- " + quoted(text)); }

@@ -14,6 +14,11 @@ namespace e2e {
 // The program runs under a shell that, once it has ended, keeps its exit
 // status and the terminal's modes (`stty -a`) and leaves its last screen as
 // it was.
+//
+// The server's socket lives in the session's own temporary folder. Ending
+// the session, however the test ends, ends the server and removes the
+// folder, socket and all; a check after the last test of the process fails
+// if anything of any session is left.
 class TmuxSession {
  public:
   explicit TmuxSession(const std::string& command, int columns = 80, int rows = 25);
@@ -45,12 +50,21 @@ class TmuxSession {
   int waitForExit(std::chrono::milliseconds limit = std::chrono::seconds(10));
   // After the program has ended: what `stty -a` said on its terminal.
   std::string terminalModesAfterExit();
+  // A tmux format of the pane ("#{cursor_flag}", "#{alternate_on}", ...).
+  std::string paneFormat(const std::string& format);
+
+  const std::string& socketPath() const { return socket_; }
+  int serverPid() const { return serverPid_; }
 
  private:
   std::string tmux(const std::string& arguments);
   std::string socket_;
   std::string folder_;
+  int serverPid_ = 0;
 };
+
+// True while the process runs and has not ended (a zombie counts as ended).
+bool processAlive(int pid);
 
 // Waits until row r reads exactly the text (trailing blanks aside, as tmux
 // shows no trailing blanks); on failure the message shows the whole screen.

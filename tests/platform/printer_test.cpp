@@ -1,11 +1,15 @@
 #include "platform/printer.h"
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -41,8 +45,38 @@ class PrinterTest : public ::testing::Test {
     all << in.rdbuf();
     return all.str();
   }
+  // Waits (up to five seconds) until the file holds the text.
+  static bool fileComesToHold(const std::string& file, const std::string& text) {
+    for (int tries = 0; tries < 500; ++tries) {
+      if (contents(file) == text) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
   std::string folder_;
 };
+
+using Clock = std::chrono::steady_clock;
+
+long secondsSince(Clock::time_point start) {
+  return std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start).count();
+}
+
+// Running, not ended (a zombie not yet reaped has ended).
+bool processAlive(pid_t pid) {
+  if (pid <= 0 || ::kill(pid, 0) != 0) return false;
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const size_t name = line.rfind(')');
+  return name == std::string::npos || name + 2 >= line.size() || line[name + 2] != 'Z';
+}
+
+long largestMemoryKilobytes() {
+  struct rusage usage = {};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
 
 TEST(PrinterSetting, NamesTheDestination) {
   struct Case {
@@ -155,6 +189,78 @@ TEST_F(PrinterTest, ACommandThatStopsReadingEarlyIsReported) {
   const platform::PrintOutcome outcome = printer.print(report);
   EXPECT_FALSE(outcome.delivered);
   EXPECT_NE(outcome.problem.find("it stopped reading after"), std::string::npos) << outcome.problem;
+}
+
+// A file is written, and a command fed, while the report is still being made.
+TEST_F(PrinterTest, AJobReachesItsDestinationPieceByPiece) {
+  const std::string file = path("paper");
+  for (const std::string& setting : {file, "|cat > '" + file + "'"}) {
+    SCOPED_TRACE(setting);
+    ::unlink(file.c_str());
+    SystemPrinter printer(parsePrinterSetting(setting.c_str()));
+    const std::unique_ptr<platform::PrintJob> job = printer.startJob();
+    job->write("\x1b@first piece\r\n");
+    EXPECT_TRUE(fileComesToHold(file, "\x1b@first piece\r\n")) << "before the job ends: [" << contents(file) << "]";
+    job->write("second piece\r\n\f");
+    const platform::PrintOutcome outcome = job->finish();
+    EXPECT_TRUE(outcome.delivered) << outcome.problem;
+    EXPECT_EQ(contents(file), "\x1b@first piece\r\nsecond piece\r\n\f");
+  }
+}
+
+TEST_F(PrinterTest, MemoryStaysTheSameForAReportOfAnyLength) {
+  const std::string piece(64 * 1024, 'x');
+  constexpr int kPieces = 2048;  // 128 MB
+  for (const char* setting : {"/dev/null", "|cat > /dev/null"}) {
+    const long before = largestMemoryKilobytes();
+    SystemPrinter printer(parsePrinterSetting(setting));
+    const std::unique_ptr<platform::PrintJob> job = printer.startJob();
+    for (int i = 0; i < kPieces; ++i) job->write(piece);
+    const platform::PrintOutcome outcome = job->finish();
+    EXPECT_TRUE(outcome.delivered) << outcome.problem;
+    EXPECT_LT(largestMemoryKilobytes() - before, 16 * 1024) << setting << ": kilobytes more at the most";
+  }
+}
+
+// The command's own child says who it is, so the test can see it end too.
+TEST_F(PrinterTest, AJobDroppedUnfinishedEndsItsCommandAndWhatItStarted) {
+  const std::string pidFile = path("pid");
+  const std::string setting = "|sleep 30 & echo $! > '" + pidFile + "'; wait";
+  SystemPrinter printer(parsePrinterSetting(setting.c_str()));
+  const auto start = Clock::now();
+  {
+    const std::unique_ptr<platform::PrintJob> job = printer.startJob();
+    job->write("half a report");
+    for (int tries = 0; tries < 500 && contents(pidFile).empty(); ++tries)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_LT(secondsSince(start), 5);
+  const pid_t sleeper = std::atoi(contents(pidFile).c_str());
+  ASSERT_GT(sleeper, 0);
+  for (int tries = 0; tries < 200 && processAlive(sleeper); ++tries) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_FALSE(processAlive(sleeper)) << "the command's child " << sleeper << " still runs";
+}
+
+TEST_F(PrinterTest, AfterAStallTheRestOfTheReportIsDroppedAtOnce) {
+  const std::string piece(1 << 20, 'x');  // far more than a pipe holds
+  SystemPrinter printer(parsePrinterSetting("|sleep 30"), /*stallSeconds=*/1);
+  const std::unique_ptr<platform::PrintJob> job = printer.startJob();
+  const auto start = Clock::now();
+  job->write(piece);
+  for (int i = 0; i < 20; ++i) job->write(piece);
+  const platform::PrintOutcome outcome = job->finish();
+  EXPECT_LT(secondsSince(start), 3);
+  EXPECT_FALSE(outcome.delivered);
+  EXPECT_EQ(outcome.problem, "The report could not be printed to the command \"sleep 30\": it did not take the report within 1 seconds");
+}
+
+TEST_F(PrinterTest, ACommandThatStopsReadingIsToldWithHowMuchItTook) {
+  SystemPrinter printer(parsePrinterSetting("|head -c 10 >/dev/null"));
+  const std::unique_ptr<platform::PrintJob> job = printer.startJob();
+  for (int i = 0; i < 64; ++i) job->write(std::string(64 * 1024, 'x'));
+  const platform::PrintOutcome outcome = job->finish();
+  EXPECT_FALSE(outcome.delivered);
+  EXPECT_NE(outcome.problem.find(" of 4194304 bytes"), std::string::npos) << outcome.problem;
 }
 
 }  // namespace

@@ -75,4 +75,94 @@ TEST(Utf8, RoundTripsAndKeepsMalformedBytes) {
   EXPECT_EQ(broken[1], U'\xC3');
 }
 
+TEST(ScreenGrid, AWideCharacterFillsTwoCells) {
+  ScreenGrid grid;
+  putText(grid, U"a日b");
+  EXPECT_EQ(grid.rowText(0), "a日b");
+  EXPECT_EQ(grid.cell(0, 1), U'日');
+  EXPECT_EQ(grid.cell(0, 2), platform::kWideRightHalf);
+  EXPECT_EQ(grid.cell(0, 3), U'b');
+  EXPECT_EQ(grid.column(), 4);
+}
+
+TEST(ScreenGrid, AWideCharacterIsNeverSplitAcrossRows) {
+  ScreenGrid grid;
+  grid.moveCursor(0, 78);
+  putText(grid, U"日");  // fills the last two columns
+  EXPECT_EQ(grid.row(), 1);
+  EXPECT_EQ(grid.column(), 0);
+  grid.moveCursor(1, 79);
+  grid.setCell(1, 79, U'x');
+  putText(grid, U"本");  // would start in the last column
+  EXPECT_EQ(grid.cell(1, 79), U' ') << "the last column is left blank";
+  EXPECT_EQ(grid.rowText(2), "本");
+  EXPECT_EQ(grid.row(), 2);
+  EXPECT_EQ(grid.column(), 2);
+}
+
+TEST(ScreenGrid, WritingOverHalfOfAWideCharacterBlanksTheOtherHalf) {
+  struct Case {
+    int column;
+    std::u32string written;
+    const char* row;
+  } cases[] = {
+      {2, U"x", "a x語"},  // over the right half of 日
+      {1, U"x", "ax 語"},  // over its left half
+      {2, U"本", "a 本"},  // over the right half of 日 and the left half of 語
+      {1, U"本", "a本語"},  // exactly over 日
+  };
+  for (const Case& c : cases) {
+    ScreenGrid grid;
+    putText(grid, U"a日語");
+    grid.moveCursor(0, c.column);
+    putText(grid, c.written);
+    EXPECT_EQ(grid.rowText(0), c.row) << "written at column " << c.column;
+  }
+}
+
+TEST(ScreenGrid, ACombiningMarkJoinsTheCharacterBeforeIt) {
+  ScreenGrid grid;
+  putText(grid, U"Pe\u0301rez");
+  EXPECT_EQ(grid.rowText(0), "Pe\xCC\x81rez");
+  EXPECT_EQ(grid.cell(0, 2), U'r');
+  EXPECT_EQ(grid.mark(0, 1), U'\u0301');
+  grid.moveCursor(0, 7);
+  putText(grid, U"\u0301");  // after a cursor move there is nothing to join
+  EXPECT_EQ(grid.rowText(0), "Pe\xCC\x81rez");
+}
+
+TEST(ScreenGrid, C1ControlsShowNothing) {
+  ScreenGrid grid;
+  putText(grid, U"a\u0085\u009Bb");
+  EXPECT_EQ(grid.rowText(0), "ab");
+}
+
+TEST(Utf8, OnlyWellFormedCharactersAreDecoded) {
+  struct Case {
+    std::string_view bytes;
+    char32_t code;
+    int length;
+  } cases[] = {
+      {"A", U'A', 1},
+      {"\xC3\xA9", U'é', 2},
+      {"\xE6\x97\xA5", U'日', 3},
+      {"\xF0\x9F\x98\x80", U'😀', 4},
+      {"\x80", 0, 0},                  // a continuation byte alone
+      {"\xC3(", 0, 0},                 // cut short
+      {"\xE6\x97", 0, 0},              // cut short by the end
+      {"\xC0\x80", 0, 0},              // overlong NUL
+      {"\xED\xA0\x80", 0, 0},          // a surrogate
+      {"\xF4\x90\x80\x80", 0, 0},      // beyond U+10FFFF
+      {"\xFF", 0, 0},
+  };
+  for (const Case& c : cases) {
+    const platform::Utf8Character decoded = platform::utf8CharacterAt(c.bytes, 0);
+    EXPECT_EQ(decoded.length, c.length) << testing::PrintToString(std::string(c.bytes));
+    if (c.length > 0) {
+      EXPECT_EQ(decoded.code, c.code);
+    }
+  }
+  EXPECT_EQ(platform::decodeTypedText("a\xFF" "b\xC0\x80"), U"a\uFFFDb\uFFFD\uFFFD");
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/terminal.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "tests/support/scripted_terminal.h"
@@ -24,11 +26,14 @@ std::vector<int> operator+(std::vector<int> a, const std::vector<int>& b) {
 
 // What a VT terminal with line wrap off and the 25-row scroll region shows
 // for the bytes sent: enough of one to check that the device is kept in step
-// with the grid.
+// with the grid. Like xterm, it puts a wide character in two cells, blanks
+// what is left of one written half over, and joins a combining mark to the
+// character written before it.
 class VtScreen {
  public:
   explicit VtScreen(std::string_view bytes) {
     for (auto& line : cells_) line = std::u32string(80, U' ');
+    for (auto& line : marks_) line = std::u32string(80, U'\0');
     const std::u32string text = platform::decodeUtf8(bytes);
     for (size_t i = 0; i < text.size(); ++i) {
       const char32_t c = text[i];
@@ -37,23 +42,43 @@ class VtScreen {
         i += 2;
         while (i < text.size() && (text[i] < 0x40 || text[i] > 0x7E)) parameters += static_cast<char>(text[i++]);
         control(parameters, i < text.size() ? static_cast<char>(text[i]) : ' ');
+        last_ = -1;
       } else if (c == U'\r') {
         column_ = 0;
       } else if (c == U'\n') {
         if (row_ == 24) {
           cells_.erase(cells_.begin());
           cells_.push_back(std::u32string(80, U' '));
+          marks_.erase(marks_.begin());
+          marks_.push_back(std::u32string(80, U'\0'));
+          --lastRow_;
         } else {
           ++row_;
         }
+      } else if (c >= 32 && platform::characterWidth(c) == 0) {
+        if (last_ >= 0 && lastRow_ >= 0) marks_[lastRow_][last_] = c;
       } else if (c >= 32) {
-        cells_[row_][column_] = c;
-        if (column_ < 79) ++column_;
+        const int width = platform::characterWidth(c);
+        if (column_ + width > 80) continue;  // no room with line wrap off
+        std::u32string& line = cells_[row_];
+        if (line[column_] == kHalf && column_ > 0) line[column_ - 1] = U' ';
+        if (column_ + width < 80 && line[column_ + width] == kHalf) line[column_ + width] = U' ';
+        line[column_] = c;
+        marks_[row_][column_] = U'\0';
+        if (width == 2) line[column_ + 1] = kHalf;
+        last_ = column_;
+        lastRow_ = row_;
+        column_ = std::min(column_ + width, 79);
       }
     }
   }
   std::string row(int r) const {
-    std::u32string line = cells_[r];
+    std::u32string line;
+    for (int c = 0; c < 80; ++c) {
+      if (cells_[r][c] == kHalf) continue;
+      line += cells_[r][c];
+      if (marks_[r][c] != U'\0') line += marks_[r][c];
+    }
     while (!line.empty() && line.back() == U' ') line.pop_back();
     return platform::encodeUtf8(line);
   }
@@ -61,6 +86,7 @@ class VtScreen {
   int cursorColumn() const { return column_; }
 
  private:
+  static constexpr char32_t kHalf = U'\uE000';
   void control(const std::string& parameters, char final) {
     if (final == 'H') {
       int r = 1, c = 1;
@@ -69,11 +95,15 @@ class VtScreen {
       column_ = c - 1;
     } else if (final == 'J') {
       for (auto& line : cells_) line = std::u32string(80, U' ');
+      for (auto& line : marks_) line = std::u32string(80, U'\0');
     }
   }
   std::vector<std::u32string> cells_ = std::vector<std::u32string>(25);
+  std::vector<std::u32string> marks_ = std::vector<std::u32string>(25);
   int row_ = 0;
   int column_ = 0;
+  int last_ = -1;  // the last character written, which a mark joins
+  int lastRow_ = -1;
 };
 
 void expectDeviceShowsTheGrid(const ScriptedConsole& console) {
@@ -117,7 +147,15 @@ INSTANTIATE_TEST_SUITE_P(
                       EditCase{"RightStopsAtTheEnd", typed("AB") + std::vector<int>{kKeyRight, kKeyRight} + typed("C\n"), "ABC"},
                       EditCase{"CtrlUClears", typed("WRONG") + std::vector<int>{21} + typed("OK\n"), "OK"},
                       EditCase{"ArrowsUpDownAndFunctionKeysTypeNothing", std::vector<int>{platform::kKeyUp, platform::kKeyF5, platform::kKeyOther} + typed("A\n"), "A"},
-                      EditCase{"Utf8", typed("Jõgeva\n"), "Jõgeva"}),
+                      EditCase{"Utf8", typed("Jõgeva\n"), "Jõgeva"},
+                      EditCase{"WideCharacters", typed("日本語abc\n"), "日本語abc"},
+                      EditCase{"BackspaceAfterLeftOverWideCharacters", typed("日本語abc") + std::vector<int>(4, kKeyLeft) + std::vector<int>{kKeyRubout} + typed("\n"), "日語abc"},
+                      EditCase{"DeleteAWideCharacter", typed("日本語") + std::vector<int>{kKeyHome, kKeyDelete} + typed("\n"), "本語"},
+                      EditCase{"InsertBetweenWideCharacters", typed("日語") + std::vector<int>{kKeyLeft} + typed("x\n"), "日x語"},
+                      EditCase{"CtrlUClearsWideCharacters", typed("日本語") + std::vector<int>{21} + typed("ab\n"), "ab"},
+                      EditCase{"BackspaceErasesACharacterAndItsMark", typed("Pe\u0301") + std::vector<int>{kKeyRubout} + typed("\n"), "P"},
+                      EditCase{"LeftStepsOverAMark", typed("e\u0301z") + std::vector<int>{kKeyLeft, kKeyLeft} + typed("P\n"), "Pe\u0301z"},
+                      EditCase{"NulTypesNothing", std::vector<int>{0} + typed("a\n"), "a"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Terminal, ALineLongerThanTheRowWrapsAndStaysEditableAtTheBottom) {
@@ -176,6 +214,84 @@ TEST(Terminal, RedrawSendsTheWholeGridAgain) {
   console.terminal.flush();
   console.device.bytes.clear();
   console.terminal.redraw();
+  expectDeviceShowsTheGrid(console);
+}
+
+// Keys typed after the prompt "Name :", and what the row and the cursor then
+// show before Enter.
+struct WideEditCase {
+  const char* name;
+  std::vector<int> keys;
+  const char* shown;
+  int cursorColumn;
+};
+
+void PrintTo(const WideEditCase& edit, std::ostream* out) { *out << edit.name; }
+
+class WideCharacterEditing : public ::testing::TestWithParam<WideEditCase> {};
+
+TEST_P(WideCharacterEditing, ShowsTheTextAndPutsTheCursorOnTheRightCell) {
+  const WideEditCase& edit = GetParam();
+  ScriptedConsole console(edit.keys);
+  console.terminal.write("Name :");
+  EXPECT_THROW(console.terminal.readLine(), InputEnded);
+  EXPECT_EQ(console.row(0), std::string("Name :") + edit.shown);
+  EXPECT_EQ(console.terminal.column(), edit.cursorColumn);
+  console.terminal.flush();
+  expectDeviceShowsTheGrid(console);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, WideCharacterEditing,
+    ::testing::Values(
+        WideEditCase{"TheIssuesCase", typed("日本語abc") + std::vector<int>(4, kKeyLeft) + std::vector<int>{kKeyRubout}, "日語abc", 8},
+        WideEditCase{"LeftOntoAWideCharacter", typed("日本") + std::vector<int>{kKeyLeft}, "日本", 8},
+        WideEditCase{"RightOverAWideCharacter", typed("日本") + std::vector<int>{kKeyHome, kKeyRight}, "日本", 8},
+        WideEditCase{"EndAfterWideCharacters", typed("日本a") + std::vector<int>{kKeyHome, kKeyEnd}, "日本a", 11},
+        WideEditCase{"DeleteShiftsTheRestBackTwoCells", typed("日本語abc") + std::vector<int>{kKeyHome, kKeyDelete}, "本語abc", 6},
+        WideEditCase{"InsertAWideCharacter", typed("ab") + std::vector<int>{kKeyLeft} + typed("日"), "a日b", 9}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Terminal, AWideCharacterTypedAtTheLastColumnStartsTheNextRowWhole) {
+  ScriptedConsole console(typed("a日b"));
+  console.terminal.write(std::string(77, '.'));
+  console.keys.add({kKeyHome});
+  console.keys.add(typed("x"));  // pushes 日 from columns 78-79 to the next row
+  console.keys.add({kKeyHome, kKeyDelete, kKeyDelete, kKeyDelete});
+  EXPECT_THROW(console.terminal.readLine(), InputEnded);
+  EXPECT_EQ(console.row(0), std::string(77, '.') + "b");
+  EXPECT_EQ(console.row(1), "");
+  console.terminal.flush();
+  expectDeviceShowsTheGrid(console);
+
+  ScriptedConsole pushed(typed("a日b"));
+  pushed.terminal.write(std::string(77, '.'));
+  pushed.keys.add({kKeyHome});
+  pushed.keys.add(typed("x"));
+  EXPECT_THROW(pushed.terminal.readLine(), InputEnded);
+  EXPECT_EQ(pushed.row(0), std::string(77, '.') + "xa") << "column 79 is left blank";
+  EXPECT_EQ(pushed.row(1), "日b");
+  EXPECT_EQ(pushed.terminal.row(), 0);
+  EXPECT_EQ(pushed.terminal.column(), 78);
+  pushed.terminal.flush();
+  expectDeviceShowsTheGrid(pushed);
+}
+
+TEST(Terminal, ACombiningMarkIsShownWithItsCharacter) {
+  ScriptedConsole console(typed("Pe\u0301rez\n"));
+  console.terminal.write("Operator :");
+  EXPECT_EQ(console.terminal.readLine(), "Pe\u0301rez");
+  EXPECT_EQ(console.row(0), "Operator :Pe\u0301rez");
+  console.terminal.flush();
+  expectDeviceShowsTheGrid(console);
+}
+
+TEST(Terminal, AWideCharacterWrittenAtTheLastColumnGoesToTheNextRowOnTheDeviceToo) {
+  ScriptedConsole console;
+  console.terminal.moveCursor(3, 79);
+  console.terminal.write("日本\u0301");
+  console.terminal.flush();
+  EXPECT_EQ(console.row(4), "日本\u0301");
   expectDeviceShowsTheGrid(console);
 }
 
