@@ -1,5 +1,6 @@
 // The manual pages: rendered cleanly, and saying what a user needs to run
 // the programs, print, script them and read their exit status.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "tests/package/package_support.h"
@@ -119,7 +120,9 @@ TEST(ManualPage, AnUnwritableStandardOutputEndsWithStatus1) {
                         Case{TARVO_PROGRAM, "  \n", ">&-"}, Case{BELKO_PROGRAM, "ab0\n", ">&-"}}) {
     const e2e::ScriptRun run = e2e::runWithInput(std::string(c.program) + " " + c.output, c.script);
     EXPECT_EQ(run.status, 1) << c.program << " " << c.output;
-    EXPECT_EQ(run.errors, "") << c.program << " " << c.output;
+    // One line on standard error says why.
+    EXPECT_NE(run.errors.find("could not be written"), std::string::npos) << c.program << " " << c.output << ": " << run.errors;
+    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
   }
   // The same scripts with a writable screen end by themselves.
   EXPECT_EQ(e2e::runWithInput(TARVO_PROGRAM, "  \n").status, 0);
