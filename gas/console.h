@@ -21,6 +21,10 @@ std::string formatList(const char* pattern, std::va_list arguments) __attribute_
 // A number beyond double precision's range gives an infinity.
 double leadingNumber(std::string_view text);
 
+// The value as it is written with that many decimals, except that one
+// rounding to 0 from below is 0: a figure never shows as "-0".
+double noNegativeZero(double value, int decimals);
+
 class Console {
  public:
   explicit Console(platform::Terminal& terminal) : terminal_(terminal) {}

@@ -171,4 +171,20 @@ void readAbandonmentPressure(Console& console, GasWellStudy& study) {
   study.request.abandonmentPsia = study.conditions.pressureBase + psig;
 }
 
+bool readDecrementOrExit(Console& console, GasWellStudy& study) {
+  static constexpr const char* kExitHint = "\n\nEnter a zero to exit ";
+  static constexpr const char* kPrompt = "\n\nEnter P/Z projection decrements (psi)        :";
+  static constexpr const char* kNegative = "A negative decrement never reaches abandonment.";
+
+  console.clearForPrompt();
+  console.write(kExitHint);
+  study.request.pzDecrement =
+      askNumber(console, kPrompt, [](double decrement) { return decrement < 0 ? kNegative : ""; });
+  if (study.request.pzDecrement == 0) {
+    console.clearAndHome();
+    return false;
+  }
+  return true;
+}
+
 }  // namespace tarvo

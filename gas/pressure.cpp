@@ -118,32 +118,4 @@ void computePzValues(GasWellStudy& study) {
   }
 }
 
-void showPzTable(Console& console, const GasWellStudy& study) {
-  static constexpr const char* kTitle = "\n\n                    Calculated parameters from data input";
-  static constexpr const char* kColumnHeads = "\n\n              BHP            Z           P/Z           Prod.mcf ";
-  static constexpr const char* kRow = "             %5.0f          %3.3f      %5.0f       %12.0f\n";
-  static constexpr const char* kUnsettled = "Point No. %d did not settle in %d rounds; its BHP is the last estimate.\n";
-  static constexpr const char* kContinue = "Enter any key to continue ";
-
-  const WellHeader& header = study.header;
-  console.clearAndHome();
-  for (const std::string* text :
-       {&header.operatorName, &header.wellName, &header.location, &header.county, &header.state}) {
-    console.writef("%s\n", text->c_str());
-  }
-  console.write(kTitle);
-  console.write(kColumnHeads);
-  console.write("\n\n");
-  for (int k = 0; k < study.points.count; ++k) {
-    const PressurePoint& point = study.points.rows[k];
-    console.writef(kRow, point.bottomHolePressure, point.z, point.pz, point.cumulativeMcf);
-  }
-  for (int k = 0; k < study.points.count; ++k) {
-    if (!study.points.rows[k].bottomHoleSettled) console.writef(kUnsettled, k + 1, kMaxColumnRounds);
-  }
-  console.write("\n\n");
-  console.write(kContinue);
-  console.waitForKey();
-}
-
 }  // namespace tarvo

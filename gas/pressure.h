@@ -2,11 +2,10 @@
 
 #include <optional>
 
-#include "gas/console.h"
 #include "gas/study.h"
 
-// Bottom-hole pressures from tubing-head pressures, Z and P/Z at the
-// formation, and the screen table of the results.
+// Bottom-hole pressures from tubing-head pressures, and Z and P/Z at the
+// formation.
 
 namespace tarvo {
 
@@ -64,8 +63,5 @@ PointCheck checkPoint(const WellConditions& conditions, const PressurePoint& poi
 
 void computeBottomHolePressures(GasWellStudy& study);
 void computePzValues(GasWellStudy& study);
-
-// The table of bottom-hole pressure, Z, P/Z and production; waits for a key.
-void showPzTable(Console& console, const GasWellStudy& study);
 
 }  // namespace tarvo

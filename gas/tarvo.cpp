@@ -4,6 +4,7 @@
 #include "gas/console.h"
 #include "gas/entry.h"
 #include "gas/pressure.h"
+#include "gas/screens.h"
 #include "gas/study.h"
 #include "gas/trend.h"
 

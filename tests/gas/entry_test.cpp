@@ -216,5 +216,21 @@ TEST(TarvoEntry, LowPressureNeedsNoZRangeAndIsTaken) {
   EXPECT_EQ(typed.row(5), "") << typed.screen.screen();
 }
 
+TEST(TarvoEntry, DecrementPromptRefusesANegativeStepAndEndsOnZero) {
+  GasWellStudy study;
+  ConsoleOnScreen ending("-5\nnone\n");
+  ending.screen.terminal.write("old screen");
+  EXPECT_FALSE(readDecrementOrExit(ending.console, study));
+  EXPECT_EQ(ending.screen.screen(), std::string(25, '\n')) << "a zero clears the screen";
+
+  ConsoleOnScreen going("-5\n250\n");
+  EXPECT_TRUE(readDecrementOrExit(going.console, study));
+  EXPECT_EQ(study.request.pzDecrement, 250);
+  EXPECT_EQ(going.row(6), "Enter a zero to exit");
+  EXPECT_EQ(going.row(8), "Enter P/Z projection decrements (psi)        :-5");
+  EXPECT_EQ(going.row(9), "A negative decrement never reaches abandonment.");
+  EXPECT_EQ(going.row(10), "Enter P/Z projection decrements (psi)        :250");
+}
+
 }  // namespace
 }  // namespace tarvo
