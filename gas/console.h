@@ -54,6 +54,10 @@ class Console {
   // message to be seen while the program works.
   void flush();
 
+  // The terminal under the console, for what is not text at the cursor: the
+  // graphics screen, the printer's notice.
+  platform::Terminal& terminal() { return terminal_; }
+
  private:
   platform::Terminal& terminal_;
   std::string inputLine_;  // the line readNumber reads into

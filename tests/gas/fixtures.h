@@ -18,13 +18,20 @@ namespace gas_testing {
 // The status when the script ran out before the program ended.
 inline constexpr int kScriptRanOut = -1;
 
-// A whole TARVO session over the scripted keys.
-inline int runSession(testing_support::ScriptedConsole& console) {
+// A whole TARVO session over the scripted keys, its reports to the printer
+// and its charts on the display (by default one without graphics).
+inline int runSession(testing_support::ScriptedConsole& console, platform::Printer& printer,
+                      const plot::Display& display = {}) {
   try {
-    return runTarvo(console.terminal);
+    return runTarvo(console.terminal, printer, display);
   } catch (const testing_support::InputEnded&) {
     return kScriptRanOut;
   }
+}
+
+inline int runSession(testing_support::ScriptedConsole& console) {
+  testing_support::RecordingPrinter printer;
+  return runSession(console, printer);
 }
 
 // The screen where a session stands when its script runs out.

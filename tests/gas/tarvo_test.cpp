@@ -46,8 +46,9 @@ TEST(TarvoSession, BannerSpellsFiveLettersOfStarsForAboutASecond) {
   testing_support::CapturedDevice device;
   platform::Terminal terminal(keys, device);
   keys.terminal = &terminal;
+  testing_support::RecordingPrinter printer;
   try {
-    runTarvo(terminal);
+    runTarvo(terminal, printer, {});
   } catch (const testing_support::InputEnded&) {
   }
   EXPECT_EQ(keys.pauseMilliseconds, 1000);
