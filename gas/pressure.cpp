@@ -70,6 +70,10 @@ std::optional<double> formationZ(double bottomHolePsig, double gravity, double f
 PointCheck checkPoint(const WellConditions& conditions, const PressurePoint& point) {
   const double gravity = point.wellstreamGravity;
   if (!std::isfinite(gravity)) return {PointFault::NotFinite};
+  // Below 0 they would make Ppr or Tpr negative, where the equations give
+  // Z = 1 or none at all.
+  if (!(pseudoCriticalPressure(gravity) > 0)) return {PointFault::NoPseudoCriticalPressure};
+  if (!(pseudoCriticalTemperature(gravity) > 0)) return {PointFault::NoPseudoCriticalTemperature};
   double bottomHole = point.bottomHolePressure;
   if (conditions.source == PressureSource::Tubing) {
     const ColumnSettlement column = settleBottomHole(columnOf(conditions, point), point.bottomHoleEstimate, 0);
@@ -90,6 +94,11 @@ PointCheck checkPoint(const WellConditions& conditions, const PressurePoint& poi
   }
   if (!(*z > 0) || !std::isfinite((bottomHole + conditions.pressureBase) / *z)) return {PointFault::NotFinite};
   return {};
+}
+
+bool formationTemperatureFits(const WellConditions& conditions, const PressurePoint& point) {
+  const double tpr = reducedTemperature(conditions.formationTempF, point.wellstreamGravity);
+  return tpr >= kLowestGopalTpr && tpr <= kHighestGopalTpr;
 }
 
 void computeBottomHolePressures(GasWellStudy& study) {

@@ -50,12 +50,18 @@ enum class PointFault {
   NoZAtFormation,  // the formation's Tpr is outside them
   NotFinite,       // a gravity, pressure or P/Z overflows or is undefined
   BelowZeroPsia,   // the column takes a vacuum at the tubing head below 0 psia
+  NoPseudoCriticalPressure,     // the gravity's Ppc is not above 0
+  NoPseudoCriticalTemperature,  // the gravity's Tpc is not above 0
 };
 
 struct PointCheck {
   PointFault fault = PointFault::None;
   double reducedTemperature = 0;  // where Z was missing
 };
+
+// Whether the formation temperature gives the point's gas a reduced
+// temperature within Gopal's equations.
+bool formationTemperatureFits(const WellConditions& conditions, const PressurePoint& point);
 
 // Whether a typed point gives a Z and a finite P/Z, by the same arithmetic
 // the analysis pass uses.
