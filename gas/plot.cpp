@@ -16,7 +16,7 @@ namespace {
 constexpr const char* kColourTerminals[] = {"xterm", "screen", "tmux", "rxvt", "linux", "konsole", "alacritty",
                                             "kitty", "foot", "putty", "cygwin", "wezterm", "vte", "gnome", "st-"};
 
-constexpr int kAxisTicks = 6;
+constexpr int kAxisTicks = 8;
 constexpr int kSeriesColour = 3;  // cyan
 // Labels go to thousands when the axis reaches this far.
 constexpr double kThousandsFrom = 10000;
@@ -188,8 +188,9 @@ Axis scaleAxis(double smallest, double largest, int ticks) {
   const double nice = fraction <= 1 ? 1 : fraction <= 2 ? 2 : fraction <= 5 ? 5 : 10;
   Axis axis;
   axis.step = nice * magnitude;
-  axis.low = std::floor(smallest / axis.step) * axis.step;
-  axis.high = std::ceil(largest / axis.step) * axis.step;
+  // A little slack, so that 0.9 / 0.1 = 9.000000000000002 ends at 0.9.
+  axis.low = std::floor(smallest / axis.step + 1e-9) * axis.step;
+  axis.high = std::ceil(largest / axis.step - 1e-9) * axis.step;
   if (!(axis.high > axis.low)) axis.high = axis.low + axis.step;
   if (std::max(std::fabs(axis.low), std::fabs(axis.high)) >= kThousandsFrom) axis.labelDivisor = 1000;
   // No "-0" at the bottom of an axis that starts at 0.
