@@ -119,10 +119,9 @@ TEST(TarvoTerminal, CtrlCAtAPromptEndsWith130AndGivesTheTerminalBack) {
   EXPECT_EQ(stty.find(" -echo "), std::string::npos) << stty;
 }
 
-// Three formation readings at 200 °F, gravity 0.7, pressure base 14.65; the
-// figures below are worked from the formulas outside the program.
-TEST(TarvoTerminal, OneAnalysisPassShowsTheTableTheProjectionAndTheQuestions) {
-  TmuxSession tarvo(kTarvo);
+// Three formation readings at 200 °F, gravity 0.7, pressure base 14.65, and
+// a pass with a decrement of 500 and abandonment at 100 psig.
+void typeThreeReadingsAndAPass(TmuxSession& tarvo) {
   passStartScreens(tarvo);
   for (const char* line : {"Acme Gas Co", "Smith #1", "Sec 12", "Hale", "Texas"}) typeLine(tarvo, line);
   ASSERT_TRUE(rowReads(tarvo, 9, blanks(25) + "2-Tubing pressure"));
@@ -134,6 +133,12 @@ TEST(TarvoTerminal, OneAnalysisPassShowsTheTableTheProjectionAndTheQuestions) {
   typeLine(tarvo, "500");
   ASSERT_TRUE(rowReads(tarvo, 10, "Enter abandonment pressure (psig)            :"));
   typeLine(tarvo, "100");
+}
+
+// The figures below are worked from the formulas outside the program.
+TEST(TarvoTerminal, OneAnalysisPassShowsTheTableTheProjectionAndTheQuestions) {
+  TmuxSession tarvo(kTarvo);
+  typeThreeReadingsAndAPass(tarvo);
 
   ASSERT_TRUE(rowReads(tarvo, 16, "Enter any key to continue"));
   const char* table[] = {"Acme Gas Co", "Smith #1", "Sec 12", "Hale", "Texas"};
@@ -162,19 +167,9 @@ TEST(TarvoTerminal, OneAnalysisPassShowsTheTableTheProjectionAndTheQuestions) {
   EXPECT_EQ(tarvo.waitForExit(), 0);
 }
 
-// A formation well of three readings, one pass, up to the graph question.
+// The three readings and their pass, up to the graph question.
 void passToTheGraphQuestion(TmuxSession& tarvo) {
-  passStartScreens(tarvo);
-  for (const char* line : {"Acme Gas Co", "Smith #1", "Sec 12", "Hale", "Texas"}) typeLine(tarvo, line);
-  ASSERT_TRUE(rowReads(tarvo, 9, blanks(25) + "2-Tubing pressure"));
-  tarvo.type("1");
-  for (const char* line : {"5000", "200", "14.65", "3", "3000", "70", "0", "0.7", "2500", "70", "1000000", "0.7", "2000",
-                           "70", "2000000", "0.7"})
-    typeLine(tarvo, line);
-  ASSERT_TRUE(rowReads(tarvo, 6, "Enter a zero to exit"));
-  typeLine(tarvo, "500");
-  ASSERT_TRUE(rowReads(tarvo, 10, "Enter abandonment pressure (psig)            :"));
-  typeLine(tarvo, "100");
+  typeThreeReadingsAndAPass(tarvo);
   ASSERT_TRUE(rowReads(tarvo, 16, "Enter any key to continue"));
   tarvo.type("k");
   ASSERT_TRUE(rowReads(tarvo, 12, "               Cumulative mcf at  115 psia =      6157674"));
