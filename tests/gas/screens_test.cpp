@@ -92,6 +92,27 @@ TEST(TarvoScreens, NoTrendLineIsSaidInPlaceOfTheRows) {
   }
 }
 
+TEST(TarvoScreens, NegativeZeroShowsAsZeroInTheTableAndTheProjection) {
+  GasWellStudy study = threePointStudy(500, 114.65);
+  study.points.rows[0].bottomHolePressure = -0.0;     // typed "-0"
+  study.points.rows[0].cumulativeMcf = -1e-320;       // typed "-1e-320"
+  study.points.rows[1].bottomHolePressure = -0.3;     // rounds to 0
+  ScriptedConsole table{typed("k")};
+  Console console(table.terminal);
+  showPzTable(console, study);
+  EXPECT_EQ(table.row(11), gas_testing::tableRow("0", "0.000", "3000", "0")) << table.screen();
+  EXPECT_EQ(table.row(12), gas_testing::tableRow("0", "0.000", "2500", "1000000")) << table.screen();
+
+  // A line through P/Z 3000 at 0 mcf: the row at 3000 has a computed -0.
+  study.trend = {-0.0005, 3000, TrendStatus::Fitted};
+  study.points.rows[2].pz = 3500;
+  study.request.abandonmentPsia = -0.0;
+  study.request.pzDecrement = 500;
+  const auto screen = projectionScreen(study);
+  EXPECT_EQ(screen->row(6), projectionRow("3000", "0")) << screen->screen.screen();
+  EXPECT_EQ(screen->screen.screen().find("-0"), std::string::npos) << screen->screen.screen();
+}
+
 TEST(TarvoScreens, TableShowsTheHeaderTitlesAndTheWorkedRow) {
   GasWellStudy study = workedTubingStudy();
   computeBottomHolePressures(study);
