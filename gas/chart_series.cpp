@@ -31,12 +31,15 @@ void chartMeasuredPoints(GasWellStudy& study) {
 
 void chartProjection(GasWellStudy& study) {
   if (study.trend.status != TrendStatus::Fitted) return;
-  const Projection projection = projectDepletion(study);
-  for (const ProjectionRow& row : projection.rows) {
-    if (study.chart.count >= kChartCapacity - 1) break;
-    append(study.chart, row.cumulativeMcf, row.pz);
+  ProjectionSequence projection(study);
+  // Room is kept for the abandonment point; the rest of the rows are left
+  // unmade.
+  while (study.chart.count < kChartCapacity - 1) {
+    const auto row = projection.next();
+    if (!row) break;
+    append(study.chart, row->cumulativeMcf, row->pz);
   }
-  append(study.chart, projection.abandonmentMcf, study.request.abandonmentPsia);
+  append(study.chart, abandonmentMcf(study), study.request.abandonmentPsia);
 }
 
 }  // namespace tarvo

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -60,6 +61,13 @@ double leadingNumber(std::string_view text) {
   // numbers are not numbers here.
   const std::string number(text.substr(start, end - start));
   return std::strtod(number.c_str(), nullptr);
+}
+
+double noNegativeZero(double value, int decimals) {
+  if (!std::signbit(value) || value <= -1) return value;
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", std::clamp(decimals, 0, 20), value);
+  return std::string_view(text).find_first_of("123456789") == std::string_view::npos ? 0.0 : value;
 }
 
 void Console::clearScreen() { terminal_.clear(); }

@@ -21,6 +21,10 @@ std::string formatList(const char* pattern, std::va_list arguments) __attribute_
 // A number beyond double precision's range gives an infinity.
 double leadingNumber(std::string_view text);
 
+// The value as it is written with that many decimals, except that one
+// rounding to 0 from below is 0: a figure never shows as "-0".
+double noNegativeZero(double value, int decimals);
+
 class Console {
  public:
   explicit Console(platform::Terminal& terminal) : terminal_(terminal) {}
@@ -49,6 +53,10 @@ class Console {
   // Sends what has been written so far, as before a wait for input: for a
   // message to be seen while the program works.
   void flush();
+
+  // The terminal under the console, for what is not text at the cursor: the
+  // graphics screen, the printer's notice.
+  platform::Terminal& terminal() { return terminal_; }
 
  private:
   platform::Terminal& terminal_;

@@ -10,6 +10,7 @@ namespace tarvo {
 namespace {
 
 constexpr const char* kTooLarge = "That number is too large.";
+constexpr const char* kFormationTemperaturePrompt = "     Enter temperature (deg. F) of formation :";
 constexpr const char* kBelowZeroPsia = "That is below 0 psia (gauge plus pressure base).";
 
 // The first kHeaderTextLength characters of the line.
@@ -31,11 +32,12 @@ std::string reducedTemperatureText(double tpr) {
   return std::fabs(tpr) < 1e4 ? format("%.4f", tpr) : format("%.3e", tpr);
 }
 
-std::string faultReason(const PointCheck& check, unsigned pointNumber) {
+std::string faultReason(const PointCheck& check, const PressurePoint& point, unsigned pointNumber) {
   static constexpr const char* kNoZInColumn = "Point No. %u: reduced temp. %s in the gas column, Z needs 1.05 to 3.0";
   static constexpr const char* kNoZAtFormation = "Point No. %u: reduced temp. %s at the formation, Z needs 1.05 to 3.0";
   static constexpr const char* kNotFinite = "Point No. %u gives no finite P/Z; check its values.";
   static constexpr const char* kBelowZeroPsia = "Point No. %u: its bottom-hole pressure comes to below 0 psia.";
+  static constexpr const char* kNoPseudoCritical = "Point No. %u: gravity %.6g gives a pseudo-critical %s not above 0.";
   switch (check.fault) {
     case PointFault::NoZInColumn:
       return format(kNoZInColumn, pointNumber, reducedTemperatureText(check.reducedTemperature).c_str());
@@ -45,10 +47,24 @@ std::string faultReason(const PointCheck& check, unsigned pointNumber) {
       return format(kNotFinite, pointNumber);
     case PointFault::BelowZeroPsia:
       return format(kBelowZeroPsia, pointNumber);
+    case PointFault::NoPseudoCriticalPressure:
+      return format(kNoPseudoCritical, pointNumber, point.wellstreamGravity, "pressure");
+    case PointFault::NoPseudoCriticalTemperature:
+      return format(kNoPseudoCritical, pointNumber, point.wellstreamGravity, "temperature");
     case PointFault::None:
       break;
   }
   return {};
+}
+
+// What a point takes from the formation temperature: the column's average
+// temperature and, at the tubing head, the first bottom-hole estimate.
+void applyFormationTemperature(const WellConditions& conditions, PressurePoint& point) {
+  point.averageTempF = (point.wellheadTempF + conditions.formationTempF) * 0.5;
+  if (conditions.source == PressureSource::Tubing) {
+    point.bottomHoleEstimate = firstBottomHoleEstimate(point.tubingPressure, point.wellstreamGravity,
+                                                       conditions.depthFt, conditions.formationTempF);
+  }
 }
 
 PressurePoint readPoint(Console& console, const GasWellStudy& study, unsigned k) {
@@ -70,7 +86,6 @@ PressurePoint readPoint(Console& console, const GasWellStudy& study, unsigned k)
     point.tubingPressure = pressure;
   }
   point.wellheadTempF = askNumber(console, format(kWellheadTemp, k));
-  point.averageTempF = (point.wellheadTempF + conditions.formationTempF) * 0.5;
   point.cumulativeMcf = askNumber(console, format(kProduction, k));
   point.gasGravity = askNumber(console, format(kGasGravity, k));
   point.wellstreamGravity = point.gasGravity;
@@ -80,12 +95,32 @@ PressurePoint readPoint(Console& console, const GasWellStudy& study, unsigned k)
                                     [](double ratio) { return ratio > 0 ? "" : kGfrNotPositive; });
     point.wellstreamGravity = wellstreamGravity(point.gasGravity, point.apiGravity, point.gasFluidRatio);
   }
-  if (conditions.source == PressureSource::Tubing) {
-    point.bottomHoleEstimate =
-        firstBottomHoleEstimate(point.tubingPressure, point.wellstreamGravity, conditions.depthFt,
-                                conditions.formationTempF);
-  }
+  applyFormationTemperature(conditions, point);
   return point;
+}
+
+// Asks the formation temperature again after a point was refused for a
+// reduced temperature outside Gopal's equations. A temperature that would
+// leave one of the points already taken without a Z is refused; the points
+// taken get what they derive from the new one.
+void retypeFormationTemperature(Console& console, GasWellStudy& study, unsigned pointsTaken) {
+  static constexpr const char* kNamed = "That is with the formation at %.6g deg. F; type its temperature again.\n";
+  static constexpr const char* kSpoilsPoint = "Point No. %u would then be refused; that temperature cannot be right.";
+
+  console.writef(kNamed, study.conditions.formationTempF);
+  std::string reason;
+  const Refusal spoilsTakenPoint = [&](double tempF) -> std::string_view {
+    WellConditions conditions = study.conditions;
+    conditions.formationTempF = tempF;
+    for (unsigned k = 0; k < pointsTaken; ++k) {
+      PressurePoint point = study.points.rows[k];
+      applyFormationTemperature(conditions, point);
+      if (checkPoint(conditions, point).fault != PointFault::None) return reason = format(kSpoilsPoint, k + 1);
+    }
+    return "";
+  };
+  study.conditions.formationTempF = askNumber(console, kFormationTemperaturePrompt, spoilsTakenPoint);
+  for (unsigned k = 0; k < pointsTaken; ++k) applyFormationTemperature(study.conditions, study.points.rows[k]);
 }
 
 }  // namespace
@@ -133,7 +168,7 @@ void readDepth(Console& console, GasWellStudy& study) {
 }
 
 void readFormationTemperature(Console& console, GasWellStudy& study) {
-  study.conditions.formationTempF = askNumber(console, "     Enter temperature (deg. F) of formation :");
+  study.conditions.formationTempF = askNumber(console, kFormationTemperaturePrompt);
 }
 
 void readPressureBase(Console& console, GasWellStudy& study) {
@@ -152,16 +187,28 @@ void readPointCount(Console& console, GasWellStudy& study) {
 }
 
 void readPressurePoints(Console& console, GasWellStudy& study) {
+  // Once a point is taken whose gas the formation temperature suits, that
+  // temperature is right, and a later refusal is the point's own.
+  bool temperatureConfirmed = false;
   for (unsigned k = 1; k <= study.points.count; ++k) {
     for (;;) {
       const PressurePoint point = readPoint(console, study, k);
       const PointCheck check = checkPoint(study.conditions, point);
       if (check.fault == PointFault::None) {
         study.points.rows[k - 1] = point;
+        temperatureConfirmed = temperatureConfirmed || formationTemperatureFits(study.conditions, point);
         break;
       }
-      console.write(faultReason(check, k));
+      console.write(faultReason(check, point, k));
       console.write("\n");
+      // A mistyped formation temperature puts every point outside the
+      // equations, at the formation or, through the column's average, in
+      // the column: it is asked again before the point.
+      const bool outsideByTemperature =
+          check.fault == PointFault::NoZAtFormation || check.fault == PointFault::NoZInColumn;
+      if (outsideByTemperature && !temperatureConfirmed && !formationTemperatureFits(study.conditions, point)) {
+        retypeFormationTemperature(console, study, k - 1);
+      }
     }
   }
 }
@@ -169,6 +216,22 @@ void readPressurePoints(Console& console, GasWellStudy& study) {
 void readAbandonmentPressure(Console& console, GasWellStudy& study) {
   const double psig = askNumber(console, "\nEnter abandonment pressure (psig)            :", belowZeroPsia(study));
   study.request.abandonmentPsia = study.conditions.pressureBase + psig;
+}
+
+bool readDecrementOrExit(Console& console, GasWellStudy& study) {
+  static constexpr const char* kExitHint = "\n\nEnter a zero to exit ";
+  static constexpr const char* kPrompt = "\n\nEnter P/Z projection decrements (psi)        :";
+  static constexpr const char* kNegative = "A negative decrement never reaches abandonment.";
+
+  console.clearForPrompt();
+  console.write(kExitHint);
+  study.request.pzDecrement =
+      askNumber(console, kPrompt, [](double decrement) { return decrement < 0 ? kNegative : ""; });
+  if (study.request.pzDecrement == 0) {
+    console.clearAndHome();
+    return false;
+  }
+  return true;
 }
 
 }  // namespace tarvo

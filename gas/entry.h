@@ -30,6 +30,9 @@ void readPressureBase(Console& console, GasWellStudy& study);
 void readPointCount(Console& console, GasWellStudy& study);
 void readPressurePoints(Console& console, GasWellStudy& study);
 void readAbandonmentPressure(Console& console, GasWellStudy& study);
+// Asks the decrement at the start of a pass; false when it is 0 and the
+// program ends.
+bool readDecrementOrExit(Console& console, GasWellStudy& study);
 
 // Specific gravity of the whole well stream from the gas gravity, the
 // liquid's API gravity and the gas-fluid ratio in cu.ft./bbl.

@@ -70,6 +70,10 @@ std::optional<double> formationZ(double bottomHolePsig, double gravity, double f
 PointCheck checkPoint(const WellConditions& conditions, const PressurePoint& point) {
   const double gravity = point.wellstreamGravity;
   if (!std::isfinite(gravity)) return {PointFault::NotFinite};
+  // Below 0 they would make Ppr or Tpr negative, where the equations give
+  // Z = 1 or none at all.
+  if (!(pseudoCriticalPressure(gravity) > 0)) return {PointFault::NoPseudoCriticalPressure};
+  if (!(pseudoCriticalTemperature(gravity) > 0)) return {PointFault::NoPseudoCriticalTemperature};
   double bottomHole = point.bottomHolePressure;
   if (conditions.source == PressureSource::Tubing) {
     const ColumnSettlement column = settleBottomHole(columnOf(conditions, point), point.bottomHoleEstimate, 0);
@@ -90,6 +94,11 @@ PointCheck checkPoint(const WellConditions& conditions, const PressurePoint& poi
   }
   if (!(*z > 0) || !std::isfinite((bottomHole + conditions.pressureBase) / *z)) return {PointFault::NotFinite};
   return {};
+}
+
+bool formationTemperatureFits(const WellConditions& conditions, const PressurePoint& point) {
+  const double tpr = reducedTemperature(conditions.formationTempF, point.wellstreamGravity);
+  return tpr >= kLowestGopalTpr && tpr <= kHighestGopalTpr;
 }
 
 void computeBottomHolePressures(GasWellStudy& study) {
@@ -116,34 +125,6 @@ void computePzValues(GasWellStudy& study) {
     }
     point.pz = (point.bottomHolePressure + conditions.pressureBase) / point.z;
   }
-}
-
-void showPzTable(Console& console, const GasWellStudy& study) {
-  static constexpr const char* kTitle = "\n\n                    Calculated parameters from data input";
-  static constexpr const char* kColumnHeads = "\n\n              BHP            Z           P/Z           Prod.mcf ";
-  static constexpr const char* kRow = "             %5.0f          %3.3f      %5.0f       %12.0f\n";
-  static constexpr const char* kUnsettled = "Point No. %d did not settle in %d rounds; its BHP is the last estimate.\n";
-  static constexpr const char* kContinue = "Enter any key to continue ";
-
-  const WellHeader& header = study.header;
-  console.clearAndHome();
-  for (const std::string* text :
-       {&header.operatorName, &header.wellName, &header.location, &header.county, &header.state}) {
-    console.writef("%s\n", text->c_str());
-  }
-  console.write(kTitle);
-  console.write(kColumnHeads);
-  console.write("\n\n");
-  for (int k = 0; k < study.points.count; ++k) {
-    const PressurePoint& point = study.points.rows[k];
-    console.writef(kRow, point.bottomHolePressure, point.z, point.pz, point.cumulativeMcf);
-  }
-  for (int k = 0; k < study.points.count; ++k) {
-    if (!study.points.rows[k].bottomHoleSettled) console.writef(kUnsettled, k + 1, kMaxColumnRounds);
-  }
-  console.write("\n\n");
-  console.write(kContinue);
-  console.waitForKey();
 }
 
 }  // namespace tarvo

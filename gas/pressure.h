@@ -2,11 +2,10 @@
 
 #include <optional>
 
-#include "gas/console.h"
 #include "gas/study.h"
 
-// Bottom-hole pressures from tubing-head pressures, Z and P/Z at the
-// formation, and the screen table of the results.
+// Bottom-hole pressures from tubing-head pressures, and Z and P/Z at the
+// formation.
 
 namespace tarvo {
 
@@ -51,6 +50,8 @@ enum class PointFault {
   NoZAtFormation,  // the formation's Tpr is outside them
   NotFinite,       // a gravity, pressure or P/Z overflows or is undefined
   BelowZeroPsia,   // the column takes a vacuum at the tubing head below 0 psia
+  NoPseudoCriticalPressure,     // the gravity's Ppc is not above 0
+  NoPseudoCriticalTemperature,  // the gravity's Tpc is not above 0
 };
 
 struct PointCheck {
@@ -58,14 +59,15 @@ struct PointCheck {
   double reducedTemperature = 0;  // where Z was missing
 };
 
+// Whether the formation temperature gives the point's gas a reduced
+// temperature within Gopal's equations.
+bool formationTemperatureFits(const WellConditions& conditions, const PressurePoint& point);
+
 // Whether a typed point gives a Z and a finite P/Z, by the same arithmetic
 // the analysis pass uses.
 PointCheck checkPoint(const WellConditions& conditions, const PressurePoint& point);
 
 void computeBottomHolePressures(GasWellStudy& study);
 void computePzValues(GasWellStudy& study);
-
-// The table of bottom-hole pressure, Z, P/Z and production; waits for a key.
-void showPzTable(Console& console, const GasWellStudy& study);
 
 }  // namespace tarvo

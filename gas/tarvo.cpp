@@ -1,9 +1,12 @@
 #include "gas/tarvo.h"
 
+#include "gas/chart.h"
 #include "gas/chart_series.h"
 #include "gas/console.h"
 #include "gas/entry.h"
 #include "gas/pressure.h"
+#include "gas/report.h"
+#include "gas/screens.h"
 #include "gas/study.h"
 #include "gas/trend.h"
 
@@ -65,8 +68,14 @@ void askAtRowTen(Console& console, const char* question) {
   console.printCentred(question);
 }
 
+// What a pass draws and prints on.
+struct Outputs {
+  platform::Printer& printer;
+  const plot::Display& display;
+};
+
 // One pass of the analysis; false when a zero decrement ends the program.
-bool runAnalysisPass(Console& console, GasWellStudy& study) {
+bool runAnalysisPass(Console& console, GasWellStudy& study, const Outputs& outputs) {
   if (!readDecrementOrExit(console, study)) return false;
   readAbandonmentPressure(console, study);
   console.clearAndHome();
@@ -84,11 +93,13 @@ bool runAnalysisPass(Console& console, GasWellStudy& study) {
   showProjection(console, study);
   console.waitForKey();
 
-  // The chart and the printed report are not built yet: "y" goes on as "n".
   askAtRowTen(console, "Do you want a graph (y/n) ?");
-  console.waitForKey();
+  if (isYes(console.waitForKey())) drawPzChart(console, study, outputs.display);
   askAtRowTen(console, "Do you want a print out (y/n) ?");
-  console.waitForKey();
+  if (isYes(console.waitForKey())) {
+    const platform::PrintOutcome outcome = printReport(outputs.printer, study);
+    if (!outcome.delivered) platform::showPrintProblem(console.terminal(), outcome.problem);
+  }
   return true;
 }
 
@@ -117,7 +128,7 @@ void showStartScreens(Console& console) {
 
 }  // namespace tarvo
 
-int runTarvo(platform::Terminal& terminal) {
+int runTarvo(platform::Terminal& terminal, platform::Printer& printer, const plot::Display& display) {
   using namespace tarvo;
   Console console(terminal);
   GasWellStudy study;
@@ -134,7 +145,8 @@ int runTarvo(platform::Terminal& terminal) {
   console.clearAndHome();
   readPressurePoints(console, study);
 
-  while (runAnalysisPass(console, study)) {
+  const Outputs outputs{printer, display};
+  while (runAnalysisPass(console, study, outputs)) {
   }
   return 0;
 }

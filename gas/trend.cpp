@@ -1,10 +1,10 @@
 #include "gas/trend.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 
-#include "gas/entry.h"
 
 namespace tarvo {
 
@@ -34,19 +34,6 @@ PzTrendLine fitLine(std::span<const double> x, std::span<const double> y) {
 
 double cumulativeAt(const PzTrendLine& line, double pz) { return (pz - line.intercept) / line.slope; }
 
-Projection projectDepletion(const PzTrendLine& line, double startPz, const ProjectionRequest& request) {
-  Projection projection;
-  for (double v = startPz; v > request.abandonmentPsia; v -= request.pzDecrement) {
-    if (static_cast<long>(projection.rows.size()) == kMaxProjectionRows) {
-      projection.cut = true;
-      break;
-    }
-    projection.rows.push_back({v, cumulativeAt(line, v)});
-  }
-  projection.abandonmentMcf = cumulativeAt(line, request.abandonmentPsia);
-  return projection;
-}
-
 namespace {
 
 double firstProjectedPz(const GasWellStudy& study) {
@@ -55,33 +42,34 @@ double firstProjectedPz(const GasWellStudy& study) {
 
 }  // namespace
 
-Projection projectDepletion(const GasWellStudy& study) {
-  return projectDepletion(study.trend, firstProjectedPz(study), study.request);
-}
+ProjectionSequence::ProjectionSequence(const PzTrendLine& line, double startPz, const ProjectionRequest& request)
+    : line_(line), request_(request), pz_(startPz) {}
 
-bool readDecrementOrExit(Console& console, GasWellStudy& study) {
-  static constexpr const char* kExitHint = "\n\nEnter a zero to exit ";
-  static constexpr const char* kPrompt = "\n\nEnter P/Z projection decrements (psi)        :";
-  static constexpr const char* kNegative = "A negative decrement never reaches abandonment.";
+ProjectionSequence::ProjectionSequence(const GasWellStudy& study)
+    : ProjectionSequence(study.trend, firstProjectedPz(study), study.request) {}
 
-  console.clearForPrompt();
-  console.write(kExitHint);
-  study.request.pzDecrement =
-      askNumber(console, kPrompt, [](double decrement) { return decrement < 0 ? kNegative : ""; });
-  if (study.request.pzDecrement == 0) {
-    console.clearAndHome();
-    return false;
+std::optional<ProjectionRow> ProjectionSequence::next() {
+  if (cut_ || !(pz_ > request_.abandonmentPsia)) return std::nullopt;
+  if (made_ == kMaxProjectionRows) {
+    cut_ = true;
+    return std::nullopt;
   }
-  return true;
+  const ProjectionRow row{pz_, cumulativeAt(line_, pz_)};
+  ++made_;
+  pz_ -= request_.pzDecrement;
+  return row;
 }
+
+double abandonmentMcf(const GasWellStudy& study) { return cumulativeAt(study.trend, study.request.abandonmentPsia); }
 
 void fitPzTrend(GasWellStudy& study) {
-  std::vector<double> cumulative, pz;
-  for (int k = 0; k < study.points.count; ++k) {
-    cumulative.push_back(study.points.rows[k].cumulativeMcf);
-    pz.push_back(study.points.rows[k].pz);
+  std::array<double, kMaxPoints> cumulative{}, pz{};
+  const std::size_t count = study.points.count;
+  for (std::size_t k = 0; k < count; ++k) {
+    cumulative[k] = study.points.rows[k].cumulativeMcf;
+    pz[k] = study.points.rows[k].pz;
   }
-  study.trend = fitLine(cumulative, pz);
+  study.trend = fitLine(std::span(cumulative).first(count), std::span(pz).first(count));
   if (study.trend.status != TrendStatus::Fitted) return;
   // The rows lie between the first projected P/Z and abandonment, so a
   // finite production at both ends keeps every row finite; the abandonment
@@ -90,53 +78,6 @@ void fitPzTrend(GasWellStudy& study) {
   const double start = firstProjectedPz(study);
   const bool rowsFinite = !(start > study.request.abandonmentPsia) || std::isfinite(cumulativeAt(study.trend, start));
   if (!(std::fabs(abandonment) <= FLT_MAX) || !rowsFinite) study.trend.status = TrendStatus::BeyondRange;
-}
-
-void showProjection(Console& console, const GasWellStudy& study) {
-  static constexpr const char* kHeading = "                    Projected production at P/Z indicated\n\n";
-  static constexpr const char* kRow = "          P/Z =     %4.0f          Cum. mcf =     %12.0f\n";
-  static constexpr const char* kCut = "Stopped after %ld rows; a larger decrement reaches abandonment.\n";
-  static constexpr const char* kAbandonment = "\n\n               Cumulative mcf at %4.0f psia = %12.0f\n";
-  static constexpr const char* kSameProduction = "No trend line: every point has the same cumulative production.\n";
-  static constexpr const char* kFlatPz = "No trend line: P/Z does not change with production.\n";
-  static constexpr const char* kUnfittable =
-      "No trend line: these productions are too large or too close together to fit.\n";
-  static constexpr const char* kBeyondRange = "No projection: the production it gives is too large to show.\n";
-  // Rows are gathered and handed to the terminal this many bytes at a time.
-  static constexpr std::size_t kChunk = 1 << 16;
-
-  console.clearForPrompt();
-  console.write(kHeading);
-  switch (study.trend.status) {
-    case TrendStatus::SameProduction:
-      console.write(kSameProduction);
-      return;
-    case TrendStatus::FlatPz:
-      console.write(kFlatPz);
-      return;
-    case TrendStatus::Unfittable:
-      console.write(kUnfittable);
-      return;
-    case TrendStatus::BeyondRange:
-      console.write(kBeyondRange);
-      return;
-    case TrendStatus::Fitted:
-      break;
-  }
-  const Projection projection = projectDepletion(study);
-  std::string text;
-  for (const ProjectionRow& row : projection.rows) {
-    text += format(kRow, row.pz, row.cumulativeMcf);
-    if (text.size() >= kChunk) {
-      console.write(text);
-      text.clear();
-    }
-  }
-  console.write(text);
-  if (projection.cut) console.writef(kCut, kMaxProjectionRows);
-  const float abandonmentMcf = static_cast<float>(projection.abandonmentMcf);
-  console.writef(kAbandonment, study.request.abandonmentPsia, abandonmentMcf);
-  console.write("\n");
 }
 
 }  // namespace tarvo

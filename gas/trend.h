@@ -1,9 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <span>
-#include <vector>
 
-#include "gas/console.h"
 #include "gas/study.h"
 
 // The least-squares line of P/Z against cumulative production, and the
@@ -26,25 +25,31 @@ struct ProjectionRow {
   double cumulativeMcf;
 };
 
-struct Projection {
-  std::vector<ProjectionRow> rows;
-  bool cut = false;  // stopped at kMaxProjectionRows
-  double abandonmentMcf = 0;
+// The projected P/Z values of a pass, made one at a time as they are
+// written: from a starting P/Z, one decrement apart, while above the
+// abandonment pressure. Nothing is kept of the rows already made.
+class ProjectionSequence {
+ public:
+  ProjectionSequence(const PzTrendLine& line, double startPz, const ProjectionRequest& request);
+  // The pass of the study: from the last point's P/Z less one decrement.
+  explicit ProjectionSequence(const GasWellStudy& study);
+
+  // The next row; nothing once abandonment is reached or the row limit is.
+  std::optional<ProjectionRow> next();
+  // The row limit ended the sequence before abandonment.
+  bool cut() const { return cut_; }
+
+ private:
+  PzTrendLine line_;
+  ProjectionRequest request_;
+  double pz_;
+  long made_ = 0;
+  bool cut_ = false;
 };
 
-// Rows from `startPz`, one decrement apart, while above the abandonment
-// pressure.
-Projection projectDepletion(const PzTrendLine& line, double startPz, const ProjectionRequest& request);
-// The projection of the study's pass: from the last point's P/Z.
-Projection projectDepletion(const GasWellStudy& study);
-
-// Asks the decrement at the start of a pass; false when it is 0 and the
-// program ends.
-bool readDecrementOrExit(Console& console, GasWellStudy& study);
+// Cumulative mcf at the abandonment pressure, in double precision.
+double abandonmentMcf(const GasWellStudy& study);
 
 void fitPzTrend(GasWellStudy& study);
-
-// The projection screen. The caller waits for a key after it.
-void showProjection(Console& console, const GasWellStudy& study);
 
 }  // namespace tarvo

@@ -32,6 +32,7 @@ volatile sig_atomic_t g_taken = 0;            // our modes are in force
 volatile sig_atomic_t g_cursorMidLine = 0;    // the cursor is not at a line start
 volatile sig_atomic_t g_windowChanged = 0;    // SIGWINCH since last looked
 volatile sig_atomic_t g_resumed = 0;          // SIGCONT after a Ctrl-Z
+volatile sig_atomic_t g_graphicsShown = 0;    // the alternate screen is in use
 const char* g_programName = "program";
 Terminal* g_terminal = nullptr;
 // SIGWINCH and SIGCONT are held back except while the program waits for
@@ -42,6 +43,9 @@ sigset_t g_waitMask;
 // Scroll region reset (which homes the cursor, hence the save and restore
 // around it), line wrap back on, cursor shown, attributes normal.
 constexpr char kGiveBackScreen[] = "\x1b[0m\x1b" "7\x1b[r\x1b" "8\x1b[?7h\x1b[?25h";
+
+// Back from the alternate screen that the graphics are drawn on.
+constexpr char kLeaveGraphicsScreen[] = "\x1b[0m\x1b[?1049l";
 
 // False when the descriptor can no longer be written.
 bool writeAll(int fd, const char* bytes, size_t length) {
@@ -67,6 +71,7 @@ void giveBack(bool endLine) {
   if (!g_taken) return;
   g_taken = 0;
   if (g_screenIsTerminal) {
+    if (g_graphicsShown) writeAll(kScreen, kLeaveGraphicsScreen, sizeof kLeaveGraphicsScreen - 1);
     writeAll(kScreen, kGiveBackScreen, sizeof kGiveBackScreen - 1);
     if (endLine && g_cursorMidLine) writeAll(kScreen, "\r\n", 2);
   }
@@ -432,6 +437,8 @@ class PosixScreen : public ScreenDevice {
     if (!writeAll(kScreen, bytes.data(), bytes.size())) screenLost(errno);
     if (terminal_) g_cursorMidLine = terminal_->column() != 0;
   }
+
+  void graphicsMode(bool shown) override { g_graphicsShown = shown; }
 
   void setTerminal(const Terminal* terminal) { terminal_ = terminal; }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 namespace platform {
 
@@ -12,6 +13,13 @@ void appendCursorPosition(std::string& out, int row, int column) {
   std::snprintf(sequence, sizeof sequence, "\x1b[%d;%dH", row + 1, column + 1);
   out += sequence;
 }
+
+// Alternate screen on, cursor hidden, attributes normal, cleared.
+constexpr char kEnterGraphics[] = "\x1b[?1049h\x1b[?25l\x1b[0m\x1b[2J";
+// Attributes normal, back to the normal screen, cursor shown.
+constexpr char kLeaveGraphics[] = "\x1b[0m\x1b[?1049l\x1b[?25h";
+// The PC colour index as the terminal's colour number.
+constexpr int kTerminalColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 bool isControl(int key) { return key < 32 || (key >= kKeyRubout && key < 0xA0); }
 
@@ -78,6 +86,39 @@ void Terminal::moveCursor(int row, int column) {
   sendCursor();
 }
 
+void Terminal::enterGraphics() {
+  if (graphics_) return;
+  flush();
+  device_.graphicsMode(true);
+  graphics_ = true;
+  graphicsDrawn_.clear();
+  pending_ += kEnterGraphics;
+}
+
+void Terminal::drawGraphics(int row, int column, std::string_view text, int colour) {
+  if (!graphics_) return;
+  std::string bytes;
+  appendCursorPosition(bytes, row, column);
+  const bool coloured = colour >= 0 && colour < 8;
+  if (coloured) bytes += "\x1b[3" + std::to_string(kTerminalColour[colour]) + "m";
+  for (char32_t c : decodeUtf8(text)) {
+    if (c >= 32 && c != 127) appendUtf8(bytes, c);
+  }
+  if (coloured) bytes += "\x1b[0m";
+  graphicsDrawn_ += bytes;
+  pending_ += bytes;
+}
+
+void Terminal::leaveGraphics() {
+  if (!graphics_) return;
+  pending_ += kLeaveGraphics;
+  flush();
+  graphics_ = false;
+  graphicsDrawn_.clear();
+  device_.graphicsMode(false);
+  redraw();
+}
+
 void Terminal::flush() {
   if (pending_.empty()) return;
   device_.send(pending_);
@@ -85,6 +126,12 @@ void Terminal::flush() {
 }
 
 void Terminal::redraw() {
+  if (graphics_) {
+    pending_ += kEnterGraphics;
+    pending_ += graphicsDrawn_;
+    flush();
+    return;
+  }
   pending_ += "\x1b[0m\x1b[2J";
   for (int r = 0; r < kScreenRows; ++r) {
     appendCursorPosition(pending_, r, 0);

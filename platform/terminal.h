@@ -64,7 +64,15 @@ class ScreenDevice {
  public:
   virtual ~ScreenDevice() = default;
   virtual void send(std::string_view bytes) = 0;
+  // Told just before the graphics screen is sent and just after it is left,
+  // so that every way out of the program can leave it too.
+  virtual void graphicsMode(bool /*shown*/) {}
 };
+
+// Colours of the graphics screen, by the PC's colour index: 0 black,
+// 1 blue, 2 green, 3 cyan, 4 red, 5 magenta, 6 dark yellow (brown), 7 light
+// grey; kNoColour is the terminal's own.
+inline constexpr int kNoColour = -1;
 
 // The 80 x 25 text screen and the keyboard, as both programs use them. Output
 // is gathered and sent to the device in one piece before every wait for
@@ -91,9 +99,20 @@ class Terminal {
   // True when a key is waiting or arrives within the time; it stays waiting.
   bool keyWaiting(int milliseconds);
 
+  // The graphics screen: the terminal's alternate screen, cleared, with the
+  // cursor hidden. The text grid is kept meanwhile, unchanged.
+  void enterGraphics();
+  // Text on the graphics screen at a row and column, in a colour; gathered
+  // and sent like all output. Control characters are left out.
+  void drawGraphics(int row, int column, std::string_view text, int colour = kNoColour);
+  // Back to the text screen, cursor shown, drawn again as it was.
+  void leaveGraphics();
+  bool inGraphics() const { return graphics_; }
+
   // Sends what has been gathered.
   void flush();
-  // Sends the whole grid again, e.g. after the window was resized.
+  // Sends the whole grid again, e.g. after the window was resized; on the
+  // graphics screen, what was drawn on it.
   void redraw();
 
   const ScreenGrid& screen() const { return grid_; }
@@ -109,6 +128,8 @@ class Terminal {
   ScreenDevice& device_;
   ScreenGrid grid_;
   std::string pending_;
+  bool graphics_ = false;
+  std::string graphicsDrawn_;  // since enterGraphics, for redraw
 };
 
 }  // namespace platform

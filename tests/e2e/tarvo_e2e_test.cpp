@@ -1,6 +1,8 @@
 // TARVO in a real terminal at 80 x 25, and with scripted standard input.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "tests/e2e/tmux_session.h"
 
 namespace {
@@ -117,10 +119,9 @@ TEST(TarvoTerminal, CtrlCAtAPromptEndsWith130AndGivesTheTerminalBack) {
   EXPECT_EQ(stty.find(" -echo "), std::string::npos) << stty;
 }
 
-// Three formation readings at 200 °F, gravity 0.7, pressure base 14.65; the
-// figures below are worked from the formulas outside the program.
-TEST(TarvoTerminal, OneAnalysisPassShowsTheTableTheProjectionAndTheQuestions) {
-  TmuxSession tarvo(kTarvo);
+// Three formation readings at 200 °F, gravity 0.7, pressure base 14.65, and
+// a pass with a decrement of 500 and abandonment at 100 psig.
+void typeThreeReadingsAndAPass(TmuxSession& tarvo) {
   passStartScreens(tarvo);
   for (const char* line : {"Acme Gas Co", "Smith #1", "Sec 12", "Hale", "Texas"}) typeLine(tarvo, line);
   ASSERT_TRUE(rowReads(tarvo, 9, blanks(25) + "2-Tubing pressure"));
@@ -132,6 +133,12 @@ TEST(TarvoTerminal, OneAnalysisPassShowsTheTableTheProjectionAndTheQuestions) {
   typeLine(tarvo, "500");
   ASSERT_TRUE(rowReads(tarvo, 10, "Enter abandonment pressure (psig)            :"));
   typeLine(tarvo, "100");
+}
+
+// The figures below are worked from the formulas outside the program.
+TEST(TarvoTerminal, OneAnalysisPassShowsTheTableTheProjectionAndTheQuestions) {
+  TmuxSession tarvo(kTarvo);
+  typeThreeReadingsAndAPass(tarvo);
 
   ASSERT_TRUE(rowReads(tarvo, 16, "Enter any key to continue"));
   const char* table[] = {"Acme Gas Co", "Smith #1", "Sec 12", "Hale", "Texas"};
@@ -158,6 +165,101 @@ TEST(TarvoTerminal, OneAnalysisPassShowsTheTableTheProjectionAndTheQuestions) {
   ASSERT_TRUE(rowReads(tarvo, 6, "Enter a zero to exit"));
   typeLine(tarvo, "0");
   EXPECT_EQ(tarvo.waitForExit(), 0);
+}
+
+// The three readings and their pass, up to the graph question.
+void passToTheGraphQuestion(TmuxSession& tarvo) {
+  typeThreeReadingsAndAPass(tarvo);
+  ASSERT_TRUE(rowReads(tarvo, 16, "Enter any key to continue"));
+  tarvo.type("k");
+  ASSERT_TRUE(rowReads(tarvo, 12, "               Cumulative mcf at  115 psia =      6157674"));
+  tarvo.type("k");
+  ASSERT_TRUE(rowReads(tarvo, 10, blanks(25) + "Do you want a graph (y/n) ?"));
+}
+
+// Braille cells, U+2800 to U+28FF, in UTF-8.
+bool showsBraille(const std::string& screen) {
+  for (const char* lead : {"\xe2\xa0", "\xe2\xa1", "\xe2\xa2", "\xe2\xa3"})
+    if (screen.find(lead) != std::string::npos) return true;
+  return false;
+}
+
+const std::string kUtf8Tarvo = "env LC_ALL=C.UTF-8 TARVO_PRINTER=/dev/null " + kTarvo;
+
+TEST(TarvoTerminal, TheChartShowsItsTitlesAndDotsAndAKeyBringsBackACleanTextScreen) {
+  TmuxSession tarvo(kUtf8Tarvo);
+  passToTheGraphQuestion(tarvo);
+  tarvo.type("y");
+  ASSERT_TRUE(tarvo.waitForText("Cumulative mcf produced")) << tarvo.screenText();
+  EXPECT_TRUE(rowReads(tarvo, 0, "Acme Gas Co"));
+  EXPECT_TRUE(rowReads(tarvo, 1, "Smith #1"));
+  EXPECT_TRUE(rowReads(tarvo, 3, "P/Z"));
+  EXPECT_TRUE(showsBraille(tarvo.screenText())) << tarvo.screenText();
+  tarvo.type("k");
+  ASSERT_TRUE(rowReads(tarvo, 10, blanks(23) + "Do you want a print out (y/n) ?"));
+  const std::vector<std::string> rows = tarvo.screen();
+  for (size_t r = 0; r < rows.size(); ++r) {
+    if (r != 10) {
+      EXPECT_EQ(rows[r], "") << "row " << r << ":\n" << tarvo.screenText();
+    }
+  }
+  tarvo.type("n");
+  ASSERT_TRUE(rowReads(tarvo, 6, "Enter a zero to exit"));
+  typeLine(tarvo, "0");
+  EXPECT_EQ(tarvo.waitForExit(), 0);
+}
+
+TEST(TarvoTerminal, WithoutGraphicsYesAtTheGraphQuestionGoesStraightOn) {
+  TmuxSession tarvo("env TERM=dumb TARVO_PRINTER=/dev/null " + kTarvo);
+  passToTheGraphQuestion(tarvo);
+  tarvo.type("y");
+  ASSERT_TRUE(rowReads(tarvo, 10, blanks(23) + "Do you want a print out (y/n) ?"));
+}
+
+TEST(TarvoTerminal, ASignalInsideTheChartLeavesTheGraphicsScreen) {
+  for (const auto& [name, status] : {std::pair{"TERM", 143}, std::pair{"HUP", 129}}) {
+    TmuxSession tarvo(kUtf8Tarvo);
+    passToTheGraphQuestion(tarvo);
+    tarvo.type("y");
+    ASSERT_TRUE(tarvo.waitForText("Cumulative mcf produced")) << tarvo.screenText();
+    // tarvo is the only child of the shell tmux started
+    std::system(("pkill -" + std::string(name) + " -P " + std::to_string(tarvo.panePid())).c_str());
+    EXPECT_EQ(tarvo.waitForExit(), status) << name;
+    // Back on the normal screen: the text screen from before the chart.
+    EXPECT_TRUE(rowReads(tarvo, 10, blanks(25) + "Do you want a graph (y/n) ?")) << name;
+    EXPECT_FALSE(showsBraille(tarvo.screenText())) << name << ":\n" << tarvo.screenText();
+  }
+}
+
+TEST(TarvoTerminal, TheReportGoesToThePrinterSettingAndAnUnwritableOneIsToldAndPassedBy) {
+  const std::string folder = e2e::temporaryFolder();
+  {
+    TmuxSession tarvo("env TARVO_PRINTER=" + folder + "/report.txt " + kTarvo);
+    passToTheGraphQuestion(tarvo);
+    tarvo.type("n");
+    ASSERT_TRUE(rowReads(tarvo, 10, blanks(23) + "Do you want a print out (y/n) ?"));
+    tarvo.type("y");
+    ASSERT_TRUE(rowReads(tarvo, 6, "Enter a zero to exit"));
+    typeLine(tarvo, "0");
+    EXPECT_EQ(tarvo.waitForExit(), 0);
+  }
+  const std::string report = e2e::readFile(folder + "/report.txt");
+  EXPECT_EQ(report.substr(0, 19), "\n\n\n\n\n          Acme");
+  EXPECT_NE(report.find("               P/Z= 1902                  Cumulative mcf=      2912153\n"), std::string::npos)
+      << report;
+  EXPECT_EQ(report.back(), '\f');
+
+  TmuxSession tarvo("env TARVO_PRINTER=" + folder + "/no/such/folder/report.txt " + kTarvo);
+  passToTheGraphQuestion(tarvo);
+  tarvo.type("n");
+  ASSERT_TRUE(rowReads(tarvo, 10, blanks(23) + "Do you want a print out (y/n) ?"));
+  tarvo.type("y");
+  ASSERT_TRUE(tarvo.waitForText("Nothing was printed. Press any key to continue.")) << tarvo.screenText();
+  EXPECT_TRUE(tarvo.waitForText("such file or directory")) << tarvo.screenText();
+  tarvo.type("k");
+  ASSERT_TRUE(rowReads(tarvo, 6, "Enter a zero to exit"));
+  EXPECT_TRUE(rowReads(tarvo, 8, "Enter P/Z projection decrements (psi)        :"));
+  std::system(("rm -rf " + folder).c_str());
 }
 
 TEST(TarvoScript, InputThatRunsOutEndsWithStatus1AndAMessage) {

@@ -35,12 +35,33 @@ TEST(TarvoConsole, PrintCentredDropsTheRemainderOfTheHalf) {
       {"Please wait, I'm working.", 26},
       {"Do you want a graph (y/n) ?", 25},
       {"Do you want a print out (y/n) ?", 23},
+      {"P\u00e9rez Hermanos N\u00ba 3", 29},  // 19 characters in 21 bytes
   };
   for (const auto& [text, blanks] : cases) {
     ScriptedConsole screen;
     Console console(screen.terminal);
     console.printCentred(text);
     EXPECT_EQ(screen.row(0), std::string(blanks, ' ') + text);
+  }
+}
+
+TEST(TarvoConsole, NoNegativeZeroAtTheDecimalsShown) {
+  struct Case {
+    double value;
+    int decimals;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {-0.0, 0, "0"},     {-1e-320, 0, "0"},   {-0.4, 0, "0"},        {-0.5, 0, "0"},   {-0.6, 0, "-1"},
+      {-0.0004, 3, "0.000"}, {-0.0006, 3, "-0.001"}, {0.0005, 3, "0.001"}, {-2.5, 0, "-2"}, {-1e300, 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    const std::string shown = format("%.*f", c.decimals, noNegativeZero(c.value, c.decimals));
+    if (c.shown) {
+      EXPECT_EQ(shown, c.shown) << c.value;
+    } else {
+      EXPECT_EQ(shown, format("%.*f", c.decimals, c.value)) << "unchanged";
+    }
   }
 }
 

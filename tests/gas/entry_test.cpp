@@ -180,14 +180,18 @@ struct RefusedPointCase {
   bool liquids;
   const char* refusedValues;
   const char* reason;
+  // Typed at the formation temperature's prompt when it comes again.
+  const char* temperatureAgain = nullptr;
 };
 
 TEST(TarvoEntry, PointWithoutAZOrAFiniteResultIsTypedAgain) {
   const RefusedPointCase cases[] = {
-      // Tpc(0.1) = 191.30884, so 200 F gives Tpr 660 / 191.30884 = 3.4499.
+      // Tpc(0.1) = 191.30884, so 200 F gives Tpr 660 / 191.30884 = 3.4499;
+      // nothing has shown the temperature right, so it is asked again.
       {PressureSource::Formation, false, "1000\n70\n0\n0.1\n",
-       "Point No. 1: reduced temp. 3.4499 at the formation, Z needs 1.05 to 3.0"},
+       "Point No. 1: reduced temp. 3.4499 at the formation, Z needs 1.05 to 3.0", "200\n"},
       // Column at (-350 + 200) / 2 = -75 F: 385 / Tpc(0.65) = 385 / 374.2253 = 1.0288.
+      // The formation's 200 F suits gravity 0.65, so it is not asked again.
       {PressureSource::Tubing, false, "1000\n-350\n0\n0.65\n",
        "Point No. 1: reduced temp. 1.0288 in the gas column, Z needs 1.05 to 3.0"},
       // A vacuum of -14 psig at the head grows down the column to about
@@ -197,16 +201,73 @@ TEST(TarvoEntry, PointWithoutAZOrAFiniteResultIsTypedAgain) {
       // API -131.5 leaves the liquid gravity undefined.
       {PressureSource::Tubing, true, "1000\n70\n0\n0.65\n-131.5\n20000\n",
        "Point No. 1 gives no finite P/Z; check its values."},
+      // Ppc(5) = 671.468 + 98.665 - 840.25 = -70.117: Ppr would be negative
+      // and Z taken as 1.
+      {PressureSource::Formation, false, "3000\n70\n0\n5\n",
+       "Point No. 1: gravity 5 gives a pseudo-critical pressure not above 0."},
+      // Tpc(-0.5) = 158.0513 - 166.2877 = -8.2364.
+      {PressureSource::Formation, false, "3000\n70\n0\n-0.5\n",
+       "Point No. 1: gravity -0.5 gives a pseudo-critical temperature not above 0."},
   };
   for (const RefusedPointCase& c : cases) {
     const std::string accepted = c.liquids ? "1000\n70\n0\n0.65\n50\n20000\n" : "1000\n70\n0\n0.65\n";
-    const TypedPoint typed(conditionsOf(c.source, c.liquids, 5000, 200), c.refusedValues + accepted);
+    const std::string retyped = c.temperatureAgain ? c.temperatureAgain : "";
+    const TypedPoint typed(conditionsOf(c.source, c.liquids, 5000, 200), c.refusedValues + retyped + accepted);
     const int reasonRow = c.liquids ? 7 : 5;
+    const int againRows = c.temperatureAgain ? 2 : 0;
     EXPECT_EQ(typed.row(reasonRow), c.reason);
-    EXPECT_EQ(typed.row(reasonRow + 1), "");
-    EXPECT_EQ(typed.row(reasonRow + 2), "Enter pressure (psig) at point No. 1         :1000");
+    if (c.temperatureAgain) {
+      EXPECT_EQ(typed.row(reasonRow + 1), "That is with the formation at 200 deg. F; type its temperature again.");
+      EXPECT_EQ(typed.row(reasonRow + 2), "     Enter temperature (deg. F) of formation :200");
+    }
+    EXPECT_EQ(typed.row(reasonRow + againRows + 1), "") << typed.screen.screen();
+    EXPECT_EQ(typed.row(reasonRow + againRows + 2), "Enter pressure (psig) at point No. 1         :1000");
     EXPECT_EQ(typed.point().wellstreamGravity, c.liquids ? wellstreamGravity(0.65, 50, 20000) : 0.65);
   }
+}
+
+// Points typed into a fresh screen after the conditions, with whatever is
+// refused or asked again on the way.
+struct TypedPoints : ConsoleOnScreen {
+  TypedPoints(const GasWellStudy& conditions, int count, const std::string& keys)
+      : ConsoleOnScreen(keys), study(conditions) {
+    study.points.count = static_cast<std::uint16_t>(count);
+    readPressurePoints(console, study);
+  }
+  GasWellStudy study;
+};
+
+TEST(TarvoEntry, AConfirmedFormationTemperatureIsNotAskedAgain) {
+  // Point 1 at 200 F and gravity 0.7 (Tpr 1.6886) shows the temperature
+  // right; point 2's gravity of 0.1 is its own fault.
+  const TypedPoints typed(conditionsOf(PressureSource::Formation, false, 5000, 200), 2,
+                          "3000\n60\n0\n0.7\n" "2500\n60\n1000000\n0.1\n" "2500\n60\n1000000\n0.7\n");
+  EXPECT_EQ(typed.row(10), "Point No. 2: reduced temp. 3.4499 at the formation, Z needs 1.05 to 3.0");
+  EXPECT_EQ(typed.row(11), "");
+  EXPECT_EQ(typed.row(12), "Enter pressure (psig) at point No. 2         :2500") << typed.screen.screen();
+  EXPECT_EQ(typed.study.conditions.formationTempF, 200);
+}
+
+TEST(TarvoEntry, ANewFormationTemperatureThatWouldSpoilATakenPointIsRefused) {
+  // 1500 F for 150: the vacuum point 1 is taken (Z is 1 at its low Ppr
+  // whatever the temperature); point 2's column at 785 F has Tpr
+  // 1245 / 374.2253 = 3.3269. At -900 F the column over point 1 would be at
+  // 45 R and weigh it below 0 psia.
+  const TypedPoints typed(conditionsOf(PressureSource::Tubing, false, 5000, 1500), 2,
+                          "-5\n70\n0\n0.65\n" "1000\n70\n1000000\n0.65\n" "-900\n150\n" "1000\n70\n1000000\n0.65\n");
+  EXPECT_EQ(typed.row(10), "Point No. 2: reduced temp. 3.3269 in the gas column, Z needs 1.05 to 3.0");
+  EXPECT_EQ(typed.row(11), "That is with the formation at 1500 deg. F; type its temperature again.");
+  EXPECT_EQ(typed.row(12), "     Enter temperature (deg. F) of formation :-900");
+  EXPECT_EQ(typed.row(13), "Point No. 1 would then be refused; that temperature cannot be right.");
+  EXPECT_EQ(typed.row(14), "     Enter temperature (deg. F) of formation :150");
+  EXPECT_EQ(typed.row(16), "Enter pressure (psig) at point No. 2         :1000") << typed.screen.screen();
+  EXPECT_EQ(typed.study.conditions.formationTempF, 150);
+  // Point 1 keeps its typed values and takes the new temperature.
+  const PressurePoint& first = typed.study.points.rows[0];
+  EXPECT_EQ(first.tubingPressure, -5);
+  EXPECT_EQ(first.averageTempF, 110);
+  EXPECT_DOUBLE_EQ(first.bottomHoleEstimate, firstBottomHoleEstimate(-5, 0.65, 5000, 150));
+  EXPECT_EQ(typed.study.points.rows[1].averageTempF, 110);
 }
 
 TEST(TarvoEntry, LowPressureNeedsNoZRangeAndIsTaken) {
@@ -214,6 +275,22 @@ TEST(TarvoEntry, LowPressureNeedsNoZRangeAndIsTaken) {
   const TypedPoint typed(conditionsOf(PressureSource::Formation, false, 5000, 200), "100\n70\n0\n0.1\n");
   EXPECT_EQ(typed.point().bottomHolePressure, 100);
   EXPECT_EQ(typed.row(5), "") << typed.screen.screen();
+}
+
+TEST(TarvoEntry, DecrementPromptRefusesANegativeStepAndEndsOnZero) {
+  GasWellStudy study;
+  ConsoleOnScreen ending("-5\nnone\n");
+  ending.screen.terminal.write("old screen");
+  EXPECT_FALSE(readDecrementOrExit(ending.console, study));
+  EXPECT_EQ(ending.screen.screen(), std::string(25, '\n')) << "a zero clears the screen";
+
+  ConsoleOnScreen going("-5\n250\n");
+  EXPECT_TRUE(readDecrementOrExit(going.console, study));
+  EXPECT_EQ(study.request.pzDecrement, 250);
+  EXPECT_EQ(going.row(6), "Enter a zero to exit");
+  EXPECT_EQ(going.row(8), "Enter P/Z projection decrements (psi)        :-5");
+  EXPECT_EQ(going.row(9), "A negative decrement never reaches abandonment.");
+  EXPECT_EQ(going.row(10), "Enter P/Z projection decrements (psi)        :250");
 }
 
 }  // namespace

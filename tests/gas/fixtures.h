@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gas/console.h"
+#include "gas/pressure.h"
 #include "gas/study.h"
 #include "gas/tarvo.h"
 #include "gas/trend.h"
@@ -17,13 +18,20 @@ namespace gas_testing {
 // The status when the script ran out before the program ended.
 inline constexpr int kScriptRanOut = -1;
 
-// A whole TARVO session over the scripted keys.
-inline int runSession(testing_support::ScriptedConsole& console) {
+// A whole TARVO session over the scripted keys, its reports to the printer
+// and its charts on the display (by default one without graphics).
+inline int runSession(testing_support::ScriptedConsole& console, platform::Printer& printer,
+                      const plot::Display& display = {}) {
   try {
-    return runTarvo(console.terminal);
+    return runTarvo(console.terminal, printer, display);
   } catch (const testing_support::InputEnded&) {
     return kScriptRanOut;
   }
+}
+
+inline int runSession(testing_support::ScriptedConsole& console) {
+  testing_support::RecordingPrinter printer;
+  return runSession(console, printer);
 }
 
 // The screen where a session stands when its script runs out.
@@ -61,6 +69,37 @@ inline tarvo::GasWellStudy threePointStudy(double decrement, double abandonmentP
   tarvo::fitPzTrend(study);
   return study;
 }
+
+// The worked tubing point: 1000 psig at the head, gravity 0.65, 5000 ft,
+// formation 150 F, well head 70 F (column average 110 F), base 14.65.
+inline const tarvo::GasColumn kWorkedColumn{1000, 0.65, 110, 5000, 14.65};
+inline constexpr double kWorkedFirstEstimate = 1406.9;
+
+// A column whose Z jumps across Ppr 2.8 (Tpr 1.394): it swings between
+// about 4083 and 4105 psig and never settles.
+inline const tarvo::GasColumn kSwingingColumn{3100, 0.7, 85, 9000, 14.65};
+
+inline tarvo::PressurePoint tubingPoint(const tarvo::GasColumn& column, double formationTempF, double cumulativeMcf) {
+  tarvo::PressurePoint point;
+  point.tubingPressure = column.tubingPressure;
+  point.gasGravity = point.wellstreamGravity = column.gravity;
+  point.averageTempF = column.averageTempF;
+  point.wellheadTempF = column.averageTempF * 2 - formationTempF;
+  point.cumulativeMcf = cumulativeMcf;
+  point.bottomHoleEstimate =
+      tarvo::firstBottomHoleEstimate(column.tubingPressure, column.gravity, column.depthFt, formationTempF);
+  return point;
+}
+
+inline tarvo::GasWellStudy workedTubingStudy() {
+  tarvo::GasWellStudy study;
+  study.header = {"ACME GAS", "SMITH 1", "SEC 12 T3N R4W", "CADDO", "OK"};
+  study.conditions = {tarvo::PressureSource::Tubing, false, 5000, 150, 14.65};
+  study.points.rows[0] = tubingPoint(kWorkedColumn, 150, 1234567);
+  study.points.count = 1;
+  return study;
+}
+
 
 // A console over a scripted screen, for one operation at a time.
 struct ConsoleOnScreen {

@@ -4,43 +4,16 @@
 #include <gtest/gtest.h>
 
 #include "gas/zfactor.h"
-#include "tests/support/scripted_terminal.h"
+#include "tests/gas/fixtures.h"
 
 namespace tarvo {
 namespace {
 
-using testing_support::ScriptedConsole;
-using testing_support::typed;
-
-// The worked tubing point: 1000 psig at the head, gravity 0.65, 5000 ft,
-// formation 150 F, well head 70 F (column average 110 F), base 14.65.
-const GasColumn kWorkedColumn{1000, 0.65, 110, 5000, 14.65};
-constexpr double kWorkedFirstEstimate = 1406.9;
-
-// A column whose Z jumps across Ppr 2.8 (Tpr 1.394): it swings between
-// about 4083 and 4105 psig and never settles.
-const GasColumn kSwingingColumn{3100, 0.7, 85, 9000, 14.65};
-
-PressurePoint tubingPoint(const GasColumn& column, double formationTempF, double cumulativeMcf) {
-  PressurePoint point;
-  point.tubingPressure = column.tubingPressure;
-  point.gasGravity = point.wellstreamGravity = column.gravity;
-  point.averageTempF = column.averageTempF;
-  point.wellheadTempF = column.averageTempF * 2 - formationTempF;
-  point.cumulativeMcf = cumulativeMcf;
-  point.bottomHoleEstimate =
-      firstBottomHoleEstimate(column.tubingPressure, column.gravity, column.depthFt, formationTempF);
-  return point;
-}
-
-GasWellStudy workedTubingStudy() {
-  GasWellStudy study;
-  study.header = {"ACME GAS", "SMITH 1", "SEC 12 T3N R4W", "CADDO", "OK"};
-  study.conditions = {PressureSource::Tubing, false, 5000, 150, 14.65};
-  study.points.rows[0] = tubingPoint(kWorkedColumn, 150, 1234567);
-  study.points.count = 1;
-  return study;
-}
+using gas_testing::kSwingingColumn;
+using gas_testing::kWorkedColumn;
+using gas_testing::kWorkedFirstEstimate;
+using gas_testing::tubingPoint;
+using gas_testing::workedTubingStudy;
 
 TEST(TarvoPressure, FirstEstimateOfTheWorkedTubingPoint) {
   EXPECT_NEAR(firstBottomHoleEstimate(1000, 0.65, 5000, 150), kWorkedFirstEstimate, 1e-9);
@@ -131,46 +104,6 @@ TEST(TarvoPressure, ColumnThatNeverSettlesStopsAtTheRoundLimit) {
   EXPECT_FALSE(column.settled);
   EXPECT_FALSE(column.zMissing);
   EXPECT_NEAR(column.bottomHolePressure, 4105.458215, 1e-5);
-}
-
-TEST(TarvoPressure, TableShowsTheHeaderTitlesAndTheWorkedRow) {
-  GasWellStudy study = workedTubingStudy();
-  computeBottomHolePressures(study);
-  computePzValues(study);
-  ScriptedConsole screen{typed("k")};
-  Console console(screen.terminal);
-  showPzTable(console, study);
-  EXPECT_EQ(screen.keys.remaining(), 0u) << "the table waits for a key";
-  const char* header[] = {"ACME GAS", "SMITH 1", "SEC 12 T3N R4W", "CADDO", "OK"};
-  for (int r = 0; r < 5; ++r) EXPECT_EQ(screen.row(r), header[r]);
-  EXPECT_EQ(screen.row(7), "                    Calculated parameters from data input");
-  EXPECT_EQ(screen.row(9), "              BHP            Z           P/Z           Prod.mcf");
-  // 13 blanks, " 1132", 10 blanks, "0.882", 6 blanks, " 1299", 7 blanks, "     1234567"
-  EXPECT_EQ(screen.row(11), std::string(14, ' ') + "1132" + std::string(10, ' ') + "0.882" + std::string(7, ' ') + "1299" +
-                                std::string(12, ' ') + "1234567");
-  EXPECT_EQ(screen.row(14), "Enter any key to continue");
-  EXPECT_EQ(screen.terminal.column(), 26);
-}
-
-TEST(TarvoPressure, TableNotesAPointThatDidNotSettle) {
-  GasWellStudy study = workedTubingStudy();
-  study.conditions.formationTempF = 110;
-  study.conditions.depthFt = 9000;
-  study.points.rows[0] = tubingPoint({1000, 0.65, 90, 9000, 14.65}, 110, 0);
-  study.points.rows[1] = tubingPoint(kSwingingColumn, 110, 500000);
-  study.points.count = 2;
-  computeBottomHolePressures(study);
-  computePzValues(study);
-  EXPECT_TRUE(study.points.rows[0].bottomHoleSettled);
-  EXPECT_FALSE(study.points.rows[1].bottomHoleSettled);
-  ScriptedConsole screen{typed("k")};
-  Console console(screen.terminal);
-  showPzTable(console, study);
-  // The swinging column: 4105 psig, Z 0.852, P/Z 4833 at 110 F.
-  EXPECT_EQ(screen.row(12), std::string(14, ' ') + "4105" + std::string(10, ' ') + "0.852" + std::string(7, ' ') + "4833" +
-                                std::string(13, ' ') + "500000");
-  EXPECT_EQ(screen.row(13), "Point No. 2 did not settle in 100 rounds; its BHP is the last estimate.");
-  EXPECT_EQ(screen.row(16), "Enter any key to continue");
 }
 
 }  // namespace

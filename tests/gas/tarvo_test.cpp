@@ -46,8 +46,9 @@ TEST(TarvoSession, BannerSpellsFiveLettersOfStarsForAboutASecond) {
   testing_support::CapturedDevice device;
   platform::Terminal terminal(keys, device);
   keys.terminal = &terminal;
+  testing_support::RecordingPrinter printer;
   try {
-    runTarvo(terminal);
+    runTarvo(terminal, printer, {});
   } catch (const testing_support::InputEnded&) {
   }
   EXPECT_EQ(keys.pauseMilliseconds, 1000);
@@ -218,6 +219,24 @@ TEST(TarvoSession, ZeroDecrementEndsWithZeroOnAClearedScreen) {
   EXPECT_EQ(runSession(console), 0);
   EXPECT_EQ(console.screen(), std::string(25, '\n'));
   EXPECT_EQ(console.keys.remaining(), 0u);
+}
+
+TEST(TarvoSession, AMistypedFormationTemperatureIsCorrectedAtTheFirstPointAndNothingElseIsLost) {
+  // 1500 F for 200: Tpr 1960 / 390.85408 = 5.0147 at the formation.
+  const std::string mistyped = kPastStartScreens + kHeader + "1" + "5000\n1500\n14.65\n3\n" + "3000\n60\n0\n0.7\n";
+  const auto asked = sessionUpTo(mistyped);
+  EXPECT_EQ(asked->row(5), "Point No. 1: reduced temp. 5.0147 at the formation, Z needs 1.05 to 3.0");
+  EXPECT_EQ(asked->row(6), "That is with the formation at 1500 deg. F; type its temperature again.");
+  EXPECT_EQ(asked->row(7), "     Enter temperature (deg. F) of formation :");
+
+  // The rest goes on as if 200 had been typed at first: the same table.
+  const auto corrected = sessionUpTo(mistyped + "200\n" + "3000\n60\n0\n0.7\n" + "2500\n60\n1000000\n0.7\n" +
+                                     "2000\n60\n2500000\n0.7\n" + "500\n100\n");
+  const char* header[] = {"ACME GAS", "SMITH 1", "SEC 12 T3N R4W", "CADDO", "OK"};
+  for (int r = 0; r < 5; ++r) EXPECT_EQ(corrected->row(r), header[r]);
+  expectRows(*corrected, 11,
+             {tableRow("3000", "0.860", "3504", "0"), tableRow("2500", "0.850", "2960", "1000000"),
+              tableRow("2000", "0.839", "2402", "2500000")});
 }
 
 const std::string kTubingWellWithLiquids = kPastStartScreens + kHeader + "2y" + "5000\n150\n14.65\n3\n" +

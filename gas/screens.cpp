@@ -1,0 +1,84 @@
+#include "gas/screens.h"
+
+#include "gas/pressure.h"
+#include "gas/trend.h"
+
+namespace tarvo {
+
+std::string missingProjectionText(TrendStatus status) {
+  switch (status) {
+    case TrendStatus::SameProduction: return "No trend line: every point has the same cumulative production.";
+    case TrendStatus::FlatPz: return "No trend line: P/Z does not change with production.";
+    case TrendStatus::Unfittable: return "No trend line: these productions are too large or too close together to fit.";
+    case TrendStatus::BeyondRange: return "No projection: the production it gives is too large to show.";
+    case TrendStatus::Fitted: break;
+  }
+  return {};
+}
+
+std::string projectionCutText() {
+  return format("Stopped after %ld rows; a larger decrement reaches abandonment.", kMaxProjectionRows);
+}
+
+void showPzTable(Console& console, const GasWellStudy& study) {
+  static constexpr const char* kTitle = "\n\n                    Calculated parameters from data input";
+  static constexpr const char* kColumnHeads = "\n\n              BHP            Z           P/Z           Prod.mcf ";
+  static constexpr const char* kRow = "             %5.0f          %3.3f      %5.0f       %12.0f\n";
+  static constexpr const char* kUnsettled = "Point No. %d did not settle in %d rounds; its BHP is the last estimate.\n";
+  static constexpr const char* kContinue = "Enter any key to continue ";
+
+  const WellHeader& header = study.header;
+  console.clearAndHome();
+  for (const std::string* text :
+       {&header.operatorName, &header.wellName, &header.location, &header.county, &header.state}) {
+    console.writef("%s\n", text->c_str());
+  }
+  console.write(kTitle);
+  console.write(kColumnHeads);
+  console.write("\n\n");
+  for (int k = 0; k < study.points.count; ++k) {
+    const PressurePoint& point = study.points.rows[k];
+    console.writef(kRow, noNegativeZero(point.bottomHolePressure, 0), noNegativeZero(point.z, 3),
+                   noNegativeZero(point.pz, 0), noNegativeZero(point.cumulativeMcf, 0));
+  }
+  for (int k = 0; k < study.points.count; ++k) {
+    if (!study.points.rows[k].bottomHoleSettled) console.writef(kUnsettled, k + 1, kMaxColumnRounds);
+  }
+  console.write("\n\n");
+  console.write(kContinue);
+  console.waitForKey();
+}
+
+void showProjection(Console& console, const GasWellStudy& study) {
+  static constexpr const char* kHeading = "                    Projected production at P/Z indicated\n\n";
+  static constexpr const char* kRow = "          P/Z =     %4.0f          Cum. mcf =     %12.0f\n";
+  static constexpr const char* kAbandonment = "\n\n               Cumulative mcf at %4.0f psia = %12.0f\n";
+  // Rows are gathered and sent to the terminal this many bytes at a time,
+  // so a long projection is never held whole.
+  static constexpr std::size_t kChunk = 1 << 16;
+
+  console.clearForPrompt();
+  console.write(kHeading);
+  if (study.trend.status != TrendStatus::Fitted) {
+    console.write(missingProjectionText(study.trend.status) + "\n");
+    return;
+  }
+  ProjectionSequence projection(study);
+  std::string text;
+  while (const auto row = projection.next()) {
+    text += format(kRow, noNegativeZero(row->pz, 0), noNegativeZero(row->cumulativeMcf, 0));
+    if (text.size() >= kChunk) {
+      console.write(text);
+      console.flush();
+      text.clear();
+    }
+  }
+  console.write(text);
+  if (projection.cut()) console.write(projectionCutText() + "\n");
+  // Shown in single precision; the printed report shows it in double.
+  const float abandonment = static_cast<float>(abandonmentMcf(study));
+  console.writef(kAbandonment, noNegativeZero(study.request.abandonmentPsia, 0), noNegativeZero(abandonment, 0));
+  console.write("\n");
+}
+
+}  // namespace tarvo

@@ -1,0 +1,222 @@
+#include "gas/plot.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace plot {
+namespace {
+
+const Display kBraille{true, true, true};
+const Display kAscii{true, false, false};
+
+ScatterChart titled() {
+  ScatterChart chart = scatterDefaults();
+  chart.mainTitle = "MAIN";
+  chart.subTitle = "SUB";
+  chart.titleColour = 6;
+  chart.xAxisTitle = "X TITLE";
+  chart.yAxisTitle = "Y TITLE";
+  return chart;
+}
+
+DrawnChart laid(const std::vector<float>& x, const std::vector<float>& y, const Display& display = kAscii,
+                int columns = 80, int rows = 25) {
+  return layScatterChart(titled(), x, y, display, columns, rows);
+}
+
+std::string pictureText(const Picture& picture) {
+  std::string text;
+  for (int r = 0; r < picture.rows; ++r) text += picture.rowText(r) + "\n";
+  return text;
+}
+
+// The cell of the plot area that holds a dot.
+const Cell& cellOfDot(const DrawnChart& drawn, int dotColumn, int dotRow) {
+  const PlotArea& area = drawn.area;
+  return drawn.picture.at(area.top + dotRow / area.dotsPerRow, area.left + dotColumn / area.dotsPerColumn);
+}
+
+// Whether a line passes the dot or one next to it (a straight line's dots
+// round to either side of the exact value).
+bool lineNear(const DrawnChart& drawn, int dotColumn, int dotRow) {
+  for (int dr = -1; dr <= 1; ++dr)
+    for (int dc = -1; dc <= 1; ++dc)
+      if (cellOfDot(drawn, dotColumn + dc, dotRow + dr).character != U' ') return true;
+  return false;
+}
+
+TEST(Plot, WhatTheDisplayCanShow) {
+  struct Case {
+    bool terminal;
+    const char* term;
+    const char* noColour;
+    bool utf8;
+    Display expected;
+  };
+  const Case cases[] = {
+      {true, "xterm-256color", nullptr, true, {true, true, true}},
+      {true, "tmux-256color", "", false, {true, false, true}},
+      {true, "xterm-256color", "1", true, {true, true, false}},  // NO_COLOR
+      {true, "vt100", nullptr, true, {true, true, false}},       // no colours
+      {true, "xterm-mono", nullptr, true, {true, true, false}},
+      {true, "dumb", nullptr, true, {false, true, false}},
+      {true, "", nullptr, true, {false, true, false}},
+      {true, nullptr, nullptr, true, {false, true, false}},
+      {false, "xterm", nullptr, true, {false, true, false}},  // output not a terminal
+  };
+  for (const Case& c : cases) {
+    const Display display = displayFor(c.terminal, c.term, c.noColour, c.utf8);
+    const std::string what = std::string("TERM ") + (c.term ? c.term : "(unset)");
+    EXPECT_EQ(display.graphics, c.expected.graphics) << what;
+    EXPECT_EQ(display.unicode, c.expected.unicode) << what;
+    EXPECT_EQ(display.colour, c.expected.colour) << what;
+  }
+}
+
+int firstAcceptedMode(const Display& display) {
+  int mode = kHighestMode;
+  while (!modeShown(display, mode)) --mode;
+  return mode;
+}
+
+TEST(Plot, FirstModeAcceptedFromEighteenDown) {
+  EXPECT_EQ(firstAcceptedMode(kBraille), 18) << "no other mode tried";
+  EXPECT_EQ(firstAcceptedMode(Display{}), kTextMode) << "no graphics: only the text mode";
+  for (int mode = 9; mode <= 12; ++mode) EXPECT_FALSE(modeShown(kBraille, mode)) << mode;
+  for (int mode : {13, 14, 15, 16, 17, 8}) {
+    EXPECT_TRUE(modeShown(kBraille, mode)) << mode;
+    EXPECT_FALSE(modeShown(Display{}, mode)) << mode;
+  }
+}
+
+TEST(Plot, AxesScaleToRoundTicksAroundTheData) {
+  struct Case {
+    double smallest, largest;
+    double low, high, step, divisor;
+  };
+  const Case cases[] = {
+      {0, 5770700, 0, 6000000, 1000000, 1000},
+      {114.65, 3000, 0, 3000, 500, 1},
+      {402, 3504, 0, 4000, 500, 1},
+      {0.2, 0.9, 0.2, 0.9, 0.1, 1},
+      {-50, 50, -60, 60, 20, 1},
+  };
+  for (const Case& c : cases) {
+    const Axis axis = scaleAxis(c.smallest, c.largest, 8);
+    EXPECT_DOUBLE_EQ(axis.low, c.low) << c.smallest << " to " << c.largest;
+    EXPECT_DOUBLE_EQ(axis.high, c.high) << c.smallest << " to " << c.largest;
+    EXPECT_DOUBLE_EQ(axis.step, c.step) << c.smallest << " to " << c.largest;
+    EXPECT_EQ(axis.labelDivisor, c.divisor) << c.smallest << " to " << c.largest;
+  }
+}
+
+TEST(Plot, EqualValuesGetARangeAroundThem) {
+  for (const double value : {0.0, 2500.0, -7.0, 1e-40, 3e38}) {
+    const Axis axis = scaleAxis(value, value, 8);
+    EXPECT_LT(axis.low, axis.high) << value;
+    EXPECT_LE(axis.low, value) << value;
+    EXPECT_GE(axis.high, value) << value;
+    EXPECT_TRUE(std::isfinite(axis.step) && axis.step > 0) << value;
+  }
+}
+
+TEST(Plot, TickLabelsAreRoundAndReadable) {
+  const Axis psia = scaleAxis(114.65, 3000, 6);
+  EXPECT_EQ(tickLabel(psia, 0), "0");
+  EXPECT_EQ(tickLabel(psia, 2500), "2,500");
+  const Axis mcf = scaleAxis(0, 5770700, 6);
+  EXPECT_EQ(tickLabel(mcf, 4000000), "4,000");  // thousands of mcf
+  const Axis fine = scaleAxis(0.2, 0.9, 6);
+  EXPECT_EQ(tickLabel(fine, 0.5), "0.5");
+  EXPECT_EQ(tickLabel(fine, -0.0), "0.0");
+  const Axis huge = scaleAxis(0, 3e38, 6);
+  EXPECT_EQ(tickLabel(huge, 3e38), "3e+35");
+}
+
+TEST(Plot, KnownSeriesLandsOnItsDots) {
+  // x from 0 to 10 and y from 0 to 100 scale to exactly those ranges.
+  const DrawnChart drawn = laid({0, 10, 5}, {0, 100, 50}, kBraille);
+  ASSERT_EQ(drawn.result, 0);
+  const PlotArea& area = drawn.area;
+  EXPECT_EQ(area.x.low, 0);
+  EXPECT_EQ(area.x.high, 10);
+  EXPECT_EQ(area.y.high, 100);
+  EXPECT_EQ(area.dotColumn(0), 0);
+  EXPECT_EQ(area.dotColumn(10), area.dotsWide() - 1);
+  EXPECT_EQ(area.dotRow(100), 0);
+  EXPECT_EQ(area.dotRow(0), area.dotsHigh() - 1);
+  EXPECT_EQ(area.dotColumn(5), (area.dotsWide() - 1 + 1) / 2);
+  // Braille: the top-right dot of the area is the last cell's upper right dot.
+  const Cell& topRight = cellOfDot(drawn, area.dotsWide() - 1, 0);
+  EXPECT_TRUE(topRight.character >= U'\u2800' && topRight.character <= U'\u28ff');
+  EXPECT_TRUE((topRight.character - 0x2800) & 0x08) << std::hex << static_cast<unsigned>(topRight.character);
+  // 160 x 100 dots on the whole 80 x 25 screen: two across and four down a cell.
+  EXPECT_EQ(area.dotsPerColumn, 2);
+  EXPECT_EQ(area.dotsPerRow, 4);
+}
+
+TEST(Plot, PointsAreJoinedInSeriesOrder) {
+  // (0, 0) to (10, 10) to (0, 10): a diagonal and the top edge, but no
+  // line up the left edge from (0, 0) to (0, 10).
+  const DrawnChart drawn = laid({0, 10, 0}, {0, 10, 10});
+  ASSERT_EQ(drawn.result, 0);
+  const PlotArea& area = drawn.area;
+  for (int c = 0; c < area.dotsWide(); ++c) EXPECT_NE(cellOfDot(drawn, c, 0).character, U' ') << "top, column " << c;
+  for (int r = 1; r < area.dotsHigh() - 1; ++r) EXPECT_EQ(cellOfDot(drawn, 0, r).character, U' ') << "left, row " << r;
+  // The diagonal passes the middle.
+  EXPECT_TRUE(lineNear(drawn, area.dotColumn(5), area.dotRow(5))) << pictureText(drawn.picture);
+  EXPECT_FALSE(lineNear(drawn, area.dotColumn(2), area.dotRow(8))) << pictureText(drawn.picture);
+  EXPECT_EQ(cellOfDot(drawn, 0, area.dotsHigh() - 1).character, U'*') << "a point";
+}
+
+TEST(Plot, SinglePointOrEqualValuesAreDrawnInTheMiddle) {
+  for (const auto& [x, y] : {std::pair<std::vector<float>, std::vector<float>>{{5}, {5}},
+                            {{7, 7, 7}, {100, 200, 300}}, {{0, 0}, {0, 0}}}) {
+    const DrawnChart drawn = laid(x, y);
+    ASSERT_EQ(drawn.result, 0);
+    const int column = drawn.area.dotColumn(x[0]);
+    EXPECT_NEAR(column, drawn.area.dotsWide() / 2, 1);
+    EXPECT_EQ(cellOfDot(drawn, column, drawn.area.dotRow(y[0])).character, U'*') << pictureText(drawn.picture);
+  }
+}
+
+TEST(Plot, ASeriesThatCannotBeDrawnGivesANonZeroResult) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float infinity = std::numeric_limits<float>::infinity();
+  EXPECT_NE(laid({}, {}).result, 0) << "no points";
+  EXPECT_NE(laid({1, 2}, {1}).result, 0) << "x and y of different lengths";
+  EXPECT_NE(laid({1, nan}, {1, 2}).result, 0);
+  EXPECT_NE(laid({1, 2}, {infinity, 2}).result, 0);
+  EXPECT_NE(laid({1, 2}, {1, 2}, kAscii, 79, 25).result, 0) << "narrower than 80";
+  EXPECT_NE(laid({1, 2}, {1, 2}, kAscii, 80, 24).result, 0) << "lower than 25";
+  EXPECT_EQ(laid({1, 2}, {1, 2}).result, 0);
+}
+
+TEST(Plot, TitlesTopLeftAndAxisTitles) {
+  const DrawnChart drawn = laid({0, 5770700}, {3000, 114.65f}, kBraille);
+  const Picture& picture = drawn.picture;
+  EXPECT_EQ(picture.rowText(0), "MAIN");
+  EXPECT_EQ(picture.at(0, 0).colour, 6);
+  EXPECT_EQ(picture.rowText(1), "SUB");
+  EXPECT_EQ(picture.at(1, 0).colour, 6);
+  EXPECT_EQ(picture.rowText(3), "Y TITLE");
+  EXPECT_NE(picture.rowText(24).find("X TITLE (thousands)"), std::string::npos) << pictureText(picture);
+  EXPECT_NE(picture.rowText(23).find("6,000"), std::string::npos) << pictureText(picture);
+  // Without colours the titles take the terminal's own.
+  EXPECT_EQ(laid({0, 1}, {0, 1}, kAscii).picture.at(0, 0).colour, platform::kNoColour);
+}
+
+TEST(Plot, TitlesCountCharactersAndAreCutAtTheEdge) {
+  ScatterChart chart = titled();
+  chart.mainTitle = "P\u00e9rez Hermanos";
+  chart.subTitle = std::string(90, 'W');
+  const DrawnChart drawn = layScatterChart(chart, std::vector<float>{0, 1}, std::vector<float>{0, 1}, kAscii, 80, 25);
+  EXPECT_EQ(drawn.picture.rowText(0), "P\u00e9rez Hermanos");
+  EXPECT_EQ(drawn.picture.at(0, 13).character, U's');
+  EXPECT_EQ(drawn.picture.rowText(1), std::string(80, 'W'));
+}
+
+}  // namespace
+}  // namespace plot
