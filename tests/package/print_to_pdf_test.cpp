@@ -118,7 +118,7 @@ TEST(PrintToPdf, BelkoSetUpCommandIsNotPrinted) {
 
 // TARVO's own report of 36 points: the table and three projection rows fill
 // the first page, and the fourth row opens the second.
-TEST(PrintToPdf, DISABLED_TarvoReportOfThirtySixPointsHasTwoPages) {
+TEST(PrintToPdf, TarvoReportOfThirtySixPointsHasTwoPages) {
   std::string script = "  ";                                // the two start screens
   script += "Acme Gas Co\nSmith #1\nSec 12\nHale\nTexas\n";  // the header
   script += "1";                                             // formation pressures
