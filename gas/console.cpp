@@ -87,7 +87,7 @@ void Console::clearForPrompt() {
 }
 
 void Console::printCentred(std::string_view text) {
-  const long length = static_cast<long>(platform::decodeUtf8(text).size());
+  const long length = platform::displayWidth(text);
   write(std::string(std::max(0L, (78 - length) / 2), ' '));
   write(text);
 }

@@ -39,8 +39,11 @@ bool endsWith(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-// Characters in the text, as the screen counts them.
-int lengthOf(std::string_view utf8) { return static_cast<int>(platform::decodeUtf8(utf8).size()); }
+// Columns the text takes on the screen (a wide character takes two).
+int lengthOf(std::string_view utf8) { return platform::displayWidth(utf8); }
+
+// The right half of a wide character: a cell that shows nothing of its own.
+constexpr char32_t kWideRightHalf = 0;
 
 std::string withThousands(const std::string& figure) {
   const std::size_t sign = figure[0] == '-' ? 1 : 0;
@@ -219,15 +222,21 @@ Picture::Picture(int columnCount, int rowCount)
 void Picture::text(int row, int column, std::string_view utf8, int colour) {
   if (row < 0 || row >= rows) return;
   for (char32_t c : platform::decodeUtf8(utf8)) {
-    if (column >= columns) break;
-    if (column >= 0 && c >= 32 && c != 127) at(row, column) = {c, colour};
-    ++column;
+    const int width = platform::characterWidth(c);
+    if (width == 0) continue;  // a control character or a mark that would join the cell before
+    if (column + width > columns) break;
+    if (column >= 0) {
+      at(row, column) = {c, colour};
+      if (width == 2) at(row, column + 1) = {kWideRightHalf, colour};
+    }
+    column += width;
   }
 }
 
 std::string Picture::rowText(int row) const {
   std::u32string text;
-  for (int c = 0; c < columns; ++c) text += at(row, c).character;
+  for (int c = 0; c < columns; ++c)
+    if (at(row, c).character != kWideRightHalf) text += at(row, c).character;
   while (!text.empty() && text.back() == U' ') text.pop_back();
   return platform::encodeUtf8(text);
 }
@@ -319,7 +328,8 @@ int drawScatterChart(platform::Terminal& terminal, const Display& display, const
       }
       std::u32string run;
       const int start = c;
-      for (; c < picture.columns && picture.at(r, c).colour == first.colour; ++c) run += picture.at(r, c).character;
+      for (; c < picture.columns && picture.at(r, c).colour == first.colour; ++c)
+        if (picture.at(r, c).character != kWideRightHalf) run += picture.at(r, c).character;
       while (!run.empty() && run.back() == U' ') run.pop_back();
       terminal.drawGraphics(r, start, platform::encodeUtf8(run), first.colour);
     }

@@ -36,6 +36,7 @@ TEST(TarvoConsole, PrintCentredDropsTheRemainderOfTheHalf) {
       {"Do you want a graph (y/n) ?", 25},
       {"Do you want a print out (y/n) ?", 23},
       {"P\u00e9rez Hermanos N\u00ba 3", 29},  // 19 characters in 21 bytes
+      {"\u65e5\u672c\u8a9e abc", 34},           // 7 characters in 10 columns
   };
   for (const auto& [text, blanks] : cases) {
     ScriptedConsole screen;

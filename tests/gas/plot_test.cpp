@@ -218,5 +218,16 @@ TEST(Plot, TitlesCountCharactersAndAreCutAtTheEdge) {
   EXPECT_EQ(drawn.picture.rowText(1), std::string(80, 'W'));
 }
 
+TEST(Plot, AWideCharacterOfATitleTakesTwoCellsAndIsNeverCutInHalf) {
+  ScatterChart chart = titled();
+  chart.mainTitle = "\u65e5\u672c\u8a9e Gas";
+  chart.subTitle = std::string(79, 'W') + "\u65e5";  // the wide one would need columns 80 and 81
+  const DrawnChart drawn = layScatterChart(chart, std::vector<float>{0, 1}, std::vector<float>{0, 1}, kAscii, 80, 25);
+  EXPECT_EQ(drawn.picture.rowText(0), "\u65e5\u672c\u8a9e Gas");
+  EXPECT_EQ(drawn.picture.at(0, 2).character, U'\u672c');
+  EXPECT_EQ(drawn.picture.at(0, 7).character, U'G');
+  EXPECT_EQ(drawn.picture.rowText(1), std::string(79, 'W'));
+}
+
 }  // namespace
 }  // namespace plot
