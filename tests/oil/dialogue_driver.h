@@ -15,14 +15,27 @@ namespace belko_testing {
 inline const std::string kEconomics = "DEC\n99\n18.5\n0.06\n0.05\n1200\n0.03\n0.875\n1\n0.1\n";
 
 // Runs the dialogue from one state until it reaches `until`, ends, or its
-// keys run out; the state it stopped in.
-inline DialogueState runStates(DialogueState from, DialogueState until, Console& console, BelkoRecords& records) {
+// keys run out; the state it stopped in. Reports go to the printer.
+inline DialogueState runStates(DialogueState from, DialogueState until, Console& console, BelkoRecords& records,
+                               platform::Printer& printer) {
   DialogueState state = from;
   try {
-    while (state != until && state != DialogueState::ProgramEnd) state = runState(state, console, records);
+    while (state != until && state != DialogueState::ProgramEnd) state = runState(state, console, records, printer);
   } catch (const testing_support::InputEnded&) {
   }
   return state;
+}
+
+// As above, for a part of the dialogue that prints nothing.
+inline DialogueState runStates(DialogueState from, DialogueState until, Console& console, BelkoRecords& records) {
+  testing_support::RecordingPrinter printer;
+  return runStates(from, until, console, records, printer);
+}
+
+// The whole dialogue with a printer that keeps its reports.
+inline int runBelko(testing_support::ScriptedConsole& console) {
+  testing_support::RecordingPrinter printer;
+  return ::runBelko(console.terminal, printer);
 }
 
 // Every row of the screen against the expected rows (row number, text);
