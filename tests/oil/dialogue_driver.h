@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "oil/dialogue.h"
 #include "oil/text.h"
@@ -48,6 +49,32 @@ void expectScreen(const testing_support::ScriptedConsole& console, const std::pa
       if (row == r) expected = text;
     EXPECT_EQ(console.row(r), expected) << "row " << r << " of\n" << console.screen();
   }
+}
+
+// The lines of printed bytes, each without its CR LF.
+inline std::vector<std::string> paperLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2)
+    lines.push_back(bytes.substr(start, end - start));
+  if (start < bytes.size()) lines.push_back(bytes.substr(start));
+  return lines;
+}
+
+// What stands in zone 2 of each table line ("Nov 89", "Annual"), and "" for
+// an empty line; lines that do not start in zone 2 are left out.
+inline std::vector<std::string> zoneTwoLabels(const std::string& bytes) {
+  std::vector<std::string> labels;
+  for (const std::string& line : paperLines(bytes)) {
+    if (line.empty()) {
+      labels.push_back("");
+    } else if (line.size() > 14 && line.find_first_not_of(' ') == 14) {
+      std::string label = line.substr(14, 14);
+      while (!label.empty() && label.back() == ' ') label.pop_back();
+      labels.push_back(label);
+    }
+  }
+  return labels;
 }
 
 }  // namespace belko_testing
