@@ -39,6 +39,36 @@ inline int runBelko(testing_support::ScriptedConsole& console) {
   return ::runBelko(console.terminal, printer);
 }
 
+// A whole run from the title screen on a scripted keyboard, to its end or
+// until its keys run out, with a printer that keeps (or refuses) reports.
+struct BelkoRun {
+  explicit BelkoRun(const std::string& keys, bool printerRefuses = false) : console(testing_support::typed(keys)) {
+    printer.refuse = printerRefuses;
+    try {
+      ended = ::runBelko(console.terminal, printer) == 0;
+    } catch (const testing_support::InputEnded&) {
+    }
+  }
+  testing_support::ScriptedConsole console;
+  testing_support::RecordingPrinter printer;
+  bool ended = false;  // the program ended by itself, with status 0
+};
+
+// A well from the start keys to the main menu's "Select " prompt: August
+// 89, three points (1000, 800, 640), so the first projected month is
+// November 89; $18.50 rising 6 % a year, 5 % severance tax, $1200 a month
+// rising 3 % a year, 0.875 revenue interest, the whole working interest,
+// 10 % discounting.
+inline const std::string kWellToMenu =
+    "kkACME\nW1\nAUG\n89\n18.5\n0.06\n0.05\n1200\n0.03\n0.875\n1\n0.1\n3\n1000\n800\n640\n";
+
+// Printed lines joined with CR LF, each line ended.
+inline std::string paper(std::initializer_list<std::string_view> lines) {
+  std::string bytes;
+  for (std::string_view line : lines) bytes += std::string(line) + "\r\n";
+  return bytes;
+}
+
 // Every row of the screen against the expected rows (row number, text);
 // rows not listed must be empty.
 template <size_t N>
