@@ -63,10 +63,29 @@ inline const std::string kWellToMenu =
     "kkACME\nW1\nAUG\n89\n18.5\n0.06\n0.05\n1200\n0.03\n0.875\n1\n0.1\n3\n1000\n800\n640\n";
 
 // Printed lines joined with CR LF, each line ended.
-inline std::string paper(std::initializer_list<std::string_view> lines) {
+inline std::string paper(std::initializer_list<std::string> lines) {
   std::string bytes;
-  for (std::string_view line : lines) bytes += std::string(line) + "\r\n";
+  for (const std::string& line : lines) bytes += line + "\r\n";
   return bytes;
+}
+
+// The operator, the well and the parameter lines of a report on the well of
+// kWellToMenu, or on one with another annual price change and monthly
+// expense (as printed through their pictures).
+inline std::string parameterBlock(std::string_view priceChange = "   0.0600", std::string_view expense = "1200.00") {
+  return paper({
+      "              ACME",
+      "              W1",
+      "",
+      "              Price per bbl.           18.50",
+      "              Annual increase        " + std::string(priceChange),
+      "              Severance tax             0.0500",
+      "              Monthly expense        " + std::string(expense),
+      "              Annual increase           0.0300",
+      "              Revenue interest          0.875000",
+      "              Working interest          1.000000",
+      "              Cash flow discounted @    0.1000",
+  });
 }
 
 // Every row of the screen against the expected rows (row number, text);

@@ -193,6 +193,16 @@ TEST(ProjectionCount, CountsAboveTheLastWholeSingleAreRefused) {
   EXPECT_EQ(projectionCountRefusal(1e30f), "The number of projections must be at most 16777216");
 }
 
+TEST(ProjectionCount, ATooLargeCountGetsItsReasonAndThePromptAgain) {
+  belko_testing::BelkoRun run(belko_testing::kWellToMenu + "1\n2e7\n");
+  belko_testing::expectScreen(run.console, {
+      {0, std::string(27, ' ') + "Hyperbolic projection"},
+      {8, "Number of projections 2e7"},
+      {9, "The number of projections must be at most 16777216"},
+      {10, "Number of projections"},
+  });
+}
+
 // The largest count taken ends: the month counter stops counting there, so
 // the loop must end at the last month itself. Checked on the arithmetic of
 // the counter without projecting 16 million months.
