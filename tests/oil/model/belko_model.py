@@ -417,6 +417,31 @@ def decimal_text(rng, low, high, places):
     return ("%." + str(places) + "f") % rng.uniform(low, high)
 
 
+# The eight economic values in the order they are asked and listed: the
+# field, whether it is typed per year and kept per month, and the range and
+# decimals of a random value.
+ECONOMICS = [
+    ("price", False, 5, 80, 2),
+    ("price_change", True, -0.1, 0.15, 3),
+    ("tax", False, 0, 0.1, 3),
+    ("expense", False, 100, 6000, 0),
+    ("expense_change", True, 0, 0.1, 3),
+    ("doi", False, 0.5, 1, 4),
+    ("wi", False, 0.25, 1, 4),
+    ("rate", False, 0, 0.2, 3),
+]
+
+
+def economic_text(rng, item):
+    _, _, low, high, places = ECONOMICS[item]
+    return decimal_text(rng, low, high, places)
+
+
+def store_economic(well, item, value):
+    field, per_year, _, _, _ = ECONOMICS[item]
+    setattr(well, field, f32(value / 12) if per_year else value)
+
+
 def random_run(rng):
     """A script for one run and the reports it must print."""
     w = Well()
@@ -430,26 +455,12 @@ def random_run(rng):
     year_text = rng.choice([str(rng.randint(80, 99)), "99", str(rng.randint(1985, 1999))])
     # Now and then a price so large that the cash flows are written in the
     # exponent form, or go beyond single precision.
-    price_text = decimal_text(rng, 5, 80, 2) if rng.random() < 0.9 else "%.3e" % (10 ** rng.uniform(20, 36.5))
-    economics = [
-        price_text,  # price
-        decimal_text(rng, -0.1, 0.15, 3),  # annual price change
-        decimal_text(rng, 0, 0.1, 3),  # severance tax
-        decimal_text(rng, 100, 6000, 0),  # monthly expense
-        decimal_text(rng, 0, 0.1, 3),  # annual expense change
-        decimal_text(rng, 0.5, 1, 4),  # division order interest
-        decimal_text(rng, 0.25, 1, 4),  # working interest
-        decimal_text(rng, 0, 0.2, 3),  # annual interest rate
-    ]
+    economics = [economic_text(rng, item) for item in range(8)]
+    if rng.random() < 0.1:
+        economics[0] = "%.3e" % (10 ** rng.uniform(20, 36.5))
     lines += [month_text, year_text] + economics
-    w.price = typed(economics[0])
-    w.price_change = f32(typed(economics[1]) / 12)
-    w.tax = typed(economics[2])
-    w.expense = typed(economics[3])
-    w.expense_change = f32(typed(economics[4]) / 12)
-    w.doi = typed(economics[5])
-    w.wi = typed(economics[6])
-    w.rate = typed(economics[7])
+    for item, text in enumerate(economics):
+        store_economic(w, item, typed(text))
 
     points = rng.randint(2, 8)
     lines.append(str(points))
@@ -481,29 +492,10 @@ def random_run(rng):
             reports.append(limit_report(w, job[1]))
         # At the parameter menu, sometimes a change, then back to the main menu.
         if rng.random() < 0.5:
-            item = rng.randint(1, 8)
-            value = {1: decimal_text(rng, 5, 80, 2), 2: decimal_text(rng, -0.1, 0.15, 3),
-                     3: decimal_text(rng, 0, 0.1, 3), 4: decimal_text(rng, 100, 6000, 0),
-                     5: decimal_text(rng, 0, 0.1, 3), 6: decimal_text(rng, 0.5, 1, 4),
-                     7: decimal_text(rng, 0.25, 1, 4), 8: decimal_text(rng, 0, 0.2, 3)}[item]
-            lines += [str(item), value]
-            v = typed(value)
-            if item == 1:
-                w.price = v
-            elif item == 2:
-                w.price_change = f32(v / 12)
-            elif item == 3:
-                w.tax = v
-            elif item == 4:
-                w.expense = v
-            elif item == 5:
-                w.expense_change = f32(v / 12)
-            elif item == 6:
-                w.doi = v
-            elif item == 7:
-                w.wi = v
-            else:
-                w.rate = v
+            item = rng.randrange(8)
+            value = economic_text(rng, item)
+            lines += [str(item + 1), value]
+            store_economic(w, item, typed(value))
         lines.append("n")
     lines.append("0")
     script = "ab" + "".join(line + "\n" for line in lines)
