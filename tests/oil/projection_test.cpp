@@ -203,12 +203,17 @@ TEST(ProjectionCount, ATooLargeCountGetsItsReasonAndThePromptAgain) {
   });
 }
 
-// The largest count taken ends: the month counter stops counting there, so
-// the loop must end at the last month itself. Checked on the arithmetic of
-// the counter without projecting 16 million months.
-TEST(ProjectionCount, TheLastWholeSingleIsWhereTheCounterStops) {
-  const float last = 16777216;
-  EXPECT_EQ(static_cast<float>(last + 1.0), last);
+// Enter alone is 0: the hyperbolic projection asks for the points again on a
+// cleared screen, the exponential one opens the economic-limit menu.
+TEST(ProjectionCount, ZeroGoesBackToThePointsOrOnToTheEconomicLimitMenu) {
+  belko_testing::BelkoRun hyperbolic(belko_testing::kWellToMenu + "1\n\n");
+  belko_testing::expectScreen(hyperbolic.console, {{0, "Enter data point  1 ?"}});
+  belko_testing::BelkoRun again(belko_testing::kWellToMenu + "1\n0\n900\n800\n700\n");
+  EXPECT_EQ(again.console.row(4), "                             Selection Menu") << again.console.screen();
+  EXPECT_TRUE(again.printer.jobs.empty());
+  belko_testing::BelkoRun exponential(belko_testing::kWellToMenu + "2\n\n");
+  EXPECT_EQ(exponential.console.row(3), "                        Economic Limit  Selection Menu")
+      << exponential.console.screen();
 }
 
 TEST(BeyondSinglePrecision, TheTableStopsAtTheLastMonthThatFitsAndSaysWhy) {
