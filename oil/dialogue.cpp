@@ -1,9 +1,11 @@
 #include "oil/dialogue.h"
 
 #include <array>
-#include <span>
 
 #include "oil/entry.h"
+#include "oil/limit.h"
+#include "oil/parameters.h"
+#include "oil/projection.h"
 #include "oil/single.h"
 #include "oil/text.h"
 
@@ -95,16 +97,20 @@ void deriveMenuValues(WellEconomics& economics) {
   economics.monthlyInterestRate = toSingle(economics.annualInterestRate / 12.0);
 }
 
-DialogueState runMainMenu(Console& console, BelkoRecords& records) {
+float askMenuSelection(Console& console, const MenuScreen& menu) {
   console.clearConsole();
-  deriveMenuValues(records.economics);
   PrintStream& screen = console.screen();
-  screen.emptyLines(4);
-  screen.writeLine(kMenuTitle);
-  screen.emptyLines(4);
-  for (std::string_view item : kMenuItems) screen.writeLine(item);
-  screen.emptyLines(3);
-  records.menuSelection = console.inputNumber(kSelectPrompt, false);
+  screen.emptyLines(menu.linesAbove);
+  screen.writeLine(menu.title);
+  screen.emptyLines(menu.linesBetween);
+  for (std::string_view item : menu.items) screen.writeLine(item);
+  screen.emptyLines(menu.linesBelow);
+  return console.inputNumber(kSelectPrompt, false);
+}
+
+DialogueState runMainMenu(Console& console, BelkoRecords& records) {
+  deriveMenuValues(records.economics);
+  records.menuSelection = askMenuSelection(console, {4, kMenuTitle, 4, kMenuItems, 3});
 
   const float choice = records.menuSelection;
   if (choice == 0) {
@@ -118,7 +124,7 @@ DialogueState runMainMenu(Console& console, BelkoRecords& records) {
   return DialogueState::HyperbolicProjection;
 }
 
-DialogueState runState(DialogueState state, Console& console, BelkoRecords& records) {
+DialogueState runState(DialogueState state, Console& console, BelkoRecords& records, platform::Printer& printer) {
   switch (state) {
     case DialogueState::TitleScreen:
       return showTitleScreen(console);
@@ -137,24 +143,25 @@ DialogueState runState(DialogueState state, Console& console, BelkoRecords& reco
       return DialogueState::MainMenu;
     case DialogueState::MainMenu:
       return runMainMenu(console, records);
-    // The projections and the parameter menu are not in the program yet;
-    // until they are, their choices lead back to the main menu.
     case DialogueState::HyperbolicProjection:
+      return runProjection(console, records, printer, DeclineCurve::Hyperbolic);
     case DialogueState::ExponentialProjection:
+      return runProjection(console, records, printer, DeclineCurve::Exponential);
     case DialogueState::EconomicLimitMenu:
+      return runEconomicLimitMenu(console, records, printer);
     case DialogueState::ParameterMenu:
-      return DialogueState::MainMenu;
+      return runParameterMenu(console, records.economics);
     case DialogueState::ProgramEnd:
       break;
   }
   return DialogueState::ProgramEnd;
 }
 
-int runBelko(platform::Terminal& terminal) {
+int runBelko(platform::Terminal& terminal, platform::Printer& printer) {
   Console console(terminal);
   BelkoRecords records;
   DialogueState state = DialogueState::TitleScreen;
-  while (state != DialogueState::ProgramEnd) state = runState(state, console, records);
+  while (state != DialogueState::ProgramEnd) state = runState(state, console, records, printer);
   console.flush();
   return 0;
 }

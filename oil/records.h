@@ -33,3 +33,26 @@ struct ProductionHistory {
   float firstProjectedMonthIndex = 0;
   float firstProjectedYear = 0;
 };
+
+enum class DeclineCurve { Hyperbolic, Exponential };
+
+// One month of a projection and the sums of the pass so far. Each pass
+// starts its sums at 0; the month values are computed anew for every month.
+struct ProjectionState {
+  float projectionCount = 0;   // as typed; the printed report runs the same months again
+  float monthNumber = 0;       // 1 for the first projected month
+  float curveX = 0;            // the curve's month: the points had 1 .. pointCount
+  float monthBarrels = 0;
+  float monthExpense = 0;      // the working interest's share, dollars
+  float currentNetPrice = 0;   // dollars per barrel, escalated to the month
+  float monthDollars = 0;      // net cash flow; 0 when below one dollar
+  float monthDiscounted = 0;   // to the start of the projection; 0 when below one dollar
+  // Since the last "Annual " or "Accrued " line.
+  float periodBarrels = 0;
+  float periodDollars = 0;
+  float periodDiscounted = 0;
+  // The whole pass: its totals.
+  float cumBarrels = 0;
+  float cumDollars = 0;
+  float cumDiscounted = 0;
+};

@@ -9,6 +9,9 @@ namespace {
 
 constexpr std::string_view kRedo = "Redo from start";
 
+// Screen bytes sent to the terminal at a time while a long table is written.
+constexpr size_t kScreenChunk = 64 * 1024;
+
 // Enough digits to write every single exactly: its smallest value, 2^-149,
 // has 149 decimals and 105 significant digits.
 constexpr int kExactDecimals = 150;
@@ -177,7 +180,20 @@ std::optional<std::string> parseTextItem(std::string_view line) {
 
 PrintStream::PrintStream(platform::Terminal& screen) : screen_(&screen) {}
 
+PrintStream::PrintStream(platform::PrintJob& job) : job_(&job) {}
+
 PrintStream::PrintStream() = default;
+
+void PrintStream::gather(std::string_view bytes) {
+  bytes_ += bytes;
+  if (job_ && bytes_.size() >= kPrinterChunk) sendGathered();
+}
+
+void PrintStream::sendGathered() {
+  if (!job_ || bytes_.empty()) return;
+  job_->write(bytes_);
+  bytes_.clear();
+}
 
 // The screen wraps a full line by itself; the printer is sent its line end
 // when the next character comes.
@@ -195,8 +211,13 @@ void PrintStream::put(std::string_view text) {
   }
   if (screen_) {
     screen_->write(out);
+    screenBytesSinceFlush_ += out.size();
+    if (screenBytesSinceFlush_ >= kScreenChunk) {
+      screen_->flush();
+      screenBytesSinceFlush_ = 0;
+    }
   } else {
-    bytes_ += out;
+    gather(out);
   }
 }
 
@@ -232,7 +253,7 @@ void PrintStream::endLine() {
   if (screen_) {
     if (column_ < kLineWidth) screen_->write("\n");
   } else {
-    bytes_ += "\r\n";
+    gather("\r\n");
   }
   column_ = 0;
 }
@@ -275,6 +296,11 @@ std::string Console::readAnswer(std::string_view prompt) {
   std::string line = terminal_.readLine();
   screen_.lineStarted();
   return line;
+}
+
+void Console::showPrintProblem(const std::string& problem) {
+  platform::showPrintProblem(terminal_, problem);
+  screen_.lineStarted();
 }
 
 void Console::writeLine(std::string_view text) {

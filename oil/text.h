@@ -41,8 +41,15 @@ class PrintStream {
   static constexpr int kLineWidth = 80;
   static constexpr int kZoneWidth = 14;
 
-  // The screen.
+  // Bytes gathered for the printer before they go to its job.
+  static constexpr size_t kPrinterChunk = 64 * 1024;
+
+  // The screen. Its bytes go to the terminal in pieces as they come, so a
+  // long table streams at the terminal's own speed.
   explicit PrintStream(platform::Terminal& screen);
+  // The printer, one report as one job: the bytes go to the job a chunk at
+  // a time, so a report of any length takes the same memory.
+  explicit PrintStream(platform::PrintJob& job);
   // The printer: the bytes of one report are gathered until `deliver`.
   PrintStream();
 
@@ -62,6 +69,7 @@ class PrintStream {
   // The text, then the line end.
   void writeLine(std::string_view text);
 
+  bool onScreen() const { return screen_ != nullptr; }
   // Counted from 0; 80 while a full line waits for its line end.
   int column() const { return column_; }
   // The cursor went to the start of a line by other means (the Enter of an
@@ -71,12 +79,17 @@ class PrintStream {
   // Printer only: what has been gathered, and its sending as one job.
   const std::string& bytes() const { return bytes_; }
   platform::PrintOutcome deliver(platform::Printer& printer);
+  // Printer with a job: what is still gathered goes to the job.
+  void sendGathered();
 
  private:
   void put(std::string_view text);
+  void gather(std::string_view bytes);
 
   platform::Terminal* screen_ = nullptr;
+  platform::PrintJob* job_ = nullptr;
   std::string bytes_;
+  size_t screenBytesSinceFlush_ = 0;
   int column_ = 0;
 };
 
@@ -108,6 +121,9 @@ class Console {
 
   // Sends what is still gathered for the screen.
   void flush() { terminal_.flush(); }
+  // A report that did not reach the printer: the problem on a cleared
+  // screen and a wait for any key.
+  void showPrintProblem(const std::string& problem);
 
  private:
   std::string readAnswer(std::string_view prompt);

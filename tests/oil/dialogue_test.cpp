@@ -22,7 +22,7 @@ const std::string kBlankScreen(25, '\n');
 
 TEST(StartScreens, TheTitleScreenShowsTheNameAndWaitsForAKey) {
   ScriptedConsole console;
-  EXPECT_THROW(runBelko(console.terminal), InputEnded);
+  EXPECT_THROW(belko_testing::runBelko(console), InputEnded);
   expectScreen(console, {
                             {2, "                                 BELKO"},
                             {4, "    Decline analysis program utilizing both Hyperbolic and Exponential"},
@@ -33,7 +33,7 @@ TEST(StartScreens, TheTitleScreenShowsTheNameAndWaitsForAKey) {
 
 TEST(StartScreens, TheNoticeShowsSevenIndentedLinesOfDisclaimer) {
   ScriptedConsole console{typed("k")};
-  EXPECT_THROW(runBelko(console.terminal), InputEnded);
+  EXPECT_THROW(belko_testing::runBelko(console), InputEnded);
   EXPECT_EQ(console.row(5), "                                 **NOTICE**") << console.screen();
   EXPECT_EQ(console.row(18), "    Enter Any key") << console.screen();
   for (int r : {0, 1, 2, 3, 4, 6, 14, 15, 16, 17, 19}) EXPECT_EQ(console.row(r), "") << "row " << r;
@@ -51,27 +51,27 @@ TEST(StartScreens, AnyKeyEndsTheWaitAndNothingOfAnArrowReachesTheOperatorPrompt)
   ScriptedConsole console{{platform::kKeyUp}};
   console.keys.add({platform::kKeyF10});
   console.keys.add(typed("ACME\n"));
-  EXPECT_THROW(runBelko(console.terminal), InputEnded);
+  EXPECT_THROW(belko_testing::runBelko(console), InputEnded);
   expectScreen(console, {{4, "Enter Operator  ACME"}, {6, "Enter well name"}});
 }
 
 TEST(Identification, AnOperatorOfExactlyZeroEndsTheProgramOnACleanScreen) {
   ScriptedConsole console{typed("kk0\n")};
-  EXPECT_EQ(runBelko(console.terminal), 0);
+  EXPECT_EQ(belko_testing::runBelko(console), 0);
   EXPECT_EQ(console.screen(), kBlankScreen);
 }
 
 TEST(Identification, OtherNamesLikeZeroAreOrdinaryNames) {
   for (const char* name : {" 0", "00", "O", "0 "}) {
     ScriptedConsole console{typed(std::string("kk") + name + "\n")};
-    EXPECT_THROW(runBelko(console.terminal), InputEnded) << "\"" << name << "\"";
+    EXPECT_THROW(belko_testing::runBelko(console), InputEnded) << "\"" << name << "\"";
     EXPECT_EQ(console.row(6), "Enter well name") << console.screen();
   }
 }
 
 TEST(MainMenu, TheMenuStandsAtItsRows) {
   ScriptedConsole console{typed(kToMainMenu)};
-  EXPECT_THROW(runBelko(console.terminal), InputEnded);
+  EXPECT_THROW(belko_testing::runBelko(console), InputEnded);
   expectScreen(console, {
                             {4, "                             Selection Menu"},
                             {9, "                          0-Exit program"},
@@ -85,7 +85,7 @@ TEST(MainMenu, TheMenuStandsAtItsRows) {
 
 TEST(MainMenu, LettersGetRedoFromStartAndTheSelectPromptAgain) {
   ScriptedConsole console{typed(kToMainMenu + "abc\n")};
-  EXPECT_THROW(runBelko(console.terminal), InputEnded);
+  EXPECT_THROW(belko_testing::runBelko(console), InputEnded);
   EXPECT_EQ(console.row(16), "Select abc") << console.screen();
   EXPECT_EQ(console.row(17), "Redo from start") << console.screen();
   EXPECT_EQ(console.row(18), "Select") << console.screen();
@@ -94,22 +94,40 @@ TEST(MainMenu, LettersGetRedoFromStartAndTheSelectPromptAgain) {
 TEST(MainMenu, ZeroOrEnterAloneEndsWithStatusZeroOnACleanScreen) {
   for (const char* choice : {"0", "", "0.0", " 0 "}) {
     ScriptedConsole console{typed(kToMainMenu + choice + "\n")};
-    EXPECT_EQ(runBelko(console.terminal), 0) << "\"" << choice << "\"";
+    EXPECT_EQ(belko_testing::runBelko(console), 0) << "\"" << choice << "\"";
     EXPECT_EQ(console.screen(), kBlankScreen) << "\"" << choice << "\"";
   }
 }
 
-// The projections are not in the program yet: every other choice shows the
-// menu again, and 0 then still ends the run.
-TEST(MainMenu, OtherChoicesComeBackToTheMenu) {
-  for (const char* choice : {"1", "2", "3", "4", "-1", "2.5"}) {
-    ScriptedConsole console{typed(kToMainMenu + choice + "\n")};
-    EXPECT_THROW(runBelko(console.terminal), InputEnded) << choice;
-    EXPECT_EQ(console.row(4), "                             Selection Menu") << console.screen();
-    EXPECT_EQ(console.row(16), "Select") << "choice " << choice << "\n" << console.screen();
+// Each choice opens its screen: the projections ask for their count, the
+// economic-limit choice shows that menu, and an unlisted number runs the
+// hyperbolic projection under the menu still on the screen.
+TEST(MainMenu, EachChoiceOpensItsScreen) {
+  struct Case {
+    const char* choice;
+    int row;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"1", 0, std::string(27, ' ') + "Hyperbolic projection"},
+      {"2", 4, std::string(26, ' ') + "Exponential projection"},
+      {"3", 3, "                        Economic Limit  Selection Menu"},
+      // The screen has scrolled up by one row.
+      {"4", 3, "                             Selection Menu"},
+      {"-1", 15, "Select -1"},
+      {"2.5", 15, "Select 2.5"},
+  };
+  for (const Case& c : cases) {
+    ScriptedConsole console{typed(kToMainMenu + c.choice + "\n")};
+    EXPECT_THROW(belko_testing::runBelko(console), InputEnded) << c.choice;
+    EXPECT_EQ(console.row(c.row), c.text) << "choice " << c.choice << "\n" << console.screen();
   }
-  ScriptedConsole console{typed(kToMainMenu + "2\n3\n0\n")};
-  EXPECT_EQ(runBelko(console.terminal), 0);
+  for (const char* unlisted : {"4", "-1", "2.5"}) {
+    ScriptedConsole console{typed(kToMainMenu + unlisted + "\n")};
+    EXPECT_THROW(belko_testing::runBelko(console), InputEnded);
+    EXPECT_EQ(console.row(16), std::string(27, ' ') + "Hyperbolic projection") << console.screen();
+    EXPECT_EQ(console.row(24), "Number of projections") << console.screen();
+  }
 }
 
 TEST(MainMenu, NetPriceAndMonthlyRateAreDerivedAtEveryEntry) {
@@ -163,14 +181,14 @@ TEST(CurveFitting, SolvesBothCurvesWithTheCountAsTypedAndGoesToTheMainMenu) {
   addPoint(records.fit, 1, 100);
   addPoint(records.fit, 2, 50);
   records.history.pointCount = 2;
-  EXPECT_EQ(runState(DialogueState::CurveFitting, belko, records), DialogueState::MainMenu);
+  EXPECT_EQ(runStates(DialogueState::CurveFitting, DialogueState::MainMenu, belko, records), DialogueState::MainMenu);
   EXPECT_NEAR(records.fit.hyperbolicExponent, -1.0, 5e-5);
   EXPECT_EQ(console.screen(), kBlankScreen) << "nothing is shown";
 }
 
 TEST(WholeRun, FromTheTitleToMenuChoiceZeroEndsWithStatusZero) {
   ScriptedConsole console{typed(kToMainMenu + "0\n")};
-  EXPECT_EQ(runBelko(console.terminal), 0);
+  EXPECT_EQ(belko_testing::runBelko(console), 0);
   EXPECT_EQ(console.keys.remaining(), 0u);
 }
 

@@ -36,7 +36,7 @@ void expectSameFit(const DeclineFit& expected, const DeclineFit& actual) {
 
 TEST(EconomicEntry, EachPromptStandsOneEmptyLineBelowTheLast) {
   ScriptedConsole console{typed("kkACME\nW1\nDEC\n99\n18.5\n0.06\n0.05\n1200\n0.03\n0.875\n")};
-  EXPECT_THROW(runBelko(console.terminal), InputEnded);
+  EXPECT_THROW(belko_testing::runBelko(console), InputEnded);
   expectScreen(console, {
                             {4, "Enter Operator  ACME"},
                             {6, "Enter well name  W1"},

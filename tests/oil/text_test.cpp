@@ -56,6 +56,19 @@ TEST(NumberText, SignDigitsAndTrailingBlank) {
   }
 }
 
+// A typed "-0", or a negative number too small for a single, is a zero with
+// its sign bit set: it shows as 0, without a minus, as text and in pictures.
+TEST(NumberText, NegativeZeroShowsAsZero) {
+  for (const char* typedZero : {"-0", "-0.0", "-1e-320", "-1e-60"}) {
+    const std::optional<float> value = parseNumber(typedZero);
+    ASSERT_TRUE(value.has_value()) << typedZero;
+    EXPECT_TRUE(std::signbit(*value)) << typedZero << " keeps its sign bit";
+    EXPECT_EQ(numberText(*value), " 0 ") << typedZero;
+    EXPECT_EQ(pictureText("####.##", *value), "   0.00") << typedZero;
+    EXPECT_EQ(pictureText("####.######", *value), "   0.000000") << typedZero;
+  }
+}
+
 TEST(NumberText, NoInfinityOrNanReachesTheText) {
   const float infinity = std::numeric_limits<float>::infinity();
   EXPECT_EQ(numberText(infinity), " 3.402823E+38 ");

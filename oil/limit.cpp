@@ -1,0 +1,70 @@
+#include "oil/limit.h"
+
+#include <array>
+#include <string_view>
+
+#include "oil/projection.h"
+#include "oil/summary.h"
+
+namespace {
+
+constexpr std::string_view kMenuTitle = "                        Economic Limit  Selection Menu";
+constexpr std::array<std::string_view, 3> kMenuItems = {
+    "                             0-Return to main menu",
+    "                             1-Hyperbolic projection",
+    "                             2-Exponential projection",
+};
+
+// Both screen columns put "Economic Limit" in column 31.
+constexpr std::array<std::string_view, 2> kLimitLines = {"   Economic Limit", "    Economic Limit"};
+constexpr std::array<int, 2> kScreenHeadingColumns = {28, 27};
+constexpr std::array<int, 2> kScreenLinesAfterTitle = {1, 2};
+constexpr int kPaperHeadingColumn = 35;
+
+// The limit line and the title line, each from the column.
+void writeHeadingLines(PrintStream& stream, DeclineCurve curve, int column) {
+  stream.tabTo(column);
+  stream.writeLine(forCurve(curve, kLimitLines));
+  stream.tabTo(column);
+  stream.writeLine(projectionTitle(curve));
+}
+
+}  // namespace
+
+void projectToEconomicLimit(Console& console, BelkoRecords& records, DeclineCurve curve, PrintStream& stream) {
+  if (stream.onScreen()) {
+    console.clearConsole();
+    stream.emptyLine();
+    writeHeadingLines(stream, curve, forCurve(curve, kScreenHeadingColumns));
+    stream.emptyLines(forCurve(curve, kScreenLinesAfterTitle));
+    startPass(records);
+    writeColumnHeadings(stream);
+    stream.emptyLine();
+    runMonthLoop(stream, records, curve, StoppingRule::EconomicLimit);
+    stream.emptyLines(2);
+    writeTotals(stream, records, unpaddedScreenTotalLabels());
+    return;
+  }
+  startPass(records);
+  stream.emptyLines(3);
+  writeHeadingLines(stream, curve, kPaperHeadingColumn);
+  stream.emptyLines(2);
+  writeParameterBlock(stream, records.economics);
+  // No equation on an economic-limit report.
+  stream.emptyLines(2);
+  writePaperTable(stream, records, curve, StoppingRule::EconomicLimit);
+}
+
+DialogueState runEconomicLimitMenu(Console& console, BelkoRecords& records, platform::Printer& printer) {
+  records.menuSelection = askMenuSelection(console, {3, kMenuTitle, 4, kMenuItems, 4});
+  if (records.menuSelection == 0) return DialogueState::MainMenu;
+  // 2 is exponential; 1 and every other number hyperbolic.
+  const DeclineCurve curve = records.menuSelection == 2 ? DeclineCurve::Exponential : DeclineCurve::Hyperbolic;
+
+  projectToEconomicLimit(console, records, curve, console.screen());
+  if (askAfterScreenPass(console, curve)) {
+    printReport(console, printer,
+                [&](PrintStream& paper) { projectToEconomicLimit(console, records, curve, paper); });
+  }
+  return DialogueState::ParameterMenu;
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "oil/dialogue.h"
+#include "oil/records.h"
+#include "oil/text.h"
+
+// The eight economic values after a projection, one of which can be
+// changed; the next projection takes the change through the main menu.
+DialogueState runParameterMenu(Console& console, WellEconomics& economics);
