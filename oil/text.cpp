@@ -200,12 +200,15 @@ void PrintStream::sendGathered() {
 void PrintStream::put(std::string_view text) {
   std::string out;
   for (char32_t c : platform::decodeUtf8(text)) {
-    if (c >= 32) {
-      if (column_ == kLineWidth) {
+    // Columns as the terminal counts them: a wide character takes two, a
+    // control code or a combining mark none.
+    const int width = platform::characterWidth(c);
+    if (width > 0) {
+      if (column_ + width > kLineWidth) {
         if (!screen_) out += "\r\n";
         column_ = 0;
       }
-      ++column_;
+      column_ += width;
     }
     platform::appendUtf8(out, c);
   }
@@ -223,8 +226,7 @@ void PrintStream::put(std::string_view text) {
 
 void PrintStream::writeText(std::string_view text) {
   // Control codes (escape, form feed) are sent but take no column.
-  int length = 0;
-  for (char32_t c : platform::decodeUtf8(text)) length += c >= 32;
+  const int length = platform::displayWidth(text);
   if (column_ > 0 && column_ + length > kLineWidth) endLine();
   put(text);
 }

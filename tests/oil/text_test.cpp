@@ -145,6 +145,28 @@ TEST(PrintZones, ALineStartingWithNextZoneHasItsSecondItemAtColumn29) {
   EXPECT_EQ(printer.bytes(), std::string(14, ' ') + "Jan 90 " + std::string(7, ' ') + "X");
 }
 
+// Typed names in zones: an accented letter is one column, a wide East Asian
+// character two, as the terminal shows them.
+TEST(PrintZones, TypedTextCountsTheColumnsItTakesOnTheScreen) {
+  const std::pair<const char*, std::string> cases[] = {
+      {"P\u00e9rez", std::string(9, ' ')},       // 5 columns in 6 bytes
+      {"N\u00ba 3", std::string(10, ' ')},        // 4 columns
+      {"\u65e5\u672c\u8a9e", std::string(8, ' ')},  // 6 columns in 3 characters
+  };
+  for (const auto& [name, blanks] : cases) {
+    PrintStream printer;
+    printer.writeText(name);
+    printer.nextZone();
+    printer.writeText("X");
+    EXPECT_EQ(printer.bytes(), name + blanks + "X") << name;
+  }
+  // A wide character that would take columns 80 and 81 starts the next line.
+  PrintStream printer;
+  printer.writeText(std::string(79, '.'));
+  printer.writeText("\u65e5");
+  EXPECT_EQ(printer.bytes(), std::string(79, '.') + "\r\n\u65e5");
+}
+
 struct TabCase {
   int startColumn;
   int target;  // 1-based
