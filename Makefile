@@ -2,12 +2,15 @@
 # make belko   build, then start BELKO (oil-well decline)
 # make test    build, then run every test
 # make build   build both programs into build/tarvo and build/belko
+# make sanitize  the whole test suite built with clang, ASan and UBSan
+# make fuzz    the fuzz targets, FUZZ_SECONDS (60) each
+# make bench   whole sessions through a pseudo-terminal against cat, and micro-benchmarks
 
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Unix Makefiles")
 
-.PHONY: build tarvo belko test clean
+.PHONY: build tarvo belko test clean sanitize fuzz bench
 
 build:
 	@sh tools/install-deps build
@@ -26,4 +29,35 @@ test:
 	@cd $(BUILD_DIR) && ctest --output-on-failure --parallel $(JOBS)
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)
+
+# --- Quality: sanitizers, fuzzing, benchmarks -------------------------------
+# Every sanitizer report ends the test that met it.
+SANITIZE_DIR ?= build-sanitize
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
+SANITIZE_FLAGS := -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
+SANITIZE_ENV := ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1 \
+	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+
+sanitize:
+	@sh tools/install-deps sanitize
+	@test -f $(SANITIZE_DIR)/CMakeCache.txt || cmake -S . -B $(SANITIZE_DIR) -G "$(GENERATOR)" \
+		-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+		-DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)"
+	@cmake --build $(SANITIZE_DIR) --parallel $(JOBS)
+	@cd $(SANITIZE_DIR) && $(SANITIZE_ENV) ctest --output-on-failure --parallel $(JOBS)
+
+fuzz:
+	@sh tools/install-deps sanitize
+	@test -f $(FUZZ_DIR)/CMakeCache.txt || cmake -S . -B $(FUZZ_DIR) -G "$(GENERATOR)" \
+		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+		-DTARVO_BELKO_TESTS=OFF -DTARVO_BELKO_FUZZ=ON
+	@cmake --build $(FUZZ_DIR) --parallel $(JOBS)
+	@sh fuzz/run $(FUZZ_DIR) $(FUZZ_SECONDS)
+
+bench:
+	@sh tools/install-deps bench
+	@$(MAKE) --no-print-directory build
+	@./$(BUILD_DIR)/bench/session_bench $(BUILD_DIR)
+	@./$(BUILD_DIR)/bench/micro_bench
