@@ -52,6 +52,7 @@ fuzz:
 	@sh tools/install-deps sanitize
 	@test -f $(FUZZ_DIR)/CMakeCache.txt || cmake -S . -B $(FUZZ_DIR) -G "$(GENERATOR)" \
 		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+		-DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all" \
 		-DTARVO_BELKO_TESTS=OFF -DTARVO_BELKO_FUZZ=ON
 	@cmake --build $(FUZZ_DIR) --parallel $(JOBS)
 	@sh fuzz/run $(FUZZ_DIR) $(FUZZ_SECONDS)
