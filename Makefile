@@ -36,6 +36,7 @@ clean:
 SANITIZE_DIR ?= build-sanitize
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
+BENCH_RUNS ?= 5
 SANITIZE_FLAGS := -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
 SANITIZE_ENV := ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
@@ -60,5 +61,5 @@ fuzz:
 bench:
 	@sh tools/install-deps bench
 	@$(MAKE) --no-print-directory build
-	@./$(BUILD_DIR)/bench/session_bench $(BUILD_DIR)
+	@./$(BUILD_DIR)/bench/session_bench $(BUILD_DIR) $(BENCH_RUNS)
 	@./$(BUILD_DIR)/bench/micro_bench
