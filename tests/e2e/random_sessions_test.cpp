@@ -30,7 +30,18 @@ extern char** environ;
 namespace {
 
 constexpr int kSessions = 300;
+// The longest legitimate session (a few projections of a million rows each)
+// takes a few seconds; the sanitizers make it about ten times slower.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RANDOM_SESSIONS_SANITIZED 1
+#endif
+#endif
+#ifdef RANDOM_SESSIONS_SANITIZED
+constexpr auto kSessionLimit = std::chrono::seconds(200);
+#else
 constexpr auto kSessionLimit = std::chrono::seconds(20);
+#endif
 constexpr unsigned kSeed = 19890412;
 
 // One session's script: its lines (a single-key answer is a line of its
