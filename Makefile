@@ -5,6 +5,10 @@
 # make install PREFIX=/usr/local   install both programs and their manual pages
 # make deb     build the Debian package build/tarvo-belko_<version>_<arch>.deb
 
+# make sanitize  the whole test suite built with clang, ASan and UBSan
+# make fuzz    the fuzz targets, FUZZ_SECONDS (60) each
+# make bench   whole sessions through a pseudo-terminal against cat, and micro-benchmarks
+
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -12,7 +16,7 @@ GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Uni
 
 PREFIX ?= /usr/local
 
-.PHONY: build tarvo belko test clean install deb
+.PHONY: build tarvo belko test clean install deb sanitize fuzz bench
 
 build:
 	@sh tools/install-deps build
@@ -33,7 +37,7 @@ test:
 	@cd $(BUILD_DIR) && ctest --output-on-failure --parallel $(JOBS)
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)
 
 # --- Installation and the Debian package -------------------------------------
 install: build
@@ -42,3 +46,37 @@ install: build
 deb: build
 	@sh tools/install-deps deb
 	@cd $(BUILD_DIR) && cpack -G DEB
+
+
+# --- Quality: sanitizers, fuzzing, benchmarks -------------------------------
+# Every sanitizer report ends the test that met it.
+SANITIZE_DIR ?= build-sanitize
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
+BENCH_RUNS ?= 5
+SANITIZE_FLAGS := -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
+SANITIZE_ENV := ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1 \
+	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+
+sanitize:
+	@sh tools/install-deps sanitize
+	@test -f $(SANITIZE_DIR)/CMakeCache.txt || cmake -S . -B $(SANITIZE_DIR) -G "$(GENERATOR)" \
+		-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+		-DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)"
+	@cmake --build $(SANITIZE_DIR) --parallel $(JOBS)
+	@cd $(SANITIZE_DIR) && $(SANITIZE_ENV) ctest --output-on-failure --parallel $(JOBS)
+
+fuzz:
+	@sh tools/install-deps sanitize
+	@test -f $(FUZZ_DIR)/CMakeCache.txt || cmake -S . -B $(FUZZ_DIR) -G "$(GENERATOR)" \
+		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+		-DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all" \
+		-DTARVO_BELKO_TESTS=OFF -DTARVO_BELKO_FUZZ=ON
+	@cmake --build $(FUZZ_DIR) --parallel $(JOBS)
+	@sh fuzz/run $(FUZZ_DIR) $(FUZZ_SECONDS)
+
+bench:
+	@sh tools/install-deps bench
+	@$(MAKE) --no-print-directory build
+	@./$(BUILD_DIR)/bench/session_bench $(BUILD_DIR) $(BENCH_RUNS)
+	@./$(BUILD_DIR)/bench/micro_bench

@@ -82,7 +82,7 @@ void writeProjection(ReportStream& report, const GasWellStudy& study) {
     report.writeRow(format(kProjectionRow, noNegativeZero(row->pz, 0), noNegativeZero(row->cumulativeMcf, 0)) +
                     "\n");
   }
-  if (projection.cut()) report.writeRow(projectionCutText() + "\n");
+  if (projection.cut()) report.writeRow(projectionCutText(projection) + "\n");
   report.flush();
   // Not paged; in double precision, where the screen shows single.
   report.write("\n\n");

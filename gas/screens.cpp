@@ -16,7 +16,8 @@ std::string missingProjectionText(TrendStatus status) {
   return {};
 }
 
-std::string projectionCutText() {
+std::string projectionCutText(const ProjectionSequence& projection) {
+  if (projection.stalled()) return "Stopped: a decrement this small does not change P/Z.";
   return format("Stopped after %ld rows; a larger decrement reaches abandonment.", kMaxProjectionRows);
 }
 
@@ -74,7 +75,7 @@ void showProjection(Console& console, const GasWellStudy& study) {
     }
   }
   console.write(text);
-  if (projection.cut()) console.write(projectionCutText() + "\n");
+  if (projection.cut()) console.write(projectionCutText(projection) + "\n");
   // Shown in single precision; the printed report shows it in double.
   const float abandonment = static_cast<float>(abandonmentMcf(study));
   console.writef(kAbandonment, noNegativeZero(study.request.abandonmentPsia, 0), noNegativeZero(abandonment, 0));

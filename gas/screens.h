@@ -4,6 +4,7 @@
 
 #include "gas/console.h"
 #include "gas/study.h"
+#include "gas/trend.h"
 
 // The two result screens of a pass: the P/Z table and the projection. They
 // read the study and write; nothing is computed here but the rows of the
@@ -21,6 +22,6 @@ void showProjection(Console& console, const GasWellStudy& study);
 // trend line; empty when it has one. The screen and the report say the same.
 std::string missingProjectionText(TrendStatus status);
 // Said after the last row when the row limit stopped the projection.
-std::string projectionCutText();
+std::string projectionCutText(const ProjectionSequence& projection);
 
 }  // namespace tarvo

@@ -50,13 +50,15 @@ ProjectionSequence::ProjectionSequence(const GasWellStudy& study)
 
 std::optional<ProjectionRow> ProjectionSequence::next() {
   if (cut_ || !(pz_ > request_.abandonmentPsia)) return std::nullopt;
-  if (made_ == kMaxProjectionRows) {
+  if (made_ == kMaxProjectionRows || stalled_) {
     cut_ = true;
     return std::nullopt;
   }
   const ProjectionRow row{pz_, cumulativeAt(line_, pz_)};
   ++made_;
-  pz_ -= request_.pzDecrement;
+  const double following = pz_ - request_.pzDecrement;
+  stalled_ = following == pz_;
+  pz_ = following;
   return row;
 }
 

@@ -11,7 +11,8 @@
 namespace tarvo {
 
 // A decrement too small to reach the abandonment pressure in this many rows
-// (or too small to change P/Z at all) stops the projection here.
+// stops the projection here; one too small to change P/Z at all (beside a
+// P/Z of 1e308, say) stops it after its first row, which would only repeat.
 inline constexpr long kMaxProjectionRows = 1000000;
 
 // Ordinary least squares of y on x.
@@ -36,8 +37,11 @@ class ProjectionSequence {
 
   // The next row; nothing once abandonment is reached or the row limit is.
   std::optional<ProjectionRow> next();
-  // The row limit ended the sequence before abandonment.
+  // The row limit, or a decrement that no longer changes P/Z, ended the
+  // sequence before abandonment.
   bool cut() const { return cut_; }
+  // It was the decrement.
+  bool stalled() const { return cut_ && stalled_; }
 
  private:
   PzTrendLine line_;
@@ -45,6 +49,7 @@ class ProjectionSequence {
   double pz_;
   long made_ = 0;
   bool cut_ = false;
+  bool stalled_ = false;
 };
 
 // Cumulative mcf at the abandonment pressure, in double precision.

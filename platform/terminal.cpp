@@ -14,6 +14,9 @@ void appendCursorPosition(std::string& out, int row, int column) {
   out += sequence;
 }
 
+// Gathered output beyond this is sent without waiting for the next input.
+constexpr size_t kSendAtOnce = 64 * 1024;
+
 // Alternate screen on, cursor hidden, attributes normal, cleared.
 constexpr char kEnterGraphics[] = "\x1b[?1049h\x1b[?25l\x1b[0m\x1b[2J";
 // Attributes normal, back to the normal screen, cursor shown.
@@ -71,6 +74,9 @@ void Terminal::put(char32_t character) {
 
 void Terminal::write(std::string_view text) {
   for (char32_t c : decodeUtf8(text)) put(c);
+  // A long screen (a projection of many rows) goes out as it is written, in
+  // large pieces, so it is never held whole.
+  if (pending_.size() >= kSendAtOnce) flush();
 }
 
 void Terminal::sendCursor() { appendCursorPosition(pending_, grid_.row(), grid_.column()); }

@@ -60,11 +60,15 @@ TEST(TarvoScreens, ProjectionWithoutRowsShowsOnlyTheHeadingAndTheAbandonmentLine
 }
 
 TEST(TarvoScreens, StoppedProjectionSaysSoAboveTheAbandonmentLine) {
-  const GasWellStudy study = threePointStudy(1e-300, 114.65);
+  const GasWellStudy study = threePointStudy(0.001, 114.65);
   const auto screen = projectionScreen(study);
-  EXPECT_EQ(screen->row(18), projectionRow("2000", "2000000"));
   EXPECT_EQ(screen->row(19), "Stopped after 1000000 rows; a larger decrement reaches abandonment.");
   EXPECT_EQ(screen->row(22), abandonmentLine("115", "5770700"));
+  // A decrement that does not change P/Z at all stops after the first row.
+  const auto stalled = projectionScreen(threePointStudy(1e-300, 114.65));
+  EXPECT_EQ(stalled->row(6), projectionRow("2000", "2000000"));
+  EXPECT_EQ(stalled->row(7), "Stopped: a decrement this small does not change P/Z.");
+  EXPECT_EQ(stalled->row(10), abandonmentLine("115", "5770700"));
 }
 
 TEST(TarvoScreens, NoTrendLineIsSaidInPlaceOfTheRows) {

@@ -64,11 +64,17 @@ TEST(TarvoTrend, RowsStopStrictlyAboveTheAbandonmentPressure) {
 
 TEST(TarvoTrend, DecrementTooSmallStopsTheRowsAtTheLimit) {
   const PzTrendLine line{-0.0005, 3000, TrendStatus::Fitted};
-  // 1e-300 does not change 2000 in double precision; 0.001 would need 1885349 rows.
-  for (const double decrement : {1e-300, 0.001}) {
-    const Walked projection = walk(line, 2000 - decrement, {decrement, 114.65});
-    EXPECT_TRUE(projection.cut) << decrement;
-    EXPECT_EQ(projection.rows, kMaxProjectionRows) << decrement;
+  // 0.001 would need 1885349 rows.
+  const Walked limited = walk(line, 2000 - 0.001, {0.001, 114.65});
+  EXPECT_TRUE(limited.cut);
+  EXPECT_EQ(limited.rows, kMaxProjectionRows);
+  // 1e-300 does not change 2000 in double precision, nor 168 a P/Z of 1e308:
+  // the first row would only repeat.
+  for (const auto& [startPz, decrement] : {std::pair{2000.0, 1e-300}, std::pair{1e308, 168.0}}) {
+    ProjectionSequence sequence(line, startPz, {decrement, 114.65});
+    ASSERT_TRUE(sequence.next().has_value()) << decrement;
+    EXPECT_FALSE(sequence.next().has_value()) << decrement;
+    EXPECT_TRUE(sequence.stalled()) << decrement;
   }
   const Walked projection = walk(line, 2000 - 0.01, {0.01, 114.65});
   EXPECT_FALSE(projection.cut);

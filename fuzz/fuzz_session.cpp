@@ -1,0 +1,105 @@
+#include "fuzz/fuzz_session.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace fuzzing {
+
+namespace {
+
+constexpr int kSpecialKeys[] = {
+    platform::kKeyUp,     platform::kKeyDown,     platform::kKeyRight,  platform::kKeyLeft, platform::kKeyHome,
+    platform::kKeyEnd,    platform::kKeyInsert,   platform::kKeyDelete, platform::kKeyPageUp,
+    platform::kKeyPageDown, platform::kKeyF1,     platform::kKeyF2,     platform::kKeyF5,   platform::kKeyF10,
+    platform::kKeyF12,    platform::kKeyOther,
+};
+constexpr char32_t kWideAndAccented[] = {U'é', U'º', U'ñ', U'日', U'本', U'語'};
+
+int keyOfByte(uint8_t byte) {
+  if (byte == '\n' || byte == '\r') return platform::kKeyEnter;
+  if (byte < 0x80) return byte;
+  const size_t special = byte - 0x80u;
+  if (special < std::size(kSpecialKeys)) return kSpecialKeys[special];
+  return static_cast<int>(kWideAndAccented[byte % std::size(kWideAndAccented)]);
+}
+
+}  // namespace
+
+[[noreturn]] void fail(const char* what, const std::string& detail) {
+  std::fprintf(stderr, "\n*** %s: %s\n", what, detail.c_str());
+  std::abort();
+}
+
+FuzzKeys::FuzzKeys(const uint8_t* data, size_t size) : interactive_(size == 0 || data[0] % 2 == 0) {
+  std::string line;
+  for (size_t k = 1; k < size; ++k) {
+    const uint8_t byte = data[k];
+    keys_.push_back(interactive_ ? keyOfByte(byte) : (byte == '\n' ? platform::kKeyEnter : byte));
+    if (byte == '\n' || (interactive_ && byte == '\r')) {
+      lines_.push_back(line);
+      line.clear();
+    } else {
+      line += static_cast<char>(byte);
+    }
+  }
+  lines_.push_back(line);
+}
+
+int FuzzKeys::readKey() {
+  if (next_ == keys_.size()) throw testing_support::InputEnded{};
+  polls_ = 0;
+  return keys_[next_++];
+}
+
+bool FuzzKeys::keyWaiting(int) {
+  if (++polls_ > kMaxPollsPerKey) fail("no end", "the program looks for a key again and again without reading one");
+  return next_ < keys_.size();
+}
+
+// As from a pipe: the bytes up to the next "\n", a "\r" before it dropped.
+std::string FuzzKeys::readScriptLine() {
+  if (next_ == keys_.size()) throw testing_support::InputEnded{};
+  polls_ = 0;
+  std::string line;
+  while (next_ < keys_.size()) {
+    const int key = keys_[next_++];
+    if (key == platform::kKeyEnter) break;
+    line += static_cast<char>(key);
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}
+
+void WatchedScreen::send(std::string_view bytes) {
+  if (keys_.taken() != lastKey_) {
+    lastKey_ = keys_.taken();
+    sinceKey_ = 0;
+  }
+  sinceKey_ += bytes.size();
+  if (sinceKey_ > kMaxBytesPerKey) fail("no end", "more than " + std::to_string(kMaxBytesPerKey) + " bytes for one key");
+  scan_.feed(bytes);
+  if (!scan_.found().empty()) fail("undefined number on the screen", scan_.found());
+}
+
+void runDialogue(Dialogue dialogue, const uint8_t* data, size_t size) {
+  FuzzKeys keys(data, size);
+  WatchedScreen screen(keys);
+  testing_support::RecordingPrinter printer;
+  platform::Terminal terminal(keys, screen);
+  try {
+    const int status = dialogue(terminal, printer);
+    if (status != 0) fail("exit status", std::to_string(status));
+  } catch (const testing_support::InputEnded&) {
+  }
+  terminal.flush();
+  screen.scan().finish();
+  if (!screen.scan().found().empty()) fail("undefined number on the screen", screen.scan().found());
+  for (const std::string& job : printer.jobs) {
+    testing_support::UndefinedNumberScan paper(keys.typedLines());
+    paper.feed(job);
+    paper.finish();
+    if (!paper.found().empty()) fail("undefined number on the paper", paper.found());
+  }
+}
+
+}  // namespace fuzzing
