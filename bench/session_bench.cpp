@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -99,7 +100,37 @@ struct Session {
   const char* program;      // in the build folder
   std::string keys;
   const char* availableIf;  // text the output holds when the session does what it is meant to
+  // The table rows the output must hold, and how many: a session that
+  // stops early measures less than it claims.
+  long (*countRows)(const std::string& output);
+  long expectedRows;
 };
+
+// Lines of the output that begin with the text, after any blanks.
+long linesStartingWith(const std::string& output, std::string_view start) {
+  long count = 0;
+  for (size_t at = 0; at < output.size();) {
+    size_t end = output.find('\n', at);
+    if (end == std::string::npos) end = output.size();
+    const std::string_view line(output.data() + at, end - at);
+    const size_t first = line.find_first_not_of(' ');
+    if (first != std::string_view::npos && line.substr(first).starts_with(start)) ++count;
+    at = end + 1;
+  }
+  return count;
+}
+
+long tarvoRows(const std::string& output) { return linesStartingWith(output, "P/Z ="); }
+
+// A month row begins with the month's name in the second zone.
+long belkoRows(const std::string& output) {
+  long count = 0;
+  for (std::string_view month : {"Jan ", "Feb ", "Mar ", "Apr ", "May ", "Jun ", "Jul ", "Aug ", "Sep ", "Oct ",
+                                 "Nov ", "Dec "}) {
+    count += linesStartingWith(output, month);
+  }
+  return count;
+}
 
 // TARVO: three readings at the formation, a decrement of 0.01 psi and an
 // abandonment pressure that give about 200,000 projection rows; then a zero
@@ -111,16 +142,18 @@ Session tarvoSession() {
                 "2700\n80\n1000000\n0.65\n"
                 "2400\n80\n2000000\n0.65\n"
                 "0.01\n700\n" "nnnn" "0\n"),
-          "Cumulative mcf at"};
+          "Cumulative mcf at", tarvoRows, 210855};
 }
 
 // BELKO: three production figures, a hyperbolic projection of 100,000
-// months, no print out, and the end from the parameter menu.
+// months, no print out, and the end from the parameter menu. Price and
+// expense stay the same: escalated by a rise every month, they would pass
+// single precision long before the last month and end the table there.
 Session belkoSession() {
   return {"BELKO hyperbolic projection of 100,000 months", "belko",
-          typed("abAcme Oil\nSmith #1\nDEC\n99\n18.5\n0.06\n0.05\n1200\n0.03\n0.875\n1\n0.1\n"
+          typed("abAcme Oil\nSmith #1\nDEC\n99\n18.5\n0\n0.05\n1200\n0\n0.875\n1\n0.1\n"
                 "3\n1000\n800\n640\n" "1\n100000\nN\n0\n"),
-          "Hyperbolic projection"};
+          "Hyperbolic projection", belkoRows, 100000};
 }
 
 // False when a goal is missed.
@@ -131,6 +164,11 @@ bool measure(const Session& session, const std::string& buildDir, int runs) {
   if (first.output.find(session.availableIf) == std::string::npos) {
     std::printf("  not available: %s does not run this session yet\n\n", session.program);
     return true;
+  }
+  const long rows = session.countRows(first.output);
+  if (rows != session.expectedRows) {
+    std::printf("  INCOMPLETE: %ld table rows written, %ld expected\n\n", rows, session.expectedRows);
+    return false;
   }
   char capture[] = "/tmp/session-bench-XXXXXX";
   const int fd = ::mkstemp(capture);
@@ -154,7 +192,7 @@ bool measure(const Session& session, const std::string& buildDir, int runs) {
   const double ratio = median(programSeconds) / median(catSeconds);
   const bool fastEnough = ratio <= kGoalRatio;
   const bool smallEnough = peakKiB <= kGoalMemoryKiB;
-  std::printf("  output              %.1f MB\n", static_cast<double>(first.bytes) / 1e6);
+  std::printf("  output              %.1f MB, %ld table rows\n", static_cast<double>(first.bytes) / 1e6, rows);
   std::printf("  %-19s %.3f s (median of %d)\n", session.program, median(programSeconds), runs);
   std::printf("  %-19s %.3f s (median of %d)\n", "cat of its output", median(catSeconds), runs);
   std::printf("  ratio               %.2f x cat   (goal <= %.1f: %s)\n", ratio, kGoalRatio, fastEnough ? "met" : "MISSED");
