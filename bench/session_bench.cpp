@@ -8,6 +8,7 @@
 //   session_bench BUILD_DIR [RUNS]
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/mman.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -32,13 +33,13 @@ struct Run {
   double seconds = 0;
   long peakKiB = 0;
   int status = -1;
-  std::string output;  // kept only when asked for
   size_t bytes = 0;
 };
 
 // Runs the command with the keys typed ahead, in an 80 x 25 terminal that
-// neither echoes nor changes bytes, and drains it to the end.
-Run runInTerminal(const std::vector<std::string>& command, const std::string& keys, bool keep) {
+// neither echoes nor changes bytes, and drains it to the end; what it
+// writes goes on to the file descriptor when there is one.
+Run runInTerminal(const std::vector<std::string>& command, const std::string& keys, int keepIn = -1) {
   struct termios modes = {};
   cfmakeraw(&modes);
   struct winsize size = {};
@@ -68,7 +69,10 @@ Run runInTerminal(const std::vector<std::string>& command, const std::string& ke
     const ssize_t n = ::read(master, buffer.data(), buffer.size());
     if (n > 0) {
       run.bytes += static_cast<size_t>(n);
-      if (keep) run.output.append(buffer.data(), static_cast<size_t>(n));
+      if (keepIn >= 0 && ::write(keepIn, buffer.data(), static_cast<size_t>(n)) != n) {
+        std::perror("keeping the output");
+        std::exit(2);
+      }
     } else if (n < 0 && errno == EINTR) {
       continue;
     } else {
@@ -102,16 +106,20 @@ struct Session {
   const char* availableIf;  // text the output holds when the session does what it is meant to
   // The table rows the output must hold, and how many: a session that
   // stops early measures less than it claims.
-  long (*countRows)(const std::string& output);
+  long (*countRows)(std::string_view output);
   long expectedRows;
+  // The same session with a table of about ten rows, whose memory the long
+  // one should not exceed.
+  const char* shortName;
+  std::string shortKeys;
 };
 
 // Lines of the output that begin with the text, after any blanks.
-long linesStartingWith(const std::string& output, std::string_view start) {
+long linesStartingWith(std::string_view output, std::string_view start) {
   long count = 0;
   for (size_t at = 0; at < output.size();) {
     size_t end = output.find('\n', at);
-    if (end == std::string::npos) end = output.size();
+    if (end == std::string_view::npos) end = output.size();
     const std::string_view line(output.data() + at, end - at);
     const size_t first = line.find_first_not_of(' ');
     if (first != std::string_view::npos && line.substr(first).starts_with(start)) ++count;
@@ -120,10 +128,10 @@ long linesStartingWith(const std::string& output, std::string_view start) {
   return count;
 }
 
-long tarvoRows(const std::string& output) { return linesStartingWith(output, "P/Z ="); }
+long tarvoRows(std::string_view output) { return linesStartingWith(output, "P/Z ="); }
 
 // A month row begins with the month's name in the second zone.
-long belkoRows(const std::string& output) {
+long belkoRows(std::string_view output) {
   long count = 0;
   for (std::string_view month : {"Jan ", "Feb ", "Mar ", "Apr ", "May ", "Jun ", "Jul ", "Aug ", "Sep ", "Oct ",
                                  "Nov ", "Dec "}) {
@@ -135,59 +143,98 @@ long belkoRows(const std::string& output) {
 // TARVO: three readings at the formation, a decrement of 0.01 psi and an
 // abandonment pressure that give about 200,000 projection rows; then a zero
 // decrement ends it.
+std::string tarvoKeys(const char* decrement) {
+  return typed(std::string("  Acme Gas\nSmith #1\nSection 12\nReeves\nTexas\n1" "8000\n180\n14.65\n3\n"
+                           "3000\n80\n0\n0.65\n"
+                           "2700\n80\n1000000\n0.65\n"
+                           "2400\n80\n2000000\n0.65\n") +
+               decrement + "\n700\n" "nnnn" "0\n");
+}
+
 Session tarvoSession() {
-  return {"TARVO 200,000 projection rows", "tarvo",
-          typed("  Acme Gas\nSmith #1\nSection 12\nReeves\nTexas\n1" "8000\n180\n14.65\n3\n"
-                "3000\n80\n0\n0.65\n"
-                "2700\n80\n1000000\n0.65\n"
-                "2400\n80\n2000000\n0.65\n"
-                "0.01\n700\n" "nnnn" "0\n"),
-          "Cumulative mcf at", tarvoRows, 210855};
+  return {"TARVO 200,000 projection rows", "tarvo", tarvoKeys("0.01"), "Cumulative mcf at", tarvoRows, 210855,
+          "10 rows", tarvoKeys("200")};
 }
 
 // BELKO: three production figures, a hyperbolic projection of 100,000
 // months, no print out, and the end from the parameter menu. Price and
 // expense stay the same: escalated by a rise every month, they would pass
 // single precision long before the last month and end the table there.
+std::string belkoKeys(const char* months) {
+  return typed(std::string("abAcme Oil\nSmith #1\nDEC\n99\n18.5\n0\n0.05\n1200\n0\n0.875\n1\n0.1\n"
+                           "3\n1000\n800\n640\n" "1\n") +
+               months + "\nN\n0\n");
+}
+
 Session belkoSession() {
-  return {"BELKO hyperbolic projection of 100,000 months", "belko",
-          typed("abAcme Oil\nSmith #1\nDEC\n99\n18.5\n0\n0.05\n1200\n0\n0.875\n1\n0.1\n"
-                "3\n1000\n800\n640\n" "1\n100000\nN\n0\n"),
-          "Hyperbolic projection", belkoRows, 100000};
+  return {"BELKO hyperbolic projection of 100,000 months", "belko", belkoKeys("100000"), "Hyperbolic projection",
+          belkoRows, 100000, "10 months", belkoKeys("10")};
+}
+
+// The first run of a session, which keeps the output: the bytes for `cat`
+// to write, and whether the session did what it is meant to.
+struct Capture {
+  bool available = false;
+  long rows = 0;
+  size_t bytes = 0;
+  long peakKiB = 0;
+};
+
+// The output goes straight to the file and is looked at there: a child
+// forked while the bench holds megabytes of heap would count them in its
+// peak resident memory, which keeps the highest mark of the process from
+// before its exec.
+Capture capture(const Session& session, const std::string& program, const char* file) {
+  const int fd = ::open(file, O_RDWR | O_TRUNC);
+  const Run run = runInTerminal({program}, session.keys, fd);
+  Capture result;
+  result.bytes = run.bytes;
+  result.peakKiB = run.peakKiB;
+  void* mapped = run.bytes == 0 ? MAP_FAILED : ::mmap(nullptr, run.bytes, PROT_READ, MAP_PRIVATE, fd, 0);
+  ::close(fd);
+  if (mapped == MAP_FAILED) return result;
+  const std::string_view output(static_cast<const char*>(mapped), run.bytes);
+  result.available = output.find(session.availableIf) != std::string_view::npos;
+  result.rows = session.countRows(output);
+  ::munmap(mapped, run.bytes);
+  return result;
 }
 
 // False when a goal is missed.
 bool measure(const Session& session, const std::string& buildDir, int runs) {
   const std::string program = buildDir + "/" + session.program;
   std::printf("%s\n", session.name);
-  const Run first = runInTerminal({program}, session.keys, true);
-  if (first.output.find(session.availableIf) == std::string::npos) {
-    std::printf("  not available: %s does not run this session yet\n\n", session.program);
-    return true;
-  }
-  const long rows = session.countRows(first.output);
-  if (rows != session.expectedRows) {
-    std::printf("  INCOMPLETE: %ld table rows written, %ld expected\n\n", rows, session.expectedRows);
-    return false;
-  }
-  char capture[] = "/tmp/session-bench-XXXXXX";
-  const int fd = ::mkstemp(capture);
-  if (fd < 0 || ::write(fd, first.output.data(), first.output.size()) != static_cast<ssize_t>(first.output.size())) {
-    std::perror("keeping the output");
+  char file[] = "/tmp/session-bench-XXXXXX";
+  const int fd = ::mkstemp(file);
+  if (fd < 0) {
+    std::perror("a file for the output");
     std::exit(2);
   }
   ::close(fd);
+  const Capture first = capture(session, program, file);
+  if (!first.available) {
+    ::unlink(file);
+    std::printf("  not available: %s does not run this session yet\n\n", session.program);
+    return true;
+  }
+  const long rows = first.rows;
+  if (rows != session.expectedRows) {
+    ::unlink(file);
+    std::printf("  INCOMPLETE: %ld table rows written, %ld expected\n\n", rows, session.expectedRows);
+    return false;
+  }
 
   std::vector<double> programSeconds, catSeconds;
   long peakKiB = first.peakKiB;
   for (int k = 0; k < runs; ++k) {
-    const Run run = runInTerminal({program}, session.keys, false);
+    const Run run = runInTerminal({program}, session.keys);
     if (run.bytes != first.bytes) std::printf("  note: run %d wrote %zu bytes, the first %zu\n", k + 1, run.bytes, first.bytes);
     programSeconds.push_back(run.seconds);
     peakKiB = std::max(peakKiB, run.peakKiB);
-    catSeconds.push_back(runInTerminal({"/bin/cat", capture}, "", false).seconds);
+    catSeconds.push_back(runInTerminal({"/bin/cat", file}, "").seconds);
   }
-  ::unlink(capture);
+  ::unlink(file);
+  const long shortPeakKiB = runInTerminal({program}, session.shortKeys).peakKiB;
 
   const double ratio = median(programSeconds) / median(catSeconds);
   const bool fastEnough = ratio <= kGoalRatio;
@@ -196,8 +243,9 @@ bool measure(const Session& session, const std::string& buildDir, int runs) {
   std::printf("  %-19s %.3f s (median of %d)\n", session.program, median(programSeconds), runs);
   std::printf("  %-19s %.3f s (median of %d)\n", "cat of its output", median(catSeconds), runs);
   std::printf("  ratio               %.2f x cat   (goal <= %.1f: %s)\n", ratio, kGoalRatio, fastEnough ? "met" : "MISSED");
-  std::printf("  peak resident       %.1f MiB    (goal <= %ld: %s)\n\n", static_cast<double>(peakKiB) / 1024,
+  std::printf("  peak resident       %.1f MiB    (goal <= %ld: %s)\n", static_cast<double>(peakKiB) / 1024,
               kGoalMemoryKiB / 1024, smallEnough ? "met" : "MISSED");
+  std::printf("  the same, %-9s %.1f MiB\n\n", session.shortName, static_cast<double>(shortPeakKiB) / 1024);
   return fastEnough && smallEnough;
 }
 
