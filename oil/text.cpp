@@ -1,5 +1,6 @@
 #include "oil/text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -15,6 +16,14 @@ constexpr size_t kScreenChunk = 64 * 1024;
 // Enough digits to write every single exactly: its smallest value, 2^-149,
 // has 149 decimals and 105 significant digits.
 constexpr int kExactDecimals = 150;
+
+// At most a line of blanks.
+std::string_view blanks(int count) {
+  static constexpr std::string_view kLine =
+      "                                                                                ";
+  static_assert(kLine.size() == PrintStream::kLineWidth);
+  return kLine.substr(0, static_cast<size_t>(count));
+}
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -41,12 +50,25 @@ bool incrementDigits(std::string& digits) {
   return true;
 }
 
+// A whole number below 10^7 has at most 7 digits, so it is written exactly,
+// every digit of it, with no point: "-" or a blank, the digits, a blank.
+constexpr float kWholeDigitsBelow = 1e7f;
+
+std::string wholeNumberText(float value) {
+  char buffer[16];
+  buffer[0] = std::signbit(value) ? '-' : ' ';
+  const auto written = std::to_chars(buffer + 1, buffer + sizeof buffer - 1, static_cast<long>(std::fabs(value)));
+  *written.ptr = ' ';
+  return std::string(buffer, written.ptr + 1);
+}
+
 }  // namespace
 
 std::string numberText(float value) {
   value = writable(value);
-  const std::string sign = std::signbit(value) && value != 0 ? "-" : " ";
   if (value == 0) return " 0 ";
+  if (std::fabs(value) < kWholeDigitsBelow && value == std::trunc(value)) return wholeNumberText(value);
+  const std::string sign = std::signbit(value) ? "-" : " ";
 
   // The exact value as d.ddd...e+X, then rounded to 7 digits on the first
   // dropped one.
@@ -198,35 +220,55 @@ void PrintStream::sendGathered() {
 // The screen wraps a full line by itself; the printer is sent its line end
 // when the next character comes.
 void PrintStream::put(std::string_view text) {
-  std::string out;
-  for (char32_t c : platform::decodeUtf8(text)) {
+  out_.clear();
+  for (size_t at = 0; at < text.size();) {
+    // Plain ASCII a line's part at a time: one column a byte.
+    if (const size_t run = platform::printableAsciiLength(text.substr(at)); run > 0) {
+      for (size_t done = 0; done < run;) {
+        if (column_ == kLineWidth) {
+          if (!screen_) out_ += "\r\n";
+          column_ = 0;
+        }
+        const size_t piece = std::min(run - done, static_cast<size_t>(kLineWidth - column_));
+        out_.append(text, at + done, piece);
+        column_ += static_cast<int>(piece);
+        done += piece;
+      }
+      at += run;
+      continue;
+    }
+    // Any other character; malformed bytes as Latin-1 (see platform::decodeUtf8).
+    const platform::Utf8Character next = platform::utf8CharacterAt(text, at);
+    const char32_t c = next.length == 0 ? static_cast<unsigned char>(text[at]) : next.code;
+    at += next.length == 0 ? 1 : static_cast<size_t>(next.length);
     // Columns as the terminal counts them: a wide character takes two, a
     // control code or a combining mark none.
     const int width = platform::characterWidth(c);
     if (width > 0) {
       if (column_ + width > kLineWidth) {
-        if (!screen_) out += "\r\n";
+        if (!screen_) out_ += "\r\n";
         column_ = 0;
       }
       column_ += width;
     }
-    platform::appendUtf8(out, c);
+    platform::appendUtf8(out_, c);
   }
   if (screen_) {
-    screen_->write(out);
-    screenBytesSinceFlush_ += out.size();
+    screen_->write(out_);
+    screenBytesSinceFlush_ += out_.size();
     if (screenBytesSinceFlush_ >= kScreenChunk) {
       screen_->flush();
       screenBytesSinceFlush_ = 0;
     }
   } else {
-    gather(out);
+    gather(out_);
   }
 }
 
 void PrintStream::writeText(std::string_view text) {
   // Control codes (escape, form feed) are sent but take no column.
-  const int length = platform::displayWidth(text);
+  const size_t ascii = platform::printableAsciiLength(text);
+  const int length = ascii == text.size() ? static_cast<int>(ascii) : platform::displayWidth(text);
   if (column_ > 0 && column_ + length > kLineWidth) endLine();
   put(text);
 }
@@ -237,13 +279,13 @@ void PrintStream::nextZone() {
     endLine();
     return;
   }
-  put(std::string(target - column_, ' '));
+  put(blanks(target - column_));
 }
 
 void PrintStream::tabTo(int column) {
   const int target = column < 1 ? 0 : (column > kLineWidth ? kLineWidth : column) - 1;
   if (column_ > target) endLine();
-  put(std::string(target - column_, ' '));
+  put(blanks(target - column_));
 }
 
 void PrintStream::writeNumber(float value) { writeText(numberText(value)); }

@@ -89,6 +89,7 @@ class PrintStream {
   platform::Terminal* screen_ = nullptr;
   platform::PrintJob* job_ = nullptr;
   std::string bytes_;
+  std::string out_;  // the bytes of one put, kept for its capacity
   size_t screenBytesSinceFlush_ = 0;
   int column_ = 0;
 };

@@ -67,6 +67,23 @@ void ScreenGrid::put(char32_t character) {
   }
 }
 
+size_t ScreenGrid::putAscii(std::string_view text) {
+  const size_t count = std::min(text.size(), static_cast<size_t>(kScreenColumns - column_));
+  if (count == 0) return 0;
+  // Only the ends of the run can cover half of a wide character: each
+  // character blanks the half after it before the next one is written.
+  Row& cells = line(row_);
+  const int after = column_ + static_cast<int>(count);
+  if (cells[column_].character == kWideRightHalf && column_ > 0) cells[column_ - 1] = Cell{};
+  if (after < kScreenColumns && cells[after].character == kWideRightHalf) cells[after] = Cell{};
+  for (size_t k = 0; k < count; ++k) cells[column_ + k] = Cell{static_cast<unsigned char>(text[k]), 0};
+  lastLine_ = (top_ + row_) % kScreenRows;
+  lastColumn_ = after - 1;
+  column_ = after;
+  if (column_ == kScreenColumns) nextLine();
+  return count;
+}
+
 void ScreenGrid::setCell(int row, int column, char32_t character) {
   if (row < 0 || row >= kScreenRows || column < 0 || column >= kScreenColumns || isControl(character)) return;
   const int width = characterWidth(character);
@@ -132,6 +149,12 @@ std::string encodeUtf8(std::u32string_view text) {
   out.reserve(text.size());
   for (char32_t c : text) appendUtf8(out, c);
   return out;
+}
+
+size_t printableAsciiLength(std::string_view text) {
+  size_t length = 0;
+  while (length < text.size() && text[length] >= 0x20 && text[length] < 0x7F) ++length;
+  return length;
 }
 
 Utf8Character utf8CharacterAt(std::string_view text, size_t at) {

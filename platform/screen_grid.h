@@ -37,6 +37,9 @@ class ScreenGrid {
   // One character at the cursor. "\n" goes to the start of the next line,
   // "\r" to the start of this one; other control characters show nothing.
   void put(char32_t character);
+  // Printable ASCII characters (see printableAsciiLength), as put writes them
+  // one by one, as many as fit in the rest of the cursor's row; how many.
+  size_t putAscii(std::string_view text);
   // Sets one cell without moving the cursor.
   void setCell(int row, int column, char32_t character);
 
@@ -85,6 +88,10 @@ class ScreenGrid {
   int lastLine_ = -1;
   int lastColumn_ = 0;
 };
+
+// How many bytes the text begins with that are printable ASCII characters
+// (blank to tilde): each one byte, one column and its own code.
+size_t printableAsciiLength(std::string_view text);
 
 // The UTF-8 character that starts at text[at]: its code and its length in
 // bytes. Length 0 when the bytes there are not one: a stray byte, a

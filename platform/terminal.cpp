@@ -73,7 +73,26 @@ void Terminal::put(char32_t character) {
 }
 
 void Terminal::write(std::string_view text) {
-  for (char32_t c : decodeUtf8(text)) put(c);
+  for (size_t at = 0; at < text.size();) {
+    // A run of plain ASCII, the bulk of every screen, goes into the grid and
+    // out to the device a row's part at a time.
+    if (const size_t run = printableAsciiLength(text.substr(at)); run > 0) {
+      const size_t written = grid_.putAscii(text.substr(at, run));
+      pending_.append(text, at, written);
+      if (grid_.column() == 0) pending_ += "\r\n";
+      at += written;
+      continue;
+    }
+    // Any other character one by one; malformed bytes as Latin-1 (see decodeUtf8).
+    const Utf8Character next = utf8CharacterAt(text, at);
+    if (next.length == 0) {
+      put(static_cast<unsigned char>(text[at]));
+      ++at;
+    } else {
+      put(next.code);
+      at += static_cast<size_t>(next.length);
+    }
+  }
   // A long screen (a projection of many rows) goes out as it is written, in
   // large pieces, so it is never held whole.
   if (pending_.size() >= kSendAtOnce) flush();
