@@ -1,6 +1,7 @@
 #include "gas/console.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -35,6 +36,50 @@ std::string format(const char* pattern, ...) {
   return text;
 }
 
+namespace {
+
+constexpr int kMostFixedDecimals = 20;
+// A double in fixed notation: a sign, 309 whole digits, the point and the decimals.
+constexpr int kLongestFixed = 1 + 309 + 1 + kMostFixedDecimals;
+
+// The digits of the value rounded to the decimals; to_chars rounds exactly
+// as printf does.
+std::string_view fixedDigits(char (&buffer)[kLongestFixed + 1], double value, int decimals) {
+  const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed,
+                                     std::clamp(decimals, 0, kMostFixedDecimals));
+  return {buffer, static_cast<std::size_t>(written.ptr - buffer)};
+}
+
+int digitsAt(std::string_view pattern, std::size_t& at) {
+  int number = 0;
+  for (; at < pattern.size() && pattern[at] >= '0' && pattern[at] <= '9'; ++at) number = number * 10 + (pattern[at] - '0');
+  return number;
+}
+
+}  // namespace
+
+void appendFixed(std::string& text, double value, int width, int decimals) {
+  char buffer[kLongestFixed + 1];
+  const std::string_view digits = fixedDigits(buffer, value, decimals);
+  if (static_cast<int>(digits.size()) < width) text.append(width - digits.size(), ' ');
+  text += digits;
+}
+
+void appendFormatted(std::string& text, std::string_view pattern, std::initializer_list<double> values) {
+  const double* value = values.begin();
+  for (std::size_t at = 0; at < pattern.size();) {
+    const std::size_t conversion = std::min(pattern.find('%', at), pattern.size());
+    text.append(pattern, at, conversion - at);
+    if (conversion == pattern.size()) break;
+    at = conversion + 1;
+    const int width = digitsAt(pattern, at);
+    int decimals = 6;
+    if (at < pattern.size() && pattern[at] == '.') decimals = digitsAt(pattern, ++at);
+    ++at;  // the 'f'
+    if (value != values.end()) appendFixed(text, *value++, width, decimals);
+  }
+}
+
 double leadingNumber(std::string_view text) {
   std::size_t at = 0;
   auto isDigit = [&](std::size_t i) { return i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); };
@@ -65,9 +110,8 @@ double leadingNumber(std::string_view text) {
 
 double noNegativeZero(double value, int decimals) {
   if (!std::signbit(value) || value <= -1) return value;
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", std::clamp(decimals, 0, 20), value);
-  return std::string_view(text).find_first_of("123456789") == std::string_view::npos ? 0.0 : value;
+  char buffer[kLongestFixed + 1];
+  return fixedDigits(buffer, value, decimals).find_first_of("123456789") == std::string_view::npos ? 0.0 : value;
 }
 
 void Console::clearScreen() { terminal_.clear(); }

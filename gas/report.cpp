@@ -78,9 +78,12 @@ void writeProjection(ReportStream& report, const GasWellStudy& study) {
     return;
   }
   ProjectionSequence projection(study);
+  std::string line;
   while (const auto row = projection.next()) {
-    report.writeRow(format(kProjectionRow, noNegativeZero(row->pz, 0), noNegativeZero(row->cumulativeMcf, 0)) +
-                    "\n");
+    line.clear();
+    appendFormatted(line, kProjectionRow, {noNegativeZero(row->pz, 0), noNegativeZero(row->cumulativeMcf, 0)});
+    line += '\n';
+    report.writeRow(line);
   }
   if (projection.cut()) report.writeRow(projectionCutText(projection) + "\n");
   report.flush();

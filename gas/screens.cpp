@@ -67,7 +67,7 @@ void showProjection(Console& console, const GasWellStudy& study) {
   ProjectionSequence projection(study);
   std::string text;
   while (const auto row = projection.next()) {
-    text += format(kRow, noNegativeZero(row->pz, 0), noNegativeZero(row->cumulativeMcf, 0));
+    appendFormatted(text, kRow, {noNegativeZero(row->pz, 0), noNegativeZero(row->cumulativeMcf, 0)});
     if (text.size() >= kChunk) {
       console.write(text);
       console.flush();
