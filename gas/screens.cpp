@@ -54,27 +54,21 @@ void showProjection(Console& console, const GasWellStudy& study) {
   static constexpr const char* kHeading = "                    Projected production at P/Z indicated\n\n";
   static constexpr const char* kRow = "          P/Z =     %4.0f          Cum. mcf =     %12.0f\n";
   static constexpr const char* kAbandonment = "\n\n               Cumulative mcf at %4.0f psia = %12.0f\n";
-  // Rows are gathered and sent to the terminal this many bytes at a time,
-  // so a long projection is never held whole.
-  static constexpr std::size_t kChunk = 1 << 16;
-
   console.clearForPrompt();
   console.write(kHeading);
   if (study.trend.status != TrendStatus::Fitted) {
     console.write(missingProjectionText(study.trend.status) + "\n");
     return;
   }
+  // Each row goes to the terminal as it is made, which sends the rows on a
+  // piece at a time: a long projection is never held whole.
   ProjectionSequence projection(study);
   std::string text;
   while (const auto row = projection.next()) {
+    text.clear();
     appendFormatted(text, kRow, {noNegativeZero(row->pz, 0), noNegativeZero(row->cumulativeMcf, 0)});
-    if (text.size() >= kChunk) {
-      console.write(text);
-      console.flush();
-      text.clear();
-    }
+    console.write(text);
   }
-  console.write(text);
   if (projection.cut()) console.write(projectionCutText(projection) + "\n");
   // Shown in single precision; the printed report shows it in double.
   const float abandonment = static_cast<float>(abandonmentMcf(study));

@@ -10,9 +10,6 @@ namespace {
 
 constexpr std::string_view kRedo = "Redo from start";
 
-// Screen bytes sent to the terminal at a time while a long table is written.
-constexpr size_t kScreenChunk = 64 * 1024;
-
 // Enough digits to write every single exactly: its smallest value, 2^-149,
 // has 149 decimals and 105 significant digits.
 constexpr int kExactDecimals = 150;
@@ -254,12 +251,7 @@ void PrintStream::put(std::string_view text) {
     platform::appendUtf8(out_, c);
   }
   if (screen_) {
-    screen_->write(out_);
-    screenBytesSinceFlush_ += out_.size();
-    if (screenBytesSinceFlush_ >= kScreenChunk) {
-      screen_->flush();
-      screenBytesSinceFlush_ = 0;
-    }
+    screen_->write(out_);  // which sends a long table on as it comes
   } else {
     gather(out_);
   }

@@ -90,7 +90,6 @@ class PrintStream {
   platform::PrintJob* job_ = nullptr;
   std::string bytes_;
   std::string out_;  // the bytes of one put, kept for its capacity
-  size_t screenBytesSinceFlush_ = 0;
   int column_ = 0;
 };
 

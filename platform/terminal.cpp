@@ -15,7 +15,11 @@ void appendCursorPosition(std::string& out, int row, int column) {
 }
 
 // Gathered output beyond this is sent without waiting for the next input.
-constexpr size_t kSendAtOnce = 64 * 1024;
+// Small pieces keep a long table flowing: a pseudo-terminal takes a piece
+// while the next one is made, where one of 64 KiB made the program wait for
+// the reader and then the reader for the program (a whole session took the
+// time of both, twice that of cat).
+constexpr size_t kSendAtOnce = 4 * 1024;
 
 // Alternate screen on, cursor hidden, attributes normal, cleared.
 constexpr char kEnterGraphics[] = "\x1b[?1049h\x1b[?25l\x1b[0m\x1b[2J";
@@ -93,8 +97,8 @@ void Terminal::write(std::string_view text) {
       at += static_cast<size_t>(next.length);
     }
   }
-  // A long screen (a projection of many rows) goes out as it is written, in
-  // large pieces, so it is never held whole.
+  // A long screen (a projection of many rows) goes out as it is written, a
+  // piece at a time, so it is never held whole.
   if (pending_.size() >= kSendAtOnce) flush();
 }
 
