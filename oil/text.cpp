@@ -216,7 +216,18 @@ void PrintStream::sendGathered() {
 
 // The screen wraps a full line by itself; the printer is sent its line end
 // when the next character comes.
-void PrintStream::put(std::string_view text) {
+void PrintStream::put(std::string_view text) { put(text, platform::printableAsciiLength(text) == text.size()); }
+
+void PrintStream::put(std::string_view text, bool plainAscii) {
+  if (screen_ && plainAscii) {
+    // As it is: a full line has gone on to the next one by itself.
+    if (!text.empty()) {
+      if (column_ == kLineWidth) column_ = 0;
+      column_ = (column_ + static_cast<int>(text.size()) - 1) % kLineWidth + 1;
+      screen_->write(text);
+    }
+    return;
+  }
   out_.clear();
   for (size_t at = 0; at < text.size();) {
     // Plain ASCII a line's part at a time: one column a byte.
@@ -259,10 +270,10 @@ void PrintStream::put(std::string_view text) {
 
 void PrintStream::writeText(std::string_view text) {
   // Control codes (escape, form feed) are sent but take no column.
-  const size_t ascii = platform::printableAsciiLength(text);
-  const int length = ascii == text.size() ? static_cast<int>(ascii) : platform::displayWidth(text);
+  const bool plainAscii = platform::printableAsciiLength(text) == text.size();
+  const int length = plainAscii ? static_cast<int>(text.size()) : platform::displayWidth(text);
   if (column_ > 0 && column_ + length > kLineWidth) endLine();
-  put(text);
+  put(text, plainAscii);
 }
 
 void PrintStream::nextZone() {
@@ -271,13 +282,13 @@ void PrintStream::nextZone() {
     endLine();
     return;
   }
-  put(blanks(target - column_));
+  put(blanks(target - column_), true);
 }
 
 void PrintStream::tabTo(int column) {
   const int target = column < 1 ? 0 : (column > kLineWidth ? kLineWidth : column) - 1;
   if (column_ > target) endLine();
-  put(blanks(target - column_));
+  put(blanks(target - column_), true);
 }
 
 void PrintStream::writeNumber(float value) { writeText(numberText(value)); }

@@ -84,6 +84,8 @@ class PrintStream {
 
  private:
   void put(std::string_view text);
+  // As above, told whether the text is all printable ASCII characters.
+  void put(std::string_view text, bool plainAscii);
   void gather(std::string_view bytes);
 
   platform::Terminal* screen_ = nullptr;

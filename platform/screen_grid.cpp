@@ -1,6 +1,8 @@
 #include "platform/screen_grid.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace platform {
 
@@ -151,9 +153,36 @@ std::string encodeUtf8(std::u32string_view text) {
   return out;
 }
 
+namespace {
+
+bool printableAscii(char c) { return static_cast<unsigned char>(c - 0x20) < 0x5F; }
+
+// Eight bytes of text as one word, each byte in its own eighth.
+constexpr std::uint64_t kEachByte = 0x0101010101010101;
+constexpr std::uint64_t kHighBits = 0x8080808080808080;
+
+// A byte of the word is 0 (the subtraction borrows into its high bit, which
+// was clear).
+constexpr std::uint64_t zeroByte(std::uint64_t word) { return (word - kEachByte) & ~word & kHighBits; }
+
+// Some byte of the word is not a printable ASCII character: it has its high
+// bit set, is below a blank, or is DEL.
+constexpr std::uint64_t notAllPrintable(std::uint64_t word) {
+  return (word & kHighBits) | ((word - 0x20 * kEachByte) & ~word & kHighBits) | zeroByte(word ^ (0x7F * kEachByte));
+}
+
+}  // namespace
+
 size_t printableAsciiLength(std::string_view text) {
+  // A word of eight bytes at a time while they are all printable, then byte
+  // by byte to the first that is not.
   size_t length = 0;
-  while (length < text.size() && text[length] >= 0x20 && text[length] < 0x7F) ++length;
+  for (; length + sizeof(std::uint64_t) <= text.size(); length += sizeof(std::uint64_t)) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + length, sizeof word);
+    if (notAllPrintable(word)) break;
+  }
+  while (length < text.size() && printableAscii(text[length])) ++length;
   return length;
 }
 
