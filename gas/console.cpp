@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 
 #include "platform/screen_grid.h"
@@ -56,11 +57,27 @@ int digitsAt(std::string_view pattern, std::size_t& at) {
   return number;
 }
 
+// Whole numbers as large as this and more are not all doubles.
+constexpr double kWholeDoublesBelow = 0x1p53;
+
+// The value rounded to a whole number as printf rounds it (to the nearest,
+// a half to the even one) and written as one: a whole number of 53 bits
+// goes straight to its digits, faster than a fixed-point conversion.
+std::string_view wholeDigits(char (&buffer)[kLongestFixed + 1], double value) {
+  const double whole = std::nearbyint(value);
+  char* at = buffer;
+  if (std::signbit(value)) *at++ = '-';  // "-0" as printf has it
+  at = std::to_chars(at, buffer + sizeof buffer, static_cast<std::uint64_t>(std::fabs(whole))).ptr;
+  return {buffer, static_cast<std::size_t>(at - buffer)};
+}
+
 }  // namespace
 
 void appendFixed(std::string& text, double value, int width, int decimals) {
   char buffer[kLongestFixed + 1];
-  const std::string_view digits = fixedDigits(buffer, value, decimals);
+  const std::string_view digits = decimals == 0 && std::fabs(value) < kWholeDoublesBelow
+                                      ? wholeDigits(buffer, value)
+                                      : fixedDigits(buffer, value, decimals);
   if (static_cast<int>(digits.size()) < width) text.append(width - digits.size(), ' ');
   text += digits;
 }

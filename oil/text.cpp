@@ -63,8 +63,13 @@ std::string wholeNumberText(float value) {
 
 std::string numberText(float value) {
   value = writable(value);
+  if (value != 0 && std::fabs(value) < kWholeDigitsBelow && value == std::trunc(value)) return wholeNumberText(value);
+  return numberTextByRule(value);
+}
+
+std::string numberTextByRule(float value) {
+  value = writable(value);
   if (value == 0) return " 0 ";
-  if (std::fabs(value) < kWholeDigitsBelow && value == std::trunc(value)) return wholeNumberText(value);
   const std::string sign = std::signbit(value) ? "-" : " ";
 
   // The exact value as d.ddd...e+X, then rounded to 7 digits on the first
@@ -224,7 +229,7 @@ void PrintStream::put(std::string_view text, bool plainAscii) {
     if (!text.empty()) {
       if (column_ == kLineWidth) column_ = 0;
       column_ = (column_ + static_cast<int>(text.size()) - 1) % kLineWidth + 1;
-      screen_->write(text);
+      screen_->writeAscii(text);
     }
     return;
   }
@@ -269,8 +274,11 @@ void PrintStream::put(std::string_view text, bool plainAscii) {
 }
 
 void PrintStream::writeText(std::string_view text) {
+  writeText(text, platform::printableAsciiLength(text) == text.size());
+}
+
+void PrintStream::writeText(std::string_view text, bool plainAscii) {
   // Control codes (escape, form feed) are sent but take no column.
-  const bool plainAscii = platform::printableAsciiLength(text) == text.size();
   const int length = plainAscii ? static_cast<int>(text.size()) : platform::displayWidth(text);
   if (column_ > 0 && column_ + length > kLineWidth) endLine();
   put(text, plainAscii);
@@ -291,9 +299,10 @@ void PrintStream::tabTo(int column) {
   put(blanks(target - column_), true);
 }
 
-void PrintStream::writeNumber(float value) { writeText(numberText(value)); }
+// Numbers are written in plain ASCII.
+void PrintStream::writeNumber(float value) { writeText(numberText(value), true); }
 
-void PrintStream::writeUsing(std::string_view picture, float value) { writeText(pictureText(picture, value)); }
+void PrintStream::writeUsing(std::string_view picture, float value) { writeText(pictureText(picture, value), true); }
 
 void PrintStream::endLine() {
   // A full line has already gone on to the next one on the screen.

@@ -14,6 +14,10 @@
 // blank), at most 7 significant digits (the float's exact value rounded half
 // up), and one trailing blank. " 90 ", " .5 ", "-.25 ", " 1.234568E+07 ".
 std::string numberText(float value);
+// The same text by the general rule alone, digit by digit from the exact
+// value, where numberText takes a short way for whole numbers below 10^7:
+// kept apart so that the two can be compared.
+std::string numberTextByRule(float value);
 
 // A number through a picture of "#" positions and at most one ".": rounded to
 // the decimals of the picture, right-aligned in a field as wide as the
@@ -86,6 +90,7 @@ class PrintStream {
   void put(std::string_view text);
   // As above, told whether the text is all printable ASCII characters.
   void put(std::string_view text, bool plainAscii);
+  void writeText(std::string_view text, bool plainAscii);
   void gather(std::string_view bytes);
 
   platform::Terminal* screen_ = nullptr;

@@ -12,10 +12,16 @@ bool isControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
 
 }  // namespace
 
+const ScreenGrid::Row ScreenGrid::kBlankRow = [] {
+  Row blank;
+  blank.fill(Cell{});
+  return blank;
+}();
+
 ScreenGrid::ScreenGrid() { clear(); }
 
 void ScreenGrid::clear() {
-  for (auto& line : cells_) line.fill(Cell{});
+  cells_.fill(kBlankRow);
   lastLine_ = -1;
 }
 
@@ -32,7 +38,7 @@ void ScreenGrid::nextLine() {
     return;
   }
   top_ = (top_ + 1) % kScreenRows;
-  line(kScreenRows - 1).fill(Cell{});
+  line(kScreenRows - 1) = kBlankRow;
   ++scrolls_;
 }
 
@@ -70,20 +76,22 @@ void ScreenGrid::put(char32_t character) {
 }
 
 size_t ScreenGrid::putAscii(std::string_view text) {
-  const size_t count = std::min(text.size(), static_cast<size_t>(kScreenColumns - column_));
+  const int count = static_cast<int>(std::min(text.size(), static_cast<size_t>(kScreenColumns - column_)));
   if (count == 0) return 0;
+  const int ring = (top_ + row_) % kScreenRows;
+  Cell* cells = cells_[ring].data();
+  const int after = column_ + count;
   // Only the ends of the run can cover half of a wide character: each
   // character blanks the half after it before the next one is written.
-  Row& cells = line(row_);
-  const int after = column_ + static_cast<int>(count);
   if (cells[column_].character == kWideRightHalf && column_ > 0) cells[column_ - 1] = Cell{};
   if (after < kScreenColumns && cells[after].character == kWideRightHalf) cells[after] = Cell{};
-  for (size_t k = 0; k < count; ++k) cells[column_ + k] = Cell{static_cast<unsigned char>(text[k]), 0};
-  lastLine_ = (top_ + row_) % kScreenRows;
+  const char* bytes = text.data();
+  for (int c = column_; c < after; ++c) cells[c] = Cell{static_cast<unsigned char>(*bytes++), 0};
+  lastLine_ = ring;
   lastColumn_ = after - 1;
   column_ = after;
   if (column_ == kScreenColumns) nextLine();
-  return count;
+  return static_cast<size_t>(count);
 }
 
 void ScreenGrid::setCell(int row, int column, char32_t character) {

@@ -73,6 +73,7 @@ class ScreenGrid {
     char32_t mark = 0;
   };
   using Row = std::array<Cell, kScreenColumns>;
+  static const Row kBlankRow;
   Row& line(int row) { return cells_[(top_ + row) % kScreenRows]; }
   const Row& line(int row) const { return cells_[(top_ + row) % kScreenRows]; }
 

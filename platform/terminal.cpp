@@ -18,8 +18,9 @@ void appendCursorPosition(std::string& out, int row, int column) {
 // Small pieces keep a long table flowing: a pseudo-terminal takes a piece
 // while the next one is made, where one of 64 KiB made the program wait for
 // the reader and then the reader for the program (a whole session took the
-// time of both, twice that of cat).
-constexpr size_t kSendAtOnce = 4 * 1024;
+// time of both, twice that of cat). Still larger than a screen of 25 full
+// rows, which goes out whole before the wait for input.
+constexpr size_t kSendAtOnce = 8 * 1024;
 
 // Alternate screen on, cursor hidden, attributes normal, cleared.
 constexpr char kEnterGraphics[] = "\x1b[?1049h\x1b[?25l\x1b[0m\x1b[2J";
@@ -76,15 +77,29 @@ void Terminal::put(char32_t character) {
   }
 }
 
+void Terminal::putAscii(std::string_view text) {
+  while (!text.empty()) {
+    const size_t written = grid_.putAscii(text);
+    pending_.append(text.data(), written);
+    // The device does not wrap by itself; the grid has gone to the next line.
+    if (grid_.column() == 0) pending_ += "\r\n";
+    text.remove_prefix(written);
+  }
+}
+
+void Terminal::writeAscii(std::string_view text) {
+  putAscii(text);
+  if (pending_.size() >= kSendAtOnce) flush();
+}
+
 void Terminal::write(std::string_view text) {
   for (size_t at = 0; at < text.size();) {
     // A run of plain ASCII, the bulk of every screen, goes into the grid and
     // out to the device a row's part at a time.
-    if (const size_t run = printableAsciiLength(text.substr(at)); run > 0) {
-      const size_t written = grid_.putAscii(text.substr(at, run));
-      pending_.append(text, at, written);
-      if (grid_.column() == 0) pending_ += "\r\n";
-      at += written;
+    const std::string_view rest(text.data() + at, text.size() - at);
+    if (const size_t run = printableAsciiLength(rest); run > 0) {
+      putAscii(rest.substr(0, run));
+      at += run;
       continue;
     }
     // Any other character one by one; malformed bytes as Latin-1 (see decodeUtf8).

@@ -85,6 +85,9 @@ class Terminal {
   // UTF-8 text at the cursor; "\n" goes to the start of the next line and
   // the screen scrolls up when the bottom row is passed.
   void write(std::string_view text);
+  // Text that is known to hold only printable ASCII characters (see
+  // printableAsciiLength), as write takes it, without looking for others.
+  void writeAscii(std::string_view text);
   // Every cell blank; the cursor does not move.
   void clear();
   // Row and column counted from 0 from the top-left corner.
@@ -121,6 +124,7 @@ class Terminal {
 
  private:
   void put(char32_t character);
+  void putAscii(std::string_view text);
   void sendCursor();
   std::string editLine();
 

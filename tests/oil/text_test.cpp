@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "tests/support/scripted_terminal.h"
 
@@ -75,6 +79,31 @@ TEST(NumberText, NoInfinityOrNanReachesTheText) {
   EXPECT_EQ(numberText(-infinity), "-3.402823E+38 ");
   EXPECT_EQ(numberText(std::nanf("")), " 0 ");
   EXPECT_EQ(pictureText("####.##", infinity), "%340282346638528859811704183484516925440.00");
+}
+
+// Whole numbers below 10^7 take a short way to their text: every one to
+// 100,000, a sample of the rest, both signs and the edges against the
+// general rule.
+TEST(NumberText, AWholeNumberGivesWhatTheGeneralRuleGives) {
+  std::vector<float> values = {0.0f, 1.0f, 9999998.0f, 9999999.0f, 1e7f, 10000001.0f, 8388607.0f, 8388608.0f,
+                               16777216.0f, 1e20f, 0.5f, 1.5f, 2.5f, 9999999.5f, 1234567.5f, 1e-7f,
+                               std::numeric_limits<float>::max(), std::numeric_limits<float>::infinity(),
+                               std::nanf("")};
+  for (int k = 1; k <= 100000; ++k) values.push_back(static_cast<float>(k));
+  std::mt19937 random(11);
+  std::uniform_int_distribution<int> whole(100001, 9999999);
+  for (int k = 0; k < 100000; ++k) values.push_back(static_cast<float>(whole(random)));
+  int mismatches = 0;
+  for (const float magnitude : values) {
+    for (const float value : {magnitude, -magnitude}) {
+      const std::string expected = numberTextByRule(value);
+      const std::string actual = numberText(value);
+      if (actual != expected && ++mismatches <= 10) {
+        ADD_FAILURE() << "value " << value << "\n  expected \"" << expected << "\"\n  actual   \"" << actual << "\"";
+      }
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
 }
 
 struct PictureCase {
@@ -263,6 +292,37 @@ TEST(ScreenSide, SameRulesOnTheScreenAndAFullRowIsNotFollowedByABlankOne) {
   EXPECT_EQ(console.row(0), std::string(14, ' ') + " 90 " + std::string(10, ' ') + "  18.50") << console.screen();
   EXPECT_EQ(console.row(1), std::string(80, '=')) << console.screen();
   EXPECT_EQ(console.row(2), "after") << console.screen();
+}
+
+// Plain text on the screen takes a short way to its columns; the printer
+// counts them by the general rule. Both must be at the same column after
+// every step, whatever comes: long texts, wide characters, zones and tabs.
+TEST(ScreenSide, PlainTextTakesTheColumnsThePrinterCountsForIt) {
+  ScriptedConsole console;
+  PrintStream screen(console.terminal);
+  PrintStream printer;
+  std::mt19937 random(13);
+  std::uniform_int_distribution<int> step(0, 7);
+  std::uniform_int_distribution<int> length(0, 100);
+  std::uniform_int_distribution<int> column(0, 85);
+  const std::string others[] = {"日本", "é", "e\u0301", "\x1b", "ab\x07" "cd"};
+  std::uniform_int_distribution<size_t> other(0, std::size(others) - 1);
+  for (int k = 0; k < 5000; ++k) {
+    const int chosen = step(random);
+    for (PrintStream* stream : {&screen, &printer}) {
+      std::mt19937 same = random;  // both streams are given the same step
+      switch (chosen) {
+        case 0: stream->nextZone(); break;
+        case 1: stream->tabTo(column(same)); break;
+        case 2: stream->endLine(); break;
+        case 3: stream->writeText(others[other(same)]); break;
+        case 4: stream->writeNumber(static_cast<float>(length(same)) * 1001); break;
+        default: stream->writeText(std::string(static_cast<size_t>(length(same)), 'x')); break;
+      }
+      if (stream == &printer) random = same;
+    }
+    ASSERT_EQ(screen.column(), printer.column()) << "step " << k << " (" << chosen << ")";
+  }
 }
 
 struct ParseCase {

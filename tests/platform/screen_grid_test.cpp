@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <string>
+
 namespace {
 
 using platform::ScreenGrid;
@@ -163,6 +167,84 @@ TEST(Utf8, OnlyWellFormedCharactersAreDecoded) {
     }
   }
   EXPECT_EQ(platform::decodeTypedText("a\xFF" "b\xC0\x80"), U"a\uFFFDb\uFFFD\uFFFD");
+}
+
+void expectSameGrids(const ScreenGrid& expected, const ScreenGrid& actual) {
+  for (int r = 0; r < platform::kScreenRows; ++r) {
+    for (int c = 0; c < platform::kScreenColumns; ++c) {
+      ASSERT_EQ(actual.cell(r, c), expected.cell(r, c)) << "cell " << r << "," << c << "\n" << actual.text();
+      ASSERT_EQ(actual.mark(r, c), expected.mark(r, c)) << "mark " << r << "," << c;
+    }
+  }
+  ASSERT_EQ(actual.row(), expected.row());
+  ASSERT_EQ(actual.column(), expected.column());
+  ASSERT_EQ(actual.lastRow(), expected.lastRow());
+  if (expected.lastRow() >= 0) {
+    ASSERT_EQ(actual.lastColumn(), expected.lastColumn());
+  }
+  ASSERT_EQ(actual.scrolls(), expected.scrolls());
+}
+
+// Runs of ASCII written at once, over wide characters, marks and line ends
+// left by everything else, against the same characters put one by one.
+TEST(ScreenGrid, PutAsciiLeavesWhatPuttingItsCharactersOneByOneLeaves) {
+  std::mt19937 random(5);
+  std::uniform_int_distribution<int> step(0, 5);
+  std::uniform_int_distribution<int> length(0, 120);
+  std::uniform_int_distribution<int> printable(0x20, 0x7E);
+  std::uniform_int_distribution<int> row(0, platform::kScreenRows - 1);
+  std::uniform_int_distribution<int> column(0, platform::kScreenColumns - 1);
+  const std::u32string others = U"日😀\u0301\n\ré";
+  std::uniform_int_distribution<size_t> other(0, others.size() - 1);
+  ScreenGrid fast;
+  ScreenGrid reference;
+  for (int k = 0; k < 20000; ++k) {
+    switch (step(random)) {
+      case 0: {
+        const int r = row(random), c = column(random);
+        fast.moveCursor(r, c);
+        reference.moveCursor(r, c);
+        break;
+      }
+      case 1:
+      case 2: {
+        const char32_t c = others[other(random)];
+        fast.put(c);
+        reference.put(c);
+        break;
+      }
+      default: {
+        std::string run;
+        for (int n = length(random); n > 0; --n) run += static_cast<char>(printable(random));
+        const int room = platform::kScreenColumns - reference.column();
+        const size_t written = fast.putAscii(run);
+        ASSERT_EQ(written, std::min(run.size(), static_cast<size_t>(room)));
+        for (size_t n = 0; n < written; ++n) reference.put(static_cast<unsigned char>(run[n]));
+      }
+    }
+    expectSameGrids(reference, fast);
+  }
+}
+
+TEST(PrintableAscii, TheLengthIsThatOfTheRunOfBlankToTilde) {
+  std::mt19937 random(9);
+  std::uniform_int_distribution<int> length(0, 40);
+  std::uniform_int_distribution<int> printable(0x20, 0x7E);
+  std::uniform_int_distribution<int> anyByte(0, 255);
+  std::uniform_int_distribution<int> oneIn(0, 30);
+  for (int k = 0; k < 20000; ++k) {
+    std::string text;
+    for (int n = length(random); n > 0; --n) {
+      text += static_cast<char>(oneIn(random) == 0 ? anyByte(random) : printable(random));
+    }
+    size_t expected = 0;
+    while (expected < text.size() && text[expected] >= ' ' && text[expected] <= '~') ++expected;
+    ASSERT_EQ(platform::printableAsciiLength(text), expected) << testing::PrintToString(text);
+  }
+  for (int byte = 0; byte < 256; ++byte) {
+    const std::string text = "abcdefghij" + std::string(1, static_cast<char>(byte)) + "klm";
+    EXPECT_EQ(platform::printableAsciiLength(text), byte >= 0x20 && byte <= 0x7E ? text.size() : 10u) << byte;
+  }
 }
 
 }  // namespace

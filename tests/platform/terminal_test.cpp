@@ -1,6 +1,9 @@
 #include "platform/terminal.h"
 
 #include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -293,6 +296,93 @@ TEST(Terminal, AWideCharacterWrittenAtTheLastColumnGoesToTheNextRowOnTheDeviceTo
   console.terminal.flush();
   EXPECT_EQ(console.row(4), "日本\u0301");
   expectDeviceShowsTheGrid(console);
+}
+
+
+// Pieces of text, each one whole character or a malformed byte: plain ASCII
+// most of all, and every other kind the screen treats its own way.
+std::vector<std::string> randomPieces(std::mt19937& random, int count) {
+  static const std::vector<std::string> kOthers = {"\n", "\r", "\x1b", "\x07", "\x7f", "é", "日", "\u0301",
+                                                   "\xC3(", "\xFF", "😀"};
+  std::uniform_int_distribution<int> kind(0, 9);
+  std::uniform_int_distribution<int> printable(0x20, 0x7E);
+  std::uniform_int_distribution<size_t> other(0, kOthers.size() - 1);
+  std::vector<std::string> pieces;
+  for (int k = 0; k < count; ++k) {
+    pieces.push_back(kind(random) < 8 ? std::string(1, static_cast<char>(printable(random))) : kOthers[other(random)]);
+  }
+  return pieces;
+}
+
+void expectSameScreens(const ScriptedConsole& expected, const ScriptedConsole& actual) {
+  EXPECT_EQ(actual.device.bytes, expected.device.bytes);
+  EXPECT_EQ(actual.screen(), expected.screen());
+  EXPECT_EQ(actual.terminal.row(), expected.terminal.row());
+  EXPECT_EQ(actual.terminal.column(), expected.terminal.column());
+}
+
+TEST(Terminal, ATextWrittenAtOnceLeavesWhatItsCharactersWrittenOneByOneLeave) {
+  std::mt19937 random(7);
+  for (int round = 0; round < 40; ++round) {
+    const std::vector<std::string> pieces = randomPieces(random, 600);
+    ScriptedConsole whole;
+    ScriptedConsole oneByOne;
+    std::string text;
+    for (const std::string& piece : pieces) {
+      text += piece;
+      oneByOne.terminal.write(piece);
+    }
+    whole.terminal.write(text);
+    whole.terminal.flush();
+    oneByOne.terminal.flush();
+    SCOPED_TRACE("round " + std::to_string(round));
+    expectSameScreens(oneByOne, whole);
+    expectDeviceShowsTheGrid(whole);
+  }
+}
+
+// Plain ASCII goes to the device as it is, with "\r\n" for a line end and
+// after every full row.
+TEST(Terminal, PlainTextIsSentAsItIsWithALineEndAfterEveryFullRow) {
+  std::mt19937 random(3);
+  std::uniform_int_distribution<int> length(0, 200);
+  std::uniform_int_distribution<int> printable(0x20, 0x7E);
+  std::string text;
+  std::string expected;
+  int column = 0;
+  for (int line = 0; line < 200; ++line) {
+    for (int k = length(random); k > 0; --k) {
+      const char c = static_cast<char>(printable(random));
+      text += c;
+      expected += c;
+      if (++column == 80) {
+        expected += "\r\n";
+        column = 0;
+      }
+    }
+    text += '\n';
+    expected += "\r\n";
+    column = 0;
+  }
+  ScriptedConsole console;
+  console.terminal.write(text);
+  console.terminal.flush();
+  EXPECT_EQ(console.device.bytes, expected);
+  expectDeviceShowsTheGrid(console);
+}
+
+// A long screen goes out as it is written, a few kilobytes at a time (8 KiB
+// and the row that passed them), never held whole.
+TEST(Terminal, ALongScreenIsSentInPiecesAsItIsWritten) {
+  ScriptedConsole console;
+  const std::string row = std::string(60, 'x') + "\n";
+  for (int k = 0; k < 10000; ++k) console.terminal.write(row);
+  EXPECT_GT(console.device.sends, 100);
+  size_t previous = 0;
+  for (size_t end : console.device.sendEnds) {
+    EXPECT_LE(end - previous, 8u * 1024 + row.size() + 1) << "a piece of " << end - previous << " bytes";
+    previous = end;
+  }
 }
 
 }  // namespace
