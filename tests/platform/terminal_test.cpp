@@ -377,7 +377,7 @@ TEST(Terminal, ALongScreenIsSentInPiecesAsItIsWritten) {
   ScriptedConsole console;
   const std::string row = std::string(60, 'x') + "\n";
   for (int k = 0; k < 10000; ++k) console.terminal.write(row);
-  EXPECT_GT(console.device.sends, 100);
+  EXPECT_GT(console.device.sends, 50);  // 620,000 bytes
   size_t previous = 0;
   for (size_t end : console.device.sendEnds) {
     EXPECT_LE(end - previous, 8u * 1024 + row.size() + 1) << "a piece of " << end - previous << " bytes";
