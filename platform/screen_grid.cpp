@@ -38,7 +38,7 @@ void ScreenGrid::nextLine() {
     return;
   }
   top_ = (top_ + 1) % kScreenRows;
-  line(kScreenRows - 1) = kBlankRow;
+  for (Cell& cell : line(kScreenRows - 1)) cell = Cell{};
   ++scrolls_;
 }
 
