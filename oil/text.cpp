@@ -225,14 +225,17 @@ void PrintStream::put(std::string_view text) { put(text, platform::printableAsci
 
 void PrintStream::put(std::string_view text, bool plainAscii) {
   if (screen_ && plainAscii) {
-    // As it is: a full line has gone on to the next one by itself.
+    // As it is: a full line has gone on to the next one by itself. The
+    // pieces of a line go to the screen together, at its end.
     if (!text.empty()) {
       if (column_ == kLineWidth) column_ = 0;
-      column_ = (column_ + static_cast<int>(text.size()) - 1) % kLineWidth + 1;
-      screen_->writeAscii(text);
+      column_ += static_cast<int>(text.size());
+      while (column_ > kLineWidth) column_ -= kLineWidth;
+      line_ += text;
     }
     return;
   }
+  sendLine();
   out_.clear();
   for (size_t at = 0; at < text.size();) {
     // Plain ASCII a line's part at a time: one column a byte.
@@ -304,9 +307,16 @@ void PrintStream::writeNumber(float value) { writeText(numberText(value), true);
 
 void PrintStream::writeUsing(std::string_view picture, float value) { writeText(pictureText(picture, value), true); }
 
+void PrintStream::sendLine() {
+  if (line_.empty()) return;
+  screen_->writeAscii(line_);
+  line_.clear();
+}
+
 void PrintStream::endLine() {
   // A full line has already gone on to the next one on the screen.
   if (screen_) {
+    sendLine();
     if (column_ < kLineWidth) screen_->write("\n");
   } else {
     gather("\r\n");
@@ -338,6 +348,7 @@ platform::PrintOutcome PrintStream::deliver(platform::Printer& printer) {
 Console::Console(platform::Terminal& terminal) : terminal_(terminal), screen_(terminal) {}
 
 void Console::clearConsole() {
+  screen_.sendLine();
   terminal_.clear();
   terminal_.moveCursor(0, 0);
   screen_.lineStarted();
@@ -345,16 +356,21 @@ void Console::clearConsole() {
 
 // The terminal hands over a whole escape sequence as one key, so nothing of
 // an arrow or function key is left for the next input.
-void Console::awaitKey() { terminal_.readKey(); }
+void Console::awaitKey() {
+  screen_.sendLine();
+  terminal_.readKey();
+}
 
 std::string Console::readAnswer(std::string_view prompt) {
   screen_.writeText(prompt);
+  screen_.sendLine();
   std::string line = terminal_.readLine();
   screen_.lineStarted();
   return line;
 }
 
 void Console::showPrintProblem(const std::string& problem) {
+  screen_.sendLine();
   platform::showPrintProblem(terminal_, problem);
   screen_.lineStarted();
 }

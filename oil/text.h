@@ -51,6 +51,7 @@ class PrintStream {
   // The screen. Its bytes go to the terminal in pieces as they come, so a
   // long table streams at the terminal's own speed.
   explicit PrintStream(platform::Terminal& screen);
+  ~PrintStream() { sendLine(); }
   // The printer, one report as one job: the bytes go to the job a chunk at
   // a time, so a report of any length takes the same memory.
   explicit PrintStream(platform::PrintJob& job);
@@ -67,6 +68,9 @@ class PrintStream {
   void writeNumber(float value);
   void writeUsing(std::string_view picture, float value);
   void endLine();
+  // Screen only: the text of the line so far onto the screen, as before
+  // anything else uses the terminal (an input, a cleared screen).
+  void sendLine();
   // A line with nothing on it; a line that holds text is ended first.
   void emptyLine();
   void emptyLines(int count);
@@ -96,7 +100,8 @@ class PrintStream {
   platform::Terminal* screen_ = nullptr;
   platform::PrintJob* job_ = nullptr;
   std::string bytes_;
-  std::string out_;  // the bytes of one put, kept for its capacity
+  std::string out_;   // the bytes of one put, kept for its capacity
+  std::string line_;  // screen only: plain text of the line not yet on the screen
   int column_ = 0;
 };
 
@@ -127,7 +132,10 @@ class Console {
   std::string inputText(std::string_view prompt);
 
   // Sends what is still gathered for the screen.
-  void flush() { terminal_.flush(); }
+  void flush() {
+    screen_.sendLine();
+    terminal_.flush();
+  }
   // A report that did not reach the printer: the problem on a cleared
   // screen and a wait for any key.
   void showPrintProblem(const std::string& problem);

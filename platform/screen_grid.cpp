@@ -1,6 +1,7 @@
 #include "platform/screen_grid.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -38,7 +39,7 @@ void ScreenGrid::nextLine() {
     return;
   }
   top_ = (top_ + 1) % kScreenRows;
-  for (Cell& cell : line(kScreenRows - 1)) cell = Cell{};
+  line(kScreenRows - 1) = kBlankRow;
   ++scrolls_;
 }
 
@@ -86,7 +87,13 @@ size_t ScreenGrid::putAscii(std::string_view text) {
   if (cells[column_].character == kWideRightHalf && column_ > 0) cells[column_ - 1] = Cell{};
   if (after < kScreenColumns && cells[after].character == kWideRightHalf) cells[after] = Cell{};
   const char* bytes = text.data();
-  for (int c = column_; c < after; ++c) cells[c] = Cell{static_cast<unsigned char>(*bytes++), 0};
+  // A cell is its character and no mark: one 8-byte store a character.
+  static_assert(sizeof(Cell) == sizeof(std::uint64_t));
+  constexpr int kCharacterShift = std::endian::native == std::endian::little ? 0 : 32;
+  for (int c = column_; c < after; ++c) {
+    const std::uint64_t cell = static_cast<std::uint64_t>(static_cast<unsigned char>(*bytes++)) << kCharacterShift;
+    std::memcpy(static_cast<void*>(&cells[c]), &cell, sizeof cell);
+  }
   lastLine_ = ring;
   lastColumn_ = after - 1;
   column_ = after;

@@ -289,6 +289,7 @@ TEST(ScreenSide, SameRulesOnTheScreenAndAFullRowIsNotFollowedByABlankOne) {
   screen.writeText(std::string(80, '='));
   screen.endLine();
   screen.writeText("after");
+  screen.sendLine();  // as at the next input: the line so far is on the screen
   EXPECT_EQ(console.row(0), std::string(14, ' ') + " 90 " + std::string(10, ' ') + "  18.50") << console.screen();
   EXPECT_EQ(console.row(1), std::string(80, '=')) << console.screen();
   EXPECT_EQ(console.row(2), "after") << console.screen();
