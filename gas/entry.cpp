@@ -172,7 +172,11 @@ void readFormationTemperature(Console& console, GasWellStudy& study) {
 }
 
 void readPressureBase(Console& console, GasWellStudy& study) {
-  study.conditions.pressureBase = askNumber(console, "     Enter pressure base (psig)              :");
+  // Below 0 the base takes from every gauge pressure, and one far below
+  // would leave no pressure that could be typed above 0 psia.
+  static constexpr const char* kNegative = "The pressure base must be 0 or more.";
+  const Refusal negative = [](double base) { return base < 0 ? kNegative : ""; };
+  study.conditions.pressureBase = askNumber(console, "     Enter pressure base (psig)              :", negative);
 }
 
 void readPointCount(Console& console, GasWellStudy& study) {
