@@ -20,21 +20,29 @@ std::string promptAtCursor(const platform::Terminal& terminal) {
 AnsweringKeys::AnsweringKeys(std::vector<Rule> rules, bool interactive, std::size_t mostAnswers)
     : rules_(std::move(rules)), asked_(rules_.size(), 0), interactive_(interactive), mostAnswers_(mostAnswers) {}
 
-const AnsweringKeys::Rule& AnsweringKeys::ruleFor(const std::string& prompt) const {
+bool askedAgain(const std::string& previous, const std::string& next) {
+  return previous.size() >= next.size() && !next.empty() &&
+         previous.compare(previous.size() - next.size(), next.size(), next) == 0;
+}
+
+const AnsweringKeys::Rule& AnsweringKeys::ruleFor(const std::string& prompt, const std::string& screen) const {
+  if (lastRule_ && askedAgain(log_.back().prompt, prompt)) return *lastRule_;
   for (const Rule& rule : rules_)
-    if (prompt.find(rule.prompt) != std::string::npos) return rule;
+    if (prompt.find(rule.prompt) != std::string::npos && screen.find(rule.onScreen) != std::string::npos) return rule;
   throw Unanswered{prompt};
 }
 
 std::string AnsweringKeys::nextAnswer(Kind& kind) {
   const std::string prompt = terminal_ ? promptAtCursor(*terminal_) : std::string();
+  const std::string screen = terminal_ ? terminal_->screen().text() : std::string();
   if (log_.size() >= mostAnswers_) throw Unanswered{prompt};
-  const Rule& rule = ruleFor(prompt);
+  const Rule& rule = ruleFor(prompt, screen);
+  lastRule_ = &rule;
   std::size_t& asked = asked_[static_cast<std::size_t>(&rule - rules_.data())];
   const std::string& answer = rule.answers[std::min(asked, rule.answers.size() - 1)];
   ++asked;
   kind = rule.kind;
-  log_.push_back({prompt, answer, terminal_ ? terminal_->screen().text() : std::string(), terminal_ ? terminal_->row() : 0});
+  log_.push_back({prompt, answer, screen, terminal_ ? terminal_->row() : 0});
   return answer;
 }
 

@@ -18,8 +18,9 @@ struct Unanswered {
 // A user who reads the screen. At every wait for input it finds the prompt
 // (the text before the cursor on its row; where the cursor stands at the
 // start of an empty row, the last text above it) and answers with the first
-// rule whose text the prompt contains. A rule's answers are given in turn,
-// and its last one again whenever it is asked once more.
+// rule whose text the prompt contains (a prompt asked again keeps the rule
+// it had, whatever the screen shows by then). A rule's answers are given in
+// turn, and its last one again whenever it is asked once more.
 class AnsweringKeys : public platform::KeySource {
  public:
   enum class Kind { Line, Key };
@@ -30,6 +31,8 @@ class AnsweringKeys : public platform::KeySource {
     // the keyboard reader takes it, and a NUL as the key 0. Piped, a line
     // goes as its bytes. A key is the first character of its answer.
     std::vector<std::string> answers;
+    // Answers the prompt only while this text is on the screen ("": always).
+    std::string onScreen = {};
   };
   // One answer given, and where it was given.
   struct Answer {
@@ -54,7 +57,7 @@ class AnsweringKeys : public platform::KeySource {
   std::string transcript() const;
 
  private:
-  const Rule& ruleFor(const std::string& prompt) const;
+  const Rule& ruleFor(const std::string& prompt, const std::string& screen) const;
   // Finds the prompt, logs the answer and returns it with its kind.
   std::string nextAnswer(Kind& kind);
 
@@ -65,9 +68,14 @@ class AnsweringKeys : public platform::KeySource {
   const platform::Terminal* terminal_ = nullptr;
   std::deque<int> pending_;  // keys of the answer being typed
   std::vector<Answer> log_;
+  const Rule* lastRule_ = nullptr;
 };
 
 // The prompt where the cursor stands, as AnsweringKeys reads it.
 std::string promptAtCursor(const platform::Terminal& terminal);
+
+// Whether the next prompt is the previous one asked again: the same text,
+// or its end alone (BELKO asks a data point again with "? " only).
+bool askedAgain(const std::string& previous, const std::string& next);
 
 }  // namespace testing_support
