@@ -25,10 +25,14 @@ bool askedAgain(const std::string& previous, const std::string& next) {
          previous.compare(previous.size() - next.size(), next.size(), next) == 0;
 }
 
+bool askedAgain(const AnsweringKeys::Answer& previous, const AnsweringKeys::Answer& next) {
+  return previous.rule == next.rule && askedAgain(previous.prompt, next.prompt);
+}
+
 const AnsweringKeys::Rule& AnsweringKeys::ruleFor(const std::string& prompt, const std::string& screen) const {
-  if (lastRule_ && askedAgain(log_.back().prompt, prompt)) return *lastRule_;
   for (const Rule& rule : rules_)
     if (prompt.find(rule.prompt) != std::string::npos && screen.find(rule.onScreen) != std::string::npos) return rule;
+  if (lastRule_ && askedAgain(log_.back().prompt, prompt)) return *lastRule_;
   throw Unanswered{prompt};
 }
 
@@ -38,11 +42,12 @@ std::string AnsweringKeys::nextAnswer(Kind& kind) {
   if (log_.size() >= mostAnswers_) throw Unanswered{prompt};
   const Rule& rule = ruleFor(prompt, screen);
   lastRule_ = &rule;
-  std::size_t& asked = asked_[static_cast<std::size_t>(&rule - rules_.data())];
+  const auto index = static_cast<std::size_t>(&rule - rules_.data());
+  std::size_t& asked = asked_[index];
   const std::string& answer = rule.answers[std::min(asked, rule.answers.size() - 1)];
   ++asked;
   kind = rule.kind;
-  log_.push_back({prompt, answer, screen, terminal_ ? terminal_->row() : 0});
+  log_.push_back({prompt, answer, screen, terminal_ ? terminal_->row() : 0, index});
   return answer;
 }
 

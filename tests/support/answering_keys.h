@@ -18,9 +18,10 @@ struct Unanswered {
 // A user who reads the screen. At every wait for input it finds the prompt
 // (the text before the cursor on its row; where the cursor stands at the
 // start of an empty row, the last text above it) and answers with the first
-// rule whose text the prompt contains (a prompt asked again keeps the rule
-// it had, whatever the screen shows by then). A rule's answers are given in
-// turn, and its last one again whenever it is asked once more.
+// rule whose text the prompt contains (a prompt asked again that no rule
+// fits any more, its menu scrolled away, keeps the rule it had). A rule's
+// answers are given in turn, and its last one again whenever it is asked
+// once more.
 class AnsweringKeys : public platform::KeySource {
  public:
   enum class Kind { Line, Key };
@@ -40,6 +41,7 @@ class AnsweringKeys : public platform::KeySource {
     std::string answer;
     std::string screen;  // the whole screen when the prompt was answered
     int cursorRow = 0;
+    std::size_t rule = 0;  // the index of the rule that answered
   };
 
   explicit AnsweringKeys(std::vector<Rule> rules, bool interactive = true, std::size_t mostAnswers = 400);
@@ -77,5 +79,7 @@ std::string promptAtCursor(const platform::Terminal& terminal);
 // Whether the next prompt is the previous one asked again: the same text,
 // or its end alone (BELKO asks a data point again with "? " only).
 bool askedAgain(const std::string& previous, const std::string& next);
+// The same for two answers: also answered by the same rule.
+bool askedAgain(const AnsweringKeys::Answer& previous, const AnsweringKeys::Answer& next);
 
 }  // namespace testing_support

@@ -112,10 +112,13 @@ std::vector<AnsweringKeys::Rule> answeringFirst(std::vector<AnsweringKeys::Rule>
   return rules;
 }
 
-void expectReaction(const AnsweringKeys& keys, const std::string& prompt, const Expectation& expected) {
+void expectReaction(const AnsweringKeys& keys, const std::string& prompt, const Expectation& expected,
+                    const std::string& onScreen) {
   const auto& answers = keys.answers();
   std::size_t at = 0;
-  while (at < answers.size() && answers[at].prompt.find(prompt) == std::string::npos) ++at;
+  while (at < answers.size() && (answers[at].prompt.find(prompt) == std::string::npos ||
+                                 answers[at].screen.find(onScreen) == std::string::npos))
+    ++at;
   ASSERT_LT(at, answers.size()) << "the prompt never came:\n" << lastAnswers(keys);
   const bool last = at + 1 == answers.size();
   switch (expected.reaction) {
@@ -124,13 +127,13 @@ void expectReaction(const AnsweringKeys& keys, const std::string& prompt, const 
       break;
     case Reaction::AskedAgain:
       ASSERT_FALSE(last) << "the program ended";
-      EXPECT_TRUE(askedAgain(answers[at].prompt, answers[at + 1].prompt))
+      EXPECT_TRUE(askedAgain(answers[at], answers[at + 1]))
           << "asked \"" << answers[at + 1].prompt << "\" after \"" << answers[at].prompt << "\"";
       EXPECT_EQ(rowAbovePrompt(answers[at + 1]), expected.reason) << answers[at + 1].screen;
       break;
     case Reaction::Taken:
       ASSERT_FALSE(last) << "the program ended";
-      EXPECT_FALSE(askedAgain(answers[at].prompt, answers[at + 1].prompt)) << answers[at + 1].screen;
+      EXPECT_FALSE(askedAgain(answers[at], answers[at + 1])) << answers[at + 1].screen;
       break;
   }
 }

@@ -62,9 +62,11 @@ std::optional<std::string> undefinedNumberIn(const AnsweringKeys& keys, const Ca
 std::vector<AnsweringKeys::Rule> answeringFirst(std::vector<AnsweringKeys::Rule> rules, const std::string& prompt,
                                                 const std::string& text);
 
-// Checks that the first answer at the prompt was taken, asked again with
-// the reason, or ended the run, as expected.
-void expectReaction(const AnsweringKeys& keys, const std::string& prompt, const Expectation& expected);
+// Checks that the first answer at the prompt (while the text is on the
+// screen) was taken, asked again with the reason, or ended the run, as
+// expected.
+void expectReaction(const AnsweringKeys& keys, const std::string& prompt, const Expectation& expected,
+                    const std::string& onScreen = "");
 
 // The last answers of a run, for a failure message.
 std::string lastAnswers(const AnsweringKeys& keys);
