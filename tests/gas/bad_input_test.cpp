@@ -170,10 +170,6 @@ TEST(TarvoBadInput, ADecrementTooSmallToLowerPzStopsAtTheRowLimitAndThePassGoesO
   checkRun(decrement, Bad::Tiny, false, true);
 }
 
-}  // namespace
-
-namespace {
-
 // A base far below 0 once refused every pressure a user could type, so the
 // points could never be entered.
 TEST(TarvoBadInput, APressureBaseBelowZeroIsAskedAgainBeforeAnyPointDependsOnIt) {
