@@ -5,7 +5,7 @@
 // by itself, with its report as typed and no undefined number anywhere.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -42,7 +42,8 @@ std::size_t count(const std::string& text, const std::string& part) {
 }
 
 TEST(BadInputPiped, TarvoTakesRefusesOrEndsAtEachPromptAndPrintsTheNamesAsTyped) {
-  const std::string folder = e2e::temporaryFolder();
+  const e2e::ScratchFolder scratch;
+  const std::string& folder = scratch.path;
   const std::string input =
       "  " +
       lines({"P\xC3\xA9rez" + kNul + " Hermanos", "\xFF\xFEN\xC2\xBA 3", std::string(100000, 'x'), "NaN", "INF"}) +
@@ -71,11 +72,11 @@ TEST(BadInputPiped, TarvoTakesRefusesOrEndsAtEachPromptAndPrintsTheNamesAsTyped)
   const std::string header = "\n\n\n\n\n          P\xC3\xA9rez Hermanos\n          " + kReplacement + kReplacement +
                              "N\xC2\xBA 3\n          " + std::string(61, 'x') + "\n          NaN\n          INF\n";
   EXPECT_EQ(report.substr(0, header.size()), header);
-  std::system(("rm -rf " + folder).c_str());
 }
 
 TEST(BadInputPiped, BelkoRedoesRefusesOrTakesAtEachPromptAndPrintsTheNamesAsTyped) {
-  const std::string folder = e2e::temporaryFolder();
+  const e2e::ScratchFolder scratch;
+  const std::string& folder = scratch.path;
   const std::string input =
       "ab" + lines({"P\xC3\xA9rez" + kNul + " Hermanos", "\xFF\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E",  // 日本語
                     "JAN",
@@ -108,7 +109,6 @@ TEST(BadInputPiped, BelkoRedoesRefusesOrTakesAtEachPromptAndPrintsTheNamesAsType
                             "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\r\n\r\n";
   EXPECT_NE(report.find(names), std::string::npos) << report.substr(0, 300);
   EXPECT_NE(report.find("Monthly expense        1500.00\r\n"), std::string::npos) << report.substr(0, 800);
-  std::system(("rm -rf " + folder).c_str());
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 // exactly as typed.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "tests/e2e/tmux_session.h"
@@ -32,7 +31,8 @@ void typeLineWithSlip(TmuxSession& session, const std::string& text, const std::
 }
 
 TEST(Utf8Names, TarvoEditsCutsLaysOutChartsAndPrintsThemAsTyped) {
-  const std::string folder = e2e::temporaryFolder();
+  const e2e::ScratchFolder scratch;
+  const std::string& folder = scratch.path;
   const std::string report = folder + "/report.txt";
   TmuxSession tarvo("env LC_ALL=C.UTF-8 TARVO_PRINTER=" + e2e::quoted(report) + " " + kTarvo);
   ASSERT_TRUE(tarvo.waitForText("Enter any key to continue")) << tarvo.screenText();
@@ -81,11 +81,11 @@ TEST(Utf8Names, TarvoEditsCutsLaysOutChartsAndPrintsThemAsTyped) {
   const std::string header = "\n\n\n\n\n          Pérez Hermanos\n          Nº 3\n          日本語\n          " +
                              repeated("é", 61) + "\n          \n";
   EXPECT_EQ(printed.substr(0, header.size()), header);
-  std::system(("rm -rf " + folder).c_str());
 }
 
 TEST(Utf8Names, BelkoEditsThemWholeAndPrintsThemAsTypedWhereTheirColumnsFit) {
-  const std::string folder = e2e::temporaryFolder();
+  const e2e::ScratchFolder scratch;
+  const std::string& folder = scratch.path;
   const std::string report = folder + "/report";
   TmuxSession belko("env LC_ALL=C.UTF-8 BELKO_PRINTER=" + e2e::quoted(report) + " " + kBelko);
   ASSERT_TRUE(rowReads(belko, 12, "    Enter Any key"));
@@ -115,7 +115,6 @@ TEST(Utf8Names, BelkoEditsThemWholeAndPrintsThemAsTypedWhereTheirColumnsFit) {
   const std::string printed = e2e::readFile(report);
   const std::string names = "\r\n" + blanks(14) + "Pérez Hermanos\r\n" + blanks(14) + "\r\n" + wideWell + "\r\n\r\n";
   EXPECT_NE(printed.find(names), std::string::npos) << printed.substr(0, 400);
-  std::system(("rm -rf " + folder).c_str());
 }
 
 }  // namespace
