@@ -190,3 +190,40 @@ TEST(TarvoBadInput, APressureBaseBelowZeroIsAskedAgainBeforeAnyPointDependsOnIt)
 }
 
 }  // namespace
+
+namespace {
+
+// Numbers that double precision holds but the analysis cannot carry say so
+// where their result would show, and the run goes on.
+TEST(TarvoBadInput, NumbersThatOverflowTheAnalysisAreToldWhereTheirResultWouldShow) {
+  struct Case {
+    const char* prompt;
+    const char* typed;
+    bool tubing;
+    const char* told;
+  } cases[] = {
+      // on top of a base of 1e308
+      {"Enter pressure (psig) at point No.", "1.7e308", false, "Point No. 1 gives no finite P/Z; check its values."},
+      {"Enter specific gravity of gas at point No.", "1e308", false,
+       "Point No. 1: gravity 1e+308 gives a pseudo-critical pressure not above 0."},
+      {"Enter production (mcf) at point No.", "1e308", false,
+       "No trend line: these productions are too large or too close together to fit."},
+      {"Enter abandonment pressure (psig)", "1e308", false, "No projection: the production it gives is too large to show."},
+      {"Enter pressure base (psig)", "1e308", false, "No trend line: P/Z does not change with production."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + " at \"" + c.prompt + "\"");
+    std::vector<Rule> rules = answeringFirst(wellAnswers(c.tubing), c.prompt, c.typed);
+    if (std::string(c.typed) == "1.7e308") rules = answeringFirst(rules, "Enter pressure base (psig)", "1e308");
+    const TarvoRun run(rules, true);
+    ASSERT_FALSE(run.stuckAt) << *run.stuckAt << "\n" << lastAnswers(run.keys);
+    EXPECT_EQ(run.status, 0);
+    bool told = false;
+    for (const auto& answer : run.keys.answers()) told = told || answer.screen.find(c.told) != std::string::npos;
+    EXPECT_TRUE(told) << "never told \"" << c.told << "\":\n" << lastAnswers(run.keys);
+    if (const auto undefined = undefinedNumberIn(run.keys, run.device, run.printer.jobs))
+      ADD_FAILURE() << "an undefined number " << *undefined;
+  }
+}
+
+}  // namespace
