@@ -13,11 +13,20 @@ constexpr const char* kTooLarge = "That number is too large.";
 constexpr const char* kFormationTemperaturePrompt = "     Enter temperature (deg. F) of formation :";
 constexpr const char* kBelowZeroPsia = "That is below 0 psia (gauge plus pressure base).";
 
-// The first kHeaderTextLength characters of the line.
+// A combining mark belongs to the character before it: it shows nothing of
+// its own, and is no control character.
+bool isCombiningMark(char32_t c) { return platform::characterWidth(c) == 0 && c >= 0xA0; }
+
+// The first kHeaderTextLength characters of the line, each with its marks.
 std::string askText(Console& console, std::string_view prompt) {
   console.write(prompt);
   std::u32string text = platform::decodeUtf8(console.readLine());
-  if (text.size() > kHeaderTextLength) text.resize(kHeaderTextLength);
+  std::size_t characters = 0;
+  std::size_t end = 0;
+  for (; end < text.size(); ++end) {
+    if (!isCombiningMark(text[end]) && ++characters > kHeaderTextLength) break;
+  }
+  text.resize(end);
   return platform::encodeUtf8(text);
 }
 
@@ -172,7 +181,11 @@ void readFormationTemperature(Console& console, GasWellStudy& study) {
 }
 
 void readPressureBase(Console& console, GasWellStudy& study) {
-  study.conditions.pressureBase = askNumber(console, "     Enter pressure base (psig)              :");
+  // Below 0 the base takes from every gauge pressure, and one far below
+  // would leave no pressure that could be typed above 0 psia.
+  static constexpr const char* kNegative = "The pressure base must be 0 or more.";
+  const Refusal negative = [](double base) { return base < 0 ? kNegative : ""; };
+  study.conditions.pressureBase = askNumber(console, "     Enter pressure base (psig)              :", negative);
 }
 
 void readPointCount(Console& console, GasWellStudy& study) {

@@ -86,6 +86,8 @@ std::string temporaryFolder() {
   return ::mkdtemp(pattern);
 }
 
+ScratchFolder::~ScratchFolder() { std::system(("rm -rf " + quoted(path)).c_str()); }
+
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream all;

@@ -89,4 +89,14 @@ std::string quoted(const std::string& text);
 std::string temporaryFolder();
 std::string readFile(const std::string& path);
 
+// A temporary folder that goes, with all in it, when the test ends however
+// it ends.
+struct ScratchFolder {
+  ScratchFolder() : path(temporaryFolder()) {}
+  ~ScratchFolder();
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  const std::string path;
+};
+
 }  // namespace e2e

@@ -69,6 +69,20 @@ TEST(TarvoEntry, HeaderPromptsStartOnRowFourAndKeepSixtyOneCharacters) {
   EXPECT_EQ(screen.row(4), "     Enter operators name  :" + std::string(52, 'A'));
 }
 
+// "é" typed as e and a combining acute is one character: the 61st keeps its
+// accent, and a mark never counts as a character of its own.
+TEST(TarvoEntry, AHeaderTextCutAtSixtyOneCharactersKeepsTheMarksOfTheLast) {
+  const std::string accented = "e\u0301";
+  std::string typed, kept;
+  for (int k = 0; k < 70; ++k) typed += accented;
+  for (int k = 0; k < 61; ++k) kept += accented;
+  ConsoleOnScreen screen(typed + "\n" + std::string(60, 'x') + accented + "yz\n\n\n\n");
+  GasWellStudy study;
+  ASSERT_TRUE(readWellHeader(screen.console, study));
+  EXPECT_EQ(study.header.operatorName, kept);
+  EXPECT_EQ(study.header.wellName, std::string(60, 'x') + accented);
+}
+
 TEST(TarvoEntry, EmptyOperatorNameClearsTheScreenAndEndsTheHeader) {
   ConsoleOnScreen screen("\n");
   GasWellStudy study;
