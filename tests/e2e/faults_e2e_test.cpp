@@ -57,10 +57,10 @@ void typeTarvoWell(TmuxSession& tarvo) {
   ASSERT_TRUE(rowReads(tarvo, 8, "Enter P/Z projection decrements (psi)        :"));
 }
 
-// Up to the projection: a step too small to lower P/Z makes a million rows.
+// Up to the projection: a step of 0.001 psi makes a million rows.
 void startLongTarvoProjection(TmuxSession& tarvo) {
   typeTarvoWell(tarvo);
-  typeLine(tarvo, "1e-320");
+  typeLine(tarvo, "0.001");
   typeLine(tarvo, "100");
   ASSERT_TRUE(rowReads(tarvo, 16, "Enter any key to continue"));
   tarvo.type("k");

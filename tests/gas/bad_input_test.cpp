@@ -122,7 +122,7 @@ const std::vector<SweptPrompt> kPrompts = {
      each(kNoNumber, again("The GFR must be above 0."),
           {{Bad::LongDigits, again(kTooLarge)}, {Bad::MinusHuge, again("The GFR must be above 0.")}}),
      true},
-    // 1e-320 has a test of its own: it makes a million rows
+    // 1e-320 has a test of its own: it does not lower P/Z
     {"Enter P/Z projection decrements (psi)", without(kBadLines, Bad::Tiny),
      each(kNoNumber, kEnds,
           {{Bad::LongDigits, again(kTooLarge)},
@@ -163,9 +163,10 @@ TEST(TarvoBadInput, EveryPromptOfATubingWellWithLiquidsTakesRefusesOrEndsAsItsRu
 
 TEST(TarvoBadInput, PipedLinesWithNulBytesAndInvalidUtf8AreTakenAsTypedOnes) { sweep(true, false); }
 
-// A step that does not lower P/Z makes the same row for ever: the projection
-// stops at its row limit and the pass goes on to the chart and the report.
-TEST(TarvoBadInput, ADecrementTooSmallToLowerPzStopsAtTheRowLimitAndThePassGoesOn) {
+// A step that does not lower P/Z would make the same row for ever: the
+// projection stops after its first row and the pass goes on to the chart and
+// the report.
+TEST(TarvoBadInput, ADecrementTooSmallToLowerPzStopsTheRowsAndThePassGoesOn) {
   const SweptPrompt decrement{"Enter P/Z projection decrements (psi)", {Bad::Tiny}, {}};
   checkRun(decrement, Bad::Tiny, false, true);
 }
