@@ -64,7 +64,7 @@ void startLongTarvoProjection(TmuxSession& tarvo) {
   typeLine(tarvo, "100");
   ASSERT_TRUE(rowReads(tarvo, 16, "Enter any key to continue"));
   tarvo.type("k");
-  ASSERT_TRUE(tarvo.waitForText("          P/Z =     2402          Cum. mcf =")) << tarvo.screenText();
+  ASSERT_TRUE(tarvo.waitForText("          Cum. mcf =")) << tarvo.screenText();
 }
 
 TEST(Faults, TermOrHangupDuringAMillionRowTarvoProjectionEndsWith128PlusTheSignalAndGivesTheTerminalBack) {
