@@ -82,7 +82,10 @@ void appendFixed(std::string& text, double value, int width, int decimals) {
   text += digits;
 }
 
-void appendFormatted(std::string& text, std::string_view pattern, std::initializer_list<double> values) {
+namespace {
+
+void appendConversions(std::string& text, std::string_view pattern, std::initializer_list<double> values,
+                       bool figures) {
   const double* value = values.begin();
   for (std::size_t at = 0; at < pattern.size();) {
     const std::size_t conversion = std::min(pattern.find('%', at), pattern.size());
@@ -93,8 +96,20 @@ void appendFormatted(std::string& text, std::string_view pattern, std::initializ
     int decimals = 6;
     if (at < pattern.size() && pattern[at] == '.') decimals = digitsAt(pattern, ++at);
     ++at;  // the 'f'
-    if (value != values.end()) appendFixed(text, *value++, width, decimals);
+    if (value == values.end()) continue;
+    appendFixed(text, figures ? noNegativeZero(*value, decimals) : *value, width, decimals);
+    ++value;
   }
+}
+
+}  // namespace
+
+void appendFormatted(std::string& text, std::string_view pattern, std::initializer_list<double> values) {
+  appendConversions(text, pattern, values, false);
+}
+
+void appendFigures(std::string& text, std::string_view pattern, std::initializer_list<double> values) {
+  appendConversions(text, pattern, values, true);
 }
 
 double leadingNumber(std::string_view text) {

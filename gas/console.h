@@ -23,6 +23,9 @@ void appendFixed(std::string& text, double value, int width, int decimals);
 // in turn, appended to the text exactly as snprintf writes it: for the rows
 // of a long table, which printf would make the slow part of writing it.
 void appendFormatted(std::string& text, std::string_view pattern, std::initializer_list<double> values);
+// The same for a line of the program's figures, except that no figure shows
+// as "-0": a value that rounds to 0 from below is written as 0.
+void appendFigures(std::string& text, std::string_view pattern, std::initializer_list<double> values);
 
 // The decimal number the text begins with: leading blanks, an optional sign,
 // digits with an optional point and fraction, an optional exponent. What

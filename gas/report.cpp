@@ -81,7 +81,7 @@ void writeProjection(ReportStream& report, const GasWellStudy& study) {
   std::string line;
   while (const auto row = projection.next()) {
     line.clear();
-    appendFormatted(line, kProjectionRow, {noNegativeZero(row->pz, 0), noNegativeZero(row->cumulativeMcf, 0)});
+    appendFigures(line, kProjectionRow, {row->pz, row->cumulativeMcf});
     line += '\n';
     report.writeRow(line);
   }
@@ -89,8 +89,9 @@ void writeProjection(ReportStream& report, const GasWellStudy& study) {
   report.flush();
   // Not paged; in double precision, where the screen shows single.
   report.write("\n\n");
-  report.write(format(kAbandonment, noNegativeZero(study.request.abandonmentPsia, 0),
-                      noNegativeZero(abandonmentMcf(study), 0)));
+  line.clear();
+  appendFigures(line, kAbandonment, {study.request.abandonmentPsia, abandonmentMcf(study)});
+  report.write(line);
 }
 
 }  // namespace
@@ -107,10 +108,12 @@ platform::PrintOutcome printReport(platform::Printer& printer, const GasWellStud
   report.write(kTitle);
   report.write(kColumnHeads);
   report.setLine(kFirstRowLine);
+  std::string row;
   for (int k = 0; k < study.points.count; ++k) {
     const PressurePoint& point = study.points.rows[k];
-    report.writeRow(format(kPointRow, noNegativeZero(point.bottomHolePressure, 0), noNegativeZero(point.z, 3),
-                           noNegativeZero(point.pz, 0), noNegativeZero(point.cumulativeMcf, 0)));
+    row.clear();
+    appendFigures(row, kPointRow, {point.bottomHolePressure, point.z, point.pz, point.cumulativeMcf});
+    report.writeRow(row);
   }
   writeProjection(report, study);
   report.write("\f");

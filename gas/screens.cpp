@@ -37,10 +37,12 @@ void showPzTable(Console& console, const GasWellStudy& study) {
   console.write(kTitle);
   console.write(kColumnHeads);
   console.write("\n\n");
+  std::string row;
   for (int k = 0; k < study.points.count; ++k) {
     const PressurePoint& point = study.points.rows[k];
-    console.writef(kRow, noNegativeZero(point.bottomHolePressure, 0), noNegativeZero(point.z, 3),
-                   noNegativeZero(point.pz, 0), noNegativeZero(point.cumulativeMcf, 0));
+    row.clear();
+    appendFigures(row, kRow, {point.bottomHolePressure, point.z, point.pz, point.cumulativeMcf});
+    console.write(row);
   }
   for (int k = 0; k < study.points.count; ++k) {
     if (!study.points.rows[k].bottomHoleSettled) console.writef(kUnsettled, k + 1, kMaxColumnRounds);
@@ -66,13 +68,15 @@ void showProjection(Console& console, const GasWellStudy& study) {
   std::string text;
   while (const auto row = projection.next()) {
     text.clear();
-    appendFormatted(text, kRow, {noNegativeZero(row->pz, 0), noNegativeZero(row->cumulativeMcf, 0)});
+    appendFigures(text, kRow, {row->pz, row->cumulativeMcf});
     console.write(text);
   }
   if (projection.cut()) console.write(projectionCutText(projection) + "\n");
   // Shown in single precision; the printed report shows it in double.
   const float abandonment = static_cast<float>(abandonmentMcf(study));
-  console.writef(kAbandonment, noNegativeZero(study.request.abandonmentPsia, 0), noNegativeZero(abandonment, 0));
+  text.clear();
+  appendFigures(text, kAbandonment, {study.request.abandonmentPsia, abandonment});
+  console.write(text);
   console.write("\n");
 }
 

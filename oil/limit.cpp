@@ -17,7 +17,6 @@ constexpr std::array<std::string_view, 3> kMenuItems = {
 
 // Both screen columns put "Economic Limit" in column 31.
 constexpr std::array<std::string_view, 2> kLimitLines = {"   Economic Limit", "    Economic Limit"};
-constexpr std::array<int, 2> kScreenHeadingColumns = {28, 27};
 constexpr std::array<int, 2> kScreenLinesAfterTitle = {1, 2};
 constexpr int kPaperHeadingColumn = 35;
 
@@ -35,7 +34,7 @@ void projectToEconomicLimit(Console& console, BelkoRecords& records, DeclineCurv
   if (stream.onScreen()) {
     console.clearConsole();
     stream.emptyLine();
-    writeHeadingLines(stream, curve, forCurve(curve, kScreenHeadingColumns));
+    writeHeadingLines(stream, curve, screenHeadingColumn(curve));
     stream.emptyLines(forCurve(curve, kScreenLinesAfterTitle));
     startPass(records);
     writeColumnHeadings(stream);

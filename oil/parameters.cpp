@@ -16,44 +16,34 @@ constexpr std::string_view kSelectPrompt = "     Select  ";
 // every letter, and "8" with anything after it.
 constexpr std::string_view kLastItem = "8";
 
-// One line of the menu. The two changes are kept per month and shown and
-// typed per year: `perTyped` is 12 for them and 1 for the rest.
+// One line of the menu, for the economic value of the same place.
 struct ParameterItem {
   std::string_view text;  // after the indent; its trailing blanks fill the label to 48
-  std::string_view picture;
   std::string_view prompt;
-  float WellEconomics::*field;
-  double perTyped;
   Console::Refusal refusal;
 };
 
-constexpr std::array<ParameterItem, 8> kItems = {{
-    {"1-Price per barrel       ", "####.##", "     Enter price per barrel  ", &WellEconomics::oilPrice, 1, nullptr},
-    {"2-Annual price change    ", "####.####", "     Enter annual price change  ", &WellEconomics::monthlyPriceChange,
-     12, annualChangeRefusal},
-    {"3-State tax              ", "####.####", "     Enter state tax  ", &WellEconomics::severanceTax, 1, nullptr},
-    {"4-Monthly expense        ", "####.##", "     Enter monthly operating expense  ", &WellEconomics::monthlyExpense, 1,
-     nullptr},
-    {"5-Annual expense change  ", "####.####", "     Enter annual expense change  ",
-     &WellEconomics::monthlyExpenseChange, 12, annualChangeRefusal},
-    {"6-Divison order interest ", "####.######", "     Enter division order interest  ",
-     &WellEconomics::divisionOrderInterest, 1, nullptr},
-    {"7-Working interest       ", "####.######", "     Enter working interest  ", &WellEconomics::workingInterest, 1,
-     nullptr},
-    {"8-Annual Interest rate   ", "####.####", "     Enter annual interest rate  ", &WellEconomics::annualInterestRate,
-     1, interestRateRefusal},
+constexpr std::array<ParameterItem, kEconomicValues.size()> kItems = {{
+    {"1-Price per barrel       ", "     Enter price per barrel  ", nullptr},
+    {"2-Annual price change    ", "     Enter annual price change  ", annualChangeRefusal},
+    {"3-State tax              ", "     Enter state tax  ", nullptr},
+    {"4-Monthly expense        ", "     Enter monthly operating expense  ", nullptr},
+    {"5-Annual expense change  ", "     Enter annual expense change  ", annualChangeRefusal},
+    {"6-Divison order interest ", "     Enter division order interest  ", nullptr},
+    {"7-Working interest       ", "     Enter working interest  ", nullptr},
+    {"8-Annual Interest rate   ", "     Enter annual interest rate  ", interestRateRefusal},
 }};
 
-float shownValue(const ParameterItem& item, const WellEconomics& economics) {
-  const float stored = economics.*item.field;
-  return item.perTyped == 1 ? stored : toSingle(stored * item.perTyped);
-}
-
-void storeTyped(const ParameterItem& item, WellEconomics& economics, float typed) {
-  economics.*item.field = item.perTyped == 1 ? typed : toSingle(typed / item.perTyped);
+void storeTyped(const EconomicValue& value, WellEconomics& economics, float typed) {
+  economics.*value.field = value.perShown == 1 ? typed : toSingle(typed / value.perShown);
 }
 
 }  // namespace
+
+float shownValue(const EconomicValue& value, const WellEconomics& economics) {
+  const float stored = economics.*value.field;
+  return value.perShown == 1 ? stored : toSingle(stored * value.perShown);
+}
 
 DialogueState runParameterMenu(Console& console, WellEconomics& economics) {
   console.clearConsole();
@@ -61,9 +51,9 @@ DialogueState runParameterMenu(Console& console, WellEconomics& economics) {
   screen.emptyLines(4);
   screen.writeLine(kTitle);
   screen.emptyLines(2);
-  for (const ParameterItem& item : kItems) {
-    screen.writeText(std::string(kItemIndent) + std::string(item.text));
-    screen.writeUsing(item.picture, shownValue(item, economics));
+  for (std::size_t k = 0; k < kItems.size(); ++k) {
+    screen.writeText(std::string(kItemIndent) + std::string(kItems[k].text));
+    screen.writeUsing(kEconomicValues[k].picture, shownValue(kEconomicValues[k], economics));
     screen.endLine();
   }
   screen.emptyLines(3);
@@ -72,9 +62,10 @@ DialogueState runParameterMenu(Console& console, WellEconomics& economics) {
   const std::string selection = console.inputText(kSelectPrompt);
   screen.emptyLine();
   if (selection.empty() || selection > kLastItem) return DialogueState::MainMenu;
-  for (const ParameterItem& item : kItems) {
+  for (std::size_t k = 0; k < kItems.size(); ++k) {
+    const ParameterItem& item = kItems[k];
     if (selection == item.text.substr(0, 1)) {
-      storeTyped(item, economics, console.inputNumber(item.prompt, false, item.refusal));
+      storeTyped(kEconomicValues[k], economics, console.inputNumber(item.prompt, false, item.refusal));
       return DialogueState::ParameterMenu;
     }
   }

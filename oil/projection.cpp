@@ -78,6 +78,8 @@ void writeStopLine(PrintStream& stream, std::string_view text) {
 
 std::string_view projectionTitle(DeclineCurve curve) { return forCurve(curve, kTitles); }
 
+int screenHeadingColumn(DeclineCurve curve) { return forCurve(curve, kHeadingColumns); }
+
 std::string_view projectionCountRefusal(float count) {
   if (count > kMostProjections) return kCountRefusal;
   return {};
@@ -180,14 +182,14 @@ void runMonthLoop(PrintStream& stream, BelkoRecords& records, DeclineCurve curve
   ProjectionState& p = records.projection;
   const bool toTheLimit = rule == StoppingRule::EconomicLimit;
   const float lastMonth = toTheLimit ? kLimitMonths : p.projectionCount;
-  // Months shown since the last period line.
-  bool periodOpen = false;
   // A single counts whole months exactly up to the largest count taken, and
   // the loop ends at the last month itself.
   for (float month = 1; month <= lastMonth; month = addedTo(month, 1)) {
     if (!projectMonth(records, curve, month, addedTo(records.history.pointCount, month)) || !sumsCanTake(p)) {
-      // The table ends with the last month that could be shown.
-      if (periodOpen) writePeriodLine(stream, p, kAccruedLabel);
+      // The table ends with the last month that could be shown: months have
+      // been shown since the last period line unless this is the first one
+      // or a December has just closed a year.
+      if (month > 1 && records.history.monthIndex != 0) writePeriodLine(stream, p, kAccruedLabel);
       writeStopLine(stream, beyondSingleLine(month));
       return;
     }
@@ -199,7 +201,6 @@ void runMonthLoop(PrintStream& stream, BelkoRecords& records, DeclineCurve curve
       if (toTheLimit && !limitReached) writeStopLine(stream, kLimitNotReached);
       return;
     }
-    periodOpen = records.history.monthIndex != 0;
   }
 }
 
@@ -207,7 +208,7 @@ DialogueState runProjection(Console& console, BelkoRecords& records, platform::P
   PrintStream& screen = console.screen();
   if (curve == DeclineCurve::Exponential) console.clearConsole();
   screen.emptyLines(forCurve(curve, kHeadingLinesAbove));
-  screen.tabTo(forCurve(curve, kHeadingColumns));
+  screen.tabTo(screenHeadingColumn(curve));
   screen.writeLine(projectionTitle(curve));
   screen.emptyLines(kLinesAfterHeading);
   records.projection.projectionCount = console.inputNumber(kCountPrompt, false, projectionCountRefusal);

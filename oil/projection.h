@@ -31,6 +31,8 @@ const T& forCurve(DeclineCurve curve, const std::array<T, 2>& table) {
 
 // "Hyperbolic projection" or "Exponential projection".
 std::string_view projectionTitle(DeclineCurve curve);
+// The screen column (from 1) of a projection's heading lines.
+int screenHeadingColumn(DeclineCurve curve);
 
 // Why a typed number of projections cannot be taken, or empty when it can.
 std::string_view projectionCountRefusal(float count);

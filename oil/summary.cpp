@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "oil/parameters.h"
 #include "oil/single.h"
 
 namespace {
@@ -35,23 +36,12 @@ constexpr std::string_view kPrintQuestion = "Is a print out desired (Y/N) ";
 constexpr std::string_view kPrinterSetup = "\x1bN\x06";  // ESC "N" 6
 constexpr std::string_view kFormFeed = "\f";
 
-// The parameter lines of the report: zone 2, a 23-character label, and the
-// value through its picture.
-struct ParameterLine {
-  std::string_view label;
-  std::string_view picture;
-  float (*value)(const WellEconomics&);
+// The labels of the report's parameter lines (23 characters each), for the
+// economic values of the same place.
+constexpr std::array<std::string_view, kEconomicValues.size()> kParameterLabels = {
+    "Price per bbl.         ", "Annual increase        ", "Severance tax          ", "Monthly expense        ",
+    "Annual increase        ", "Revenue interest       ", "Working interest       ", "Cash flow discounted @ ",
 };
-constexpr std::array<ParameterLine, 8> kParameterLines = {{
-    {"Price per bbl.         ", "####.##", [](const WellEconomics& e) { return e.oilPrice; }},
-    {"Annual increase        ", "####.####", [](const WellEconomics& e) { return toSingle(e.monthlyPriceChange * 12.0); }},
-    {"Severance tax          ", "####.####", [](const WellEconomics& e) { return e.severanceTax; }},
-    {"Monthly expense        ", "####.##", [](const WellEconomics& e) { return e.monthlyExpense; }},
-    {"Annual increase        ", "####.####", [](const WellEconomics& e) { return toSingle(e.monthlyExpenseChange * 12.0); }},
-    {"Revenue interest       ", "####.######", [](const WellEconomics& e) { return e.divisionOrderInterest; }},
-    {"Working interest       ", "####.######", [](const WellEconomics& e) { return e.workingInterest; }},
-    {"Cash flow discounted @ ", "####.####", [](const WellEconomics& e) { return e.annualInterestRate; }},
-}};
 
 void writeInZoneTwo(PrintStream& stream, std::string_view text) {
   stream.nextZone();
@@ -103,10 +93,10 @@ void writeParameterBlock(PrintStream& paper, const WellEconomics& economics) {
   writeInZoneTwo(paper, economics.operatorName);
   writeInZoneTwo(paper, economics.wellName);
   paper.emptyLine();
-  for (const ParameterLine& line : kParameterLines) {
+  for (std::size_t k = 0; k < kParameterLabels.size(); ++k) {
     paper.nextZone();
-    paper.writeText(line.label);
-    paper.writeUsing(line.picture, line.value(economics));
+    paper.writeText(kParameterLabels[k]);
+    paper.writeUsing(kEconomicValues[k].picture, shownValue(kEconomicValues[k], economics));
     paper.endLine();
   }
 }
