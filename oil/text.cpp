@@ -235,6 +235,10 @@ void PrintStream::put(std::string_view text, bool plainAscii) {
     }
     return;
   }
+  putCounted(text);
+}
+
+void PrintStream::putCounted(std::string_view text) {
   sendLine();
   out_.clear();
   for (size_t at = 0; at < text.size();) {

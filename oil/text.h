@@ -94,6 +94,8 @@ class PrintStream {
   void put(std::string_view text);
   // As above, told whether the text is all printable ASCII characters.
   void put(std::string_view text, bool plainAscii);
+  // Text that is not plain ASCII, or any text for the printer.
+  void putCounted(std::string_view text);
   void writeText(std::string_view text, bool plainAscii);
   void gather(std::string_view bytes);
 
