@@ -170,6 +170,8 @@ void Console::printCentred(std::string_view text) {
 
 void Console::write(std::string_view text) { terminal_.write(text); }
 
+void Console::writeTableRow(std::string_view row) { terminal_.writeAsciiLine(row); }
+
 void Console::writef(const char* pattern, ...) {
   std::va_list arguments;
   va_start(arguments, pattern);

@@ -52,6 +52,8 @@ class Console {
   void printCentred(std::string_view text);
 
   void write(std::string_view text);
+  // One row of a long table: printable ASCII text and then the line end.
+  void writeTableRow(std::string_view row);
   void writef(const char* pattern, ...) __attribute__((format(printf, 2, 3)));
 
   // One key, not echoed; its code.

@@ -54,7 +54,7 @@ void showPzTable(Console& console, const GasWellStudy& study) {
 
 void showProjection(Console& console, const GasWellStudy& study) {
   static constexpr const char* kHeading = "                    Projected production at P/Z indicated\n\n";
-  static constexpr const char* kRow = "          P/Z =     %4.0f          Cum. mcf =     %12.0f\n";
+  static constexpr const char* kRow = "          P/Z =     %4.0f          Cum. mcf =     %12.0f";
   static constexpr const char* kAbandonment = "\n\n               Cumulative mcf at %4.0f psia = %12.0f\n";
   console.clearForPrompt();
   console.write(kHeading);
@@ -69,7 +69,7 @@ void showProjection(Console& console, const GasWellStudy& study) {
   while (const auto row = projection.next()) {
     text.clear();
     appendFigures(text, kRow, {row->pz, row->cumulativeMcf});
-    console.write(text);
+    console.writeTableRow(text);
   }
   if (projection.cut()) console.write(projectionCutText(projection) + "\n");
   // Shown in single precision; the printed report shows it in double.

@@ -320,8 +320,12 @@ void PrintStream::sendLine() {
 void PrintStream::endLine() {
   // A full line has already gone on to the next one on the screen.
   if (screen_) {
-    sendLine();
-    if (column_ < kLineWidth) screen_->write("\n");
+    if (column_ < kLineWidth) {
+      screen_->writeAsciiLine(line_);
+      line_.clear();
+    } else {
+      sendLine();
+    }
   } else {
     gather("\r\n");
   }

@@ -43,6 +43,22 @@ void ScreenGrid::nextLine() {
   ++scrolls_;
 }
 
+void ScreenGrid::newLines(long count) {
+  if (count <= 0) return;
+  lastLine_ = -1;
+  column_ = 0;
+  const long down = std::min(count, static_cast<long>(kScreenRows - 1 - row_));
+  row_ += static_cast<int>(down);
+  const long scrolled = count - down;
+  // After a screenful of scrolls every row is blank, and more change nothing
+  // but the count.
+  for (long k = 0; k < std::min(scrolled, static_cast<long>(kScreenRows)); ++k) {
+    top_ = (top_ + 1) % kScreenRows;
+    line(kScreenRows - 1) = kBlankRow;
+  }
+  scrolls_ += scrolled;
+}
+
 void ScreenGrid::place(int row, int column, char32_t character, int width) {
   Row& cells = line(row);
   if (cells[column].character == kWideRightHalf && column > 0) cells[column - 1] = Cell{};

@@ -40,6 +40,8 @@ class ScreenGrid {
   // Printable ASCII characters (see printableAsciiLength), as put writes them
   // one by one, as many as fit in the rest of the cursor's row; how many.
   size_t putAscii(std::string_view text);
+  // As many "\n" as the count, at once.
+  void newLines(long count);
   // Sets one cell without moving the cursor.
   void setCell(int row, int column, char32_t character);
 

@@ -88,11 +88,43 @@ void Terminal::putAscii(std::string_view text) {
 }
 
 void Terminal::writeAscii(std::string_view text) {
+  settle();
   putAscii(text);
   if (pending_.size() >= kSendAtOnce) flush();
 }
 
+void Terminal::writeAsciiLine(std::string_view text) {
+  // A line that would wrap, or one that does not start a row, as any text.
+  if (text.size() >= static_cast<size_t>(kScreenColumns) || column() != 0) {
+    writeAscii(text);
+    write("\n");
+    return;
+  }
+  pending_ += text;
+  pending_ += "\r\n";
+  if (heldCount_ == kScreenRows) {
+    heldFirst_ = (heldFirst_ + 1) % kScreenRows;
+    --heldCount_;
+    ++heldSkipped_;
+  }
+  heldLines_[(heldFirst_ + heldCount_) % kScreenRows].assign(text);
+  ++heldCount_;
+  if (pending_.size() >= kSendAtOnce) flush();
+}
+
+void Terminal::settle() const {
+  if (heldCount_ == 0) return;
+  grid_.newLines(heldSkipped_);
+  for (int k = 0; k < heldCount_; ++k) {
+    grid_.putAscii(heldLines_[(heldFirst_ + k) % kScreenRows]);
+    grid_.put(U'\n');
+  }
+  heldCount_ = 0;
+  heldSkipped_ = 0;
+}
+
 void Terminal::write(std::string_view text) {
+  settle();
   for (size_t at = 0; at < text.size();) {
     // A run of plain ASCII, the bulk of every screen, goes into the grid and
     // out to the device a row's part at a time.
@@ -120,12 +152,14 @@ void Terminal::write(std::string_view text) {
 void Terminal::sendCursor() { appendCursorPosition(pending_, grid_.row(), grid_.column()); }
 
 void Terminal::clear() {
+  settle();
   grid_.clear();
   pending_ += "\x1b[2J";
   sendCursor();
 }
 
 void Terminal::moveCursor(int row, int column) {
+  settle();
   grid_.moveCursor(row, column);
   sendCursor();
 }
@@ -170,6 +204,7 @@ void Terminal::flush() {
 }
 
 void Terminal::redraw() {
+  settle();
   if (graphics_) {
     pending_ += kEnterGraphics;
     pending_ += graphicsDrawn_;
@@ -196,6 +231,7 @@ bool Terminal::keyWaiting(int milliseconds) {
 }
 
 std::string Terminal::readLine() {
+  settle();
   flush();
   if (keys_.interactive()) return editLine();
   std::string line = cleanLine(keys_.readScriptLine());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -88,6 +89,11 @@ class Terminal {
   // Text that is known to hold only printable ASCII characters (see
   // printableAsciiLength), as write takes it, without looking for others.
   void writeAscii(std::string_view text);
+  // A line of printable ASCII characters, then the line end: as write of
+  // the text and "\n". The lines of a table that scrolls go to the device
+  // as they come, but only the last screenful of them is put in the grid,
+  // when it is next looked at: the lines before would scroll away.
+  void writeAsciiLine(std::string_view text);
   // Every cell blank; the cursor does not move.
   void clear();
   // Row and column counted from 0 from the top-left corner.
@@ -118,19 +124,35 @@ class Terminal {
   // graphics screen, what was drawn on it.
   void redraw();
 
-  const ScreenGrid& screen() const { return grid_; }
-  int row() const { return grid_.row(); }
-  int column() const { return grid_.column(); }
+  const ScreenGrid& screen() const {
+    settle();
+    return grid_;
+  }
+  int row() const {
+    settle();
+    return grid_.row();
+  }
+  // After a held line the cursor is at the start of the next one.
+  int column() const { return heldCount_ > 0 ? 0 : grid_.column(); }
 
  private:
   void put(char32_t character);
   void putAscii(std::string_view text);
   void sendCursor();
+  // The held lines into the grid.
+  void settle() const;
   std::string editLine();
 
   KeySource& keys_;
   ScreenDevice& device_;
-  ScreenGrid grid_;
+  // Brought up to date with the held lines whenever it is looked at.
+  mutable ScreenGrid grid_;
+  // The last screenful of lines sent but not yet in the grid (a ring), and
+  // how many lines before them scrolled away unwritten.
+  mutable std::array<std::string, kScreenRows> heldLines_;
+  mutable int heldFirst_ = 0;
+  mutable int heldCount_ = 0;
+  mutable long heldSkipped_ = 0;
   std::string pending_;
   bool graphics_ = false;
   std::string graphicsDrawn_;  // since enterGraphics, for redraw

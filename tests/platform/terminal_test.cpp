@@ -341,6 +341,70 @@ TEST(Terminal, ATextWrittenAtOnceLeavesWhatItsCharactersWrittenOneByOneLeave) {
   }
 }
 
+// Lines written as lines (a table that scrolls) leave the screen, the cursor,
+// the scroll count and the device's bytes just as the same text written with
+// its line ends does, whatever comes between them: other text, wide
+// characters, cursor moves, a cleared screen, lines that wrap.
+TEST(Terminal, LinesWrittenAsLinesLeaveWhatTheirTextWithLineEndsLeaves) {
+  std::mt19937 random(11);
+  std::uniform_int_distribution<int> step(0, 19);
+  std::uniform_int_distribution<int> length(0, 90);
+  std::uniform_int_distribution<int> printable(0x20, 0x7E);
+  std::uniform_int_distribution<int> place(0, 30);
+  for (int round = 0; round < 30; ++round) {
+    ScriptedConsole asLines;
+    ScriptedConsole asText;
+    for (int k = 0; k < 400; ++k) {
+      const int chosen = step(random);
+      if (chosen < 15) {
+        // A burst of lines, some of them more than a screenful.
+        for (int lines = place(random) * 2; lines >= 0; --lines) {
+          std::string line;
+          for (int n = length(random); n > 0; --n) line += static_cast<char>(printable(random));
+          asLines.terminal.writeAsciiLine(line);
+          asText.terminal.write(line + "\n");
+        }
+      } else if (chosen < 17) {
+        const std::string other = chosen == 15 ? "\u65e5x" : "ab\u0301";
+        asLines.terminal.write(other);
+        asText.terminal.write(other);
+      } else if (chosen < 19) {
+        const int row = place(random) % 25, column = place(random) * 2;
+        asLines.terminal.moveCursor(row, column);
+        asText.terminal.moveCursor(row, column);
+      } else {
+        asLines.terminal.clear();
+        asText.terminal.clear();
+      }
+      if (k % 97 == 0) {
+        asLines.terminal.flush();
+        asText.terminal.flush();
+      }
+    }
+    asLines.terminal.flush();
+    asText.terminal.flush();
+    SCOPED_TRACE("round " + std::to_string(round));
+    expectSameScreens(asText, asLines);
+    EXPECT_EQ(asLines.terminal.screen().scrolls(), asText.terminal.screen().scrolls());
+    expectDeviceShowsTheGrid(asLines);
+  }
+}
+
+// Many lines at once: only a screenful of them can still be seen, and the
+// grid shows it as the lines one by one would.
+TEST(Terminal, AThousandLinesLeaveTheLastScreenfulAndTheirScrolls) {
+  ScriptedConsole console;
+  console.terminal.moveCursor(3, 0);
+  for (int k = 1; k <= 1000; ++k) console.terminal.writeAsciiLine("line " + std::to_string(k));
+  EXPECT_EQ(console.row(0), "line 977");
+  EXPECT_EQ(console.row(23), "line 1000");
+  EXPECT_EQ(console.row(24), "");
+  EXPECT_EQ(console.terminal.row(), 24);
+  EXPECT_EQ(console.terminal.screen().scrolls(), 1000 + 3 - 24);
+  console.terminal.flush();
+  expectDeviceShowsTheGrid(console);
+}
+
 // Plain ASCII goes to the device as it is, with "\r\n" for a line end and
 // after every full row.
 TEST(Terminal, PlainTextIsSentAsItIsWithALineEndAfterEveryFullRow) {
