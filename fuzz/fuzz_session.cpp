@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <unordered_set>
 
 namespace fuzzing {
 
@@ -23,7 +25,23 @@ int keyOfByte(uint8_t byte) {
   return static_cast<int>(kWideAndAccented[byte % std::size(kWideAndAccented)]);
 }
 
+// Thrown to end a run whose table has shown that it moves on.
+struct LongTableEnded {};
+
 }  // namespace
+
+bool showsProgress(std::string_view piece) {
+  std::unordered_set<std::string_view> distinct;
+  size_t lines = 0;
+  for (size_t at = 0; at < piece.size();) {
+    size_t end = piece.find('\n', at);
+    if (end == std::string_view::npos) break;  // the last, unfinished line
+    distinct.insert(piece.substr(at, end - at));
+    ++lines;
+    at = end + 1;
+  }
+  return lines >= 16 && distinct.size() * 2 >= lines;
+}
 
 [[noreturn]] void fail(const char* what, const std::string& detail) {
   std::fprintf(stderr, "\n*** %s: %s\n", what, detail.c_str());
@@ -71,14 +89,25 @@ std::string FuzzKeys::readScriptLine() {
 }
 
 void WatchedScreen::send(std::string_view bytes) {
+  if (endedLong_) return;
   if (keys_.taken() != lastKey_) {
     lastKey_ = keys_.taken();
     sinceKey_ = 0;
+    recent_.clear();
   }
   sinceKey_ += bytes.size();
-  if (sinceKey_ > kMaxBytesPerKey) fail("no end", "more than " + std::to_string(kMaxBytesPerKey) + " bytes for one key");
   scan_.feed(bytes);
   if (!scan_.found().empty()) fail("undefined number on the screen", scan_.found());
+  recent_.append(bytes);
+  if (recent_.size() > kRecentBytes) recent_.erase(0, recent_.size() - kRecentBytes);
+  if (sinceKey_ > kProgressCheckBytes) {
+    if (!showsProgress(recent_)) {
+      fail("no end", "more than " + std::to_string(kProgressCheckBytes) +
+                         " bytes for one key, and the same lines again and again");
+    }
+    endedLong_ = true;
+    throw LongTableEnded{};
+  }
 }
 
 void runDialogue(Dialogue dialogue, const uint8_t* data, size_t size) {
@@ -90,6 +119,7 @@ void runDialogue(Dialogue dialogue, const uint8_t* data, size_t size) {
     const int status = dialogue(terminal, printer);
     if (status != 0) fail("exit status", std::to_string(status));
   } catch (const testing_support::InputEnded&) {
+  } catch (const LongTableEnded&) {
   }
   terminal.flush();
   screen.scan().finish();

@@ -19,17 +19,26 @@
 // ASCII ("é", "º" and wide ones). The run ends where the bytes end.
 //
 // A run fails (the process aborts with a message) on output that holds a
-// number without a value ("inf", "nan"), on more than kMaxBytesPerKey of
-// output or kMaxPollsPerKey looks for a key between two keys read (a run
-// that would not end), and on a dialogue that returns a status other than 0.
+// number without a value ("inf", "nan"), on kMaxPollsPerKey looks for a key
+// between two keys read, and on a dialogue that returns a status other than 0.
 // Crashes and undefined behaviour are the sanitizers' to catch.
+//
+// A long table for one key is legitimate work: BELKO takes counts of up to
+// 16,777,216 months and TARVO projects up to 1,000,000 rows, well over a
+// gigabyte of screen. So when one key has brought kProgressCheckBytes, the
+// lines of the latest piece tell a table that moves on (most of its lines
+// differ: months, figures) from a loop that writes the same thing again and
+// again. The first ends the run quietly there, as if the input had ended;
+// the second fails as a run that would not end.
 
 namespace fuzzing {
 
-// Above the largest screen either program writes for one key: a projection
-// of a million rows at about 64 bytes each.
-inline constexpr size_t kMaxBytesPerKey = size_t{96} << 20;
+inline constexpr size_t kProgressCheckBytes = size_t{2} << 20;
 inline constexpr long kMaxPollsPerKey = 1000;
+
+// Whether a piece of screen output moves on: at least half of its lines
+// (at least 16 of them) differ from each other.
+bool showsProgress(std::string_view piece);
 
 class FuzzKeys : public platform::KeySource {
  public:
@@ -56,11 +65,16 @@ class WatchedScreen : public platform::ScreenDevice {
   explicit WatchedScreen(FuzzKeys& keys) : keys_(keys), scan_(keys.typedLines()) {}
   void send(std::string_view bytes) override;
   testing_support::UndefinedNumberScan& scan() { return scan_; }
+  // Set once a long table has shown its progress; nothing more is looked at.
+  bool endedLong() const { return endedLong_; }
 
  private:
   FuzzKeys& keys_;
+  bool endedLong_ = false;
   testing_support::UndefinedNumberScan scan_;
   size_t sinceKey_ = 0;  // bytes sent since the key last taken
+  static constexpr size_t kRecentBytes = 64 << 10;
+  std::string recent_;  // the last of them, for telling progress
   size_t lastKey_ = 0;
 };
 
