@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "gas/figures.h"
 #include "gas/pressure.h"
 #include "platform/screen_grid.h"
 
