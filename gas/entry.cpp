@@ -1,5 +1,6 @@
 #include "gas/entry.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "gas/figures.h"
@@ -18,14 +19,19 @@ constexpr const char* kBelowZeroPsia = "That is below 0 psia (gauge plus pressur
 // its own, and is no control character.
 bool isCombiningMark(char32_t c) { return platform::characterWidth(c) == 0 && c >= 0xA0; }
 
-// The first kHeaderTextLength characters of the line, each with its marks.
+// The characters of the line that fit in kHeaderColumns columns, each with
+// its marks: a wide character takes two, and one that would pass the last
+// column is left out whole, with what follows it. A control character takes
+// one, as on paper.
 std::string askText(Console& console, std::string_view prompt) {
   console.write(prompt);
   std::u32string text = platform::decodeUtf8(console.readLine());
-  std::size_t characters = 0;
+  std::size_t columns = 0;
   std::size_t end = 0;
   for (; end < text.size(); ++end) {
-    if (!isCombiningMark(text[end]) && ++characters > kHeaderTextLength) break;
+    if (isCombiningMark(text[end])) continue;
+    columns += static_cast<std::size_t>(std::max(platform::characterWidth(text[end]), 1));
+    if (columns > kHeaderColumns) break;
   }
   text.resize(end);
   return platform::encodeUtf8(text);

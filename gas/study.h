@@ -11,8 +11,10 @@ namespace tarvo {
 
 inline constexpr int kMaxPoints = 36;
 inline constexpr int kChartCapacity = 200;
-// A header text field holds 62 characters including its terminator.
-inline constexpr std::size_t kHeaderTextLength = 61;
+// A header text takes at most as many columns as 61 ASCII characters, the
+// most its field of 62 with the terminator holds, so that it never widens
+// a report line.
+inline constexpr std::size_t kHeaderColumns = 61;
 
 struct WellHeader {
   std::string operatorName;
