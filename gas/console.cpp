@@ -9,23 +9,23 @@
 
 namespace tarvo {
 
-double leadingNumber(std::string_view text) {
+TypedNumber typedNumber(std::string_view line) {
   std::size_t at = 0;
-  auto isDigit = [&](std::size_t i) { return i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); };
-  while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+  auto isDigit = [&](std::size_t i) { return i < line.size() && std::isdigit(static_cast<unsigned char>(line[i])); };
+  while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
   const std::size_t start = at;
-  if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+  if (at < line.size() && (line[at] == '+' || line[at] == '-')) ++at;
   std::size_t digits = 0;
   for (; isDigit(at); ++at) ++digits;
-  if (at < text.size() && text[at] == '.') {
+  if (at < line.size() && line[at] == '.') {
     ++at;
     for (; isDigit(at); ++at) ++digits;
   }
-  if (digits == 0) return 0;
+  if (digits == 0) return {};
   std::size_t end = at;
-  if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+  if (at < line.size() && (line[at] == 'e' || line[at] == 'E')) {
     std::size_t exponent = at + 1;
-    if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-')) ++exponent;
+    if (exponent < line.size() && (line[exponent] == '+' || line[exponent] == '-')) ++exponent;
     if (isDigit(exponent)) {
       while (isDigit(exponent)) ++exponent;
       end = exponent;
@@ -33,9 +33,11 @@ double leadingNumber(std::string_view text) {
   }
   // Only the scanned characters reach strtod, so "inf", "nan" and hex
   // numbers are not numbers here.
-  const std::string number(text.substr(start, end - start));
-  return std::strtod(number.c_str(), nullptr);
+  const std::string number(line.substr(start, end - start));
+  return {std::strtod(number.c_str(), nullptr), end < line.size() && line[end] == ',' && isDigit(end + 1)};
 }
+
+double leadingNumber(std::string_view text) { return typedNumber(text).value; }
 
 void Console::clearScreen() { terminal_.clear(); }
 
@@ -74,10 +76,12 @@ int Console::waitForKey() { return terminal_.readKey(); }
 
 std::string Console::readLine() { return terminal_.readLine(); }
 
-double Console::readNumber() {
+TypedNumber Console::readTypedNumber() {
   inputLine_ = readLine();
-  return leadingNumber(inputLine_);
+  return typedNumber(inputLine_);
 }
+
+double Console::readNumber() { return readTypedNumber().value; }
 
 void Console::pause() { terminal_.keyWaiting(1000); }
 

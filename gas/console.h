@@ -10,10 +10,20 @@
 
 namespace tarvo {
 
-// The decimal number the text begins with: leading blanks, an optional sign,
-// digits with an optional point and fraction, an optional exponent. What
-// follows it is ignored; a text that does not begin with a number gives 0.
-// A number beyond double precision's range gives an infinity.
+// A typed line read as a number.
+struct TypedNumber {
+  // The decimal number the line begins with: leading blanks, an optional
+  // sign, digits with an optional point and fraction, an optional exponent.
+  // What follows it is ignored; a line that does not begin with a number
+  // gives 0. A number beyond double precision's range gives an infinity.
+  double value = 0;
+  // A comma and a digit follow the number ("1,000,000", "0,7"): a figure
+  // typed with separators, of which the value would hold only a part.
+  bool separated = false;
+};
+
+TypedNumber typedNumber(std::string_view line);
+// The value of typedNumber.
 double leadingNumber(std::string_view text);
 
 class Console {
@@ -39,7 +49,9 @@ class Console {
   int waitForKey();
   // One typed line, echoed and editable; the line end is not kept.
   std::string readLine();
-  // A typed line read as its leading number.
+  // A typed line read as a number.
+  TypedNumber readTypedNumber();
+  // The same line's leading number.
   double readNumber();
   // About a second, cut short by a key, which is left for the next read.
   void pause();

@@ -12,6 +12,8 @@ namespace tarvo {
 namespace {
 
 constexpr const char* kTooLarge = "That number is too large.";
+// "1,000,000" would read as 1 and "0,7" as 0.
+constexpr const char* kSeparated = "Type the number without commas or other separators.";
 constexpr const char* kFormationTemperaturePrompt = "     Enter temperature (deg. F) of formation :";
 constexpr const char* kBelowZeroPsia = "That is below 0 psia (gauge plus pressure base).";
 
@@ -144,8 +146,12 @@ void retypeFormationTemperature(Console& console, GasWellStudy& study, unsigned 
 double askNumber(Console& console, std::string_view prompt, const Refusal& refusal) {
   console.write(prompt);
   for (;;) {
-    const double number = console.readNumber();
-    const std::string_view reason = !std::isfinite(number) ? kTooLarge : refusal ? refusal(number) : "";
+    const TypedNumber typed = console.readTypedNumber();
+    const double number = typed.value;
+    const std::string_view reason = typed.separated          ? kSeparated
+                                    : !std::isfinite(number) ? kTooLarge
+                                    : refusal                ? refusal(number)
+                                                             : "";
     if (reason.empty()) return number;
     console.write(reason);
     console.write("\n");

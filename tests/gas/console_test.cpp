@@ -31,6 +31,26 @@ TEST(TarvoConsole, LeadingNumberReadsOnlyTheNumberTheLineBeginsWith) {
   EXPECT_TRUE(std::isinf(leadingNumber("1e999")));
 }
 
+TEST(TarvoConsole, ACommaAndADigitRightAfterTheNumberTellAFigureTypedWithSeparators) {
+  struct Case {
+    const char* line;
+    double value;
+    bool separated;
+  };
+  const Case cases[] = {
+      {"1,000,000", 1, true}, {"0,7", 0, true},     {"12,5", 12, true},   {"-3,2", -3, true},
+      {"  4,5 psi", 4, true}, {"1.5,0", 1.5, true}, {"2e3,5", 2000, true}, {"5.,1", 5, true},
+      {"1, 5", 1, false},     {"1,x", 1, false},    {"1,", 1, false},      {"1,,5", 1, false},
+      {"1e,5", 1, false},     {"1 ,5", 1, false},   {",5", 0, false},      {"abc,5", 0, false},
+      {"1.5", 1.5, false},    {"7 8", 7, false},    {"", 0, false},        {"-,5", 0, false},
+  };
+  for (const Case& c : cases) {
+    const TypedNumber typed = typedNumber(c.line);
+    EXPECT_EQ(typed.value, c.value) << "line \"" << c.line << "\"";
+    EXPECT_EQ(typed.separated, c.separated) << "line \"" << c.line << "\"";
+  }
+}
+
 TEST(TarvoConsole, PrintCentredDropsTheRemainderOfTheHalf) {
   const std::pair<const char*, int> cases[] = {
       {"TARVO ver. 2.0", 32},
