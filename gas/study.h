@@ -74,6 +74,11 @@ struct PzTrendLine {
   double slope = 0;      // psia per mcf
   double intercept = 0;  // psia, the P/Z before any production
   TrendStatus status = TrendStatus::Fitted;
+  // Set with a line: the cumulative mcf at P/Z = 0, the gas initially in
+  // place, and the share of the P/Z variance the line explains, 0 to 1.
+  // Either is not a number where the points leave it undefined.
+  double gasInPlaceMcf = 0;
+  double rSquared = 0;
 };
 
 // The points of the P/Z chart, single precision as the chart takes them.
