@@ -1,7 +1,7 @@
 #include "gas/csv.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <initializer_list>
 #include <ostream>
 
@@ -26,13 +26,20 @@ class Record {
   explicit Record(std::ostream& csv) : csv_(csv) {}
 
   Record& text(std::string_view field) {
-    if (!first_) line_ += ',';
-    first_ = false;
-    line_ += csvField(field);
+    separate();
+    appendCsvField(line_, field);
     return *this;
   }
-  Record& number(double value) { return text(csvNumber(value)); }
-  Record& count(long value) { return text(std::to_string(value)); }
+  Record& number(double value) {
+    separate();
+    appendCsvNumber(line_, value);
+    return *this;
+  }
+  Record& count(long value) {
+    separate();
+    line_ += std::to_string(value);
+    return *this;
+  }
   Record& empty() { return text(""); }
 
   void end() {
@@ -41,6 +48,11 @@ class Record {
   }
 
  private:
+  void separate() {
+    if (!first_) line_ += ',';
+    first_ = false;
+  }
+
   std::ostream& csv_;
   std::string line_;
   bool first_ = true;
@@ -124,20 +136,36 @@ class ProjectionTables : public ProjectionWriter {
 
 }  // namespace
 
-std::string csvField(std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
-  std::string quoted = "\"";
-  for (const char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
+void appendCsvField(std::string& line, std::string_view text) {
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+    line += text;
+    return;
   }
-  return quoted + '"';
+  line += '"';
+  for (const char c : text) {
+    if (c == '"') line += '"';
+    line += c;
+  }
+  line += '"';
+}
+
+void appendCsvNumber(std::string& line, double value) {
+  if (!std::isfinite(value)) return;
+  // to_chars in general form at 17 digits writes what printf's "%.17g" does.
+  char text[32];
+  const auto written = std::to_chars(text, text + sizeof text, value == 0 ? 0.0 : value, std::chars_format::general, 17);
+  line.append(text, written.ptr);
+}
+
+std::string csvField(std::string_view text) {
+  std::string field;
+  appendCsvField(field, text);
+  return field;
 }
 
 std::string csvNumber(double value) {
-  if (!std::isfinite(value)) return {};
-  char text[32];
-  std::snprintf(text, sizeof text, "%.17g", value == 0 ? 0.0 : value);
+  std::string text;
+  appendCsvNumber(text, value);
   return text;
 }
 

@@ -17,9 +17,11 @@ namespace tarvo {
 // The text as one field: in quotes, its quotes doubled, when it holds a
 // comma, a quote, a CR or an LF; as it is otherwise.
 std::string csvField(std::string_view text);
+void appendCsvField(std::string& line, std::string_view text);
 // The number as printf's "%.17g" writes it, which reads back as the same
 // double; 0 for -0, and empty for a number without a value.
 std::string csvNumber(double value);
+void appendCsvNumber(std::string& line, double value);
 
 // The pass's tables, in the order the screens show them: the points, the
 // fitted line, the projection rows and the abandonment point. The stream

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <limits>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -131,6 +132,24 @@ TEST(TarvoCsv, AFigureIsWrittenInFullPrecisionAndNeverWithoutAValue) {
       EXPECT_EQ(std::stod(csvNumber(value)), value) << "reads back the same";
     }
   }
+}
+
+TEST(TarvoCsv, EveryFigureIsWhatPrintfWritesInSeventeenDigits) {
+  std::mt19937_64 random(23);
+  std::uniform_real_distribution<double> exponent(-320, 308);
+  std::uniform_int_distribution<long> whole(-20000000, 20000000);
+  int mismatches = 0;
+  for (int k = 0; k < 50000; ++k) {
+    for (const double value : {std::pow(10.0, exponent(random)) * (k % 2 ? 1 : -1), whole(random) / 1000.0,
+                               whole(random) * 0.5}) {
+      char expected[40];
+      std::snprintf(expected, sizeof expected, "%.17g", value == 0 ? 0.0 : value);
+      if (csvNumber(value) != expected && ++mismatches <= 10) {
+        ADD_FAILURE() << std::hexfloat << value << ": " << csvNumber(value) << " for " << expected;
+      }
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
 }
 
 const std::string kFormationWell = kPastStartScreens + kHeader + "1" + "5000\n200\n14.65\n3\n" +
