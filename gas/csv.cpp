@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <initializer_list>
 #include <ostream>
 
 #include "gas/figures.h"
@@ -13,8 +12,11 @@ namespace tarvo {
 
 namespace {
 
-constexpr const char* kPointsHeader[] = {"table",        "point", "measured pressure psig", "bottom-hole pressure psia",
-                                         "Z",            "P/Z psia", "cumulative mcf",      "settled"};
+// The header rows; "settled" is "no" for a tubing point whose gas column
+// did not settle, whose bottom-hole pressure is then its last estimate.
+constexpr const char* kPointsHeader[] = {"table",    "point",          "measured pressure psig",
+                                         "bottom-hole pressure psia",  "Z", "P/Z psia",
+                                         "cumulative mcf", "settled"};
 constexpr const char* kLineHeader[] = {"table", "slope psia per mcf", "intercept psia", "gas in place mcf",
                                        "r squared", "note"};
 constexpr const char* kProjectionHeader[] = {"table", "row", "P/Z psia", "cumulative mcf", "note"};
@@ -120,7 +122,9 @@ class ProjectionTables : public ProjectionWriter {
     Record(csv_).text(projection_).count(++rows_).number(row.pz).number(row.cumulativeMcf).empty().end();
   }
 
-  void cut(std::string_view reason) override { Record(csv_).text(projection_).empty().empty().empty().text(reason).end(); }
+  void cut(std::string_view reason) override {
+    Record(csv_).text(projection_).empty().empty().empty().text(reason).end();
+  }
 
   void abandonment(double psia, double cumulativeMcf) override {
     writeHeader(csv_, kAbandonmentHeader);
@@ -153,7 +157,8 @@ void appendCsvNumber(std::string& line, double value) {
   if (!std::isfinite(value)) return;
   // to_chars in general form at 17 digits writes what printf's "%.17g" does.
   char text[32];
-  const auto written = std::to_chars(text, text + sizeof text, value == 0 ? 0.0 : value, std::chars_format::general, 17);
+  const double noMinusZero = value == 0 ? 0.0 : value;
+  const auto written = std::to_chars(text, text + sizeof text, noMinusZero, std::chars_format::general, 17);
   line.append(text, written.ptr);
 }
 

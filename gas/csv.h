@@ -8,9 +8,10 @@
 
 // The tables of each pass for a spreadsheet, in RFC 4180 CSV: records ended
 // by CR LF, every table with a header row, the first field naming the table
-// and the pass ("points pass 1"), figures in full precision. A figure the
-// screen does not show (no trend line, a stopped projection) is an empty
-// field, and the screen's text for it stands in the last field, "note".
+// and the pass ("points pass 1"), figures in full precision. Where the
+// screen shows a text in place of figures (no trend line, a stopped
+// projection) the figures' fields are empty and the text is the record's
+// last field, its note.
 
 namespace tarvo {
 
