@@ -189,10 +189,94 @@ struct SessionTables {
   std::map<std::string, CsvRecord> headers;
 };
 
+// A session of the table, its passes' keys in turn, and what was typed.
+struct Session {
+  const char* what;
+  std::string well;
+  std::vector<std::string> passes;  // the step and the abandonment pressure of each
+  std::vector<double> typedPressures;
+  std::vector<double> abandonmentPsia;
+};
+
+const std::vector<Session> kSessions = {
+    {"a formation well over two passes", kFormationWell, {"500\n100\n", "700\n200\n"}, {3000, 2500, 2000},
+     {114.65, 214.65}},
+    {"the README's example", kPastStartScreens + "Acme\nSmith #1\n\n\nTexas\n" + "1" + "5000\n150\n14.65\n3\n" +
+         "3000\n70\n0\n0.7\n" + "2500\n70\n1000000\n0.7\n" + "2000\n70\n2000000\n0.7\n",
+     {"500\n100\n"}, {3000, 2500, 2000}, {114.65}},
+    {"a tubing well with liquids over two passes",
+     kPastStartScreens + kHeader + "2y" + "5000\n150\n14.65\n3\n" + "1000\n70\n100000\n0.65\n50\n20000\n" +
+         "800\n70\n400000\n0.65\n50\n20000\n" + "600\n70\n800000\n0.65\n50\n20000\n",
+     {"200\n50\n", "200\n50\n"}, {1000, 800, 600}, {64.65, 64.65}},
+};
+
+// The tables of each pass against the screens that pass shows, row for row.
 TEST(TarvoCsv, EachPassWritesItsTablesWithTheScreensFiguresInFullPrecision) {
-  const std::string pass1 = "500\n100\n", pass2 = "700\n200\n";
-  const SessionTables csv(kFormationWell + pass1 + "kknn" + pass2 + "kknn" + "0\n");
-  ASSERT_EQ(csv.status, 0);
+  for (const Session& session : kSessions) {
+    SCOPED_TRACE(session.what);
+    std::string keys = session.well;
+    for (const std::string& pass : session.passes) keys += pass + "kknn";
+    const SessionTables csv(keys + "0\n");
+    ASSERT_EQ(csv.status, 0);
+    EXPECT_EQ(csv.tables.size(), 4 * session.passes.size()) << csv.text;
+    std::string passKeys = session.well;
+    for (std::size_t pass = 1; pass <= session.passes.size(); ++pass) {
+      SCOPED_TRACE("pass " + std::to_string(pass));
+      const std::string name = " pass " + std::to_string(pass);
+      passKeys += session.passes[pass - 1];
+      // The P/Z table on the screen.
+      const auto table = sessionUpTo(passKeys);
+      const auto& points = csv.tables.at("points" + name);
+      ASSERT_EQ(points.size(), session.typedPressures.size());
+      for (std::size_t k = 0; k < points.size(); ++k) {
+        const CsvRecord& point = points[k];
+        EXPECT_EQ(point[1], std::to_string(k + 1));
+        EXPECT_EQ(figure(point[2]), session.typedPressures[k]);
+        EXPECT_EQ(point[7], "yes");
+        const std::string z = format("%3.3f", figure(point[4]));
+        EXPECT_EQ(table->row(11 + static_cast<int>(k)),
+                  tableRow(shown("%5.0f", figure(point[3]) - 14.65).c_str(), z.c_str(),
+                           shown("%5.0f", figure(point[5])).c_str(), shown("%12.0f", figure(point[6])).c_str()));
+        EXPECT_NEAR(figure(point[5]), figure(point[3]) / figure(point[4]), 1e-9) << "P/Z is psia over Z";
+      }
+      // The fitted line: P/Z 0 at the gas in place, and r squared below 1
+      // for points off one line.
+      const CsvRecord& line = csv.tables.at("line" + name).at(0);
+      const double slope = figure(line[1]), intercept = figure(line[2]);
+      EXPECT_NEAR(intercept + slope * figure(line[3]), 0, 1e-9);
+      EXPECT_GT(figure(line[4]), 0.98);
+      EXPECT_LT(figure(line[4]), 1);
+      EXPECT_EQ(line[5], "");
+
+      // The projection screen and its abandonment line.
+      const auto projection = sessionUpTo(passKeys + "k");
+      const auto& rows = csv.tables.at("projection" + name);
+      ASSERT_FALSE(rows.empty());
+      // Full precision: the first row is the last point's P/Z less the
+      // step exactly, where the screen shows it rounded.
+      EXPECT_EQ(figure(rows[0][2]), figure(points.back()[5]) - std::stod(session.passes[pass - 1]));
+      for (std::size_t k = 0; k < rows.size(); ++k) {
+        EXPECT_EQ(rows[k][1], std::to_string(k + 1));
+        EXPECT_EQ(rows[k][4], "");
+        EXPECT_NEAR(figure(rows[k][3]), (figure(rows[k][2]) - intercept) / slope, 1e-6);
+        EXPECT_EQ(projection->row(6 + static_cast<int>(k)),
+                  projectionRow(shown("%4.0f", figure(rows[k][2])).c_str(),
+                                shown("%12.0f", figure(rows[k][3])).c_str()));
+      }
+      const CsvRecord& abandonment = csv.tables.at("abandonment" + name).at(0);
+      EXPECT_EQ(figure(abandonment[1]), session.abandonmentPsia[pass - 1]);
+      // The screen shows the cumulative in single precision.
+      EXPECT_EQ(projection->row(6 + static_cast<int>(rows.size()) + 2),
+                abandonmentLine(shown("%4.0f", figure(abandonment[1])).c_str(),
+                                shown("%12.0f", static_cast<float>(figure(abandonment[2]))).c_str()));
+      EXPECT_EQ(abandonment[3], "");
+      passKeys += "kknn";
+    }
+  }
+}
+
+TEST(TarvoCsv, EveryTableHasItsHeaderRow) {
+  const SessionTables csv(kFormationWell + "500\n100\nkknn" + "700\n200\nkknn" + "0\n");
   EXPECT_EQ(csv.headers.at("points pass 1"),
             (CsvRecord{"table", "point", "measured pressure psig", "bottom-hole pressure psia", "Z", "P/Z psia",
                        "cumulative mcf", "settled"}));
@@ -201,59 +285,14 @@ TEST(TarvoCsv, EachPassWritesItsTablesWithTheScreensFiguresInFullPrecision) {
   EXPECT_EQ(csv.headers.at("projection pass 1"), (CsvRecord{"table", "row", "P/Z psia", "cumulative mcf", "note"}));
   EXPECT_EQ(csv.headers.at("abandonment pass 2"),
             (CsvRecord{"table", "abandonment pressure psia", "cumulative mcf", "note"}));
-  EXPECT_EQ(csv.tables.size(), 8u) << csv.text;
-
-  const std::string passKeys[] = {kFormationWell + pass1, kFormationWell + pass1 + "kknn" + pass2};
-  for (int pass = 1; pass <= 2; ++pass) {
-    SCOPED_TRACE("pass " + std::to_string(pass));
-    const std::string name = " pass " + std::to_string(pass);
-    // The P/Z table on the screen, row for row.
-    const auto table = sessionUpTo(passKeys[pass - 1]);
-    const auto& points = csv.tables.at("points" + name);
-    ASSERT_EQ(points.size(), 3u);
-    const double typedPressures[] = {3000, 2500, 2000};
-    for (int k = 0; k < 3; ++k) {
-      const CsvRecord& point = points[k];
-      EXPECT_EQ(point[1], std::to_string(k + 1));
-      EXPECT_EQ(figure(point[2]), typedPressures[k]);
-      EXPECT_EQ(point[7], "yes");
-      const std::string z = format("%3.3f", figure(point[4]));
-      EXPECT_EQ(table->row(11 + k), tableRow(shown("%5.0f", figure(point[3]) - 14.65).c_str(), z.c_str(),
-                                             shown("%5.0f", figure(point[5])).c_str(),
-                                             shown("%12.0f", figure(point[6])).c_str()));
-    }
-    // The fitted line: P/Z 0 at the gas in place, and r squared below 1
-    // for points off one line.
-    const CsvRecord& line = csv.tables.at("line" + name).at(0);
-    const double slope = figure(line[1]), intercept = figure(line[2]);
-    EXPECT_NEAR(intercept + slope * figure(line[3]), 0, 1e-9);
-    EXPECT_GT(figure(line[4]), 0.98);
-    EXPECT_LT(figure(line[4]), 1);
-    EXPECT_EQ(line[5], "");
-
-    // The projection screen, row for row, and its abandonment line.
-    const auto projection = sessionUpTo(passKeys[pass - 1] + "k");
-    const auto& rows = csv.tables.at("projection" + name);
-    ASSERT_FALSE(rows.empty());
-    for (std::size_t k = 0; k < rows.size(); ++k) {
-      EXPECT_EQ(rows[k][1], std::to_string(k + 1));
-      EXPECT_EQ(rows[k][4], "");
-      EXPECT_NEAR(figure(rows[k][3]), (figure(rows[k][2]) - intercept) / slope, 1e-6);
-      EXPECT_EQ(projection->row(6 + static_cast<int>(k)),
-                projectionRow(shown("%4.0f", figure(rows[k][2])).c_str(), shown("%12.0f", figure(rows[k][3])).c_str()));
-    }
-    const CsvRecord& abandonment = csv.tables.at("abandonment" + name).at(0);
-    EXPECT_EQ(figure(abandonment[1]), pass == 1 ? 114.65 : 214.65);
-    // The screen shows the cumulative in single precision.
-    EXPECT_EQ(projection->row(6 + static_cast<int>(rows.size()) + 2),
-              abandonmentLine(shown("%4.0f", figure(abandonment[1])).c_str(),
-                              shown("%12.0f", static_cast<float>(figure(abandonment[2]))).c_str()));
-    EXPECT_EQ(abandonment[3], "");
-  }
-  EXPECT_EQ(csv.tables.at("projection pass 1").size(), 4u);
-  // Full precision: the first row is the last point's P/Z less the step
-  // exactly, where the screen shows 1902.
-  EXPECT_EQ(figure(csv.tables.at("projection pass 1")[0][2]), figure(csv.tables.at("points pass 1")[2][5]) - 500);
+  // Each table right under its own header row, in the order shown.
+  const std::vector<CsvRecord> records = parseCsv(csv.text);
+  std::vector<std::string> order;
+  for (std::size_t k = 1; k < records.size(); ++k)
+    if (records[k - 1][0] == "table") order.push_back(records[k][0]);
+  EXPECT_EQ(order, (std::vector<std::string>{"points pass 1", "line pass 1", "projection pass 1", "abandonment pass 1",
+                                             "points pass 2", "line pass 2", "projection pass 2",
+                                             "abandonment pass 2"}));
 }
 
 TEST(TarvoCsv, TheScreensAndTheReportAreTheSameWithTheTablesAsWithout) {
@@ -306,6 +345,19 @@ TEST(TarvoCsv, ATextInPlaceOfFiguresLeavesTheFieldsEmptyAndStandsAsTheNote) {
   EXPECT_EQ(rows[0][1], "1");
   EXPECT_EQ(rows[1], (CsvRecord{"projection pass 1", "", "", "", "Stopped: a decrement this small does not change P/Z."}));
   EXPECT_FALSE(stalled.tables.at("abandonment pass 1").at(0)[2].empty()) << "the abandonment figure still follows";
+}
+
+// The screen shows 19428256 here, in single precision.
+TEST(TarvoCsv, TheAbandonmentFigureIsInDoublePrecision) {
+  GasWellStudy study = gas_testing::threePointStudy(500, 114.65);
+  study.trend = {-0.0002, 4000.301, TrendStatus::Fitted};
+  study.points.rows[2].pz = 600;
+  std::ostringstream stream;
+  writePassTables(stream, study, 1);
+  const std::vector<CsvRecord> records = parseCsv(stream.str());
+  ASSERT_FALSE(records.empty());
+  EXPECT_EQ(records.back()[0], "abandonment pass 1");
+  EXPECT_NEAR(figure(records.back()[2]), 19428255, 1e-6);  // (114.65 - 4000.301) / -0.0002
 }
 
 TEST(TarvoCsv, ATubingPointGivesItsTubingPressureAndWhetherItsColumnSettled) {
