@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <limits>
 #include <map>
 #include <random>
@@ -273,6 +277,51 @@ TEST(TarvoCsv, EachPassWritesItsTablesWithTheScreensFiguresInFullPrecision) {
       passKeys += "kknn";
     }
   }
+}
+
+// The README's example read by Python's csv module, as a spreadsheet would
+// read it: its projection and abandonment figures, rounded as the screen
+// rounds them, are the screen's.
+TEST(TarvoCsv, PythonsCsvModuleReadsTheTablesWithTheScreensFigures) {
+#if !defined(TARVO_TEST_PYTHON)
+  GTEST_SKIP() << "no python3";
+#else
+  const Session& readme = kSessions.at(1);
+  const SessionTables csv(readme.well + readme.passes.at(0) + "kknn" + "0\n");
+  char folder[] = "/tmp/tarvo-csv-XXXXXX";
+  ASSERT_NE(::mkdtemp(folder), nullptr);
+  const std::string path = std::string(folder) + "/tables.csv";
+  {
+    std::ofstream file(path, std::ios::binary);
+    file << csv.text;
+  }
+  std::string printed;
+  if (FILE* python = ::popen((std::string(TARVO_TEST_PYTHON) + " " + TARVO_CSV_CHECK + " " + path).c_str(), "r")) {
+    char buffer[4096];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, python)) > 0;) printed.append(buffer, got);
+    EXPECT_EQ(::pclose(python), 0) << printed;
+  } else {
+    ADD_FAILURE() << "python3 did not start";
+  }
+  std::remove(path.c_str());
+  ::rmdir(folder);
+
+  const auto projection = sessionUpTo(readme.well + readme.passes.at(0) + "k");
+  // The screen's figures by their columns: P/Z at 20 and the cumulative at
+  // 49 of a row, the pressure at 33 and the cumulative at 45 of the
+  // abandonment line two rows below the last.
+  std::string expected;
+  int r = 6;
+  for (; r < 25 && !projection->row(r).empty(); ++r) {
+    expected += "projection pass 1|" + std::to_string(std::stol(projection->row(r).substr(20, 4))) + "|" +
+                std::to_string(std::stol(projection->row(r).substr(49))) + "\n";
+  }
+  EXPECT_EQ(r, 10) << "four rows";
+  const std::string abandonment = projection->row(r + 2);
+  expected += "abandonment pass 1|" + std::to_string(std::stol(abandonment.substr(33, 4))) + "|" +
+              std::to_string(std::stol(abandonment.substr(45))) + "\n";
+  EXPECT_EQ(printed, expected);
+#endif
 }
 
 TEST(TarvoCsv, EveryTableHasItsHeaderRow) {

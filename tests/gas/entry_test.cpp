@@ -103,7 +103,7 @@ TEST(TarvoEntry, AHeaderTextKeepsSixtyOneColumnsAndNeverHalfAWideCharacter) {
       {std::string(59, 'x') + wide + "yz", std::string(59, 'x') + wide},     // 61 columns exactly
       {std::string(59, 'x') + wide + mark + "yz", std::string(59, 'x') + wide + mark},  // its mark stays
       {times(wide, 30) + "a" + wide, times(wide, 30) + "a"},
-      {"A" + times(wide, 30) + "bc", "A" + times(wide, 30)},
+      {std::string("A") + times(wide, 30) + "bc", std::string("A") + times(wide, 30)},
   };
   for (const Case& c : cases) {
     ConsoleOnScreen screen(c.typed + "\n\n\n\n\n");
