@@ -39,6 +39,11 @@ void showPzTable(Console& console, const GasWellStudy& study) {
 
 namespace {
 
+// The projection screen's texts.
+constexpr const char* kProjectionHeading = "                    Projected production at P/Z indicated\n\n";
+constexpr const char* kProjectionRow = "          P/Z =     %4.0f          Cum. mcf =     %12.0f";
+constexpr const char* kAbandonmentLine = "\n\n               Cumulative mcf at %4.0f psia = %12.0f\n";
+
 // The rows go to the terminal as they are made, which sends them on a piece
 // at a time.
 class ProjectionScreen : public ProjectionWriter {
@@ -48,20 +53,18 @@ class ProjectionScreen : public ProjectionWriter {
   void missing(std::string_view reason) override { writeLine(reason); }
 
   void row(const ProjectionRow& row) override {
-    static constexpr const char* kRow = "          P/Z =     %4.0f          Cum. mcf =     %12.0f";
     text_.clear();
-    appendFigures(text_, kRow, {row.pz, row.cumulativeMcf});
+    appendFigures(text_, kProjectionRow, {row.pz, row.cumulativeMcf});
     console_.writeTableRow(text_);
   }
 
   void cut(std::string_view reason) override { writeLine(reason); }
 
   void abandonment(double psia, double cumulativeMcf) override {
-    static constexpr const char* kAbandonment = "\n\n               Cumulative mcf at %4.0f psia = %12.0f\n";
     // Shown in single precision; the printed report shows it in double.
     const float shown = static_cast<float>(cumulativeMcf);
     text_.clear();
-    appendFigures(text_, kAbandonment, {psia, shown});
+    appendFigures(text_, kAbandonmentLine, {psia, shown});
     console_.write(text_);
     console_.write("\n");
   }
@@ -79,9 +82,8 @@ class ProjectionScreen : public ProjectionWriter {
 }  // namespace
 
 void showProjection(Console& console, const GasWellStudy& study) {
-  static constexpr const char* kHeading = "                    Projected production at P/Z indicated\n\n";
   console.clearForPrompt();
-  console.write(kHeading);
+  console.write(kProjectionHeading);
   ProjectionScreen screen(console);
   writeProjection(study, screen);
 }
