@@ -3,8 +3,14 @@
 #include <array>
 #include <string_view>
 
+#include "oil/menu.h"
+#include "oil/month_loop.h"
 #include "oil/projection.h"
+#include "oil/report.h"
 #include "oil/summary.h"
+#include "oil/table.h"
+
+namespace belko {
 
 namespace {
 
@@ -39,7 +45,8 @@ void projectToEconomicLimit(Console& console, BelkoRecords& records, DeclineCurv
     startPass(records);
     writeColumnHeadings(stream);
     stream.emptyLine();
-    runMonthLoop(stream, records, curve, StoppingRule::EconomicLimit);
+    TableWriter table(stream);
+    runMonthLoop(table, records, curve, StoppingRule::EconomicLimit);
     stream.emptyLines(2);
     writeTotals(stream, records, unpaddedScreenTotalLabels());
     return;
@@ -67,3 +74,5 @@ DialogueState runEconomicLimitMenu(Console& console, BelkoRecords& records, plat
   }
   return DialogueState::ParameterMenu;
 }
+
+}  // namespace belko

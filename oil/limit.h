@@ -1,12 +1,14 @@
 #pragma once
 
-#include "oil/dialogue.h"
+#include "oil/print_stream.h"
 #include "oil/records.h"
-#include "oil/text.h"
+#include "oil/typed_input.h"
 #include "platform/printer.h"
 
 // Projections to the economic limit: month after month until the first one
 // whose net cash flow is below one dollar, which is still shown.
+
+namespace belko {
 
 // The economic-limit menu, the pass it chooses, the print question and any
 // report; then the main menu (choice 0) or the parameter menu.
@@ -15,3 +17,5 @@ DialogueState runEconomicLimitMenu(Console& console, BelkoRecords& records, plat
 // One pass on the screen (from a cleared screen to its last total line) or
 // on paper (inside a print job: from the heading to the last total line).
 void projectToEconomicLimit(Console& console, BelkoRecords& records, DeclineCurve curve, PrintStream& stream);
+
+}  // namespace belko

@@ -1,4 +1,6 @@
 #include "oil/entry.h"
+#include "oil/calendar.h"
+#include "oil/fit.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +10,8 @@
 #include "tests/oil/dialogue_driver.h"
 
 namespace {
+
+using namespace belko;
 
 using belko_testing::expectScreen;
 using belko_testing::kEconomics;

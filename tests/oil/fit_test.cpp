@@ -7,6 +7,8 @@
 
 namespace {
 
+using namespace belko;
+
 DeclineFit fitOf(const std::vector<float>& figures) {
   DeclineFit fit;
   resetSums(fit);

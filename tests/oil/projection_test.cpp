@@ -1,4 +1,7 @@
 #include "oil/projection.h"
+#include "oil/month_loop.h"
+#include "oil/month_step.h"
+#include "oil/table.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +12,14 @@
 #include "tests/oil/dialogue_driver.h"
 
 namespace {
+
+using namespace belko;
+
+// The month loop's table on a stream.
+void writeTable(PrintStream& stream, BelkoRecords& records, DeclineCurve curve, StoppingRule rule) {
+  TableWriter table(stream);
+  runMonthLoop(table, records, curve, rule);
+}
 
 using belko_testing::paperLines;
 using belko_testing::zoneTwoLabels;
@@ -119,7 +130,7 @@ TEST(MonthRow, RoundsDownAndKeepsTheSumsUnrounded) {
   writeMonthRow(paper, records);
   EXPECT_EQ(paper.bytes(), std::string(14, ' ') + "Jan 90 " + std::string(7, ' ') + " 584 " + std::string(9, ' ') +
                                " 7336 " + std::string(8, ' ') + " 1 \r\n");
-  closeMonth(paper, records, false);
+  EXPECT_EQ(settleMonth(records, false).kind, PeriodKind::None);
   EXPECT_EQ(records.projection.periodBarrels, 584.9f);
   EXPECT_EQ(records.projection.cumDollars, 7336.99f);
 }
@@ -140,7 +151,7 @@ std::vector<std::string> tableLabels(float monthIndex, float year, float count, 
   records.projection.projectionCount = count;
   startPass(records);
   PrintStream paper;
-  runMonthLoop(paper, records, DeclineCurve::Hyperbolic, rule);
+  writeTable(paper, records, DeclineCurve::Hyperbolic, rule);
   return zoneTwoLabels(paper.bytes());
 }
 
@@ -226,7 +237,7 @@ TEST(BeyondSinglePrecision, TheTableStopsAtTheLastMonthThatFitsAndSaysWhy) {
   records.projection.projectionCount = 100;
   startPass(records);
   PrintStream paper;
-  runMonthLoop(paper, records, DeclineCurve::Exponential, StoppingRule::Count);
+  writeTable(paper, records, DeclineCurve::Exponential, StoppingRule::Count);
   const std::vector<std::string> lines = paperLines(paper.bytes());
   ASSERT_GE(lines.size(), 3u);
   EXPECT_EQ(zoneTwoLabels(paper.bytes()),
@@ -250,7 +261,7 @@ TEST(BeyondSinglePrecision, SumsThatWouldOverflowStopTheTableToo) {
   records.projection.projectionCount = 100;
   startPass(records);
   PrintStream paper;
-  runMonthLoop(paper, records, DeclineCurve::Hyperbolic, StoppingRule::Count);
+  writeTable(paper, records, DeclineCurve::Hyperbolic, StoppingRule::Count);
   // 34 months make 3.4e38, just below the largest single; the 35th would be
   // beyond, so Sep 93 is the last row and Oct 93 is not shown.
   EXPECT_NE(paper.bytes().find("month 35 is beyond single precision"), std::string::npos) << paper.bytes();
@@ -270,7 +281,7 @@ TEST(EconomicLimitLoop, AWellThatNeverReachesTheLimitStopsAfter1200Months) {
   records.history.firstProjectedYear = 90;
   startPass(records);
   PrintStream paper;
-  runMonthLoop(paper, records, DeclineCurve::Hyperbolic, StoppingRule::EconomicLimit);
+  writeTable(paper, records, DeclineCurve::Hyperbolic, StoppingRule::EconomicLimit);
   const std::vector<std::string> labels = zoneTwoLabels(paper.bytes());
   int rows = 0;
   for (const std::string& label : labels) rows += label.size() > 3 && label[3] == ' ';
@@ -297,7 +308,7 @@ TEST(EconomicLimitLoop, TheFirstMonthBelowTheLimitIsTheLastRow) {
   records.history.firstProjectedYear = 90;
   startPass(records);
   PrintStream paper;
-  runMonthLoop(paper, records, DeclineCurve::Hyperbolic, StoppingRule::EconomicLimit);
+  writeTable(paper, records, DeclineCurve::Hyperbolic, StoppingRule::EconomicLimit);
   // 2000/X - 500: X = 4 pays nothing: the first month is the last.
   EXPECT_EQ(zoneTwoLabels(paper.bytes()), joined({{"Nov 90", "", "Accrued"}}));
   EXPECT_EQ(records.projection.cumDollars, 0);
@@ -308,7 +319,7 @@ TEST(EconomicLimitLoop, TheFirstMonthBelowTheLimitIsTheLastRow) {
   records.history.firstProjectedMonthIndex = 8;
   startPass(records);
   PrintStream december;
-  runMonthLoop(december, records, DeclineCurve::Hyperbolic, StoppingRule::EconomicLimit);
+  writeTable(december, records, DeclineCurve::Hyperbolic, StoppingRule::EconomicLimit);
   EXPECT_EQ(zoneTwoLabels(december.bytes()), joined({{"Sep 90", "Oct 90", "Nov 90", "Dec 90", "", "Annual", ""}}));
 }
 

@@ -11,6 +11,8 @@
 
 namespace {
 
+using namespace belko;
+
 using belko_testing::BelkoRun;
 using belko_testing::kWellToMenu;
 using belko_testing::paper;

@@ -1,4 +1,6 @@
-#include "oil/text.h"
+#include "oil/number_text.h"
+#include "oil/print_stream.h"
+#include "oil/typed_input.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,8 @@
 #include "tests/support/scripted_terminal.h"
 
 namespace {
+
+using namespace belko;
 
 using testing_support::InputEnded;
 using testing_support::ScriptedConsole;
