@@ -227,46 +227,60 @@ TEST(ProjectionCount, ZeroGoesBackToThePointsOrOnToTheEconomicLimitMenu) {
       << exponential.console.screen();
 }
 
+// A month beyond single precision ends the table before it, with a line that
+// says so. The months shown since the last period line get their "Accrued "
+// line first, unless there are none: the table stopped in its first month,
+// or just after a December closed its year.
 TEST(BeyondSinglePrecision, TheTableStopsAtTheLastMonthThatFitsAndSaysWhy) {
-  BelkoRecords records = handWorkedWell();
-  records.fit.exponentialLnA = 0;
-  records.fit.exponentialRate = 10;  // e^(10 X): X = 9 is beyond the single range
-  records.history.pointCount = 3;
-  records.history.firstProjectedMonthIndex = 0;
-  records.history.firstProjectedYear = 90;
-  records.projection.projectionCount = 100;
-  startPass(records);
-  PrintStream paper;
-  writeTable(paper, records, DeclineCurve::Exponential, StoppingRule::Count);
-  const std::vector<std::string> lines = paperLines(paper.bytes());
-  ASSERT_GE(lines.size(), 3u);
-  EXPECT_EQ(zoneTwoLabels(paper.bytes()),
-            joined({{"Jan 90", "Feb 90", "Mar 90", "Apr 90", "May 90", "", "Accrued", ""}}));
-  EXPECT_EQ(lines.back(), "The table stops here: month 6 is beyond single precision.");
-  for (const std::string& line : lines) {
-    EXPECT_EQ(line.find("inf"), std::string::npos) << line;
-    EXPECT_EQ(line.find("nan"), std::string::npos) << line;
-  }
-  EXPECT_TRUE(std::isfinite(records.projection.cumDollars));
-  EXPECT_LT(records.projection.cumBarrels, 3.4e38f);
-}
+  struct Case {
+    const char* what;
+    DeclineCurve curve;
+    float firstMonthIndex;
+    float pointCount;
+    float stopMonth;
+    std::vector<std::string> labels;  // in zone 2, "" for an empty line
+  };
+  const std::vector<std::string> closedYear = {"", "Annual", ""};
+  // Exponential: e^(10 X), so X = 9 is beyond the single range. Hyperbolic:
+  // 1e37 barrels every month, so 35 months would be beyond it in the sums.
+  const Case cases[] = {
+      {"the curve, in the sixth month", DeclineCurve::Exponential, 0, 3, 6,
+       joined({monthsOfYear("90", 0, 4), {"", "Accrued", ""}})},
+      {"the curve, in the first month", DeclineCurve::Exponential, 5, 8, 1, {""}},
+      {"the curve, after a December", DeclineCurve::Exponential, 7, 3, 6,
+       joined({monthsOfYear("90", 7, 11), closedYear, {""}})},
+      {"the sums, in the 35th month", DeclineCurve::Hyperbolic, 11, 3, 35,
+       joined({monthsOfYear("90", 11, 11), closedYear, monthsOfYear("91", 0, 11), closedYear,
+               monthsOfYear("92", 0, 11), closedYear, monthsOfYear("93", 0, 8), {"", "Accrued", ""}})},
+  };
+  for (const Case& c : cases) {
+    BelkoRecords records = handWorkedWell();
+    records.fit.exponentialLnA = 0;
+    records.fit.exponentialRate = 10;
+    records.fit.hyperbolicLnA = static_cast<float>(std::log(1e37));
+    records.fit.hyperbolicExponent = 0;
+    if (c.curve == DeclineCurve::Hyperbolic) records.economics.netPrice = 0;
+    records.history.pointCount = c.pointCount;
+    records.history.firstProjectedMonthIndex = c.firstMonthIndex;
+    records.history.firstProjectedYear = 90;
+    records.projection.projectionCount = 100;
+    startPass(records);
+    PrintStream paper;
+    writeTable(paper, records, c.curve, StoppingRule::Count);
 
-TEST(BeyondSinglePrecision, SumsThatWouldOverflowStopTheTableToo) {
-  BelkoRecords records = handWorkedWell();
-  records.fit.hyperbolicLnA = static_cast<float>(std::log(1e37));
-  records.fit.hyperbolicExponent = 0;  // 1e37 barrels every month
-  records.economics.netPrice = 0;
-  records.history.firstProjectedMonthIndex = 11;
-  records.history.firstProjectedYear = 90;
-  records.projection.projectionCount = 100;
-  startPass(records);
-  PrintStream paper;
-  writeTable(paper, records, DeclineCurve::Hyperbolic, StoppingRule::Count);
-  // 34 months make 3.4e38, just below the largest single; the 35th would be
-  // beyond, so Sep 93 is the last row and Oct 93 is not shown.
-  EXPECT_NE(paper.bytes().find("month 35 is beyond single precision"), std::string::npos) << paper.bytes();
-  EXPECT_NE(paper.bytes().find("Sep 93"), std::string::npos);
-  EXPECT_EQ(paper.bytes().find("Oct 93"), std::string::npos);
+    EXPECT_EQ(zoneTwoLabels(paper.bytes()), c.labels) << c.what << "\n" << paper.bytes();
+    const std::vector<std::string> lines = paperLines(paper.bytes());
+    ASSERT_FALSE(lines.empty()) << c.what;
+    EXPECT_EQ(lines.back(), "The table stops here: month " + std::to_string(static_cast<int>(c.stopMonth)) +
+                                " is beyond single precision.")
+        << c.what;
+    for (const std::string& line : lines) {
+      EXPECT_EQ(line.find("inf"), std::string::npos) << c.what << ": " << line;
+      EXPECT_EQ(line.find("nan"), std::string::npos) << c.what << ": " << line;
+    }
+    EXPECT_TRUE(std::isfinite(records.projection.cumDollars)) << c.what;
+    EXPECT_LT(records.projection.cumBarrels, 3.4e38f) << c.what;
+  }
 }
 
 TEST(EconomicLimitLoop, AWellThatNeverReachesTheLimitStopsAfter1200Months) {
