@@ -10,10 +10,20 @@ namespace {
 
 constexpr std::array<std::string_view, 12> kMonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-constexpr std::array<std::string_view, 12> kUpperMonths = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                                           "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-constexpr std::array<std::string_view, 12> kLowerMonths = {"jan", "feb", "mar", "apr", "may", "jun",
-                                                           "jul", "aug", "sep", "oct", "nov", "dec"};
+constexpr std::array<std::string_view, 12> kFullNames = {
+    "January", "February", "March", "April", "May", "June", "July", "August", "September", "October", "November",
+    "December"};
+
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The same letters whatever their case; only A to Z have a case here.
+bool sameLetters(std::string_view text, std::string_view name) {
+  if (text.size() != name.size()) return false;
+  for (size_t k = 0; k < text.size(); ++k) {
+    if (lowerAscii(text[k]) != lowerAscii(name[k])) return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -35,8 +45,10 @@ std::string_view monthName(float monthIndex) {
 }
 
 void parseMonthName(std::string_view text, ProductionHistory& history) {
-  for (size_t month = 0; month < kUpperMonths.size(); ++month) {
-    if (text == kUpperMonths[month] || text == kLowerMonths[month]) history.monthIndex = static_cast<float>(month);
+  for (size_t month = 0; month < kMonthNames.size(); ++month) {
+    if (sameLetters(text, kMonthNames[month]) || sameLetters(text, kFullNames[month])) {
+      history.monthIndex = static_cast<float>(month);
+    }
   }
 }
 

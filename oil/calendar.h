@@ -20,8 +20,10 @@ void wrapTwoDigitYear(float& yearNumber);
 // "Jan" .. "Dec"; an index out of range is taken as the nearest month.
 std::string_view monthName(float monthIndex);
 
-// The month of a three-letter abbreviation, all upper or all lower case, to
-// the calendar cursor; any other text leaves the cursor as it is.
+// The month of its three-letter abbreviation or its full English name, in
+// any letter case ("mar", "MAR", "Mar", "march"), to the calendar cursor;
+// any other text (blanks around it, other shortenings, a number) leaves the
+// cursor as it is.
 void parseMonthName(std::string_view text, ProductionHistory& history);
 
 }  // namespace belko

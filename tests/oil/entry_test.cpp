@@ -224,8 +224,10 @@ TEST(DataPointPass, TheCalendarEndsOnTheMonthAfterTheLastPoint) {
   const CalendarCase cases[] = {
       {"mar", 89, 12, 0, 2, 90},
       {"DEC", 99, 2, 0, 1, 100},   // December 99, January 100: the year counts on past 99
-      {"Jan", 90, 2, 0, 2, 90},    // no match: January on the first pass
-      {"Jan", 90, 2, 5, 7, 90},    // no match: the month the cursor was left at
+      {"Janu", 90, 2, 0, 2, 90},   // no match: January on the first pass
+      {"Janu", 90, 2, 5, 7, 90},   // no match: the month the cursor was left at
+      {"Jan", 90, 2, 5, 2, 90},    // a month in any case sets the cursor
+      {"March", 89, 12, 0, 2, 90},
       {"dec", 1990, 14, 0, 1, 1992},
       {"jun", 90, 7, 0, 0, 91},
   };
@@ -249,13 +251,23 @@ TEST(DataPointPass, TheCalendarEndsOnTheMonthAfterTheLastPoint) {
   }
 }
 
-TEST(MonthNames, UpperAndLowerCaseAbbreviationsSetTheMonth) {
+// A month is its abbreviation or its full English name, in any letter case.
+TEST(MonthNames, AbbreviationsAndFullNamesInAnyCaseSetTheMonth) {
   const char* upper[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
   const char* lower[] = {"jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct", "nov", "dec"};
+  const char* capital[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  const char* mixed[] = {"jAN", "fEb", "MaR", "aPr", "mAY", "JuN", "jUl", "AuG", "sEP", "OcT", "nOv", "DeC"};
+  const char* full[] = {"January", "February", "March", "April", "May", "June",
+                        "July", "August", "September", "October", "November", "December"};
+  const char* fullUpper[] = {"JANUARY", "FEBRUARY", "MARCH", "APRIL", "MAY", "JUNE",
+                             "JULY", "AUGUST", "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
+  const char* fullOther[] = {"january", "february", "march", "april", "may", "june",
+                             "july", "august", "september", "october", "november", "deCEMber"};
   for (int month = 0; month < 12; ++month) {
-    for (const char* text : {upper[month], lower[month]}) {
+    for (const char* text : {upper[month], lower[month], capital[month], mixed[month], full[month],
+                             fullUpper[month], fullOther[month]}) {
       ProductionHistory history;
-      history.monthIndex = 7;
+      history.monthIndex = month == 7 ? 3 : 7;
       parseMonthName(text, history);
       EXPECT_EQ(history.monthIndex, static_cast<float>(month)) << text;
     }
@@ -263,13 +275,38 @@ TEST(MonthNames, UpperAndLowerCaseAbbreviationsSetTheMonth) {
 }
 
 TEST(MonthNames, AnyOtherTextLeavesTheMonthUnchanged) {
-  const char* texts[] = {"Jan", "jAN", "January", " JAN", "JAN ", "", "1", "13", "JA", "JANU", "sept"};
+  const char* texts[] = {" JAN", "JAN ", " march", "", "1", "13", "JA", "JANU", "sept", "Sept", "Marc", "Jan.",
+                         "Marchh", "Ja n", "Janaury", "M\u00e4r", "\u00c4ugust", "March 89"};
   for (const char* text : texts) {
     ProductionHistory history;
     history.monthIndex = 5;
     parseMonthName(text, history);
     EXPECT_EQ(history.monthIndex, 5.0f) << "\"" << text << "\"";
   }
+}
+
+// The same well typed with "Mar", "MAR" and "march": the same table, dates
+// and all, on the screen and on paper.
+TEST(MonthNames, EveryFormOfAMonthGivesTheSameProjectionDates) {
+  std::vector<std::string> screens;
+  std::vector<std::string> reports;
+  for (const char* month : {"MAR", "Mar", "march"}) {
+    const std::string well =
+        "kkACME\nW1\n" + std::string(month) + "\n89\n18.5\n0.06\n0.05\n1200\n0.03\n0.875\n1\n0.1\n3\n1000\n800\n640\n";
+    belko_testing::BelkoRun run(well + "1\n3\n");
+    EXPECT_EQ(run.console.row(3).substr(0, 20), "              Jun 89") << month << "\n" << run.console.screen();
+    EXPECT_EQ(run.console.row(4).substr(0, 20), "              Jul 89") << month << "\n" << run.console.screen();
+    EXPECT_EQ(run.console.row(5).substr(0, 20), "              Aug 89") << month << "\n" << run.console.screen();
+    screens.push_back(run.console.screen());
+    belko_testing::BelkoRun printed(well + "1\n3\ny\n");
+    ASSERT_EQ(printed.printer.jobs.size(), 1u) << month;
+    reports.push_back(printed.printer.jobs[0]);
+  }
+  EXPECT_EQ(screens[1], screens[0]);
+  EXPECT_EQ(screens[2], screens[0]);
+  EXPECT_EQ(reports[1], reports[0]);
+  EXPECT_EQ(reports[2], reports[0]);
+  EXPECT_NE(reports[0].find("              Jun 89 "), std::string::npos) << reports[0];
 }
 
 TEST(ZeroEntry, TheNoticeShowsItsLinesAndWaitsForAKey) {
