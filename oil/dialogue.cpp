@@ -1,9 +1,11 @@
 #include "oil/dialogue.h"
 
 #include <array>
+#include <optional>
 #include <span>
 #include <string_view>
 
+#include "oil/csv.h"
 #include "oil/entry.h"
 #include "oil/fit.h"
 #include "oil/limit.h"
@@ -66,7 +68,8 @@ DialogueState showNoticeScreen(Console& console) {
   return DialogueState::IdentificationEntry;
 }
 
-DialogueState runState(DialogueState state, Console& console, BelkoRecords& records, platform::Printer& printer) {
+DialogueState runState(DialogueState state, Console& console, BelkoRecords& records, platform::Printer& printer,
+                       CsvTables* csv) {
   switch (state) {
     case DialogueState::TitleScreen:
       return showTitleScreen(console);
@@ -86,11 +89,11 @@ DialogueState runState(DialogueState state, Console& console, BelkoRecords& reco
     case DialogueState::MainMenu:
       return runMainMenu(console, records);
     case DialogueState::HyperbolicProjection:
-      return runProjection(console, records, printer, DeclineCurve::Hyperbolic);
+      return runProjection(console, records, printer, DeclineCurve::Hyperbolic, csv);
     case DialogueState::ExponentialProjection:
-      return runProjection(console, records, printer, DeclineCurve::Exponential);
+      return runProjection(console, records, printer, DeclineCurve::Exponential, csv);
     case DialogueState::EconomicLimitMenu:
-      return runEconomicLimitMenu(console, records, printer);
+      return runEconomicLimitMenu(console, records, printer, csv);
     case DialogueState::ParameterMenu:
       return runParameterMenu(console, records.economics);
     case DialogueState::ProgramEnd:
@@ -99,11 +102,15 @@ DialogueState runState(DialogueState state, Console& console, BelkoRecords& reco
   return DialogueState::ProgramEnd;
 }
 
-int runBelko(platform::Terminal& terminal, platform::Printer& printer) {
+int runBelko(platform::Terminal& terminal, platform::Printer& printer, std::ostream* csv) {
   Console console(terminal);
   BelkoRecords records;
+  std::optional<CsvTables> tables;
+  if (csv) tables.emplace(*csv);
   DialogueState state = DialogueState::TitleScreen;
-  while (state != DialogueState::ProgramEnd) state = runState(state, console, records, printer);
+  while (state != DialogueState::ProgramEnd) {
+    state = runState(state, console, records, printer, tables ? &*tables : nullptr);
+  }
   console.flush();
   return 0;
 }

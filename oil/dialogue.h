@@ -1,5 +1,7 @@
 #pragma once
 
+#include <iosfwd>
+
 #include "oil/records.h"
 #include "oil/typed_input.h"
 #include "platform/printer.h"
@@ -9,14 +11,20 @@
 
 namespace belko {
 
+class CsvTables;
+
 DialogueState showTitleScreen(Console& console);
 DialogueState showNoticeScreen(Console& console);
 
-// One state of the dialogue; reports go to the printer.
-DialogueState runState(DialogueState state, Console& console, BelkoRecords& records, platform::Printer& printer);
+// One state of the dialogue; reports go to the printer, and the tables shown
+// on the screen to the CSV tables where there are any.
+DialogueState runState(DialogueState state, Console& console, BelkoRecords& records, platform::Printer& printer,
+                       CsvTables* csv = nullptr);
 
 // The whole dialogue, from the title screen to its end; the exit status.
-int runBelko(platform::Terminal& terminal, platform::Printer& printer);
+// With a CSV stream, each projection table shown on the screen goes to it
+// too (see CsvTables); without one, nothing else is written.
+int runBelko(platform::Terminal& terminal, platform::Printer& printer, std::ostream* csv = nullptr);
 
 }  // namespace belko
 

@@ -36,7 +36,8 @@ void writeHeadingLines(PrintStream& stream, DeclineCurve curve, int column) {
 
 }  // namespace
 
-void projectToEconomicLimit(Console& console, BelkoRecords& records, DeclineCurve curve, PrintStream& stream) {
+void projectToEconomicLimit(Console& console, BelkoRecords& records, DeclineCurve curve, PrintStream& stream,
+                            CsvTables* csv) {
   if (stream.onScreen()) {
     console.clearConsole();
     stream.emptyLine();
@@ -45,8 +46,7 @@ void projectToEconomicLimit(Console& console, BelkoRecords& records, DeclineCurv
     startPass(records);
     writeColumnHeadings(stream);
     stream.emptyLine();
-    TableWriter table(stream);
-    runMonthLoop(table, records, curve, StoppingRule::EconomicLimit);
+    runScreenTable(stream, records, curve, StoppingRule::EconomicLimit, csv);
     stream.emptyLines(2);
     writeTotals(stream, records, unpaddedScreenTotalLabels());
     return;
@@ -61,13 +61,14 @@ void projectToEconomicLimit(Console& console, BelkoRecords& records, DeclineCurv
   writePaperTable(stream, records, curve, StoppingRule::EconomicLimit);
 }
 
-DialogueState runEconomicLimitMenu(Console& console, BelkoRecords& records, platform::Printer& printer) {
+DialogueState runEconomicLimitMenu(Console& console, BelkoRecords& records, platform::Printer& printer,
+                                   CsvTables* csv) {
   records.menuSelection = askMenuSelection(console, {3, kMenuTitle, 4, kMenuItems, 4});
   if (records.menuSelection == 0) return DialogueState::MainMenu;
   // 2 is exponential; 1 and every other number hyperbolic.
   const DeclineCurve curve = records.menuSelection == 2 ? DeclineCurve::Exponential : DeclineCurve::Hyperbolic;
 
-  projectToEconomicLimit(console, records, curve, console.screen());
+  projectToEconomicLimit(console, records, curve, console.screen(), csv);
   if (askAfterScreenPass(console, curve)) {
     printReport(console, printer,
                 [&](PrintStream& paper) { projectToEconomicLimit(console, records, curve, paper); });

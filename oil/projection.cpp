@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "oil/csv.h"
 #include "oil/month_loop.h"
 #include "oil/report.h"
 #include "oil/summary.h"
@@ -26,6 +27,18 @@ constexpr std::string_view kPrintQuestion = "Is a print out desired (Y/N) ";
 
 }  // namespace
 
+void runScreenTable(PrintStream& screen, BelkoRecords& records, DeclineCurve curve, StoppingRule rule,
+                    CsvTables* csv) {
+  TableWriter table(screen);
+  if (!csv) {
+    runMonthLoop(table, records, curve, rule);
+    return;
+  }
+  BothSinks both(table, csv->startTable(curve, rule));
+  runMonthLoop(both, records, curve, rule);
+  csv->finishTable(records);
+}
+
 std::string_view projectionCountRefusal(float count) {
   if (count > kMostProjections) return kCountRefusal;
   return {};
@@ -41,7 +54,8 @@ bool askAfterScreenPass(Console& console, DeclineCurve curve) {
   return askForPrintOut(console);
 }
 
-DialogueState runProjection(Console& console, BelkoRecords& records, platform::Printer& printer, DeclineCurve curve) {
+DialogueState runProjection(Console& console, BelkoRecords& records, platform::Printer& printer, DeclineCurve curve,
+                            CsvTables* csv) {
   PrintStream& screen = console.screen();
   if (curve == DeclineCurve::Exponential) console.clearConsole();
   screen.emptyLines(forCurve(curve, kHeadingLinesAbove));
@@ -57,8 +71,7 @@ DialogueState runProjection(Console& console, BelkoRecords& records, platform::P
   screen.emptyLine();
   writeColumnHeadings(screen);
   screen.emptyLines(forCurve(curve, kLinesAfterColumnHeadings));
-  TableWriter table(screen);
-  runMonthLoop(table, records, curve, StoppingRule::Count);
+  runScreenTable(screen, records, curve, StoppingRule::Count, csv);
   return finishProjection(console, records, printer, curve);
 }
 

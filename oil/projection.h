@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "oil/month_loop.h"
+#include "oil/print_stream.h"
 #include "oil/records.h"
 #include "oil/typed_input.h"
 #include "platform/printer.h"
@@ -11,8 +13,16 @@
 
 namespace belko {
 
+class CsvTables;
+
 // Why a typed number of projections cannot be taken, or empty when it can.
 std::string_view projectionCountRefusal(float count);
+
+// The table of a pass on the screen, from its first month to its stop, and
+// into the CSV tables where there are any, with the pass's totals and
+// equation.
+void runScreenTable(PrintStream& screen, BelkoRecords& records, DeclineCurve curve, StoppingRule rule,
+                    CsvTables* csv);
 
 // "Is a print out desired (Y/N) ": true for exactly "Y" or "y".
 bool askForPrintOut(Console& console);
@@ -21,8 +31,10 @@ bool askForPrintOut(Console& console);
 bool askAfterScreenPass(Console& console, DeclineCurve curve);
 
 // The screen pass of a counted projection, from its heading to its summary,
-// the print question and any report.
-DialogueState runProjection(Console& console, BelkoRecords& records, platform::Printer& printer, DeclineCurve curve);
+// the print question and any report; its table goes to the CSV tables too
+// where there are any.
+DialogueState runProjection(Console& console, BelkoRecords& records, platform::Printer& printer, DeclineCurve curve,
+                            CsvTables* csv = nullptr);
 // The summary of a counted projection on the screen, the print question and
 // any report; then the parameter menu.
 DialogueState finishProjection(Console& console, BelkoRecords& records, platform::Printer& printer,
