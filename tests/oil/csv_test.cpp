@@ -200,12 +200,13 @@ std::string trimmedNumber(float value) {
 
 // A session of every kind of table: a hyperbolic projection of 30 months
 // (more than a screenful), a price change, an exponential one of 14
-// months that is printed too, both passes to the economic limit, and the end.
+// months, both passes to the economic limit, the first of them printed as
+// well, and the end. Only what the screen shows goes to the CSV.
 const std::string kSession = kWellToMenu +
                              "1\n30\nn\n"
                              "1\n21.25\nn\n"
                              "2\n14\ny\nn\n"
-                             "3\n2\nn\nn\n"
+                             "3\n2\ny\nn\n"
                              "3\n1\nn\nn\n"
                              "0\n";
 
@@ -214,7 +215,7 @@ TEST(CsvSession, EveryScreenTableIsInTheCsvWithTheScreensFiguresAtFullPrecision)
   testing_support::RecordingPrinter printer;
   std::ostringstream csv;
   ASSERT_EQ(runBelko(console.terminal, printer, &csv), 0);
-  ASSERT_EQ(printer.jobs.size(), 1u);
+  ASSERT_EQ(printer.jobs.size(), 2u);
 
   const std::optional<std::vector<Record>> records = readCsv(csv.str());
   ASSERT_TRUE(records.has_value()) << csv.str();
