@@ -27,13 +27,6 @@ bool sumsCanTake(const ProjectionState& projection);
 
 void resetProjectionSums(ProjectionState& projection);
 
-// The sums of a period: since the last "Annual " or "Accrued " line.
-struct PeriodSums {
-  float barrels = 0;
-  float dollars = 0;
-  float discounted = 0;
-};
-enum class PeriodKind { None, Annual, Accrued };
 // What closing a month ended: no period, a year after a December, or the
 // months accrued since the last period when this was the last month.
 struct MonthClose {

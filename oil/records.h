@@ -86,6 +86,14 @@ struct ProjectionState {
   float cumDiscounted = 0;
 };
 
+// The sums of a period: since the last "Annual " or "Accrued " line.
+struct PeriodSums {
+  float barrels = 0;
+  float dollars = 0;
+  float discounted = 0;
+};
+enum class PeriodKind { None, Annual, Accrued };
+
 // Where the dialogue is. Each state's function does its screen and returns
 // the state that follows.
 enum class DialogueState {
