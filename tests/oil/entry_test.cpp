@@ -164,37 +164,42 @@ TEST(EconomicEntry, ChangesAndRatesThatMakeADivisorZeroOrNegativeAreAskedAgain) 
   }
 }
 
-TEST(DataPointPass, PromptsStartOnTheTopLineAndFollowDownTheScreen) {
-  ScriptedConsole console{typed("100\nx\n50\n")};
-  Console belko(console.terminal);
-  ProductionHistory history;
-  history.pointCount = 3;
-  DeclineFit fit;
-  EXPECT_THROW(runDataPointPass(belko, history, fit), InputEnded);
-  expectScreen(console, {
-                            {0, "Enter data point  1 ? 100"},
-                            {1, "Enter data point  2 ? x"},
-                            {2, "Redo from start"},
-                            {3, "? 50"},
-                            {4, "Enter data point  3 ?"},
-                        });
-}
-
-TEST(DataPointPass, ANegativeFigureIsRefusedAndAddsNothing) {
-  ScriptedConsole console{typed("100\n-5\n50\n")};
-  Console belko(console.terminal);
-  ProductionHistory history;
-  history.pointCount = 2;
-  DeclineFit fit;
-  EXPECT_EQ(runDataPointPass(belko, history, fit), DialogueState::CurveFitting);
-  solveFit(fit, history.pointCount);
-  expectSameFit(fitOf({100, 50}), fit);
-  expectScreen(console, {
-                            {0, "Enter data point  1 ? 100"},
-                            {1, "Enter data point  2 ? -5"},
-                            {2, "A production figure cannot be negative"},
-                            {3, "? 50"},
-                        });
+// The prompts start on the top line and follow down the screen; a refused
+// figure gets its reason and the mark alone again, and adds nothing to the
+// fit.
+TEST(DataPointPass, PromptsFollowDownTheScreenAndARefusedFigureIsAskedAgain) {
+  struct Case {
+    const char* keys;
+    float pointCount;
+    bool completes;  // otherwise the pass waits at the last prompt
+    std::vector<std::string> rows;  // from the top; the rest are empty
+  };
+  const Case cases[] = {
+      {"100\nx\n50\n", 3, false,
+       {"Enter data point  1 ? 100", "Enter data point  2 ? x", "Redo from start", "? 50", "Enter data point  3 ?"}},
+      {"100\n-5\n50\n", 2, true,
+       {"Enter data point  1 ? 100", "Enter data point  2 ? -5", "A production figure cannot be negative", "? 50"}},
+      {"100\n1e39\n50\n", 2, true,
+       {"Enter data point  1 ? 100", "Enter data point  2 ? 1e39", "Redo from start", "? 50"}},
+  };
+  for (const Case& c : cases) {
+    ScriptedConsole console{typed(c.keys)};
+    Console belko(console.terminal);
+    ProductionHistory history;
+    history.pointCount = c.pointCount;
+    DeclineFit fit;
+    if (c.completes) {
+      EXPECT_EQ(runDataPointPass(belko, history, fit), DialogueState::CurveFitting) << c.keys;
+      solveFit(fit, history.pointCount);
+      expectSameFit(fitOf({100, 50}), fit);
+    } else {
+      EXPECT_THROW(runDataPointPass(belko, history, fit), InputEnded) << c.keys;
+    }
+    for (int r = 0; r < platform::kScreenRows; ++r) {
+      const std::string expected = r < static_cast<int>(c.rows.size()) ? c.rows[static_cast<size_t>(r)] : "";
+      EXPECT_EQ(console.row(r), expected) << c.keys << " row " << r << " of\n" << console.screen();
+    }
+  }
 }
 
 TEST(DataPointPass, TwentyFivePointsScrollUpTheScreen) {
