@@ -179,6 +179,8 @@ TEST(DataPointPass, PromptsFollowDownTheScreenAndARefusedFigureIsAskedAgain) {
        {"Enter data point  1 ? 100", "Enter data point  2 ? x", "Redo from start", "? 50", "Enter data point  3 ?"}},
       {"100\n-5\n50\n", 2, true,
        {"Enter data point  1 ? 100", "Enter data point  2 ? -5", "A production figure cannot be negative", "? 50"}},
+      {"100\n-0.5\n50\n", 2, true,
+       {"Enter data point  1 ? 100", "Enter data point  2 ? -0.5", "A production figure cannot be negative", "? 50"}},
       {"100\n1e39\n50\n", 2, true,
        {"Enter data point  1 ? 100", "Enter data point  2 ? 1e39", "Redo from start", "? 50"}},
   };
