@@ -381,6 +381,7 @@ class WindowsKeys : public KeySource {
   // nothing came in time or the input has ended.
   bool fillBytes(int milliseconds) {
     if (ended_) return false;
+    lookAfterWindow();
     if (milliseconds >= 0 && ::GetFileType(g_keyboard) == FILE_TYPE_PIPE) {
       const ULONGLONG start = ::GetTickCount64();
       for (;;) {
