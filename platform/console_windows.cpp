@@ -217,10 +217,11 @@ void toCharInfo(const ConsoleCells& cells, std::vector<CHAR_INFO>& out) {
   }
 }
 
-// Draws a screenful at the window's top-left corner in one call.
+// Draws a screenful in one call, at the top-left corner of the window the
+// program started in: the part of the buffer that is given back at the end,
+// wherever the window has been scrolled meanwhile.
 void drawCells(std::vector<CHAR_INFO>& cells, int cursorRow, int cursorColumn, bool cursorShown) {
-  SMALL_RECT window = {};
-  windowSize(&window);
+  const SMALL_RECT window = g_savedWindow;
   SMALL_RECT area = {window.Left, window.Top, static_cast<SHORT>(window.Left + kScreenColumns - 1),
                      static_cast<SHORT>(window.Top + kScreenRows - 1)};
   ::WriteConsoleOutputW(g_screen, cells.data(), {kScreenColumns, kScreenRows}, {0, 0}, &area);
