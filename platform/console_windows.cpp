@@ -97,6 +97,19 @@ void giveBack() {
   ConsoleLock lock;
   if (!g_taken.exchange(false)) return;
   if (g_screenIsConsole) {
+    // The screen may have reached past the window it started in (a window
+    // made larger meanwhile): blank first, then what was there.
+    CONSOLE_SCREEN_BUFFER_INFO now;
+    if (::GetConsoleScreenBufferInfo(g_screen, &now)) {
+      const SHORT left = g_savedWindow.Left, top = g_savedWindow.Top;
+      const int width = std::min<int>(kScreenColumns, now.dwSize.X - left);
+      DWORD written = 0;
+      for (SHORT row = top; width > 0 && row < top + kScreenRows && row < now.dwSize.Y; ++row) {
+        ::FillConsoleOutputCharacterW(g_screen, L' ', static_cast<DWORD>(width), {left, row}, &written);
+        ::FillConsoleOutputAttribute(g_screen, g_savedBuffer.wAttributes, static_cast<DWORD>(width), {left, row},
+                                     &written);
+      }
+    }
     copyCells(g_savedCells, g_savedWindow, true);
     ::SetConsoleTextAttribute(g_screen, g_savedBuffer.wAttributes);
     ::SetConsoleCursorInfo(g_screen, &g_savedCursor);
