@@ -14,6 +14,7 @@
 
 #include "platform/console_cells.h"
 #include "platform/console_session.h"
+#include "platform/plain_screen.h"
 #include "platform/screen_abilities.h"
 #include "platform/window_notice.h"
 #include "platform/windows_keys.h"
@@ -62,6 +63,8 @@ std::atomic<bool> g_taken{false};
 CRITICAL_SECTION g_consoleLock;
 const char* g_programName = "program";
 Terminal* g_terminal = nullptr;
+// The plain-text screen when standard output is not a console, else null.
+PlainScreen* g_plainScreen = nullptr;
 
 class ConsoleLock {
  public:
@@ -147,6 +150,7 @@ void installHandlers() {
   ::SetUnhandledExceptionFilter(onCrash);
   std::atexit([] {
     if (g_terminal) g_terminal->flush();
+    if (g_plainScreen) g_plainScreen->finish();
     giveBack();
   });
   std::set_terminate([] {
@@ -267,6 +271,8 @@ void showSmallWindowNotice(WindowSize size) {
 
 [[noreturn]] void endOfInput() {
   if (g_terminal) g_terminal->flush();
+  // The last plain screen first: a screen that cannot be written is told instead.
+  if (g_plainScreen) g_plainScreen->finish();
   giveBack();
   std::fprintf(stderr, "%s: the input ended before the dialogue did\n", g_programName);
   std::exit(1);
@@ -425,8 +431,8 @@ class WindowsKeys : public KeySource {
   Terminal* terminal_ = nullptr;
 };
 
-// Standard output that is not a console gets the bytes as they are; one
-// that can no longer be written ends the program.
+// Standard output that is not a console gets the bytes it is sent (the
+// plain screen's lines); one that can no longer be written ends the program.
 [[noreturn]] void screenLost(DWORD error) {
   giveBack();
   std::fprintf(stderr, "%s: the screen (standard output) could not be written (error %lu)\n", g_programName,
@@ -487,7 +493,10 @@ class WindowsScreen : public ScreenDevice {
 struct ConsoleSession::Parts {
   WindowsKeys keys;
   WindowsScreen screen;
-  Terminal terminal{keys, screen};
+  // A standard output that is not a console gets the screens' text as
+  // plain lines, without control sequences.
+  PlainScreen plain{screen};
+  Terminal terminal{keys, g_screenIsConsole ? static_cast<ScreenDevice&>(screen) : plain};
 };
 
 ConsoleSession::ConsoleSession(const char* programName) {
@@ -511,10 +520,13 @@ ConsoleSession::ConsoleSession(const char* programName) {
   parts_->keys.waitForLargeEnoughWindow();
   parts_->keys.setTerminal(&parts_->terminal);
   g_terminal = &parts_->terminal;
+  if (!g_screenIsConsole) g_plainScreen = &parts_->plain;
 }
 
 ConsoleSession::~ConsoleSession() {
   parts_->terminal.flush();
+  if (g_plainScreen) g_plainScreen->finish();
+  g_plainScreen = nullptr;
   g_terminal = nullptr;
   giveBack();
 }
