@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -148,6 +149,13 @@ LONG WINAPI onCrash(EXCEPTION_POINTERS*) {
 void installHandlers() {
   ::SetConsoleCtrlHandler(onControl, TRUE);
   ::SetUnhandledExceptionFilter(onCrash);
+  // abort() (a failed check, a second exception) ends the program without
+  // the exception filter: the console is given back first there too.
+  ::signal(SIGABRT, [](int) {
+    giveBack();
+    ::signal(SIGABRT, SIG_DFL);
+    ::raise(SIGABRT);
+  });
   std::atexit([] {
     if (g_terminal) g_terminal->flush();
     if (g_plainScreen) g_plainScreen->finish();
