@@ -4,6 +4,8 @@
 # make build   build both programs into build/tarvo and build/belko
 # make install PREFIX=/usr/local   install both programs and their manual pages
 # make deb     build the Debian package build/tarvo-belko_<version>_<arch>.deb
+# make windows      cross-build build-windows/tarvo.exe and belko.exe (MinGW-w64)
+# make windows-zip  build-windows/tarvo-belko-<version>-windows-x64.zip
 
 # make sanitize  the whole test suite built with clang, ASan and UBSan
 # make fuzz    the fuzz targets, FUZZ_SECONDS (60) each
@@ -16,7 +18,7 @@ GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Uni
 
 PREFIX ?= /usr/local
 
-.PHONY: build tarvo belko test clean install deb sanitize fuzz bench
+.PHONY: build tarvo belko test clean install deb sanitize fuzz bench windows windows-zip
 
 # TESTS=ON|OFF|AUTO sets whether the tests are built; unset, a new build
 # folder gets AUTO (built when GoogleTest is there) and an old one keeps its own.
@@ -41,7 +43,7 @@ test:
 	@cd $(BUILD_DIR) && ctest --output-on-failure --parallel $(JOBS)
 
 clean:
-	rm -rf $(BUILD_DIR) $(DEB_BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(DEB_BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(WINDOWS_DIR)
 
 # --- Installation and the Debian package -------------------------------------
 install: build
@@ -94,3 +96,35 @@ bench:
 	@$(MAKE) --no-print-directory build
 	@./$(BUILD_DIR)/bench/session_bench $(BUILD_DIR) $(BENCH_RUNS)
 	@./$(BUILD_DIR)/bench/micro_bench
+
+# --- Windows: both programs as native console programs -----------------------
+# Cross-built with MinGW-w64, statically linked: the .exe files need no DLL
+# beyond Windows' own. The tests are not built here.
+WINDOWS_DIR ?= build-windows
+WINDOWS_TOOLCHAIN := $(CURDIR)/cmake/mingw-w64-x86_64.cmake
+
+windows:
+	@sh tools/install-deps windows
+	@grep -qs 'TARVO_BELKO_TESTS:[A-Z]*=OFF' $(WINDOWS_DIR)/CMakeCache.txt || \
+	  cmake -S . -B $(WINDOWS_DIR) -G "$(GENERATOR)" -DCMAKE_TOOLCHAIN_FILE=$(WINDOWS_TOOLCHAIN) \
+	    -DCMAKE_BUILD_TYPE=Release -DTARVO_BELKO_TESTS=OFF -DTARVO_BELKO_WERROR=ON
+	@cmake --build $(WINDOWS_DIR) --parallel $(JOBS) --target tarvo belko
+
+# The zip for Windows users: both programs, README.txt (the README's Windows
+# section) and the manual pages as text, all with CRLF line ends.
+VERSION := $(shell sed -n '/^project/s/.* VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+WINDOWS_ZIP_NAME := tarvo-belko-$(VERSION)-windows-x64
+
+windows-zip: windows
+	@sh tools/install-deps windows-zip
+	@rm -rf $(WINDOWS_DIR)/$(WINDOWS_ZIP_NAME) $(WINDOWS_DIR)/$(WINDOWS_ZIP_NAME).zip
+	@mkdir -p $(WINDOWS_DIR)/$(WINDOWS_ZIP_NAME)
+	@x86_64-w64-mingw32-strip -o $(WINDOWS_DIR)/$(WINDOWS_ZIP_NAME)/tarvo.exe $(WINDOWS_DIR)/tarvo.exe
+	@x86_64-w64-mingw32-strip -o $(WINDOWS_DIR)/$(WINDOWS_ZIP_NAME)/belko.exe $(WINDOWS_DIR)/belko.exe
+	@awk '/^## /{shown = ($$0 ~ /^## Windows/)} shown' README.md | sed 's/$$/\r/' \
+	  > $(WINDOWS_DIR)/$(WINDOWS_ZIP_NAME)/README.txt
+	@for page in tarvo belko; do \
+	  groff -man -Tutf8 -P-cbou -rHY=0 man/$$page.1 | sed 's/$$/\r/' > $(WINDOWS_DIR)/$(WINDOWS_ZIP_NAME)/$$page.txt || exit 1; \
+	done
+	@cd $(WINDOWS_DIR) && zip -q -X -r $(WINDOWS_ZIP_NAME).zip $(WINDOWS_ZIP_NAME)
+	@echo $(WINDOWS_DIR)/$(WINDOWS_ZIP_NAME).zip
