@@ -1,14 +1,52 @@
 #include <langinfo.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
 
+#include "gas/options.h"
 #include "gas/tarvo.h"
 #include "platform/console_session.h"
 
-int main() {
+namespace {
+
+// Text for standard output before any screen; status 1 when it cannot be written.
+int writeOut(const std::string& text) {
+  if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0) return 0;
+  std::fprintf(stderr, "tarvo: standard output could not be written: %s\n", std::strerror(errno));
+  return 1;
+}
+
+// The CSV file, emptied and opened before any screen; null when it cannot be written.
+std::unique_ptr<std::ofstream> openCsv(const std::string& path) {
+  auto file = std::make_unique<std::ofstream>(path, std::ios::binary | std::ios::trunc);
+  if (!*file) {
+    std::fprintf(stderr, "tarvo: the CSV file '%s' cannot be written: %s\n", path.c_str(), std::strerror(errno));
+    return nullptr;
+  }
+  return file;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const tarvo::ParsedOptions parsed = tarvo::parseOptions(argc, argv);
+  if (!parsed.error.empty()) {
+    std::fputs(tarvo::usageError(parsed.error).c_str(), stderr);
+    return 2;
+  }
+  const tarvo::Options& options = parsed.options;
+  if (options.help) return writeOut(tarvo::helpText());
+  if (options.version) return writeOut(tarvo::versionText());
+  std::unique_ptr<std::ofstream> csv;
+  if (!options.csvFile.empty() && !(csv = openCsv(options.csvFile))) return 2;
+
   // The locale only tells whether the terminal takes UTF-8 (braille dots
   // in the chart); numbers are read and written in the C locale.
   std::setlocale(LC_CTYPE, "");
