@@ -13,6 +13,8 @@
 #include "gas/options.h"
 #include "gas/tarvo.h"
 #include "platform/console_session.h"
+#include "platform/session_file.h"
+#include "tarvo_belko_version.h"
 
 namespace {
 
@@ -44,6 +46,13 @@ int main(int argc, char** argv) {
   const tarvo::Options& options = parsed.options;
   if (options.help) return writeOut(tarvo::helpText());
   if (options.version) return writeOut(tarvo::versionText());
+  platform::SessionAnswers answers;
+  if (const std::string refused = platform::startSessionFiles(answers, "tarvo", TARVO_BELKO_VERSION, options.loadFile,
+                                                              options.saveFile);
+      !refused.empty()) {
+    std::fprintf(stderr, "tarvo: %s\n", refused.c_str());
+    return 2;
+  }
   std::unique_ptr<std::ofstream> csv;
   if (!options.csvFile.empty() && !(csv = openCsv(options.csvFile))) return 2;
 
@@ -56,5 +65,6 @@ int main(int argc, char** argv) {
       plot::displayFor(::isatty(STDOUT_FILENO), std::getenv("TERM"), std::getenv("NO_COLOR"), utf8);
   platform::SystemPrinter printer(platform::parsePrinterSetting(std::getenv("TARVO_PRINTER")));
   platform::ConsoleSession session("tarvo");
+  if (answers.inUse()) session.terminal().setAnswerHook(&answers);
   return runTarvo(session.terminal(), printer, display);
 }

@@ -388,6 +388,11 @@ void SessionAnswers::record(std::unique_ptr<SessionLog> log, bool sameFile) {
 }
 
 void SessionAnswers::beforeWait(Terminal& terminal, Kind kind) {
+  if (log_ && log_->failed() && !writeFailureShown_) {
+    writeFailureShown_ = true;
+    terminal.write((terminal.column() > 0 ? "\n" : "") + log_->path() +
+                   " could not be written: the answers from here are not saved.\n");
+  }
   prompt_ = promptAt(terminal);
   const bool reAsked = kind == Kind::Line && lastWasLine_ && terminal.clears() == lastClears_ && !prompt_.empty() &&
                        (lastPrompt_.ends_with(prompt_) || linePrompts_.contains(prompt_));
@@ -477,5 +482,23 @@ std::optional<std::string> SessionAnswers::lineInstead(Terminal& terminal) {
 void SessionAnswers::keyTaken(int key) { afterAnswer(Kind::Key, false, keyLine(key), 0); }
 
 void SessionAnswers::lineTaken(const std::string& line) { afterAnswer(Kind::Line, false, answerLine(line), 0); }
+
+std::string startSessionFiles(SessionAnswers& answers, std::string_view program, std::string_view version,
+                              const std::string& loadFile, const std::string& saveFile) {
+  SessionRead read;
+  if (!loadFile.empty()) {
+    read = readSessionFile(loadFile, program);
+    if (!read.script) return "the session file '" + loadFile + "' " + read.error;
+  }
+  std::unique_ptr<SessionLog> log;
+  if (!saveFile.empty()) {
+    std::string error;
+    log = SessionLog::open(saveFile, program, version, error);
+    if (!log) return "the session file '" + saveFile + "' " + error;
+  }
+  if (read.script) answers.replay(std::move(*read.script), loadFile);
+  if (log) answers.record(std::move(log), !loadFile.empty() && sameFile(loadFile, saveFile));
+  return {};
+}
 
 }  // namespace platform

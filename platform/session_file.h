@@ -149,6 +149,8 @@ class SessionAnswers : public AnswerHook {
   void lineTaken(const std::string& line) override;
   bool answersWaiting() const override { return next_ < script_.answers.size() && !stopped_; }
 
+  // True when there is anything to replay or record.
+  bool inUse() const { return !fileName_.empty() || log_ != nullptr; }
   // The notice of the stop, when the replay stopped early ("" otherwise).
   const std::string& stopNotice() const { return notice_; }
   // True once writing to the record failed.
@@ -179,6 +181,14 @@ class SessionAnswers : public AnswerHook {
   std::string lastPrompt_;
   long lastClears_ = -1;
   std::set<std::string> linePrompts_;
+  bool writeFailureShown_ = false;
 };
+
+// For a program's main, before the dialogue: the file to replay read and
+// checked, and the file to save to opened ("" for none). An empty result when
+// both are in order; otherwise the line to write on standard error (after
+// the program's name) and nothing is opened.
+std::string startSessionFiles(SessionAnswers& answers, std::string_view program, std::string_view version,
+                              const std::string& loadFile, const std::string& saveFile);
 
 }  // namespace platform
