@@ -246,7 +246,8 @@ std::string Terminal::readLine() {
   settle();
   if (hook_) {
     if (std::optional<std::string> given = hook_->lineInstead(*this)) {
-      // Shown as a piped line is: the saved line as it was taken.
+      // Shown as a piped line is, after the screen it answers.
+      flush();
       std::string line = cleanLine(*given);
       write(line);
       put(U'\n');
