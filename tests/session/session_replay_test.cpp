@@ -306,3 +306,54 @@ TEST(SessionReplay, AnAnswerRefusedFromTheFileIsTypedAgainAndTheFileKeepsUp) {
 }
 
 }  // namespace
+
+// --- The programs' refusals, found ----------------------------------------
+
+// Each of the programs' ways of asking again: saved, the refused answer is
+// marked in the file; the mark taken out by hand, replay stops there.
+TEST(SessionReplay, EveryKindOfRefusalIsMarkedAndStopsAnUnmarkedReplay) {
+  const std::string well = "  ACME GAS\nSMITH 1\nSEC 12\nCADDO\nOK\n1";
+  const std::string point2 = "2500\n70\n1000000\n0.7\n";
+  const std::string rest = "2000\n70\n2000000\n0.7\n500\n100\n nnn0\n";
+  struct Case {
+    const char* name;
+    const Program* program;
+    const char* programName;
+    std::string keys;
+    std::string refused;  // the answer asked again
+  };
+  const std::vector<Case> cases = {
+      {"TARVO: a number", &kTarvo, "tarvo", well + "5000\n200\n-1\n14.65\n3\n3000\n70\n0\n0.7\n" + point2 + rest, "-1"},
+      {"TARVO: a reading", &kTarvo, "tarvo",
+       well + "5000\n200\n14.65\n3\n3000\n70\n0\n0.7\n2500\n70\n1000000\n166\n" + point2 + rest, "166"},
+      {"TARVO: the formation temperature", &kTarvo, "tarvo",
+       well + "5000\n2000\n14.65\n3\n3000\n70\n0\n0.75\n200\n3000\n70\n0\n0.7\n" + point2 + rest, "0.75"},
+      {"BELKO: letters for a number", &kBelko, "belko",
+       "kkACME\nW1\nAUG\n89\nabc\n18.5\n0.06\n0.05\n1200\n0.03\n0.875\n1\n0.1\n3\n1000\n800\n640\n" + kFirstProjection,
+       "abc"},
+      {"BELKO: a data point", &kBelko, "belko",
+       "kkACME\nW1\nAUG\n89\n18.5\n0.06\n0.05\n1200\n0.03\n0.875\n1\n0.1\n3\n1000\n-5\n800\n640\n" + kFirstProjection,
+       "-5"},
+      {"BELKO: a parameter", &kBelko, "belko", kBelkoWell + kFirstProjection + "2\n12\n0.06\nn\n", "12"},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    const std::string file = folder.file("w");
+    const SessionRun saved(*c.program, c.keys, true, "", file, c.programName);
+    std::string bytes = readAll(file);
+    const std::string marked = "\n" + c.refused + "\n#! asked again\n";
+    const size_t at = bytes.find(marked);
+    ASSERT_NE(at, std::string::npos) << c.name << "\n" << bytes;
+    EXPECT_EQ(bytes.find("#! asked again"), at + c.refused.size() + 2) << c.name << ": one mark only\n" << bytes;
+    const SessionRun replayed(*c.program, "", true, file, "", c.programName);
+    expectSameSession(replayed, saved, c.name);
+
+    bytes.erase(at + c.refused.size() + 2, std::string("#! asked again\n").size());
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    const int line = static_cast<int>(std::count(bytes.begin(), bytes.begin() + static_cast<long>(at), '\n')) + 2;
+    const SessionRun unmarked(*c.program, "", true, file, "", c.programName);
+    EXPECT_EQ(unmarked.answers.stopNotice(), file + ", line " + std::to_string(line) +
+                                                 ": its answer was refused and is asked again; type from here.")
+        << c.name << "\n" << unmarked.finalScreen;
+  }
+}
