@@ -9,6 +9,7 @@
 #include <fstream>
 #include <utility>
 
+#include "platform/display_width.h"
 #include "platform/screen_grid.h"
 
 namespace platform {
@@ -400,9 +401,9 @@ void SessionAnswers::beforeWait(Terminal& terminal, Kind kind) {
   if (reAsked && lastRecorded_ && log_) log_->append(std::string(kAskedAgain) + "\n");
   if (!stopped_ && lastReplayed_) {
     if (reAsked && !lastMarked_) {
-      stop(terminal, lastLine_, "its answer was refused and is asked again", Stop::Refused);
+      stop(terminal, lastLine_, "refused, asked again", Stop::Refused);
     } else if (!reAsked && lastMarked_) {
-      stop(terminal, lastLine_, "its answer was taken, though it was asked again when saved",
+      stop(terminal, lastLine_, "taken, though asked again when saved",
            Stop::TakenThoughMarked);
     }
   }
@@ -412,7 +413,11 @@ void SessionAnswers::beforeWait(Terminal& terminal, Kind kind) {
 
 void SessionAnswers::stop(Terminal& terminal, int line, const std::string& reason, Stop how) {
   stopped_ = true;
-  notice_ = fileName_ + ", " + lineNumber(line) + ": " + reason + "; type from here.";
+  // One row: the file's last name when the whole path would not fit.
+  const std::string tail = ", " + lineNumber(line) + ": " + reason + "; type from here.";
+  std::string name = fileName_;
+  if (displayWidth(name + tail) >= kScreenColumns) name = std::filesystem::path(fileName_).filename().string();
+  notice_ = name + tail;
   if (terminal.inGraphics()) {
     terminal.drawGraphics(kScreenRows - 1, 0, notice_);
   } else {

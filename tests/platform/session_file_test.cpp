@@ -377,7 +377,7 @@ TEST(SessionDialogue, ARefusedAnswerStopsTheReplayAtItsPrompt) {
   SessionAnswers answers = replaying("<Space>\nabc\n3000\nSMITH\n");
   DialogueRun run("2500\nJONES\n", answers);
   EXPECT_EQ(run.dialogue.taken, (std::vector<std::string>{"<Space>", "2500", "JONES"}));
-  EXPECT_EQ(answers.stopNotice(), "w.tarvo, line 3: its answer was refused and is asked again; type from here.");
+  EXPECT_EQ(answers.stopNotice(), "w.tarvo, line 3: refused, asked again; type from here.");
   EXPECT_NE(run.console.screen().find("That number is too large.\nEnter pressure (psig) at point No. 1         :\nw.tarvo, line 3: its answer was refused"),
             std::string::npos)
       << run.console.screen();
@@ -388,7 +388,7 @@ TEST(SessionDialogue, AnAnswerTakenThatWasAskedAgainWhenSavedStopsTheReplay) {
   SessionAnswers answers = replaying("<Space>\n2000\n#! asked again\n3000\nSMITH\n");
   DialogueRun run("JONES\n", answers);
   EXPECT_EQ(run.dialogue.taken, (std::vector<std::string>{"<Space>", "2000", "JONES"}));
-  EXPECT_NE(answers.stopNotice().find("line 3: its answer was taken, though it was asked again"), std::string::npos)
+  EXPECT_NE(answers.stopNotice().find("line 3: taken, though asked again"), std::string::npos)
       << answers.stopNotice();
 }
 

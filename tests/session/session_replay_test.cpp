@@ -296,7 +296,7 @@ TEST(SessionReplay, AnAnswerRefusedFromTheFileIsTypedAgainAndTheFileKeepsUp) {
   const SessionRun continued(kBelko, "3\n1000\n800\n640\n" + kFirstProjection, true, file, file, "belko");
   const int countLine = static_cast<int>(std::count(bytes.begin(), bytes.begin() + static_cast<long>(at), '\n')) + 2;
   EXPECT_EQ(continued.answers.stopNotice(),
-            file + ", line " + std::to_string(countLine) + ": its answer was refused and is asked again; type from here.");
+            file + ", line " + std::to_string(countLine) + ": refused, asked again; type from here.");
   ASSERT_EQ(continued.printer.jobs.size(), 1u);
   EXPECT_EQ(continued.printer.jobs, first.printer.jobs);
 
@@ -353,7 +353,7 @@ TEST(SessionReplay, EveryKindOfRefusalIsMarkedAndStopsAnUnmarkedReplay) {
     const int line = static_cast<int>(std::count(bytes.begin(), bytes.begin() + static_cast<long>(at), '\n')) + 2;
     const SessionRun unmarked(*c.program, "", true, file, "", c.programName);
     EXPECT_EQ(unmarked.answers.stopNotice(), file + ", line " + std::to_string(line) +
-                                                 ": its answer was refused and is asked again; type from here.")
+                                                 ": refused, asked again; type from here.")
         << c.name << "\n" << unmarked.finalScreen;
   }
 }
