@@ -378,7 +378,8 @@ TEST(SessionDialogue, ARefusedAnswerStopsTheReplayAtItsPrompt) {
   DialogueRun run("2500\nJONES\n", answers);
   EXPECT_EQ(run.dialogue.taken, (std::vector<std::string>{"<Space>", "2500", "JONES"}));
   EXPECT_EQ(answers.stopNotice(), "w.tarvo, line 3: refused, asked again; type from here.");
-  EXPECT_NE(run.console.screen().find("That number is too large.\nEnter pressure (psig) at point No. 1         :\nw.tarvo, line 3: its answer was refused"),
+  EXPECT_NE(run.console.screen().find("That number is too large.\nEnter pressure (psig) at point No. 1         :\nw.tarvo, line 3: refused, asked again; type from here.\n"
+                                    "Enter pressure (psig) at point No. 1         :2500\n"),
             std::string::npos)
       << run.console.screen();
 }
@@ -454,6 +455,20 @@ TEST(SessionDialogue, ReplayingNeverWritesTheFile) {
   DialogueRun run("2500\nJONES\n", answers);
   EXPECT_NE(answers.stopNotice(), "");
   EXPECT_EQ(readAll(path), bytes);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SessionDialogue, TheNoticeKeepsToOneRow) {
+  const std::string longPath = "/home/engineer/wells/" + std::string(60, 'x') + "/w.tarvo";
+  SessionAnswers answers = replaying("ab\n", longPath);
+  DialogueRun run(" 1\nA\n", answers);
+  EXPECT_EQ(answers.stopNotice(), "w.tarvo, line 2: a line where a key is asked; type from here.");
+  SessionAnswers shortName = replaying("ab\n", "/tmp/w.tarvo");
+  DialogueRun again(" 1\nA\n", shortName);
+  EXPECT_EQ(shortName.stopNotice(), "/tmp/w.tarvo, line 2: a line where a key is asked; type from here.");
 }
 
 }  // namespace

@@ -296,7 +296,7 @@ TEST(SessionReplay, AnAnswerRefusedFromTheFileIsTypedAgainAndTheFileKeepsUp) {
   const SessionRun continued(kBelko, "3\n1000\n800\n640\n" + kFirstProjection, true, file, file, "belko");
   const int countLine = static_cast<int>(std::count(bytes.begin(), bytes.begin() + static_cast<long>(at), '\n')) + 2;
   EXPECT_EQ(continued.answers.stopNotice(),
-            file + ", line " + std::to_string(countLine) + ": refused, asked again; type from here.");
+            "w.belko, line " + std::to_string(countLine) + ": refused, asked again; type from here.");
   ASSERT_EQ(continued.printer.jobs.size(), 1u);
   EXPECT_EQ(continued.printer.jobs, first.printer.jobs);
 
@@ -352,7 +352,8 @@ TEST(SessionReplay, EveryKindOfRefusalIsMarkedAndStopsAnUnmarkedReplay) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
     const int line = static_cast<int>(std::count(bytes.begin(), bytes.begin() + static_cast<long>(at), '\n')) + 2;
     const SessionRun unmarked(*c.program, "", true, file, "", c.programName);
-    EXPECT_EQ(unmarked.answers.stopNotice(), file + ", line " + std::to_string(line) +
+    // The file's last name: the whole path would not fit on the row.
+    EXPECT_EQ(unmarked.answers.stopNotice(), "w, line " + std::to_string(line) +
                                                  ": refused, asked again; type from here.")
         << c.name << "\n" << unmarked.finalScreen;
   }
