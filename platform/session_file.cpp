@@ -205,8 +205,8 @@ std::string answerLine(std::string_view text) {
 }
 
 SessionRead parseSession(std::string_view bytes, std::string_view program) {
-  if (bytes.empty()) return failure("is empty");
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);  // a byte-order mark some editors write
+  if (bytes.empty()) return failure("is empty");
   // The lines, checked as text: UTF-8, no control character but the tab,
   // and a line end after the last.
   std::vector<std::string_view> lines;

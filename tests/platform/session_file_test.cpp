@@ -183,6 +183,7 @@ TEST(SessionFiles, BadFilesAreRefusedWithTheirReason) {
   };
   const std::vector<Case> cases = {
       {"empty", "", "is empty"},
+      {"a byte-order mark alone", "\xEF\xBB\xBF", "is empty"},
       {"a NUL byte", kHeader + std::string("AC\0ME\n", 6), "binary data (a NUL byte on line 2)"},
       {"UTF-16", std::string("\xFF\xFE#\0 \0", 6), "is not UTF-8 text (line 1)"},
       {"UTF-16 without its mark", std::string("#\0 \0t\0", 6), "binary data (a NUL byte on line 1)"},
