@@ -145,6 +145,28 @@ SessionRead checkHeader(std::string_view first, std::string_view program) {
   return {std::move(script), ""};
 }
 
+// One row: the file's last name when its whole path would not fit.
+std::string fitted(const std::string& path, const std::string& rest) {
+  if (displayWidth(path + rest) < kScreenColumns) return path + rest;
+  return std::filesystem::path(path).filename().string() + rest;
+}
+
+// A notice at a wait: on the graphics screen its bottom row; on the text
+// screen a line of its own, and the prompt again below it.
+void showNotice(Terminal& terminal, const std::string& notice) {
+  if (terminal.inGraphics()) {
+    terminal.drawGraphics(kScreenRows - 1, 0, notice);
+    return;
+  }
+  const ScreenGrid& grid = terminal.screen();
+  std::string before;
+  for (int c = 0; c < terminal.column(); ++c) {
+    const char32_t cell = grid.cell(terminal.row(), c);
+    if (cell != kWideRightHalf) appendUtf8(before, cell);
+  }
+  terminal.write((before.empty() ? "" : "\n") + notice + "\n" + before);
+}
+
 }  // namespace
 
 std::string keyLine(int key) {
@@ -167,7 +189,9 @@ std::string keyLine(int key) {
 }
 
 std::optional<int> keyFromLine(std::string_view line) {
-  if (line.size() >= 3 && line.front() == '<' && line.back() == '>') return keyFromName(line.substr(1, line.size() - 2));
+  if (line.size() >= 3 && line.front() == '<' && line.back() == '>') {
+    return keyFromName(line.substr(1, line.size() - 2));
+  }
   if (line == " ") return ' ';
   if (!line.empty() && line[0] == '\\') {
     const int code = singleCharacter(unescape(line.substr(1)));
@@ -253,7 +277,9 @@ SessionRead parseSession(std::string_view bytes, std::string_view program) {
       const std::optional<int> after =
           line.substr(0, kGoesOn.size()) == kGoesOn ? parseNumber(line.substr(kGoesOn.size()), 10) : std::nullopt;
       if (!after) return failure(lineNumber(number) + ": an instruction of a newer format: " + std::string(line));
-      if (*after < 1 || *after >= number) return failure(lineNumber(number) + ": no line " + std::to_string(*after) + " before it");
+      if (*after < 1 || *after >= number) {
+        return failure(lineNumber(number) + ": no line " + std::to_string(*after) + " before it");
+      }
       while (!script.answers.empty() && script.answers.back().line > *after) script.answers.pop_back();
       continue;
     }
@@ -391,8 +417,7 @@ void SessionAnswers::record(std::unique_ptr<SessionLog> log, bool sameFile) {
 void SessionAnswers::beforeWait(Terminal& terminal, Kind kind) {
   if (log_ && log_->failed() && !writeFailureShown_) {
     writeFailureShown_ = true;
-    terminal.write((terminal.column() > 0 ? "\n" : "") + log_->path() +
-                   " could not be written: the answers from here are not saved.\n");
+    showNotice(terminal, fitted(log_->path(), " could not be written: the answers from here are not saved."));
   }
   prompt_ = promptAt(terminal);
   const bool reAsked = kind == Kind::Line && lastWasLine_ && terminal.clears() == lastClears_ && !prompt_.empty() &&
@@ -413,23 +438,8 @@ void SessionAnswers::beforeWait(Terminal& terminal, Kind kind) {
 
 void SessionAnswers::stop(Terminal& terminal, int line, const std::string& reason, Stop how) {
   stopped_ = true;
-  // One row: the file's last name when the whole path would not fit.
-  const std::string tail = ", " + lineNumber(line) + ": " + reason + "; type from here.";
-  std::string name = fileName_;
-  if (displayWidth(name + tail) >= kScreenColumns) name = std::filesystem::path(fileName_).filename().string();
-  notice_ = name + tail;
-  if (terminal.inGraphics()) {
-    terminal.drawGraphics(kScreenRows - 1, 0, notice_);
-  } else {
-    // The notice on a line of its own, and the prompt again below it.
-    const ScreenGrid& grid = terminal.screen();
-    std::string before;
-    for (int c = 0; c < terminal.column(); ++c) {
-      const char32_t cell = grid.cell(terminal.row(), c);
-      if (cell != kWideRightHalf) appendUtf8(before, cell);
-    }
-    terminal.write((before.empty() ? "" : "\n") + notice_ + "\n" + before);
-  }
+  notice_ = fitted(fileName_, ", " + lineNumber(line) + ": " + reason + "; type from here.");
+  showNotice(terminal, notice_);
   if (!log_ || !sameFile_) return;
   // The answers in the file after the last one kept are not used again: the
   // session goes on from it with what is typed now.

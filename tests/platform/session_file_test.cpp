@@ -1,8 +1,10 @@
 #include "platform/session_file.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -193,8 +195,10 @@ TEST(SessionFiles, BadFilesAreRefusedWithTheirReason) {
       {"cut in the middle of a line", kHeader + "# prompt\n30", "ends in the middle of a line (line 3)"},
       {"no header", "ACME\n", "is not a session file"},
       {"a header without format", "# tarvo session file, format x\n", "names no format"},
-      {"the other program's", "# belko session file, format 1, belko 1.0.0, saved x\n", "was saved by belko, not by tarvo"},
-      {"a newer format", "# tarvo session file, format 2, tarvo 9.0\n", "is in format 2, newer than this tarvo reads (1)"},
+      {"the other program's", "# belko session file, format 1, belko 1.0.0, saved x\n",
+       "was saved by belko, not by tarvo"},
+      {"a newer format", "# tarvo session file, format 2, tarvo 9.0\n",
+       "is in format 2, newer than this tarvo reads (1)"},
       {"an unknown key name", kHeader + "<Enterr>\n", "line 2: no key is named <Enterr>"},
       {"an unknown instruction", kHeader + "1\n#! rewind\n", "line 3: an instruction of a newer format"},
       {"a mark before any answer", kHeader + "#! asked again\n", "line 2: \"#! asked again\" follows no answer"},
@@ -379,7 +383,9 @@ TEST(SessionDialogue, ARefusedAnswerStopsTheReplayAtItsPrompt) {
   DialogueRun run("2500\nJONES\n", answers);
   EXPECT_EQ(run.dialogue.taken, (std::vector<std::string>{"<Space>", "2500", "JONES"}));
   EXPECT_EQ(answers.stopNotice(), "w.tarvo, line 3: refused, asked again; type from here.");
-  EXPECT_NE(run.console.screen().find("That number is too large.\nEnter pressure (psig) at point No. 1         :\nw.tarvo, line 3: refused, asked again; type from here.\n"
+  EXPECT_NE(run.console.screen().find("That number is too large.\n"
+                                      "Enter pressure (psig) at point No. 1         :\n"
+                                      "w.tarvo, line 3: refused, asked again; type from here.\n"
                                     "Enter pressure (psig) at point No. 1         :2500\n"),
             std::string::npos)
       << run.console.screen();
@@ -470,6 +476,36 @@ TEST(SessionDialogue, TheNoticeKeepsToOneRow) {
   SessionAnswers shortName = replaying("ab\n", "/tmp/w.tarvo");
   DialogueRun again(" 1\nA\n", shortName);
   EXPECT_EQ(shortName.stopNotice(), "/tmp/w.tarvo, line 2: a line where a key is asked; type from here.");
+}
+
+}  // namespace
+
+namespace {
+
+// A file that can no longer be written to (a full disk, here a limit on
+// the size of files) is said on the screen once, and the dialogue goes on.
+TEST(SessionDialogue, AFileThatCanNoLongerBeWrittenIsSaidOnTheScreen) {
+  TempFolder folder;
+  const std::string path = folder.file("w.tarvo");
+  SessionAnswers answers;
+  ASSERT_EQ(platform::startSessionFiles(answers, "tarvo", "1.0.0", "", path), "");
+  const auto size = static_cast<rlim_t>(std::filesystem::file_size(path));
+  rlimit before{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+  void (*const previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limited = before;
+  limited.rlim_cur = size + 40;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+  DialogueRun run(" 3000\nSMITH\n", answers);
+  ::setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_EQ(run.dialogue.taken, (std::vector<std::string>{"<Space>", "3000", "SMITH"}));
+  EXPECT_TRUE(answers.recordFailed());
+  const std::string screen = run.console.screen();
+  const std::string notice = "w.tarvo could not be written: the answers from here are not saved.\n"
+                             "Enter well/lease name :SMITH\n";
+  ASSERT_NE(screen.find(notice), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("could not be written"), screen.rfind("could not be written")) << "said once";
 }
 
 }  // namespace

@@ -164,7 +164,8 @@ std::string tarvoKeys(Randomness& r) {
 }
 
 std::string belkoKeys(Randomness& r) {
-  static const char* const kMonths[] = {"JAN", "feb", "MAR", "apr", "MAY", "jun", "JUL", "aug", "SEP", "oct", "NOV", "dec"};
+  static const char* const kMonths[] = {"JAN", "feb", "MAR", "apr", "MAY", "jun",
+                                        "JUL", "aug", "SEP", "oct", "NOV", "dec"};
   std::string s = r.key('a') + r.key('b');
   s += r.line("Acme Oil") + "\n" + r.line("Smith #1") + "\n" + r.line(kMonths[r.below(12)]) + "\n";
   s += r.line(std::to_string(80 + r.below(20))) + "\n" + r.line(r.number(10, 40, 2)) + "\n";
