@@ -198,3 +198,44 @@ TEST(SaveLoad, FilesThatCannotBeReplayedAreRefusedBeforeAnyScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+// The README's two example sessions, piped with --save and then replayed
+// from the file alone: the same screen bytes and the same report.
+TEST(SaveLoad, TheExampleSessionsReplayFromTheirFilesToTheSameScreenAndReport) {
+  struct Example {
+    std::string program;
+    std::string printerVariable;
+    std::string script;
+  };
+  const std::vector<Example> examples = {
+      {kTarvo, "TARVO_PRINTER",
+       "  Acme\nSmith #1\n\n\nTexas\n15000\n150\n14.65\n3\n3000\n70\n0\n0.7\n2500\n70\n1000000\n0.7\n"
+       "2000\n70\n2000000\n0.7\n500\n100\n  ny0\n"},
+      {kBelko, "BELKO_PRINTER",
+       "abAcme Oil\nSmith #1\nJAN\n90\n18.5\n0.05\n0.07\n1500\n0.03\n0.875\n1\n0.1\n3\n1000\n800\n640\n1\n12\ny\nn\n0\n"},
+  };
+  for (const Example& example : examples) {
+    SCOPED_TRACE(example.program);
+    ScratchFolder folder;
+    const std::string file = folder.path + "/session";
+    const std::string typedReport = folder.path + "/typed.txt";
+    const std::string replayedReport = folder.path + "/replayed.txt";
+    const e2e::ScriptRun typed = runWithInput(
+        example.printerVariable + "=" + quoted("|cat > " + typedReport) + " " + example.program + " --save " + quoted(file),
+        example.script);
+    ASSERT_EQ(typed.status, 0) << typed.errors;
+    const e2e::ScriptRun replayed = runWithInput(
+        example.printerVariable + "=" + quoted("|cat > " + replayedReport) + " " + example.program + " " + quoted(file),
+        "");
+    EXPECT_EQ(replayed.status, 0) << replayed.errors;
+    EXPECT_EQ(replayed.errors, "");
+    EXPECT_EQ(replayed.output, typed.output);
+    const std::string report = e2e::readFile(typedReport);
+    EXPECT_NE(report, "");
+    EXPECT_EQ(e2e::readFile(replayedReport), report);
+  }
+}
+
+}  // namespace

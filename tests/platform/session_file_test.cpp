@@ -386,7 +386,7 @@ TEST(SessionDialogue, ARefusedAnswerStopsTheReplayAtItsPrompt) {
   EXPECT_NE(run.console.screen().find("That number is too large.\n"
                                       "Enter pressure (psig) at point No. 1         :\n"
                                       "w.tarvo, line 3: refused, asked again; type from here.\n"
-                                    "Enter pressure (psig) at point No. 1         :2500\n"),
+                                      "Enter pressure (psig) at point No. 1         :2500\n"),
             std::string::npos)
       << run.console.screen();
 }
