@@ -222,13 +222,12 @@ TEST(SaveLoad, TheExampleSessionsReplayFromTheirFilesToTheSameScreenAndReport) {
     const std::string file = folder.path + "/session";
     const std::string typedReport = folder.path + "/typed.txt";
     const std::string replayedReport = folder.path + "/replayed.txt";
-    const e2e::ScriptRun typed = runWithInput(
-        example.printerVariable + "=" + quoted("|cat > " + typedReport) + " " + example.program + " --save " + quoted(file),
-        example.script);
+    const std::string typedPrinter = example.printerVariable + "=" + quoted("|cat > " + typedReport) + " ";
+    const e2e::ScriptRun typed =
+        runWithInput(typedPrinter + example.program + " --save " + quoted(file), example.script);
     ASSERT_EQ(typed.status, 0) << typed.errors;
-    const e2e::ScriptRun replayed = runWithInput(
-        example.printerVariable + "=" + quoted("|cat > " + replayedReport) + " " + example.program + " " + quoted(file),
-        "");
+    const std::string replayedPrinter = example.printerVariable + "=" + quoted("|cat > " + replayedReport) + " ";
+    const e2e::ScriptRun replayed = runWithInput(replayedPrinter + example.program + " " + quoted(file), "");
     EXPECT_EQ(replayed.status, 0) << replayed.errors;
     EXPECT_EQ(replayed.errors, "");
     EXPECT_EQ(replayed.output, typed.output);
