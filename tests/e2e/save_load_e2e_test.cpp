@@ -214,7 +214,8 @@ TEST(SaveLoad, TheExampleSessionsReplayFromTheirFilesToTheSameScreenAndReport) {
        "  Acme\nSmith #1\n\n\nTexas\n15000\n150\n14.65\n3\n3000\n70\n0\n0.7\n2500\n70\n1000000\n0.7\n"
        "2000\n70\n2000000\n0.7\n500\n100\n  ny0\n"},
       {kBelko, "BELKO_PRINTER",
-       "abAcme Oil\nSmith #1\nJAN\n90\n18.5\n0.05\n0.07\n1500\n0.03\n0.875\n1\n0.1\n3\n1000\n800\n640\n1\n12\ny\nn\n0\n"},
+       "abAcme Oil\nSmith #1\nJAN\n90\n18.5\n0.05\n0.07\n1500\n0.03\n0.875\n1\n0.1\n"
+       "3\n1000\n800\n640\n1\n12\ny\nn\n0\n"},
   };
   for (const Example& example : examples) {
     SCOPED_TRACE(example.program);
