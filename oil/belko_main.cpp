@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <memory>
 #include <string>
 
 #include "oil/dialogue.h"
@@ -22,14 +21,18 @@ int writeOut(const std::string& text) {
   return 1;
 }
 
-// The CSV file, emptied and opened before any screen; null when it cannot be written.
-std::unique_ptr<std::ofstream> openCsv(const std::string& path) {
-  auto file = std::make_unique<std::ofstream>(path, std::ios::binary | std::ios::trunc);
-  if (!*file) {
+// The CSV file, emptied and opened before any screen; null when it cannot be
+// written. It lives as long as the program, so that it is flushed and closed
+// on every way out through exit() too (the end of a script's input, a
+// notice that ends a script).
+std::ostream* openCsv(const std::string& path) {
+  static std::ofstream file;
+  file.open(path, std::ios::binary | std::ios::trunc);
+  if (!file) {
     std::fprintf(stderr, "belko: the CSV file '%s' cannot be written: %s\n", path.c_str(), std::strerror(errno));
     return nullptr;
   }
-  return file;
+  return &file;
 }
 
 }  // namespace
@@ -50,7 +53,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "belko: %s\n", refused.c_str());
     return 2;
   }
-  std::unique_ptr<std::ofstream> csv;
+  std::ostream* csv = nullptr;
   if (!options.csvFile.empty() && !(csv = openCsv(options.csvFile))) return 2;
 
   platform::ConsoleSession session("belko");
