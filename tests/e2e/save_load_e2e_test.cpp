@@ -239,3 +239,36 @@ TEST(SaveLoad, TheExampleSessionsReplayFromTheirFilesToTheSameScreenAndReport) {
 }
 
 }  // namespace
+
+namespace {
+
+// The built TARVO: a well piped with --save, its second reading's pressure
+// edited in the file, replays to what piping the corrected well shows and
+// prints.
+TEST(SaveLoad, ATarvoPressureEditedInTheFileGivesTheCorrectedWellsScreenAndReport) {
+  const auto well = [](const std::string& secondPressure) {
+    return "  Acme\nSmith #1\n\n\nTexas\n15000\n150\n14.65\n3\n3000\n70\n0\n0.7\n" + secondPressure +
+           "\n70\n1000000\n0.7\n2000\n70\n2000000\n0.7\n500\n100\n  ny0\n";
+  };
+  ScratchFolder folder;
+  const std::string file = folder.path + "/w.tarvo";
+  const auto printingTo = [&](const std::string& name) {
+    return "TARVO_PRINTER=" + quoted("|cat > " + folder.path + "/" + name) + " " + kTarvo;
+  };
+  const e2e::ScriptRun mistyped = runWithInput(printingTo("mistyped.txt") + " --save " + quoted(file), well("2800"));
+  ASSERT_EQ(mistyped.status, 0) << mistyped.errors;
+  const e2e::ScriptRun edit =
+      runWithInput("sed -i '/pressure (psig) at point No. 2/{n;s/.*/2500/}' " + quoted(file), "");
+  ASSERT_EQ(edit.status, 0) << edit.errors;
+  const e2e::ScriptRun replayed = runWithInput(printingTo("replayed.txt") + " " + quoted(file), "");
+  const e2e::ScriptRun corrected = runWithInput(printingTo("corrected.txt"), well("2500"));
+  EXPECT_EQ(replayed.status, 0) << replayed.errors;
+  EXPECT_EQ(replayed.errors, "");
+  EXPECT_EQ(replayed.output, corrected.output);
+  const std::string report = e2e::readFile(folder.path + "/corrected.txt");
+  EXPECT_NE(report.find("2500"), std::string::npos) << report;
+  EXPECT_EQ(e2e::readFile(folder.path + "/replayed.txt"), report);
+  EXPECT_NE(e2e::readFile(folder.path + "/mistyped.txt"), report);
+}
+
+}  // namespace
