@@ -272,3 +272,34 @@ TEST(SaveLoad, ATarvoPressureEditedInTheFileGivesTheCorrectedWellsScreenAndRepor
 }
 
 }  // namespace
+
+namespace {
+
+// The built BELKO: a session saved, continued from its file with a price
+// change and saved again, replays whole to the screen and reports of the
+// whole session piped at once.
+TEST(SaveLoad, ABelkoSessionContinuedInItsFileReplaysWhole) {
+  const std::string first = "abAcme Oil\nSmith #1\nJAN\n90\n18.5\n0.05\n0.07\n1500\n0.03\n0.875\n1\n0.1\n"
+                            "3\n1000\n800\n640\n1\n12\ny\n";
+  const std::string second = "1\n37\nn\n2\n12\ny\nn\n0\n";
+  ScratchFolder folder;
+  const std::string file = folder.path + "/w.belko";
+  const auto printingTo = [&](const std::string& name) {
+    return "BELKO_PRINTER=" + quoted("|cat >> " + folder.path + "/" + name) + " " + kBelko;
+  };
+  const e2e::ScriptRun saved = runWithInput(printingTo("continued.txt") + " --save " + quoted(file), first);
+  ASSERT_EQ(saved.status, 1) << "the input ended: " << saved.errors;
+  const e2e::ScriptRun continued =
+      runWithInput(printingTo("continued.txt") + " --load " + quoted(file) + " --save " + quoted(file), second);
+  ASSERT_EQ(continued.status, 0) << continued.errors;
+  const e2e::ScriptRun whole = runWithInput(printingTo("whole.txt") + " " + quoted(file), "");
+  const e2e::ScriptRun typed = runWithInput(printingTo("typed.txt"), first + second);
+  EXPECT_EQ(whole.status, 0) << whole.errors;
+  EXPECT_EQ(whole.output, typed.output);
+  EXPECT_EQ(continued.output, typed.output) << "the continued run shows the replayed part too";
+  const std::string reports = e2e::readFile(folder.path + "/typed.txt");
+  EXPECT_NE(reports.find("37.00"), std::string::npos) << reports;
+  EXPECT_EQ(e2e::readFile(folder.path + "/whole.txt"), reports);
+}
+
+}  // namespace
