@@ -7,6 +7,13 @@
 
 namespace platform {
 
+namespace {
+
+// Longer than any control sequence the Terminal sends.
+constexpr size_t kLongestSequence = 64;
+
+}  // namespace
+
 PlainScreen::PlainScreen(ScreenDevice& output) : output_(output) {}
 
 void PlainScreen::graphicsMode(bool shown) {
@@ -57,7 +64,11 @@ void PlainScreen::interpret(std::string_view bytes, std::string& out) {
       }
       size_t end = at + 2;
       while (end < bytes.size() && !(bytes[end] >= 0x40 && bytes[end] <= 0x7E)) ++end;
-      if (end >= bytes.size()) break;
+      if (end >= bytes.size()) {
+        if (end - at < kLongestSequence) break;  // the rest comes with the next send
+        at += 2;  // no sequence the Terminal sends: shown as the text after it
+        continue;
+      }
       control(bytes[end], bytes.substr(at + 2, end - at - 2), out);
       at = end + 1;
     } else if (byte == '\n') {

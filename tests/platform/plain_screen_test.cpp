@@ -119,6 +119,15 @@ TEST(PlainScreen, ASequenceOrCharacterCutBetweenTwoSendsIsTakenWhole) {
   }
 }
 
+TEST(PlainScreen, AnUnendedSequenceIsNotHeldForever) {
+  CapturedDevice lines;
+  platform::PlainScreen plain(lines);
+  plain.send("ab\x1b[" + std::string(70, '1'));
+  plain.send("cd");
+  plain.finish();
+  EXPECT_EQ(lines.bytes, "ab" + std::string(70, '1') + "cd\n");
+}
+
 TEST(PlainScreen, WhatOneSendMakesGoesOutInOnePiece) {
   PlainConsole c;
   for (int k = 0; k < 60; ++k) c.terminal.writeAsciiLine("line");
