@@ -69,5 +69,11 @@ int main(int argc, char** argv) {
   platform::SystemPrinter printer(platform::parsePrinterSetting(std::getenv("TARVO_PRINTER")));
   platform::ConsoleSession session("tarvo");
   if (answers.inUse()) session.terminal().setAnswerHook(&answers);
-  return runTarvo(session.terminal(), printer, display);
+  const int status = runTarvo(session.terminal(), printer, display, csv);
+  // A table that could not be written in full (a full disk) is a failure.
+  if (csv != nullptr && !csv->flush()) {
+    std::fprintf(stderr, "tarvo: the CSV file '%s' could not be written in full\n", options.csvFile.c_str());
+    return 1;
+  }
+  return status;
 }

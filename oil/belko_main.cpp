@@ -59,5 +59,11 @@ int main(int argc, char** argv) {
   platform::ConsoleSession session("belko");
   if (answers.inUse()) session.terminal().setAnswerHook(&answers);
   platform::SystemPrinter printer(platform::parsePrinterSetting(std::getenv("BELKO_PRINTER")));
-  return runBelko(session.terminal(), printer);
+  const int status = runBelko(session.terminal(), printer, csv);
+  // A table that could not be written in full (a full disk) is a failure.
+  if (csv != nullptr && !csv->flush()) {
+    std::fprintf(stderr, "belko: the CSV file '%s' could not be written in full\n", options.csvFile.c_str());
+    return 1;
+  }
+  return status;
 }
