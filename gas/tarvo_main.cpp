@@ -9,6 +9,8 @@
 #include "gas/tarvo.h"
 #include "platform/console_session.h"
 #include "platform/screen_abilities.h"
+#include "platform/session_file.h"
+#include "tarvo_belko_version.h"
 
 namespace {
 
@@ -44,6 +46,13 @@ int main(int argc, char** argv) {
   const tarvo::Options& options = parsed.options;
   if (options.help) return writeOut(tarvo::helpText());
   if (options.version) return writeOut(tarvo::versionText());
+  platform::SessionAnswers answers;
+  if (const std::string refused = platform::startSessionFiles(answers, "tarvo", TARVO_BELKO_VERSION, options.loadFile,
+                                                              options.saveFile);
+      !refused.empty()) {
+    std::fprintf(stderr, "tarvo: %s\n", refused.c_str());
+    return 2;
+  }
   std::ostream* csv = nullptr;
   if (!options.csvFile.empty() && !(csv = openCsv(options.csvFile))) return 2;
 
@@ -51,6 +60,7 @@ int main(int argc, char** argv) {
   const plot::Display display{screen.graphics, screen.unicode, screen.colour};
   platform::SystemPrinter printer(platform::parsePrinterSetting(std::getenv("TARVO_PRINTER")));
   platform::ConsoleSession session("tarvo");
+  if (answers.inUse()) session.terminal().setAnswerHook(&answers);
   const int status = runTarvo(session.terminal(), printer, display, csv);
   // A table that could not be written in full (a full disk) is a failure.
   if (csv != nullptr && !csv->flush()) {

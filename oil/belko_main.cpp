@@ -8,6 +8,8 @@
 #include "oil/dialogue.h"
 #include "oil/options.h"
 #include "platform/console_session.h"
+#include "platform/session_file.h"
+#include "tarvo_belko_version.h"
 #include "platform/printer.h"
 
 namespace {
@@ -44,10 +46,18 @@ int main(int argc, char** argv) {
   const belko::Options& options = parsed.options;
   if (options.help) return writeOut(belko::helpText());
   if (options.version) return writeOut(belko::versionText());
+  platform::SessionAnswers answers;
+  if (const std::string refused = platform::startSessionFiles(answers, "belko", TARVO_BELKO_VERSION, options.loadFile,
+                                                              options.saveFile);
+      !refused.empty()) {
+    std::fprintf(stderr, "belko: %s\n", refused.c_str());
+    return 2;
+  }
   std::ostream* csv = nullptr;
   if (!options.csvFile.empty() && !(csv = openCsv(options.csvFile))) return 2;
 
   platform::ConsoleSession session("belko");
+  if (answers.inUse()) session.terminal().setAnswerHook(&answers);
   platform::SystemPrinter printer(platform::parsePrinterSetting(std::getenv("BELKO_PRINTER")));
   const int status = runBelko(session.terminal(), printer, csv);
   // A table that could not be written in full (a full disk) is a failure.

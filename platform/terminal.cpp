@@ -153,6 +153,7 @@ void Terminal::sendCursor() { appendCursorPosition(pending_, grid_.row(), grid_.
 
 void Terminal::clear() {
   settle();
+  ++clears_;
   grid_.clear();
   pending_ += "\x1b[2J";
   sendCursor();
@@ -225,22 +226,48 @@ void Terminal::redraw() {
 }
 
 int Terminal::readKey() {
+  if (hook_) {
+    settle();
+    const std::optional<int> given = hook_->keyInstead(*this);
+    flush();
+    if (given) return *given;
+    const int key = keys_.readKey();
+    hook_->keyTaken(key);
+    return key;
+  }
   flush();
   return keys_.readKey();
 }
 
 bool Terminal::keyWaiting(int milliseconds) {
   flush();
+  // A saved answer is there at once: the pause does not wait for it.
+  if (hook_ && hook_->answersWaiting()) return true;
   return keys_.keyWaiting(milliseconds);
 }
 
 std::string Terminal::readLine() {
   settle();
+  if (hook_) {
+    if (std::optional<std::string> given = hook_->lineInstead(*this)) {
+      // Shown as a piped line is, after the screen it answers.
+      flush();
+      std::string line = cleanLine(*given);
+      write(line);
+      put(U'\n');
+      return line;
+    }
+  }
   flush();
-  if (keys_.interactive()) return editLine();
-  std::string line = cleanLine(keys_.readScriptLine());
-  write(line);
-  put(U'\n');
+  std::string line;
+  if (keys_.interactive()) {
+    line = editLine();
+  } else {
+    line = cleanLine(keys_.readScriptLine());
+    write(line);
+    put(U'\n');
+  }
+  if (hook_) hook_->lineTaken(line);
   return line;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -78,6 +79,28 @@ class ScreenDevice {
   // -------------------------------------------------------------------------
 };
 
+class Terminal;
+
+// --- Answers from a saved session, and the record of answers taken ---------
+// A terminal with a hook asks it before every wait for a key or a line
+// (keyWaiting aside, which takes nothing): the hook may give the answer
+// instead of the keys, and is told every answer taken from the keys.
+class AnswerHook {
+ public:
+  enum class Kind { Key, Line };
+  virtual ~AnswerHook() = default;
+  // The screen is up to date. A key or a line to take as if typed, or
+  // nothing; the hook may write a notice on the terminal first.
+  virtual std::optional<int> keyInstead(Terminal& terminal) = 0;
+  virtual std::optional<std::string> lineInstead(Terminal& terminal) = 0;
+  // An answer taken from the keys, after the last keyInstead or lineInstead.
+  virtual void keyTaken(int key) = 0;
+  virtual void lineTaken(const std::string& line) = 0;
+  // True while answers are still to come from the hook.
+  virtual bool answersWaiting() const = 0;
+};
+// ---------------------------------------------------------------------------
+
 // Colours of the graphics screen, by the PC's colour index: 0 black,
 // 1 blue, 2 green, 3 cyan, 4 red, 5 magenta, 6 dark yellow (brown), 7 light
 // grey; kNoColour is the terminal's own.
@@ -130,6 +153,11 @@ class Terminal {
 
   // Sends what has been gathered.
   void flush();
+
+  // Answers given and recorded elsewhere (nullptr: none); see AnswerHook.
+  void setAnswerHook(AnswerHook* hook) { hook_ = hook; }
+  // How many times the screen has been cleared.
+  long clears() const { return clears_; }
   // Sends the whole grid again, e.g. after the window was resized; on the
   // graphics screen, what was drawn on it.
   void redraw();
@@ -166,6 +194,8 @@ class Terminal {
   std::string pending_;
   bool graphics_ = false;
   std::string graphicsDrawn_;  // since enterGraphics, for redraw
+  AnswerHook* hook_ = nullptr;
+  long clears_ = 0;
 };
 
 }  // namespace platform
