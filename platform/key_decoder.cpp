@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/terminal.h"
+#include "platform/utf8.h"
 
 namespace platform {
 
