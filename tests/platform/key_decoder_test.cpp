@@ -5,7 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/terminal.h"
+#include "platform/keys.h"
+#include "platform/utf8.h"
 
 namespace {
 
