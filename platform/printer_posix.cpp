@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/child_process_posix.h"
+#include "platform/console_posix.h"
 #include "platform/printer_backend.h"
 
 namespace platform {
@@ -177,6 +178,7 @@ class CommandJob : public PrintJob {
       const int ready = ::poll(watch, 2, static_cast<int>(stallMilliseconds() - waited));
       if (ready > 0) return true;
       if (ready < 0 && errno != EINTR) return false;
+      if (ready < 0) lookAfterTerminalWhileBusy();  // resized, or back from Ctrl-Z, meanwhile
     }
   }
 
