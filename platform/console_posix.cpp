@@ -139,8 +139,14 @@ void onEndingSignal(int signal) {
 }
 
 void wake() {
-  if (g_wake[1] >= 0) [[maybe_unused]] const ssize_t written = ::write(g_wake[1], "", 1);
+  if (g_wake[1] < 0) return;
+  [[maybe_unused]] const ssize_t written = ::write(g_wake[1], "", 1);
 }
+
+// The program's process group has the terminal (or there is none). A
+// handler takes the terminal only then: sent on with bg, the program takes
+// it where it next waits for a key, which stops it until fg.
+bool inForeground() { return !g_keyboardIsTerminal || ::tcgetpgrp(kKeyboard) == ::getpgrp(); }
 
 void onStop(int);
 
@@ -174,7 +180,7 @@ void onStop(int) {
   ::raise(SIGTSTP);  // stopped here, until SIGCONT
   ::sigprocmask(SIG_BLOCK, &stop, nullptr);
   install(SIGTSTP, onStop);
-  if (held && g_sessionOpen && !g_taken) take();
+  if (held && g_sessionOpen && !g_taken && inForeground()) take();
   g_resumed = 1;
   wake();
   errno = savedError;
@@ -183,7 +189,7 @@ void onStop(int) {
 // The program runs again after a stop of any kind (SIGSTOP too).
 void onContinue(int) {
   const int savedError = errno;
-  if (g_sessionOpen && !g_taken) take();
+  if (g_sessionOpen && !g_taken && inForeground()) take();
   g_resumed = 1;
   wake();
   errno = savedError;
@@ -233,11 +239,11 @@ void installHandlers() {
 #ifdef SIGRTMIN
   for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) install(s, onEndingSignal);
 #endif
+  if (::pipe2(g_wake, O_CLOEXEC | O_NONBLOCK) != 0) g_wake[0] = g_wake[1] = -1;
   install(SIGTSTP, onStop);
   install(SIGCONT, onContinue);
   install(SIGWINCH, onWindowChange);
   ::signal(SIGPIPE, SIG_IGN);
-  if (::pipe2(g_wake, O_CLOEXEC | O_NONBLOCK) != 0) g_wake[0] = g_wake[1] = -1;
   std::atexit([] {
     if (g_terminal) g_terminal->flush();
     endRunningChildGroups();
@@ -403,7 +409,7 @@ class PosixKeys : public KeySource {
   void waitForWindow() {
     std::string typed;
     waitForLargeEnoughWindow(typed);
-    take(typed);
+    keep(typed);
   }
 
  private:
@@ -413,7 +419,7 @@ class PosixKeys : public KeySource {
     return c;
   }
 
-  void take(std::string_view bytes) {
+  void keep(std::string_view bytes) {
     if (interactive_) {
       decoder_.feed(bytes);
     } else {
@@ -429,7 +435,7 @@ class PosixKeys : public KeySource {
       std::string typed;
       lookAfterScreen(typed);
       if (!typed.empty()) {  // typed while the window was too small
-        take(typed);
+        keep(typed);
         return true;
       }
       struct pollfd keyboard = {kKeyboard, POLLIN, 0};
@@ -443,7 +449,7 @@ class PosixKeys : public KeySource {
         ended_ = true;
         return false;
       }
-      take(std::string_view(bytes, static_cast<size_t>(n)));
+      keep(std::string_view(bytes, static_cast<size_t>(n)));
       return true;
     }
   }
@@ -454,6 +460,7 @@ class PosixKeys : public KeySource {
     if (!g_windowChanged && !g_resumed) return;
     g_windowChanged = 0;
     g_resumed = 0;
+    if (g_sessionOpen && !g_taken) take();  // sent on with bg: this stops it until fg
     if (!g_screenIsTerminal || !terminal_) return;
     waitForLargeEnoughWindow(typed);
     terminal_->redraw();
