@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/printer_backend.h"
+#include "platform/printer_system.h"
 #include "platform/terminal.h"
 
 namespace platform {
