@@ -137,6 +137,18 @@ TEST(EndingSignals, WhileBelkoPrintsEndThePrintCommandToo) {
   endBySignals({"BELKO printing", kBelko, std::string("BELKO_PRINTER=") + kPrinterSleeps, belkoPrinting, true});
 }
 
+// A report printed to a file beyond the file-size limit: the system sends
+// SIGXFSZ, which ends the program by the same path.
+TEST(EndingSignals, AFileSizeLimitReachedWhilePrintingToAFileEndsTheSameWay) {
+  e2e::ScratchFolder folder;
+  TmuxSession tarvo("stty -a > " + folder.path + "/before; (ulimit -c 0; ulimit -f 1; exec env TARVO_PRINTER=" +
+                    folder.path + "/report.txt " + kTarvo + ")");
+  ASSERT_TRUE(tarvoPrinting(tarvo));
+  EXPECT_EQ(tarvo.waitForExit(std::chrono::seconds(20)), 128 + SIGXFSZ);
+  EXPECT_EQ(tarvo.terminalModesAfterExit(), e2e::readFile(folder.path + "/before"));
+  e2e::expectTerminalGivenBack(tarvo);
+}
+
 // SIGPIPE is ignored: a screen or printer that goes away is a failed write,
 // told as such. Sent at a prompt, it changes nothing.
 TEST(EndingSignals, SigpipeAtAPromptChangesNothing) {
