@@ -74,16 +74,18 @@ bool writeAll(int fd, const char* bytes, size_t length) {
   return true;
 }
 
-// Safe inside a signal handler: only write() and tcsetattr().
+// Safe inside a signal handler: only write() and tcsetattr(). The modes
+// first, as they never wait; an ending signal that comes while the screen's
+// bytes wait to be written gives everything back again, then ends.
 void giveBack(bool endLine) {
   if (!g_taken) return;
-  g_taken = 0;
+  if (g_keyboardIsTerminal) ::tcsetattr(kKeyboard, TCSANOW, &g_savedModes);
   if (g_screenIsTerminal) {
     if (g_graphicsShown) writeAll(kScreen, kLeaveGraphicsScreen, sizeof kLeaveGraphicsScreen - 1);
     writeAll(kScreen, kGiveBackScreen, sizeof kGiveBackScreen - 1);
     if (endLine && g_cursorMidLine) writeAll(kScreen, "\r\n", 2);
   }
-  if (g_keyboardIsTerminal) ::tcsetattr(kKeyboard, TCSANOW, &g_savedModes);
+  g_taken = 0;
 }
 
 // The grid is the top 25 rows, which scroll by themselves however tall the
@@ -153,9 +155,12 @@ void onStop(int);
 void install(int signal, void (*handler)(int)) {
   struct sigaction action = {};
   action.sa_handler = handler;
-  // Nothing else comes in while a handler runs; an interrupted read or
-  // write goes on (a wait does not: it looks at what changed).
-  sigfillset(&action.sa_mask);
+  // No stop, continue or resize comes in while a handler runs; an ending
+  // signal does, so that a handler stuck on a screen that takes nothing can
+  // still be ended. An interrupted read or write goes on (a wait does not:
+  // it looks at what changed).
+  sigemptyset(&action.sa_mask);
+  for (int held : {SIGTSTP, SIGCONT, SIGWINCH}) sigaddset(&action.sa_mask, held);
   action.sa_flags = SA_RESTART | SA_ONSTACK;
   ::sigaction(signal, &action, nullptr);
 }
