@@ -150,8 +150,6 @@ void wake() {
 // it where it next waits for a key, which stops it until fg.
 bool inForeground() { return !g_keyboardIsTerminal || ::tcgetpgrp(kKeyboard) == ::getpgrp(); }
 
-void onStop(int);
-
 void install(int signal, void (*handler)(int)) {
   struct sigaction action = {};
   action.sa_handler = handler;
