@@ -159,7 +159,10 @@ void install(int signal, void (*handler)(int)) {
   // it looks at what changed).
   sigemptyset(&action.sa_mask);
   for (int held : {SIGTSTP, SIGCONT, SIGWINCH}) sigaddset(&action.sa_mask, held);
-  action.sa_flags = SA_RESTART | SA_ONSTACK;
+  action.sa_flags = SA_RESTART;
+  // A stack overflow is a SEGV (or a BUS) that needs a stack of its own;
+  // the other handlers stay on the program's.
+  if (signal == SIGSEGV || signal == SIGBUS) action.sa_flags |= SA_ONSTACK;
   ::sigaction(signal, &action, nullptr);
 }
 
@@ -205,21 +208,10 @@ void onWindowChange(int) {
   errno = savedError;
 }
 
-// Room for the handlers when the program's own stack is used up.
-alignas(16) char g_handlerStack[64 * 1024];
-
-void installHandlers() {
-  // Unless one is there already (a sanitizer's).
-  stack_t current = {};
-  if (::sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE)) {
-    stack_t own = {};
-    own.ss_sp = g_handlerStack;
-    own.ss_size = sizeof g_handlerStack;
-    ::sigaltstack(&own, nullptr);
-  }
-  // Every signal whose default action ends the process. SIGPIPE is ignored
-  // instead: a screen or printer that goes away is a write that fails,
-  // told as such.
+// Every signal whose default action ends the process. SIGPIPE is ignored
+// instead: a screen or printer that goes away is a write that fails, told
+// as such.
+void forEachEndingSignal(void (*act)(int)) {
   for (int s : {SIGHUP, SIGINT, SIGQUIT, SIGILL, SIGTRAP, SIGABRT, SIGBUS, SIGFPE, SIGSEGV, SIGALRM, SIGTERM, SIGUSR1,
                 SIGUSR2, SIGXCPU, SIGXFSZ, SIGSYS, SIGVTALRM, SIGPROF,
 #ifdef SIGIO
@@ -238,10 +230,33 @@ void installHandlers() {
                 SIGLOST,
 #endif
        })
-    install(s, onEndingSignal);
+    act(s);
 #ifdef SIGRTMIN
-  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) install(s, onEndingSignal);
+  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) act(s);
 #endif
+}
+
+// Once the terminal has been given back for good, a signal has nothing left
+// to give back: it takes its default action at once. (No handler then runs
+// while the exit handlers do, which may hold locks a handler would wait on,
+// such as a sanitizer's at its leak check.)
+void endingSignalsByDefault() {
+  forEachEndingSignal([](int signal) { ::signal(signal, SIG_DFL); });
+}
+
+// Room for the handler of a fault when the program's own stack is used up.
+alignas(16) char g_handlerStack[64 * 1024];
+
+void installHandlers() {
+  // Unless one is there already (a sanitizer's).
+  stack_t current = {};
+  if (::sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE)) {
+    stack_t own = {};
+    own.ss_sp = g_handlerStack;
+    own.ss_size = sizeof g_handlerStack;
+    ::sigaltstack(&own, nullptr);
+  }
+  forEachEndingSignal([](int signal) { install(signal, onEndingSignal); });
   if (::pipe2(g_wake, O_CLOEXEC | O_NONBLOCK) != 0) g_wake[0] = g_wake[1] = -1;
   install(SIGTSTP, onStop);
   install(SIGCONT, onContinue);
@@ -359,6 +374,7 @@ void startScreen() {
   if (g_terminal) g_terminal->flush();
   g_sessionOpen = 0;
   giveBack(true);
+  endingSignalsByDefault();
   std::fprintf(stderr, "%s: the input ended before the dialogue did\n", g_programName);
   std::exit(1);
 }
@@ -547,6 +563,7 @@ ConsoleSession::~ConsoleSession() {
   g_terminal = nullptr;
   g_sessionOpen = 0;
   giveBack(true);
+  endingSignalsByDefault();
 }
 
 void lookAfterTerminalWhileBusy() {

@@ -21,8 +21,11 @@ namespace platform {
 // the terminal back, and the program ends with 128 + the signal number. The
 // faults (ILL, TRAP, ABRT, BUS, FPE, SEGV, SYS) then take their default
 // action, so that a core dump is made where the system makes one; the
-// others end with _exit. The handlers call only async-signal-safe functions
-// and run on a stack of their own, so a stack overflow is given back too.
+// others end with _exit. The handlers call only async-signal-safe functions;
+// SEGV and BUS run on a stack of their own, so a stack overflow gives the
+// terminal back too. Once the session has ended (its end, or the input's),
+// these signals take their default action: there is nothing left to give
+// back.
 // SIGPIPE is ignored: a screen or a printer that goes away is a write that
 // fails, and is told as such. SIGKILL cannot be caught.
 //
