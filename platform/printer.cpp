@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/printer_backend.h"
+#include "platform/printer_system.h"
 #include "platform/terminal.h"
 
 namespace platform {
