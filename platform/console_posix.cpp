@@ -19,6 +19,7 @@
 #include "platform/console_posix.h"
 #include "platform/key_decoder.h"
 #include "platform/plain_screen.h"
+#include "platform/window_notice.h"
 
 namespace platform {
 
@@ -315,14 +316,9 @@ bool largeEnough(WindowSize size) {
 
 // The notice for a window that is too small, its words whole on every row.
 std::string smallWindowNotice(WindowSize size) {
-  const std::string text = std::string(g_programName) + " needs a window of at least " + std::to_string(kScreenColumns) +
-                           " columns and " + std::to_string(kScreenRows) + " rows. This window has " +
-                           std::to_string(size.columns) + " columns and " + std::to_string(size.rows) +
-                           " rows. Please make it larger: the program goes on where it was, with what you type "
-                           "meanwhile kept. Ctrl-C quits.";
   std::string notice = "\x1b[0m\x1b[r\x1b[?7l\x1b[H\x1b[2J";
-  const std::vector<std::string> lines = wrapWords(text, size.columns);
-  for (size_t k = 0; k < lines.size() && k < static_cast<size_t>(size.rows); ++k) {
+  const std::vector<std::string> lines = platform::smallWindowNotice(g_programName, size.columns, size.rows);
+  for (size_t k = 0; k < lines.size(); ++k) {
     if (k > 0) notice += "\r\n";
     notice += lines[k];
   }
