@@ -4,6 +4,8 @@
 # make build   build both programs into build/tarvo and build/belko
 # make install PREFIX=/usr/local   install both programs and their manual pages
 # make deb     build the Debian package build/tarvo-belko_<version>_<arch>.deb
+# make windows      cross-build build-windows/tarvo.exe and belko.exe (MinGW-w64)
+# make windows-zip  build-windows/tarvo-belko-<version>-windows-x64.zip
 
 # make sanitize  the whole test suite built with clang, ASan and UBSan
 # make fuzz    the fuzz targets, FUZZ_SECONDS (60) each
@@ -16,7 +18,7 @@ GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Uni
 
 PREFIX ?= /usr/local
 
-.PHONY: build tarvo belko test clean install deb sanitize fuzz bench
+.PHONY: build tarvo belko test clean install deb sanitize fuzz bench windows windows-zip
 
 build:
 	@sh tools/install-deps build
@@ -37,7 +39,7 @@ test:
 	@cd $(BUILD_DIR) && ctest --output-on-failure --parallel $(JOBS)
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(WINDOWS_DIR)
 
 # --- Installation and the Debian package -------------------------------------
 install: build
@@ -80,3 +82,16 @@ bench:
 	@$(MAKE) --no-print-directory build
 	@./$(BUILD_DIR)/bench/session_bench $(BUILD_DIR) $(BENCH_RUNS)
 	@./$(BUILD_DIR)/bench/micro_bench
+
+# --- Windows: both programs as native console programs -----------------------
+# Cross-built with MinGW-w64, statically linked: the .exe files need no DLL
+# beyond Windows' own. The tests are not built here.
+WINDOWS_DIR ?= build-windows
+WINDOWS_TOOLCHAIN := $(CURDIR)/cmake/mingw-w64-x86_64.cmake
+
+windows:
+	@sh tools/install-deps windows
+	@grep -qs 'TARVO_BELKO_TESTS:BOOL=OFF' $(WINDOWS_DIR)/CMakeCache.txt || \
+	  cmake -S . -B $(WINDOWS_DIR) -G "$(GENERATOR)" -DCMAKE_TOOLCHAIN_FILE=$(WINDOWS_TOOLCHAIN) \
+	    -DCMAKE_BUILD_TYPE=Release -DTARVO_BELKO_TESTS=OFF -DTARVO_BELKO_WERROR=ON
+	@cmake --build $(WINDOWS_DIR) --parallel $(JOBS) --target tarvo belko

@@ -201,6 +201,10 @@ void Terminal::flush() {
   if (pending_.empty()) return;
   device_.send(pending_);
   pending_.clear();
+  if (device_.drawsCells()) {
+    settle();
+    device_.present(grid_);
+  }
 }
 
 void Terminal::redraw() {

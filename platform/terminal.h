@@ -68,6 +68,14 @@ class ScreenDevice {
   // Told just before the graphics screen is sent and just after it is left,
   // so that every way out of the program can leave it too.
   virtual void graphicsMode(bool /*shown*/) {}
+
+  // --- A device that draws the screen from cells ---------------------------
+  // (a console without escape sequences): it says so, and after every send
+  // it is given the text grid, cursor and all, to draw whole. The bytes still
+  // come first, for the graphics screen and for output that is not a screen.
+  virtual bool drawsCells() const { return false; }
+  virtual void present(const ScreenGrid& /*text*/) {}
+  // -------------------------------------------------------------------------
 };
 
 // Colours of the graphics screen, by the PC's colour index: 0 black,

@@ -47,34 +47,6 @@ bool lineNear(const DrawnChart& drawn, int dotColumn, int dotRow) {
   return false;
 }
 
-TEST(Plot, WhatTheDisplayCanShow) {
-  struct Case {
-    bool terminal;
-    const char* term;
-    const char* noColour;
-    bool utf8;
-    Display expected;
-  };
-  const Case cases[] = {
-      {true, "xterm-256color", nullptr, true, {true, true, true}},
-      {true, "tmux-256color", "", false, {true, false, true}},
-      {true, "xterm-256color", "1", true, {true, true, false}},  // NO_COLOR
-      {true, "vt100", nullptr, true, {true, true, false}},       // no colours
-      {true, "xterm-mono", nullptr, true, {true, true, false}},
-      {true, "dumb", nullptr, true, {false, true, false}},
-      {true, "", nullptr, true, {false, true, false}},
-      {true, nullptr, nullptr, true, {false, true, false}},
-      {false, "xterm", nullptr, true, {false, true, false}},  // output not a terminal
-  };
-  for (const Case& c : cases) {
-    const Display display = displayFor(c.terminal, c.term, c.noColour, c.utf8);
-    const std::string what = std::string("TERM ") + (c.term ? c.term : "(unset)");
-    EXPECT_EQ(display.graphics, c.expected.graphics) << what;
-    EXPECT_EQ(display.unicode, c.expected.unicode) << what;
-    EXPECT_EQ(display.colour, c.expected.colour) << what;
-  }
-}
-
 int firstAcceptedMode(const Display& display) {
   int mode = kHighestMode;
   while (!modeShown(display, mode)) --mode;

@@ -1,0 +1,2 @@
+#include "platform/windows_keys.h"
+#include <gtest/gtest.h>
