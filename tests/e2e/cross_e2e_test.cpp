@@ -88,7 +88,9 @@ struct Case {
   const char* script;   // standard input from a file with this text, or nullptr for the keyboard
   Steps steps;
   int status;           // how it ends
-  bool terminalGivenBack;
+  // After Ctrl-C the Linux build leaves its last screen; the Windows console
+  // gets back what it held before the program (here an empty pane).
+  bool windowsGivesBackTheConsole;
   const char* reportHolds;  // with Printer::Path: a line the report must hold
   const char* notUnderWine; // nullptr where the session holds under Wine; otherwise why not
 };
@@ -162,27 +164,27 @@ const char* kHomeEndFromTmux = "Home and End as tmux sends them (ESC[1~, ESC[4~)
 
 const std::vector<Case>& cases() {
   static const std::vector<Case> all = {
-      {"TarvoStartScreens", "tarvo", Printer::None, nullptr, tarvoStart() + lines({""}), 0, true, nullptr, nullptr},
+      {"TarvoStartScreens", "tarvo", Printer::None, nullptr, tarvoStart() + lines({""}), 0, false, nullptr, nullptr},
       {"BelkoStartScreens", "belko", Printer::None, nullptr,
        Steps{at(2, blanks(33) + "BELKO"), at(12, "    Enter Any key"), press("Left"), at(5, blanks(33) + "**NOTICE**"),
              press("F5"), at(4, "Enter Operator")} +
            lines({"0"}),
-       0, true, nullptr, nullptr},
-      {"TarvoReadmeSessionPrintedToAPath", "tarvo", Printer::Path, nullptr, tarvoReadmeSession(), 0, true,
+       0, false, nullptr, nullptr},
+      {"TarvoReadmeSessionPrintedToAPath", "tarvo", Printer::Path, nullptr, tarvoReadmeSession(), 0, false,
        "               P/Z= 2052                  Cumulative mcf=      2883038\n", nullptr},
-      {"BelkoReadmeSessionPrintedToAPath", "belko", Printer::Path, nullptr, belkoReadmeSession(), 0, true,
+      {"BelkoReadmeSessionPrintedToAPath", "belko", Printer::Path, nullptr, belkoReadmeSession(), 0, false,
        "Jan 91 ", nullptr},
-      {"TarvoReadmeScriptPipedInPrintsItsReport", "tarvo", Printer::Path, kTarvoScript, {}, 0, true,
+      {"TarvoReadmeScriptPipedInPrintsItsReport", "tarvo", Printer::Path, kTarvoScript, {}, 0, false,
        "               P/Z= 2052                  Cumulative mcf=      2883038\n", nullptr},
       {"CtrlCAtAPromptEndsWith130AndGivesTheTerminalBack", "tarvo", Printer::None, nullptr,
        tarvoStart() + Steps{keys("Acme"), at(4, "     Enter operators name  :Acme"), press("C-c")}, 130, true, nullptr,
        nullptr},
       {"AMissingPrinterCommandIsToldAndTheNextPassAsked", "tarvo", Printer::MissingCommand, nullptr,
-       tarvoToThePrintQuestion() + Steps{own("status 127", "status 9009")} + afterTheNotice(), 0, true, nullptr,
+       tarvoToThePrintQuestion() + Steps{own("status 127", "status 9009")} + afterTheNotice(), 0, false, nullptr,
        nullptr},
       {"AnUnwritablePrinterPathIsToldAndTheNextPassAsked", "tarvo", Printer::MissingFolder, nullptr,
        tarvoToThePrintQuestion() + Steps{own("such file or directory", "cannot find the path")} + afterTheNotice(), 0,
-       true, nullptr, nullptr},
+       false, nullptr, nullptr},
       {"HomeAndEndAsEscHAndEscFEditTheLine", "tarvo", Printer::None, nullptr,
        tarvoStart() + Steps{keys("cme"), keys("\x1b[H"), keys("A"), keys("\x1b[F"), keys(" Gas"),
                             at(4, "     Enter operators name  :Acme Gas")} +
@@ -196,7 +198,7 @@ const std::vector<Case>& cases() {
        Steps{at(12, "    Enter Any key"), resize(60, 20), showing("80"), resize(80, 25), at(12, "    Enter Any key"),
              keys("a"), at(18, "    Enter Any key"), keys("a"), at(4, "Enter Operator")} +
            lines({"0"}),
-       0, true, nullptr, kNoSizeEvents},
+       0, false, nullptr, kNoSizeEvents},
   };
   return all;
 }
@@ -359,7 +361,7 @@ class SessionRun {
     outcome.status = session.waitForExit(limit);
     EXPECT_EQ(outcome.status, case_.status) << nameOf(build_) << ":\n" << session.screenText();
     outcome.last = settledSnapshot(session);
-    if (case_.terminalGivenBack) {
+    {
       const std::string stty = session.terminalModesAfterExit();
       EXPECT_NE(stty.find(" icanon"), std::string::npos) << nameOf(build_) << ": " << stty;
       EXPECT_NE(stty.find(" echo "), std::string::npos) << nameOf(build_) << ": " << stty;
@@ -401,8 +403,12 @@ TEST_P(BothBuilds, TheSameScreensStatusAndReport) {
   const Outcome wine = SessionRun(session, Build::Wine, windowsDir).play(&linux);
   if (::testing::Test::HasFailure()) return;
   EXPECT_EQ(wine.checkpoints.size(), linux.checkpoints.size());
-  EXPECT_EQ(wine.last, linux.last) << "the last screen\nLinux build:\n" << shown(linux.last) << ".exe under Wine:\n"
-                                   << shown(wine.last);
+  if (session.windowsGivesBackTheConsole) {
+    EXPECT_TRUE(wine.last.rows.empty()) << "the last screen under Wine:\n" << shown(wine.last);
+  } else {
+    EXPECT_EQ(wine.last, linux.last) << "the last screen\nLinux build:\n" << shown(linux.last) << ".exe under Wine:\n"
+                                     << shown(wine.last);
+  }
   if (session.printer == Printer::Path) {
     EXPECT_EQ(wine.report, linux.report);
   }
