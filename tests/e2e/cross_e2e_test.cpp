@@ -195,7 +195,7 @@ const std::vector<Case>& cases() {
                             at(4, "     Enter operators name  :Acme Gas"), press("C-c")},
        130, true, nullptr, kHomeEndFromTmux},
       {"ASmallWindowGetsTheNoticeAndTheDialogueGoesOn", "belko", Printer::None, nullptr,
-       Steps{at(12, "    Enter Any key"), resize(60, 20), showing("80"), resize(80, 25), at(12, "    Enter Any key"),
+       Steps{at(12, "    Enter Any key"), resize(60, 20), showing("This window has 60 columns and 20"), resize(80, 25), at(12, "    Enter Any key"),
              keys("a"), at(18, "    Enter Any key"), keys("a"), at(4, "Enter Operator")} +
            lines({"0"}),
        0, false, nullptr, kNoSizeEvents},
