@@ -101,6 +101,25 @@ windows:
 	    -DCMAKE_BUILD_TYPE=Release -DTARVO_BELKO_TESTS=OFF -DTARVO_BELKO_WERROR=ON
 	@cmake --build $(WINDOWS_DIR) --parallel $(JOBS) --target tarvo belko
 
+# The zip for Windows users: both programs, README.txt (the README's Windows
+# section) and the manual pages as text, all with CRLF line ends.
+VERSION := $(shell sed -n '/^project/s/.* VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+WINDOWS_ZIP_NAME := tarvo-belko-$(VERSION)-windows-x64
+
+windows-zip: windows
+	@sh tools/install-deps windows-zip
+	@rm -rf $(WINDOWS_DIR)/$(WINDOWS_ZIP_NAME) $(WINDOWS_DIR)/$(WINDOWS_ZIP_NAME).zip
+	@mkdir -p $(WINDOWS_DIR)/$(WINDOWS_ZIP_NAME)
+	@x86_64-w64-mingw32-strip -o $(WINDOWS_DIR)/$(WINDOWS_ZIP_NAME)/tarvo.exe $(WINDOWS_DIR)/tarvo.exe
+	@x86_64-w64-mingw32-strip -o $(WINDOWS_DIR)/$(WINDOWS_ZIP_NAME)/belko.exe $(WINDOWS_DIR)/belko.exe
+	@awk '/^## /{shown = ($$0 ~ /^## Windows/)} shown' README.md | sed 's/$$/\r/' \
+	  > $(WINDOWS_DIR)/$(WINDOWS_ZIP_NAME)/README.txt
+	@for page in tarvo belko; do \
+	  groff -man -Tutf8 -P-cbou -rHY=0 man/$$page.1 | sed 's/$$/\r/' > $(WINDOWS_DIR)/$(WINDOWS_ZIP_NAME)/$$page.txt || exit 1; \
+	done
+	@cd $(WINDOWS_DIR) && zip -q -X -r $(WINDOWS_ZIP_NAME).zip $(WINDOWS_ZIP_NAME)
+	@echo $(WINDOWS_DIR)/$(WINDOWS_ZIP_NAME).zip
+
 # The tests under Wine, in one Wine prefix made for the run (tools/wine-run):
 # the portable unit and dialogue tests cross-built into $(WINDOWS_TEST_DIR)
 # and run by ctest through Wine, then the terminal sessions of both programs

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/console_cells.h"
 #include "platform/console_session.h"
 #include "platform/screen_abilities.h"
 #include "platform/window_notice.h"
@@ -187,31 +188,32 @@ bool largeEnough(WindowSize size) {
   return size.columns == 0 || (size.columns >= kScreenColumns && size.rows >= kScreenRows);  // unknown: assume it fits
 }
 
-// The character a console cell shows for a grid cell. One UTF-16 unit per
-// cell: a character beyond it is shown as the replacement character; a
-// combining mark is joined to its character where Windows has the two as
-// one, and otherwise left out.
-WCHAR cellCharacter(char32_t character, char32_t mark) {
-  if (character > 0xFFFF) return static_cast<WCHAR>(kReplacementCharacter);
-  if (mark != 0 && mark <= 0xFFFF) {
-    const WCHAR pair[2] = {static_cast<WCHAR>(character), static_cast<WCHAR>(mark)};
-    WCHAR joined[4] = {};
-    if (::FoldStringW(MAP_PRECOMPOSED, pair, 2, joined, 4) == 1) return joined[0];
-  }
-  return static_cast<WCHAR>(character);
+// A combining mark joined to its character where Windows has the two as one.
+char16_t joinMark(char16_t character, char32_t mark) {
+  if (mark > 0xFFFF) return 0;
+  const WCHAR pair[2] = {static_cast<WCHAR>(character), static_cast<WCHAR>(mark)};
+  WCHAR joined[4] = {};
+  return ::FoldStringW(MAP_PRECOMPOSED, pair, 2, joined, 4) == 1 ? static_cast<char16_t>(joined[0]) : 0;
 }
 
-// One screenful of cells in the console's layout. A wide character's second
-// cell is U+FFFF for Wine's console, which lays it out from that, and the
-// character again marked as the trailing half for Windows' own.
-void fillWide(CHAR_INFO* lead, CHAR_INFO* trail) {
-  if (g_onWine) {
-    trail->Char.UnicodeChar = 0xFFFF;
-    trail->Attributes = lead->Attributes;
-  } else {
-    lead->Attributes |= COMMON_LVB_LEADING_BYTE;
-    trail->Char.UnicodeChar = lead->Char.UnicodeChar;
-    trail->Attributes = static_cast<WORD>((lead->Attributes & ~COMMON_LVB_LEADING_BYTE) | COMMON_LVB_TRAILING_BYTE);
+// The cells in the console's own form. A wide character's second cell is
+// U+FFFF for Wine's console, which lays the character out from that, and the
+// character again, marked as the trailing half, for Windows' own.
+void toCharInfo(const ConsoleCells& cells, std::vector<CHAR_INFO>& out) {
+  out.resize(cells.size());
+  for (size_t k = 0; k < cells.size(); ++k) {
+    const ConsoleCell& cell = cells[k];
+    WORD attributes = cell.colour >= 0 && cell.colour < 16
+                          ? static_cast<WORD>((textAttributes() & 0xF0) | cell.colour)
+                          : textAttributes();
+    WCHAR character = static_cast<WCHAR>(cell.character);
+    if (cell.half == ConsoleCell::Half::Leading && !g_onWine) attributes |= COMMON_LVB_LEADING_BYTE;
+    if (cell.half == ConsoleCell::Half::Trailing) {
+      if (g_onWine) character = 0xFFFF;
+      else attributes |= COMMON_LVB_TRAILING_BYTE;
+    }
+    out[k].Char.UnicodeChar = character;
+    out[k].Attributes = attributes;
   }
 }
 
@@ -241,7 +243,7 @@ void showSmallWindowNotice(WindowSize size) {
   for (size_t k = 0; k < lines.size(); ++k) {
     const std::u32string text = decodeUtf8(lines[k]);
     for (size_t c = 0; c < text.size() && c < static_cast<size_t>(size.columns); ++c)
-      cells[k * static_cast<size_t>(size.columns) + c].Char.UnicodeChar = cellCharacter(text[c], 0);
+      cells[k * static_cast<size_t>(size.columns) + c].Char.UnicodeChar = static_cast<WCHAR>(text[c]);  // ASCII
   }
   ConsoleLock lock;
   if (!g_taken) return;
@@ -379,6 +381,7 @@ class WindowsKeys : public KeySource {
   // nothing came in time or the input has ended.
   bool fillBytes(int milliseconds) {
     if (ended_) return false;
+    lookAfterWindow();
     if (milliseconds >= 0 && ::GetFileType(g_keyboard) == FILE_TYPE_PIPE) {
       const ULONGLONG start = ::GetTickCount64();
       for (;;) {
@@ -424,8 +427,6 @@ class WindowsKeys : public KeySource {
 // second buffer is not always repainted when the program goes back.
 class WindowsScreen : public ScreenDevice {
  public:
-  WindowsScreen() { clearGraphics(); }
-
   void send(std::string_view bytes) override {
     if (!g_screenIsConsole) {
       while (!bytes.empty()) {
@@ -437,12 +438,12 @@ class WindowsScreen : public ScreenDevice {
       }
       return;
     }
-    if (graphics_) takeGraphics(bytes);
+    if (graphics_) graphicsCells_.take(bytes);
   }
 
   void graphicsMode(bool shown) override {
     graphics_ = shown;
-    clearGraphics();
+    graphicsCells_.clear();
   }
 
   bool drawsCells() const override { return g_screenIsConsole; }
@@ -451,90 +452,20 @@ class WindowsScreen : public ScreenDevice {
     ConsoleLock lock;
     if (!g_taken) return;
     if (graphics_) {
-      drawCells(graphicsCells_, 0, 0, false);
+      toCharInfo(graphicsCells_.cells(), drawn_);
+      drawCells(drawn_, 0, 0, false);
       return;
     }
-    for (int r = 0; r < kScreenRows; ++r) {
-      for (int c = 0; c < kScreenColumns; ++c) {
-        CHAR_INFO& cell = cells_[static_cast<size_t>(r * kScreenColumns + c)];
-        cell.Attributes = textAttributes();
-        const char32_t character = text.cell(r, c);
-        if (character == kWideRightHalf) {
-          if (c > 0) fillWide(&cells_[static_cast<size_t>(r * kScreenColumns + c - 1)], &cell);
-          else cell.Char.UnicodeChar = L' ';
-        } else {
-          cell.Char.UnicodeChar = cellCharacter(character, text.mark(r, c));
-          // A wide character beyond the cell's reach shows as one narrow
-          // replacement character and a blank.
-          if (character > 0xFFFF && c + 1 < kScreenColumns && text.cell(r, c + 1) == kWideRightHalf) {
-            cells_[static_cast<size_t>(r * kScreenColumns + c + 1)] = {{L' '}, textAttributes()};
-            ++c;
-          }
-        }
-      }
-    }
-    drawCells(cells_, text.row(), std::min(text.column(), kScreenColumns - 1), true);
+    textCells(text, cells_, joinMark);
+    toCharInfo(cells_, drawn_);
+    drawCells(drawn_, text.row(), std::min(text.column(), kScreenColumns - 1), true);
   }
 
  private:
-  void clearGraphics() {
-    graphicsCells_.assign(kScreenRows * kScreenColumns, CHAR_INFO{{L' '}, textAttributes()});
-    row_ = column_ = 0;
-    attributes_ = textAttributes();
-  }
-
-  // Cursor places (ESC [ r ; c H), clearing (ESC [ 2 J), colours (ESC [ 3n m,
-  // ESC [ 0 m) and UTF-8 characters; other sequences are of no use here.
-  void takeGraphics(std::string_view bytes) {
-    size_t at = 0;
-    while (at < bytes.size()) {
-      if (bytes[at] == '\x1b' && at + 1 < bytes.size() && bytes[at + 1] == '[') {
-        size_t end = at + 2;
-        while (end < bytes.size() && !(bytes[end] >= 0x40 && bytes[end] <= 0x7E)) ++end;
-        if (end >= bytes.size()) return;
-        sequence(bytes.substr(at + 2, end - at - 2), bytes[end]);
-        at = end + 1;
-        continue;
-      }
-      const Utf8Character next = utf8CharacterAt(bytes, at);
-      const char32_t character = next.length == 0 ? static_cast<unsigned char>(bytes[at]) : next.code;
-      at += next.length == 0 ? 1 : static_cast<size_t>(next.length);
-      if (character < 32 || character == 127) continue;
-      const int width = characterWidth(character);
-      if (width == 0 || row_ >= kScreenRows || column_ + width > kScreenColumns) continue;
-      CHAR_INFO& cell = graphicsCells_[static_cast<size_t>(row_ * kScreenColumns + column_)];
-      cell = {{cellCharacter(character, 0)}, attributes_};
-      if (width == 2) fillWide(&cell, &graphicsCells_[static_cast<size_t>(row_ * kScreenColumns + column_ + 1)]);
-      column_ += width;
-    }
-  }
-
-  void sequence(std::string_view parameters, char final) {
-    if (final == 'H') {
-      int row = 1, column = 1;
-      std::sscanf(std::string(parameters).c_str(), "%d;%d", &row, &column);
-      row_ = std::clamp(row - 1, 0, kScreenRows - 1);
-      column_ = std::clamp(column - 1, 0, kScreenColumns - 1);
-    } else if (final == 'J') {
-      const WORD keep = attributes_;
-      clearGraphics();
-      attributes_ = keep;
-    } else if (final == 'm') {
-      // The terminal's colour number back to the console's colour bits
-      // (blue 1, green 2, red 4), on the console's own background.
-      constexpr WORD kConsoleColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-      const int code = std::atoi(std::string(parameters).c_str());
-      attributes_ = code >= 30 && code <= 37
-                        ? static_cast<WORD>((textAttributes() & 0xF0) | kConsoleColour[code - 30])
-                        : textAttributes();
-    }
-  }
-
   bool graphics_ = false;
-  std::vector<CHAR_INFO> cells_ = std::vector<CHAR_INFO>(kScreenRows * kScreenColumns);
-  std::vector<CHAR_INFO> graphicsCells_;
-  int row_ = 0, column_ = 0;
-  WORD attributes_ = 0;
+  ConsoleCells cells_;
+  GraphicsCells graphicsCells_;
+  std::vector<CHAR_INFO> drawn_;
 };
 
 }  // namespace

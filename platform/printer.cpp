@@ -27,7 +27,11 @@ PrinterDestination parsePrinterSetting(const char* value) {
 
 std::string describeDestination(const PrinterDestination& destination) {
   switch (destination.kind) {
+#ifdef _WIN32
+    case PrinterDestination::Kind::Spooler: return "the default Windows printer";
+#else
     case PrinterDestination::Kind::Spooler: return "the spooler (lp)";
+#endif
     case PrinterDestination::Kind::File: return destination.target;
     case PrinterDestination::Kind::Command: return "the command \"" + destination.target + "\"";
   }

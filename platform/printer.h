@@ -10,7 +10,9 @@ class Terminal;
 
 // Where a program's printed reports go, from its printer setting:
 //   unset or empty  the system spooler, `lp` (which honours LPDEST and PRINTER);
-//   "|command"      the bytes piped to the command, run by the shell;
+//                   on Windows the default printer, the bytes sent as they are;
+//   "|command"      the bytes piped to the command, run by the shell (cmd.exe
+//                   on Windows);
 //   anything else   a path: the bytes appended to that file or device.
 struct PrinterDestination {
   enum class Kind { Spooler, File, Command };
