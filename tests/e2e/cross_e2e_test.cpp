@@ -152,9 +152,11 @@ Steps tarvoToThePrintQuestion() {
                at(10, blanks(23) + "Do you want a print out (y/n) ?"), keys("y")};
 }
 
-// After the printer's notice, the next pass is asked; a zero step ends it.
+// After the printer's notice (whose reason is each system's own), a key
+// brings the next pass; a zero step ends it.
 Steps afterTheNotice() {
-  return Steps{showing("Nothing was printed. Press any key to continue."), keys("k"),
+  const std::string notice = "Nothing was printed. Press any key to continue.";
+  return Steps{own(notice, notice), keys("k"),
                at(8, "Enter P/Z projection decrements (psi)        :")} +
          lines({"0"});
 }
@@ -180,10 +182,10 @@ const std::vector<Case>& cases() {
        tarvoStart() + Steps{keys("Acme"), at(4, "     Enter operators name  :Acme"), press("C-c")}, 130, true, nullptr,
        nullptr},
       {"AMissingPrinterCommandIsToldAndTheNextPassAsked", "tarvo", Printer::MissingCommand, nullptr,
-       tarvoToThePrintQuestion() + Steps{own("status 127", "status 9009")} + afterTheNotice(), 0, false, nullptr,
+       tarvoToThePrintQuestion() + Steps{own("status 127 (sh: 1: no-such-printer-command: not found)", "status 9009 (command not found)")} + afterTheNotice(), 0, false, nullptr,
        nullptr},
       {"AnUnwritablePrinterPathIsToldAndTheNextPassAsked", "tarvo", Printer::MissingFolder, nullptr,
-       tarvoToThePrintQuestion() + Steps{own("such file or directory", "cannot find the path")} + afterTheNotice(), 0,
+       tarvoToThePrintQuestion() + Steps{own("such file or directory", "Path not found (error 3)")} + afterTheNotice(), 0,
        false, nullptr, nullptr},
       {"HomeAndEndAsEscHAndEscFEditTheLine", "tarvo", Printer::None, nullptr,
        tarvoStart() + Steps{keys("cme"), keys("\x1b[H"), keys("A"), keys("\x1b[F"), keys(" Gas"),
