@@ -81,11 +81,19 @@ enum class Printer {
   MissingCommand  // |a command that is not there
 };
 
+// Standard input read as a script: the text from a file, or through a pipe
+// (`cat file |` for Linux, `cmd /c "type file | program"` for the .exe).
+struct Script {
+  Script(const char* script = nullptr, bool pipe = false) : text(script), throughAPipe(pipe) {}
+  const char* text;
+  bool throughAPipe;
+};
+
 struct Case {
   const char* name;
   const char* program;  // "tarvo" or "belko"
   Printer printer;
-  const char* script;   // standard input from a file with this text, or nullptr for the keyboard
+  Script script;        // nullptr for the keyboard
   Steps steps;
   int status;           // how it ends
   // After Ctrl-C the Linux build leaves its last screen; the Windows console
@@ -136,7 +144,7 @@ Steps belkoReadmeSession() {
          Steps{at(16, "Select")} + lines({"0"});
 }
 
-// The README's TARVO script, as a file on standard input.
+// The README's TARVO script, for standard input.
 const char* kTarvoScript =
     "  " "Acme\nSmith #1\n\n\nTexas\n" "1" "5000\n150\n14.65\n3\n" "3000\n70\n0\n0.7\n" "2500\n70\n1000000\n0.7\n"
     "2000\n70\n2000000\n0.7\n" "500\n100\n" "  ny" "0\n";
@@ -176,7 +184,9 @@ const std::vector<Case>& cases() {
        "               P/Z= 2052                  Cumulative mcf=      2883038\n", nullptr},
       {"BelkoReadmeSessionPrintedToAPath", "belko", Printer::Path, nullptr, belkoReadmeSession(), 0, false,
        "Jan 91 ", nullptr},
-      {"TarvoReadmeScriptPipedInPrintsItsReport", "tarvo", Printer::Path, kTarvoScript, {}, 0, false,
+      {"TarvoReadmeScriptFromAFilePrintsItsReport", "tarvo", Printer::Path, kTarvoScript, {}, 0, false,
+       "               P/Z= 2052                  Cumulative mcf=      2883038\n", nullptr},
+      {"TarvoReadmeScriptTypedThroughAPipePrintsItsReport", "tarvo", Printer::Path, {kTarvoScript, true}, {}, 0, false,
        "               P/Z= 2052                  Cumulative mcf=      2883038\n", nullptr},
       {"CtrlCAtAPromptEndsWith130AndGivesTheTerminalBack", "tarvo", Printer::None, nullptr,
        tarvoStart() + Steps{keys("Acme"), at(4, "     Enter operators name  :Acme"), press("C-c")}, 130, true, nullptr,
@@ -289,10 +299,16 @@ class SessionRun {
         break;
     }
     const std::string variable = std::string(session.program) == "tarvo" ? "TARVO_PRINTER" : "BELKO_PRINTER";
-    command_ = "env " + (setting.empty() ? "-u " + variable : variable + "=" + e2e::quoted(setting)) + " " + program;
-    if (session.script) {
-      std::ofstream(folder_.path + "/script", std::ios::binary) << session.script;
-      command_ += " < " + folder_.path + "/script";
+    const std::string environment = "env " + (setting.empty() ? "-u " + variable : variable + "=" + e2e::quoted(setting));
+    const std::string script = folder_.path + "/script";
+    if (session.script.text) std::ofstream(script, std::ios::binary) << session.script.text;
+    if (!session.script.throughAPipe) {
+      command_ = environment + " " + program + (session.script.text ? " < " + script : "");
+    } else if (!wine) {
+      command_ = "cat " + script + " | " + environment + " " + program;
+    } else {
+      const std::string exe = windowsPath(windowsDir + "/" + session.program + ".exe");
+      command_ = environment + " " + WINE_RUN + " cmd /c " + e2e::quoted("type " + windowsPath(script) + " | " + exe);
     }
   }
 
