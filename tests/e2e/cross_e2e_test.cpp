@@ -192,11 +192,13 @@ const std::vector<Case>& cases() {
        tarvoStart() + Steps{keys("Acme"), at(4, "     Enter operators name  :Acme"), press("C-c")}, 130, true, nullptr,
        nullptr},
       {"AMissingPrinterCommandIsToldAndTheNextPassAsked", "tarvo", Printer::MissingCommand, nullptr,
-       tarvoToThePrintQuestion() + Steps{own("status 127 (sh: 1: no-such-printer-command: not found)", "status 9009 (command not found)")} + afterTheNotice(), 0, false, nullptr,
-       nullptr},
+       tarvoToThePrintQuestion() +
+           Steps{own("status 127 (sh: 1: no-such-printer-command: not found)", "status 9009 (command not found)")} +
+           afterTheNotice(),
+       0, false, nullptr, nullptr},
       {"AnUnwritablePrinterPathIsToldAndTheNextPassAsked", "tarvo", Printer::MissingFolder, nullptr,
-       tarvoToThePrintQuestion() + Steps{own("such file or directory", "Path not found (error 3)")} + afterTheNotice(), 0,
-       false, nullptr, nullptr},
+       tarvoToThePrintQuestion() + Steps{own("such file or directory", "Path not found (error 3)")} + afterTheNotice(),
+       0, false, nullptr, nullptr},
       {"HomeAndEndAsEscHAndEscFEditTheLine", "tarvo", Printer::None, nullptr,
        tarvoStart() + Steps{keys("cme"), keys("\x1b[H"), keys("A"), keys("\x1b[F"), keys(" Gas"),
                             at(4, "     Enter operators name  :Acme Gas")} +
@@ -207,8 +209,8 @@ const std::vector<Case>& cases() {
                             at(4, "     Enter operators name  :Acme Gas"), press("C-c")},
        130, true, nullptr, kHomeEndFromTmux},
       {"ASmallWindowGetsTheNoticeAndTheDialogueGoesOn", "belko", Printer::None, nullptr,
-       Steps{at(12, "    Enter Any key"), resize(60, 20), showing("This window has 60 columns and 20"), resize(80, 25), at(12, "    Enter Any key"),
-             keys("a"), at(18, "    Enter Any key"), keys("a"), at(4, "Enter Operator")} +
+       Steps{at(12, "    Enter Any key"), resize(60, 20), showing("This window has 60 columns and 20"), resize(80, 25),
+             at(12, "    Enter Any key"), keys("a"), at(18, "    Enter Any key"), keys("a"), at(4, "Enter Operator")} +
            lines({"0"}),
        0, false, nullptr, kNoSizeEvents},
   };
@@ -292,7 +294,8 @@ class SessionRun {
         setting = wine ? windowsPath(reportPath()) : reportPath();
         break;
       case Printer::MissingFolder:
-        setting = wine ? windowsPath(folder_.path + "/no/such/folder/report.txt") : folder_.path + "/no/such/folder/report.txt";
+        setting = folder_.path + "/no/such/folder/report.txt";
+        if (wine) setting = windowsPath(setting);
         break;
       case Printer::MissingCommand:
         setting = "|no-such-printer-command";
