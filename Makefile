@@ -23,11 +23,15 @@ PREFIX ?= /usr/local
 
 .PHONY: build tarvo belko test clean install deb sanitize fuzz bench windows windows-zip windows-test
 
+# TESTS=ON|OFF|AUTO sets whether the tests are built; unset, a new build
+# folder gets AUTO (built when GoogleTest is there) and an old one keeps its own.
 build:
 	@sh tools/install-deps build
 	@{ grep -qs 'TARVO_BELKO_WERROR:BOOL=ON' $(BUILD_DIR)/CMakeCache.txt && \
-	   grep -qs 'CMAKE_BUILD_TYPE:STRING=$(BUILD_TYPE)$$' $(BUILD_DIR)/CMakeCache.txt; } || \
-	  cmake -S . -B $(BUILD_DIR) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DTARVO_BELKO_WERROR=ON
+	   grep -qs 'CMAKE_BUILD_TYPE:STRING=$(BUILD_TYPE)$$' $(BUILD_DIR)/CMakeCache.txt && \
+	   { [ -z "$(TESTS)" ] || grep -qs 'TARVO_BELKO_TESTS:[A-Z]*=$(TESTS)$$' $(BUILD_DIR)/CMakeCache.txt; }; } || \
+	  cmake -S . -B $(BUILD_DIR) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DTARVO_BELKO_WERROR=ON \
+	    $(if $(TESTS),-DTARVO_BELKO_TESTS=$(TESTS))
 	@cmake --build $(BUILD_DIR) --parallel $(JOBS)
 
 tarvo: build
@@ -38,19 +42,29 @@ belko: build
 
 test:
 	@sh tools/install-deps test
-	@$(MAKE) --no-print-directory build
+	@$(MAKE) --no-print-directory build TESTS=ON
 	@cd $(BUILD_DIR) && ctest --output-on-failure --parallel $(JOBS)
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(WINDOWS_DIR) $(WINDOWS_TEST_DIR)
+	rm -rf $(BUILD_DIR) $(DEB_BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(WINDOWS_DIR) $(WINDOWS_TEST_DIR)
 
 # --- Installation and the Debian package -------------------------------------
 install: build
 	@cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
-deb: build
+# The package is built in a folder of its own, DEB_BUILD_DIR, with the flags
+# Debian builds its packages with (dpkg-buildflags, every hardening feature
+# on), and without the tests; DEB_CMAKE_ARGS adds to its configuration.
+DEB_BUILD_DIR ?= build-deb
+DEB_CMAKE_ARGS ?=
+deb:
 	@sh tools/install-deps deb
-	@cd $(BUILD_DIR) && cpack -G DEB
+	@export DEB_BUILD_MAINT_OPTIONS=hardening=+all && \
+	  cmake -S . -B $(DEB_BUILD_DIR) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=None -DTARVO_BELKO_TESTS=OFF \
+	    -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
+	    -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)" $(DEB_CMAKE_ARGS) >/dev/null
+	@cmake --build $(DEB_BUILD_DIR) --parallel $(JOBS) --target tarvo belko compressed_documents
+	@mkdir -p $(BUILD_DIR) && cd $(DEB_BUILD_DIR) && cpack -G DEB -B "$(abspath $(BUILD_DIR))"
 
 
 # --- Quality: sanitizers, fuzzing, benchmarks -------------------------------
@@ -96,7 +110,7 @@ WINDOWS_TOOLCHAIN := $(CURDIR)/cmake/mingw-w64-x86_64.cmake
 
 windows:
 	@sh tools/install-deps windows
-	@grep -qs 'TARVO_BELKO_TESTS:BOOL=OFF' $(WINDOWS_DIR)/CMakeCache.txt || \
+	@grep -qs 'TARVO_BELKO_TESTS:[A-Z]*=OFF' $(WINDOWS_DIR)/CMakeCache.txt || \
 	  cmake -S . -B $(WINDOWS_DIR) -G "$(GENERATOR)" -DCMAKE_TOOLCHAIN_FILE=$(WINDOWS_TOOLCHAIN) \
 	    -DCMAKE_BUILD_TYPE=Release -DTARVO_BELKO_TESTS=OFF -DTARVO_BELKO_WERROR=ON
 	@cmake --build $(WINDOWS_DIR) --parallel $(JOBS) --target tarvo belko

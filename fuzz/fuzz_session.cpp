@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unordered_set>
 
 namespace fuzzing {
 
@@ -31,16 +30,10 @@ struct LongTableEnded {};
 }  // namespace
 
 bool showsProgress(std::string_view piece) {
-  std::unordered_set<std::string_view> distinct;
+  if (piece.find("\x1b[2J") != std::string_view::npos) return false;
   size_t lines = 0;
-  for (size_t at = 0; at < piece.size();) {
-    size_t end = piece.find('\n', at);
-    if (end == std::string_view::npos) break;  // the last, unfinished line
-    distinct.insert(piece.substr(at, end - at));
-    ++lines;
-    at = end + 1;
-  }
-  return lines >= 16 && distinct.size() * 2 >= lines;
+  for (char c : piece) lines += c == '\n';
+  return lines >= 16;
 }
 
 [[noreturn]] void fail(const char* what, const std::string& detail) {
@@ -103,7 +96,7 @@ void WatchedScreen::send(std::string_view bytes) {
   if (sinceKey_ > kProgressCheckBytes) {
     if (!showsProgress(recent_)) {
       fail("no end", "more than " + std::to_string(kProgressCheckBytes) +
-                         " bytes for one key, and the same lines again and again");
+                         " bytes for one key, and the screen cleared again and again");
     }
     endedLong_ = true;
     throw LongTableEnded{};

@@ -24,20 +24,22 @@
 // Crashes and undefined behaviour are the sanitizers' to catch.
 //
 // A long table for one key is legitimate work: BELKO takes counts of up to
-// 16,777,216 months and TARVO projects up to 1,000,000 rows, well over a
+// 16,777,216 months and TARVO projects up to 1,000,000 rows (whose figures
+// may look alike when the step is below their rounding), well over a
 // gigabyte of screen. So when one key has brought kProgressCheckBytes, the
-// lines of the latest piece tell a table that moves on (most of its lines
-// differ: months, figures) from a loop that writes the same thing again and
-// again. The first ends the run quietly there, as if the input had ended;
-// the second fails as a run that would not end.
+// latest output tells a table that scrolls on (line after line, the screen
+// never cleared) from a screen drawn again and again without a key. The
+// first ends the run quietly there, as if the input had ended; the second
+// fails as a run that would not end. The tables' own bounds are the unit
+// tests' to check.
 
 namespace fuzzing {
 
 inline constexpr size_t kProgressCheckBytes = size_t{2} << 20;
 inline constexpr long kMaxPollsPerKey = 1000;
 
-// Whether a piece of screen output moves on: at least half of its lines
-// (at least 16 of them) differ from each other.
+// Whether a piece of screen output is a table that scrolls on: at least 16
+// line ends, and no clearing of the screen.
 bool showsProgress(std::string_view piece);
 
 class FuzzKeys : public platform::KeySource {

@@ -1,5 +1,7 @@
 #include "platform/console_session.h"
 
+#include "platform/plain_screen.h"
+
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -35,6 +37,8 @@ volatile sig_atomic_t g_resumed = 0;          // SIGCONT after a Ctrl-Z
 volatile sig_atomic_t g_graphicsShown = 0;    // the alternate screen is in use
 const char* g_programName = "program";
 Terminal* g_terminal = nullptr;
+// The plain-text screen when standard output is not a terminal, else null.
+PlainScreen* g_plainScreen = nullptr;
 // SIGWINCH and SIGCONT are held back except while the program waits for
 // input (ppoll with this mask), so neither can slip in between the look at
 // the window and the wait, and a resize is never missed.
@@ -147,6 +151,7 @@ void installHandlers() {
   sigdelset(&g_waitMask, SIGCONT);
   std::atexit([] {
     if (g_terminal) g_terminal->flush();
+    if (g_plainScreen) g_plainScreen->finish();
     giveBack(true);
   });
   std::set_terminate([] {
@@ -232,6 +237,8 @@ void startScreen() {
 
 [[noreturn]] void endOfInput() {
   if (g_terminal) g_terminal->flush();
+  // The last plain screen first: a screen that cannot be written is told instead.
+  if (g_plainScreen) g_plainScreen->finish();
   giveBack(true);
   std::fprintf(stderr, "%s: the input ended before the dialogue did\n", g_programName);
   std::exit(1);
@@ -451,7 +458,10 @@ class PosixScreen : public ScreenDevice {
 struct ConsoleSession::Parts {
   PosixKeys keys;
   PosixScreen screen;
-  Terminal terminal{keys, screen};
+  // A standard output that is not a terminal gets the screens' text as
+  // plain lines, without control sequences.
+  PlainScreen plain{screen};
+  Terminal terminal{keys, g_screenIsTerminal ? static_cast<ScreenDevice&>(screen) : plain};
 };
 
 ConsoleSession::ConsoleSession(const char* programName) {
@@ -467,10 +477,13 @@ ConsoleSession::ConsoleSession(const char* programName) {
   parts_->keys.setScreenLost(&parts_->terminal);
   parts_->screen.setTerminal(&parts_->terminal);
   g_terminal = &parts_->terminal;
+  if (!g_screenIsTerminal) g_plainScreen = &parts_->plain;
 }
 
 ConsoleSession::~ConsoleSession() {
   parts_->terminal.flush();
+  if (g_plainScreen) g_plainScreen->finish();
+  g_plainScreen = nullptr;
   g_terminal = nullptr;
   giveBack(true);
 }

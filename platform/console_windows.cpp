@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -14,6 +15,7 @@
 
 #include "platform/console_cells.h"
 #include "platform/console_session.h"
+#include "platform/plain_screen.h"
 #include "platform/screen_abilities.h"
 #include "platform/window_notice.h"
 #include "platform/windows_keys.h"
@@ -62,6 +64,8 @@ std::atomic<bool> g_taken{false};
 CRITICAL_SECTION g_consoleLock;
 const char* g_programName = "program";
 Terminal* g_terminal = nullptr;
+// The plain-text screen when standard output is not a console, else null.
+PlainScreen* g_plainScreen = nullptr;
 
 class ConsoleLock {
  public:
@@ -97,6 +101,19 @@ void giveBack() {
   ConsoleLock lock;
   if (!g_taken.exchange(false)) return;
   if (g_screenIsConsole) {
+    // The screen may have reached past the window it started in (a window
+    // made larger meanwhile): blank first, then what was there.
+    CONSOLE_SCREEN_BUFFER_INFO now;
+    if (::GetConsoleScreenBufferInfo(g_screen, &now)) {
+      const SHORT left = g_savedWindow.Left, top = g_savedWindow.Top;
+      const int width = std::min<int>(kScreenColumns, now.dwSize.X - left);
+      DWORD written = 0;
+      for (SHORT row = top; width > 0 && row < top + kScreenRows && row < now.dwSize.Y; ++row) {
+        ::FillConsoleOutputCharacterW(g_screen, L' ', static_cast<DWORD>(width), {left, row}, &written);
+        ::FillConsoleOutputAttribute(g_screen, g_savedBuffer.wAttributes, static_cast<DWORD>(width), {left, row},
+                                     &written);
+      }
+    }
     copyCells(g_savedCells, g_savedWindow, true);
     ::SetConsoleTextAttribute(g_screen, g_savedBuffer.wAttributes);
     ::SetConsoleCursorInfo(g_screen, &g_savedCursor);
@@ -132,8 +149,16 @@ LONG WINAPI onCrash(EXCEPTION_POINTERS*) {
 void installHandlers() {
   ::SetConsoleCtrlHandler(onControl, TRUE);
   ::SetUnhandledExceptionFilter(onCrash);
+  // abort() (a failed check, a second exception) ends the program without
+  // the exception filter: the console is given back first there too.
+  ::signal(SIGABRT, [](int) {
+    giveBack();
+    ::signal(SIGABRT, SIG_DFL);
+    ::raise(SIGABRT);
+  });
   std::atexit([] {
     if (g_terminal) g_terminal->flush();
+    if (g_plainScreen) g_plainScreen->finish();
     giveBack();
   });
   std::set_terminate([] {
@@ -217,10 +242,11 @@ void toCharInfo(const ConsoleCells& cells, std::vector<CHAR_INFO>& out) {
   }
 }
 
-// Draws a screenful at the window's top-left corner in one call.
+// Draws a screenful in one call, at the top-left corner of the window the
+// program started in: the part of the buffer that is given back at the end,
+// wherever the window has been scrolled meanwhile.
 void drawCells(std::vector<CHAR_INFO>& cells, int cursorRow, int cursorColumn, bool cursorShown) {
-  SMALL_RECT window = {};
-  windowSize(&window);
+  const SMALL_RECT window = g_savedWindow;
   SMALL_RECT area = {window.Left, window.Top, static_cast<SHORT>(window.Left + kScreenColumns - 1),
                      static_cast<SHORT>(window.Top + kScreenRows - 1)};
   ::WriteConsoleOutputW(g_screen, cells.data(), {kScreenColumns, kScreenRows}, {0, 0}, &area);
@@ -253,6 +279,8 @@ void showSmallWindowNotice(WindowSize size) {
 
 [[noreturn]] void endOfInput() {
   if (g_terminal) g_terminal->flush();
+  // The last plain screen first: a screen that cannot be written is told instead.
+  if (g_plainScreen) g_plainScreen->finish();
   giveBack();
   std::fprintf(stderr, "%s: the input ended before the dialogue did\n", g_programName);
   std::exit(1);
@@ -411,8 +439,8 @@ class WindowsKeys : public KeySource {
   Terminal* terminal_ = nullptr;
 };
 
-// Standard output that is not a console gets the bytes as they are; one
-// that can no longer be written ends the program.
+// Standard output that is not a console gets the bytes it is sent (the
+// plain screen's lines); one that can no longer be written ends the program.
 [[noreturn]] void screenLost(DWORD error) {
   giveBack();
   std::fprintf(stderr, "%s: the screen (standard output) could not be written (error %lu)\n", g_programName,
@@ -473,7 +501,10 @@ class WindowsScreen : public ScreenDevice {
 struct ConsoleSession::Parts {
   WindowsKeys keys;
   WindowsScreen screen;
-  Terminal terminal{keys, screen};
+  // A standard output that is not a console gets the screens' text as
+  // plain lines, without control sequences.
+  PlainScreen plain{screen};
+  Terminal terminal{keys, g_screenIsConsole ? static_cast<ScreenDevice&>(screen) : plain};
 };
 
 ConsoleSession::ConsoleSession(const char* programName) {
@@ -497,10 +528,13 @@ ConsoleSession::ConsoleSession(const char* programName) {
   parts_->keys.waitForLargeEnoughWindow();
   parts_->keys.setTerminal(&parts_->terminal);
   g_terminal = &parts_->terminal;
+  if (!g_screenIsConsole) g_plainScreen = &parts_->plain;
 }
 
 ConsoleSession::~ConsoleSession() {
   parts_->terminal.flush();
+  if (g_plainScreen) g_plainScreen->finish();
+  g_plainScreen = nullptr;
   g_terminal = nullptr;
   giveBack();
 }

@@ -1,5 +1,7 @@
 #include "platform/printer.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/printer_backend.h"
@@ -11,8 +13,25 @@ void showPrintProblem(Terminal& terminal, const std::string& problem) {
   terminal.clear();
   terminal.moveCursor(10, 0);
   for (const std::string& line : wrapWords(problem, kScreenColumns)) terminal.write(line + "\n");
+  if (!terminal.interactive()) {
+    terminal.write("\nNothing was printed.");
+    endScriptAtNotice(terminal, problem + ". Nothing was printed.");
+  }
   terminal.write("\nNothing was printed. Press any key to continue.");
   terminal.readKey();
+}
+
+void endScriptAtNotice(Terminal& terminal, const std::string& notice) {
+  terminal.flush();
+  std::string line = notice;
+  for (char& c : line) {
+    if (c == '\n') c = ' ';
+  }
+  line += '\n';
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
+  // The exit handlers give the screen back as on every other way out.
+  std::exit(kScriptNoticeStatus);
 }
 
 PrinterDestination parsePrinterSetting(const char* value) {

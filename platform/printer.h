@@ -74,6 +74,20 @@ class SystemPrinter : public Printer {
 // Tells the user that a report did not reach the printer: the problem line
 // on a cleared screen, then a wait for any key. The caller's dialogue goes on
 // from there with its next screen.
+//
+// When the keys come from a script, no key is taken: the notice is shown,
+// its text is written on standard error, and the program ends at once with
+// exit status 3 (see endScriptAtNotice), so that a script whose report is
+// lost fails instead of feeding its next answers to the wrong prompts.
 void showPrintProblem(Terminal& terminal, const std::string& problem);
+
+// The exit status of a scripted run ended by a notice that would have
+// waited for a key because of the system (not the dialogue).
+inline constexpr int kScriptNoticeStatus = 3;
+
+// Ends a scripted run at such a notice: the screen as it stands is sent, the
+// notice's text goes to standard error, one line, and the program exits
+// with kScriptNoticeStatus.
+[[noreturn]] void endScriptAtNotice(Terminal& terminal, const std::string& notice);
 
 }  // namespace platform

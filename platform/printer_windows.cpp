@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <memory>
+#include <mutex>
 #include <string>
 
 #include "platform/printer_backend.h"
@@ -52,7 +54,9 @@ std::string firstLine(const std::string& text) {
   const size_t start = text.find_first_not_of(" \t\r\n");
   if (start == std::string::npos) return {};
   const size_t end = text.find_first_of("\r\n", start);
-  return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();  // cmd's echo keeps them
+  return line;
 }
 
 std::string seconds(int count) { return std::to_string(count) + " seconds"; }
@@ -153,11 +157,8 @@ class CommandJob : public PrintJob {
     // Dropped unfinished: the report is not to be printed in part.
     if (!finished_ && process_ != nullptr) endTree();
     closeInput();
-    if (reader_ != nullptr) {
-      ::WaitForSingleObject(reader_, 1000);
-      ::CloseHandle(reader_);
-    }
-    if (errors_ != INVALID_HANDLE_VALUE) ::CloseHandle(errors_);
+    stopReader(1000);
+    if (reader_ != nullptr) ::CloseHandle(reader_);
     if (process_ != nullptr) ::CloseHandle(process_);
     if (job_ != nullptr) ::CloseHandle(job_);
   }
@@ -189,10 +190,10 @@ class CommandJob : public PrintJob {
     // What it said, once everything it started has closed its error output.
     if (::WaitForSingleObject(reader_, static_cast<DWORD>(stallSeconds_) * 1000) == WAIT_TIMEOUT) {
       endTree();
-      ::WaitForSingleObject(reader_, 5000);
+      stopReader(5000);
     }
     if (!problem_.empty()) return printFailure(destination_, problem_);
-    const std::string said = firstLine(complaints_);
+    const std::string said = firstLine(complaints_->said());
     if (status != 0) {
       std::string reason = "it ended with status " + std::to_string(status);
       if (status == kCommandNotFound) reason += " (command not found)";
@@ -222,13 +223,13 @@ class CommandJob : public PrintJob {
     HANDLE commandInput =
         ::CreateFileW(name.c_str(), GENERIC_READ, 0, &inherited, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     HANDLE errorsWrite = INVALID_HANDLE_VALUE;
-    if (commandInput == INVALID_HANDLE_VALUE || !::CreatePipe(&errors_, &errorsWrite, &inherited, 0)) {
+    if (commandInput == INVALID_HANDLE_VALUE || !::CreatePipe(&complaints_->pipe, &errorsWrite, &inherited, 0)) {
       problem_ = errorText(::GetLastError());
       if (commandInput != INVALID_HANDLE_VALUE) ::CloseHandle(commandInput);
       closeInput();
       return;
     }
-    ::SetHandleInformation(errors_, HANDLE_FLAG_INHERIT, 0);
+    ::SetHandleInformation(complaints_->pipe, HANDLE_FLAG_INHERIT, 0);
     // The command's own output would spoil the screen: it goes nowhere.
     HANDLE nowhere = ::CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -268,19 +269,34 @@ class CommandJob : public PrintJob {
     ::ResumeThread(started.hThread);
     ::CloseHandle(started.hThread);
     process_ = started.hProcess;
-    reader_ = ::CreateThread(nullptr, 0, &CommandJob::gatherComplaints, this, 0, nullptr);
+    auto* shared = new std::shared_ptr<Complaints>(complaints_);
+    reader_ = ::CreateThread(nullptr, 0, &CommandJob::gatherComplaints, shared, 0, nullptr);
+    if (reader_ == nullptr) delete shared;
   }
 
   // On a thread of its own: the command's error output, kept up to 4 KiB,
   // until everything that has it closes it.
-  static DWORD WINAPI gatherComplaints(void* self) {
-    auto* job = static_cast<CommandJob*>(self);
+  // It shares what it gathers with the job, so a reader that cannot be
+  // stopped (something outside the job keeps the pipe open) is left to end
+  // by itself, safely.
+  static DWORD WINAPI gatherComplaints(void* shared) {
+    const std::shared_ptr<Complaints> complaints = *static_cast<std::shared_ptr<Complaints>*>(shared);
+    delete static_cast<std::shared_ptr<Complaints>*>(shared);
     char said[512];
     DWORD n = 0;
-    while (::ReadFile(job->errors_, said, sizeof said, &n, nullptr) && n > 0) {
-      if (job->complaints_.size() < 4096) job->complaints_.append(said, n);
-    }
+    while (::ReadFile(complaints->pipe, said, sizeof said, &n, nullptr) && n > 0) complaints->add(said, n);
     return 0;
+  }
+
+  // Waits up to the time for the reader thread to end, then ends its read,
+  // so that what it gathered is never read while it may still write.
+  void stopReader(DWORD milliseconds) {
+    if (reader_ == nullptr) return;
+    if (::WaitForSingleObject(reader_, milliseconds) != WAIT_TIMEOUT) return;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+      ::CancelSynchronousIo(reader_);
+      if (::WaitForSingleObject(reader_, 50) != WAIT_TIMEOUT) return;
+    }
   }
 
   // The command and everything it has started.
@@ -298,14 +314,30 @@ class CommandJob : public PrintJob {
   PrinterDestination destination_;
   int stallSeconds_;
   HANDLE input_ = INVALID_HANDLE_VALUE;
-  HANDLE errors_ = INVALID_HANDLE_VALUE;
   HANDLE process_ = nullptr;
   HANDLE job_ = nullptr;
   HANDLE reader_ = nullptr;
   bool finished_ = false;
   size_t offered_ = 0;
   size_t taken_ = 0;
-  std::string complaints_;  // written by the reader thread, read after it has ended
+  // What it says on its error output, up to 4 KiB.
+  struct Complaints {
+    HANDLE pipe = INVALID_HANDLE_VALUE;
+    std::mutex lock;
+    std::string text;
+    void add(const char* bytes, DWORD n) {
+      const std::lock_guard<std::mutex> hold(lock);
+      if (text.size() < 4096) text.append(bytes, n);
+    }
+    std::string said() {
+      const std::lock_guard<std::mutex> hold(lock);
+      return text;
+    }
+    ~Complaints() {
+      if (pipe != INVALID_HANDLE_VALUE) ::CloseHandle(pipe);
+    }
+  };
+  std::shared_ptr<Complaints> complaints_ = std::make_shared<Complaints>();
   std::string problem_;
 };
 

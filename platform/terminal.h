@@ -115,6 +115,8 @@ class Terminal {
   std::string readLine();
   // True when a key is waiting or arrives within the time; it stays waiting.
   bool keyWaiting(int milliseconds);
+  // A person at a keyboard; false when the keys come from a script.
+  bool interactive() const { return keys_.interactive(); }
 
   // The graphics screen: the terminal's alternate screen, cleared, with the
   // cursor hidden. The text grid is kept meanwhile, unchanged.

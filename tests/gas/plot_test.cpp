@@ -84,6 +84,52 @@ TEST(Plot, AxesScaleToRoundTicksAroundTheData) {
   }
 }
 
+TEST(Plot, TheTickStepIsTheNextRoundStepAtOrAboveTheRoughOne) {
+  // Eight ticks split the range into seven rough steps, each taken up to
+  // 1, 2, 5 or 10 times its power of ten; a rough step on a round one keeps it.
+  struct Case {
+    double largest;  // from 0
+    double step;
+  };
+  const Case cases[] = {
+      {7, 1},        {7.07, 2},       // rough 1 and 1.01
+      {14, 2},       {14.07, 5},      // rough 2 and 2.01
+      {35, 5},       {35.07, 10},     // rough 5 and 5.01
+      {69.93, 10},   {70, 10},        // rough 9.99 and 10
+      {1400, 200},   {1400.7, 500},   // rough 200 and 200.1
+      {3500000, 500000}, {3500007, 1000000},
+  };
+  for (const Case& c : cases) {
+    EXPECT_DOUBLE_EQ(scaleAxis(0, c.largest, 8).step, c.step) << "0 to " << c.largest;
+  }
+}
+
+TEST(Plot, LabelsGoToThousandsFromAnAxisEndOfTenThousand) {
+  struct Case {
+    double smallest, largest;
+    double end;  // the axis end farthest from 0
+    double divisor;
+  };
+  const Case cases[] = {
+      {9992, 9999, 9999, 1},       {9993, 10000, 10000, 1000},
+      {-9999, -9992, -9999, 1},    {-10000, -9993, -10000, 1000},
+      {0, 7000, 7000, 1},          {0, 10000, 10000, 1000},
+  };
+  for (const Case& c : cases) {
+    const Axis axis = scaleAxis(c.smallest, c.largest, 8);
+    const std::string what = std::to_string(c.smallest) + " to " + std::to_string(c.largest);
+    EXPECT_DOUBLE_EQ(std::fabs(axis.low) > std::fabs(axis.high) ? axis.low : axis.high, c.end) << what;
+    EXPECT_EQ(axis.labelDivisor, c.divisor) << what;
+  }
+  // The axis title says so.
+  const DrawnChart thousands = laid({0, 10000}, {9993, 10000});
+  EXPECT_EQ(thousands.picture.rowText(3), "Y TITLE (thousands)");
+  EXPECT_NE(thousands.picture.rowText(24).find("X TITLE (thousands)"), std::string::npos);
+  const DrawnChart plain = laid({0, 7000}, {9992, 9999});
+  EXPECT_EQ(plain.picture.rowText(3), "Y TITLE");
+  EXPECT_EQ(plain.picture.rowText(24).find("(thousands)"), std::string::npos);
+}
+
 TEST(Plot, EqualValuesGetARangeAroundThem) {
   for (const double value : {0.0, 2500.0, -7.0, 1e-40, 3e38}) {
     const Axis axis = scaleAxis(value, value, 8);
