@@ -13,6 +13,7 @@
 //
 //   session_bench BUILD_DIR [RUNS [WINDOWS_DIR]]
 #include <fcntl.h>
+#include <poll.h>
 #include <pty.h>
 #include <sys/mman.h>
 #include <signal.h>
@@ -34,6 +35,8 @@ namespace {
 
 constexpr double kGoalRatio = 1.5;
 constexpr long kGoalMemoryKiB = 6 * 1024;
+// The longest a whole session may take before it counts as stopped short.
+constexpr int kSessionSeconds = 120;
 
 struct Run {
   double seconds = 0;
@@ -71,7 +74,20 @@ Run runInTerminal(const std::vector<std::string>& command, const std::string& ke
     std::perror("typing the keys");
   }
   std::vector<char> buffer(1 << 16);
+  // A session that stops short waits for keys that never come: after the
+  // time limit the program is ended (status -1), and the terminal let go a
+  // little later if something of it still holds it.
+  const auto limit = started + std::chrono::seconds(kSessionSeconds);
+  bool ended = false;
   for (;;) {
+    struct pollfd ready = {master, POLLIN, 0};
+    const auto now = std::chrono::steady_clock::now();
+    if (now > limit + std::chrono::seconds(5)) break;
+    if (now > limit && !ended) {
+      ::kill(pid, SIGKILL);
+      ended = true;
+    }
+    if (::poll(&ready, 1, 1000) == 0) continue;
     const ssize_t n = ::read(master, buffer.data(), buffer.size());
     if (n > 0) {
       run.bytes += static_cast<size_t>(n);
@@ -87,6 +103,7 @@ Run runInTerminal(const std::vector<std::string>& command, const std::string& ke
   }
   struct rusage usage = {};
   ::wait4(pid, &run.status, 0, &usage);
+  if (ended) run.status = -1;
   run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   run.peakKiB = usage.ru_maxrss;
   ::close(master);
@@ -212,6 +229,7 @@ SideBySide sideBySide(const std::vector<std::string>& program, const std::string
 // The first run of a session, which keeps the output: the bytes for `cat`
 // to write, and whether the session did what it is meant to.
 struct Capture {
+  int status = -1;
   bool available = false;
   long rows = 0;
   size_t bytes = 0;
@@ -222,10 +240,11 @@ struct Capture {
 // forked while the bench holds megabytes of heap would count them in its
 // peak resident memory, which keeps the highest mark of the process from
 // before its exec.
-Capture capture(const Session& session, const std::string& program, const char* file) {
+Capture capture(const Session& session, const std::vector<std::string>& command, const char* file) {
   const int fd = ::open(file, O_RDWR | O_TRUNC);
-  const Run run = runInTerminal({program}, session.keys, fd);
+  const Run run = runInTerminal(command, session.keys, fd);
   Capture result;
+  result.status = run.status;
   result.bytes = run.bytes;
   result.peakKiB = run.peakKiB;
   void* mapped = run.bytes == 0 ? MAP_FAILED : ::mmap(nullptr, run.bytes, PROT_READ, MAP_PRIVATE, fd, 0);
@@ -249,7 +268,7 @@ bool measure(const Session& session, const std::string& buildDir, int runs) {
     std::exit(2);
   }
   ::close(fd);
-  const Capture first = capture(session, program, file);
+  const Capture first = capture(session, {program}, file);
   if (!first.available) {
     ::unlink(file);
     std::printf("  not available: %s does not run this session yet\n\n", session.program);
@@ -316,7 +335,7 @@ bool measureUnderWine(const Session& session, const std::string& buildDir, const
   }
   ::close(fd);
   // The text: what the Linux program shows, as plain text.
-  const Capture linux = capture(session, buildDir + "/" + session.program, file);
+  const Capture linux = capture(session, {buildDir + "/" + session.program}, file);
   {
     std::FILE* in = std::fopen(file, "rb");
     std::string output(linux.bytes, '\0');
@@ -335,12 +354,22 @@ bool measureUnderWine(const Session& session, const std::string& buildDir, const
   const std::vector<std::string> program = {WINE_RUN, windowsDir + "/" + session.program + ".exe"};
   const std::vector<std::string> reference = {WINE_RUN, "cmd", "/c", "type", windowsPath(file)};
 
-  // The first run must reach the end of the session and end well.
-  const Run first = runInTerminal(program, session.keys);
-  if (!WIFEXITED(first.status) || WEXITSTATUS(first.status) != 0 || first.bytes == 0) {
+  // The first run must reach the end of the session (its last screen
+  // shows) and end well.
+  char wineFile[] = "/tmp/session-bench-XXXXXX";
+  const int wineFd = ::mkstemp(wineFile);
+  if (wineFd < 0) {
+    std::perror("a file for the output");
+    std::exit(2);
+  }
+  ::close(wineFd);
+  const Capture first = capture(session, program, wineFile);
+  ::unlink(wineFile);
+  if (!WIFEXITED(first.status) || WEXITSTATUS(first.status) != 0 || !first.available) {
     ::unlink(file);
-    std::printf("  FAILED: %s.exe under Wine ended with status %d after %zu bytes\n\n", session.program,
-                WIFEXITED(first.status) ? WEXITSTATUS(first.status) : -1, first.bytes);
+    std::printf("  FAILED: %s.exe under Wine ended with status %d after %zu bytes%s\n\n", session.program,
+                WIFEXITED(first.status) ? WEXITSTATUS(first.status) : -1, first.bytes,
+                first.available ? "" : ", its last screen never shown");
     return false;
   }
   const SideBySide timed = sideBySide(program, session.keys, reference, runs, 0);

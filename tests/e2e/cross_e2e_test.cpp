@@ -266,7 +266,7 @@ Snapshot settledSnapshot(TmuxSession& session) {
   Snapshot last = snapshotOf(session);
   const auto end = std::chrono::steady_clock::now() + 10s;
   for (;;) {
-    std::this_thread::sleep_for(150ms);
+    std::this_thread::sleep_for(250ms);
     Snapshot now = snapshotOf(session);
     if (now == last || std::chrono::steady_clock::now() > end) return now;
     last = std::move(now);
