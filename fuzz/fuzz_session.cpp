@@ -5,6 +5,9 @@
 #include <string>
 #include <unordered_set>
 
+#include "platform/display_width.h"
+#include "platform/screen_grid.h"
+
 namespace fuzzing {
 
 namespace {
@@ -88,8 +91,31 @@ std::string FuzzKeys::readScriptLine() {
   return line;
 }
 
+static std::unordered_set<std::string>* recordedRows = nullptr;
+
+void recordScreenRows(std::unordered_set<std::string>* rows) { recordedRows = rows; }
+
+void WatchedScreen::checkGrid() {
+  if (terminal_ == nullptr) return;
+  const platform::ScreenGrid& grid = terminal_->screen();
+  for (int r = 0; r < platform::kScreenRows; ++r) {
+    const std::string row = grid.rowText(r);
+    if (platform::displayWidth(row) > kScreenColumns) {
+      fail("screen row too wide", "row " + std::to_string(r) + " is " + std::to_string(platform::displayWidth(row)) +
+                                      " columns: \"" + row + "\"");
+    }
+    if (recordedRows != nullptr && !row.empty()) recordedRows->insert(row);
+  }
+}
+
+void WatchedScreen::graphicsMode(bool shown) {
+  if (shown && recordedRows != nullptr) recordedRows->insert("[graphics screen]");
+}
+
 void WatchedScreen::send(std::string_view bytes) {
   if (endedLong_) return;
+  width_.feed(bytes);
+  if (!width_.found().empty()) fail("screen line too wide", width_.found());
   if (keys_.taken() != lastKey_) {
     lastKey_ = keys_.taken();
     sinceKey_ = 0;
@@ -100,6 +126,7 @@ void WatchedScreen::send(std::string_view bytes) {
   if (!scan_.found().empty()) fail("undefined number on the screen", scan_.found());
   recent_.append(bytes);
   if (recent_.size() > kRecentBytes) recent_.erase(0, recent_.size() - kRecentBytes);
+  if (sinceKey_ < kProgressCheckBytes / 4) checkGrid();
   if (sinceKey_ > kProgressCheckBytes) {
     if (!showsProgress(recent_)) {
       fail("no end", "more than " + std::to_string(kProgressCheckBytes) +
@@ -110,11 +137,17 @@ void WatchedScreen::send(std::string_view bytes) {
   }
 }
 
-void runDialogue(Dialogue dialogue, const uint8_t* data, size_t size) {
+void runDialogue(const Dialogue& dialogue, const ReportLayout& layout, const uint8_t* data, size_t size) {
+  testing_support::RecordingPrinter printer;
+  runDialogue(dialogue, layout, data, size, printer, printer.jobs);
+}
+
+void runDialogue(const Dialogue& dialogue, const ReportLayout& layout, const uint8_t* data, size_t size,
+                 platform::Printer& printer, const std::vector<std::string>& printed) {
   FuzzKeys keys(data, size);
   WatchedScreen screen(keys);
-  testing_support::RecordingPrinter printer;
   platform::Terminal terminal(keys, screen);
+  screen.watch(terminal);
   try {
     const int status = dialogue(terminal, printer);
     if (status != 0) fail("exit status", std::to_string(status));
@@ -124,11 +157,14 @@ void runDialogue(Dialogue dialogue, const uint8_t* data, size_t size) {
   terminal.flush();
   screen.scan().finish();
   if (!screen.scan().found().empty()) fail("undefined number on the screen", screen.scan().found());
-  for (const std::string& job : printer.jobs) {
+  if (recordedRows != nullptr && !printed.empty()) recordedRows->insert("[report printed]");
+  for (const std::string& job : printed) {
     testing_support::UndefinedNumberScan paper(keys.typedLines());
     paper.feed(job);
     paper.finish();
     if (!paper.found().empty()) fail("undefined number on the paper", paper.found());
+    const std::string wide = widePaperLine(job, layout.widest, layout.figures);
+    if (!wide.empty()) fail("report line too wide", wide);
   }
 }
 
