@@ -68,6 +68,7 @@ FuzzKeys::FuzzKeys(const uint8_t* data, size_t size) : interactive_(size == 0 ||
 
 int FuzzKeys::readKey() {
   if (next_ == keys_.size()) throw testing_support::InputEnded{};
+  if (beforeKey_) beforeKey_();
   polls_ = 0;
   return keys_[next_++];
 }
@@ -80,6 +81,7 @@ bool FuzzKeys::keyWaiting(int) {
 // As from a pipe: the bytes up to the next "\n", a "\r" before it dropped.
 std::string FuzzKeys::readScriptLine() {
   if (next_ == keys_.size()) throw testing_support::InputEnded{};
+  if (beforeKey_) beforeKey_();
   polls_ = 0;
   std::string line;
   while (next_ < keys_.size()) {
@@ -143,11 +145,12 @@ void runDialogue(const Dialogue& dialogue, const ReportLayout& layout, const uin
 }
 
 void runDialogue(const Dialogue& dialogue, const ReportLayout& layout, const uint8_t* data, size_t size,
-                 platform::Printer& printer, const std::vector<std::string>& printed) {
+                 platform::Printer& printer, const std::vector<std::string>& printed, const KeyWatch& beforeKey) {
   FuzzKeys keys(data, size);
   WatchedScreen screen(keys);
   platform::Terminal terminal(keys, screen);
   screen.watch(terminal);
+  if (beforeKey) keys.beforeEachKey([&] { beforeKey(terminal); });
   try {
     const int status = dialogue(terminal, printer);
     if (status != 0) fail("exit status", std::to_string(status));

@@ -56,6 +56,8 @@ class FuzzKeys : public platform::KeySource {
   const std::vector<std::string>& typedLines() const { return lines_; }
   // How many keys have been taken so far.
   size_t taken() const { return next_; }
+  // Called before every key or line is taken, while input remains.
+  void beforeEachKey(std::function<void()> call) { beforeKey_ = std::move(call); }
 
  private:
   bool interactive_;
@@ -63,6 +65,7 @@ class FuzzKeys : public platform::KeySource {
   size_t next_ = 0;
   long polls_ = 0;  // since the last key taken
   std::vector<std::string> lines_;
+  std::function<void()> beforeKey_;
 };
 
 class WatchedScreen : public platform::ScreenDevice {
@@ -106,8 +109,10 @@ void runDialogue(const Dialogue& dialogue, const ReportLayout& layout, const uin
 
 // The same with the caller's printer, whose kept jobs are checked after the
 // run; for a printer that refuses or fails, `printed` is what reached it.
+// `beforeKey` is called with the terminal before every key the dialogue takes.
+using KeyWatch = std::function<void(const platform::Terminal&)>;
 void runDialogue(const Dialogue& dialogue, const ReportLayout& layout, const uint8_t* data, size_t size,
-                 platform::Printer& printer, const std::vector<std::string>& printed);
+                 platform::Printer& printer, const std::vector<std::string>& printed, const KeyWatch& beforeKey = {});
 
 // Every screen row seen at any send, for a replay that tells which screens
 // a corpus reaches, and "[graphics screen]" when one was shown and
