@@ -1,4 +1,5 @@
 #include "platform/console_session.h"
+#include "platform/key_decoder.h"
 
 #include <poll.h>
 #include <signal.h>
@@ -237,7 +238,8 @@ void startScreen() {
   std::exit(1);
 }
 
-// The keyboard of the terminal, or the script on standard input.
+// The keyboard of the terminal, or the script on standard input. The bytes
+// of the keyboard go through the key decoder; a script's are keys as they are.
 class PosixKeys : public KeySource {
  public:
   PosixKeys() : interactive_(g_keyboardIsTerminal != 0) {}
@@ -245,23 +247,34 @@ class PosixKeys : public KeySource {
   bool interactive() const override { return interactive_; }
 
   int readKey() override {
-    const int first = nextByte();
-    if (!interactive_) return first == '\n' ? kKeyEnter : first;
-    if (first == kKeyEscape) return escapeSequence();
-    if (first >= 0x80) return utf8Character(first);
-    return first;
+    if (!interactive_) {
+      if (script_.empty() && !fill(-1)) endOfInput();
+      const int first = static_cast<unsigned char>(takeScriptByte());
+      return first == '\n' ? kKeyEnter : first;
+    }
+    for (int key = 0;;) {
+      if (decoder_.next(key)) return key;
+      if (decoder_.pending()) {
+        // The rest of a key begun may take a moment to arrive.
+        if (!fill(kSequenceMilliseconds)) decoder_.timeout();
+      } else if (!fill(-1)) {
+        endOfInput();
+      }
+    }
   }
 
-  bool keyWaiting(int milliseconds) override { return !buffer_.empty() || ended_ || fill(milliseconds); }
+  bool keyWaiting(int milliseconds) override {
+    return (interactive_ ? decoder_.hasBytes() : !script_.empty()) || ended_ || fill(milliseconds);
+  }
 
   std::string readScriptLine() override {
     std::string line;
     for (;;) {
-      if (buffer_.empty() && !fill(-1)) {
+      if (script_.empty() && !fill(-1)) {
         if (line.empty()) endOfInput();
         break;  // a last line without its line end still counts
       }
-      const char c = takeByte();
+      const char c = takeScriptByte();
       if (c == '\n') break;
       line += c;
     }
@@ -271,24 +284,25 @@ class PosixKeys : public KeySource {
 
   void setScreenLost(Terminal* terminal) { terminal_ = terminal; }
 
-  void waitForWindow() { waitForLargeEnoughWindow(buffer_); }
+  void waitForWindow() {
+    std::string typed;
+    waitForLargeEnoughWindow(typed);
+    take(typed);
+  }
 
  private:
-  char takeByte() {
-    const char c = buffer_.front();
-    buffer_.erase(0, 1);
+  char takeScriptByte() {
+    const char c = script_.front();
+    script_.erase(0, 1);
     return c;
   }
 
-  int nextByte() {
-    if (buffer_.empty() && !fill(-1)) endOfInput();
-    return static_cast<unsigned char>(takeByte());
-  }
-
-  // A byte that belongs to a key already begun, or -1 when none follows soon.
-  int followingByte() {
-    if (buffer_.empty() && !fill(kSequenceMilliseconds)) return -1;
-    return static_cast<unsigned char>(takeByte());
+  void take(std::string_view bytes) {
+    if (interactive_) {
+      decoder_.feed(bytes);
+    } else {
+      script_.append(bytes);
+    }
   }
 
   // Reads what is there, waiting up to the time (-1: without limit).
@@ -296,8 +310,12 @@ class PosixKeys : public KeySource {
   bool fill(int milliseconds) {
     if (ended_) return false;
     for (;;) {
-      lookAfterScreen();
-      if (!buffer_.empty()) return true;  // typed while the window was too small
+      std::string typed;
+      lookAfterScreen(typed);
+      if (!typed.empty()) {  // typed while the window was too small
+        take(typed);
+        return true;
+      }
       struct pollfd keyboard = {kKeyboard, POLLIN, 0};
       const int ready = waitFor(&keyboard, milliseconds);
       if (ready < 0 && errno == EINTR) continue;
@@ -309,115 +327,26 @@ class PosixKeys : public KeySource {
         ended_ = true;
         return false;
       }
-      buffer_.append(bytes, static_cast<size_t>(n));
+      take(std::string_view(bytes, static_cast<size_t>(n)));
       return true;
     }
   }
 
   // After a resize or a return from Ctrl-Z the window may have lost what the
   // program drew: draw the grid again.
-  void lookAfterScreen() {
+  void lookAfterScreen(std::string& typed) {
     if (!g_windowChanged && !g_resumed) return;
     g_windowChanged = 0;
     g_resumed = 0;
     if (!g_screenIsTerminal || !terminal_) return;
-    waitForLargeEnoughWindow(buffer_);
+    waitForLargeEnoughWindow(typed);
     terminal_->redraw();
-  }
-
-  // The character a typed byte of 0x80 or above begins. Bytes that do not
-  // make one are the replacement character; a byte that cannot continue it
-  // stays for the next key.
-  int utf8Character(int lead) {
-    const int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    std::string bytes(1, static_cast<char>(lead));
-    while (static_cast<int>(bytes.size()) < length) {
-      if (buffer_.empty() && !fill(kSequenceMilliseconds)) break;
-      if ((static_cast<unsigned char>(buffer_.front()) >> 6) != 0x2) break;
-      bytes += takeByte();
-    }
-    const Utf8Character character = utf8CharacterAt(bytes, 0);
-    return character.length == static_cast<int>(bytes.size()) ? static_cast<int>(character.code) : kReplacementCharacter;
-  }
-
-  // ESC alone is the Escape key; ESC [ ..., ESC O x and ESC with one
-  // character (Alt and a key) are one key each, taken whole so nothing of
-  // them reaches later input.
-  int escapeSequence() {
-    if (buffer_.empty() && !fill(kSequenceMilliseconds)) return kKeyEscape;
-    const char introducer = buffer_.front();
-    // ESC then a control key (Escape again, Enter, Backspace) is two keys.
-    if (static_cast<unsigned char>(introducer) < 32 || introducer == 127) return kKeyEscape;
-    takeByte();
-    if (introducer != '[' && introducer != 'O') {
-      const auto lead = static_cast<unsigned char>(introducer);
-      if (lead >= 0x80) utf8Character(lead);
-      return kKeyOther;
-    }
-    if (introducer == 'O') {
-      const int final = followingByte();
-      return final == 'M' ? kKeyEnter : finalKey(final);  // M: Enter on the keypad
-    }
-    if (!buffer_.empty() && buffer_.front() == '[') {  // the Linux console's F1 to F5: ESC [ [ A to E
-      takeByte();
-      const int final = followingByte();
-      return final >= 'A' && final <= 'E' ? kKeyF1 + (final - 'A') : kKeyOther;
-    }
-    std::string parameters;
-    for (int length = 0; length < 32; ++length) {
-      const int c = followingByte();
-      if (c < 0) return kKeyOther;
-      if (c >= 0x40 && c <= 0x7E) return controlSequence(parameters, static_cast<char>(c));
-      parameters += static_cast<char>(c);
-    }
-    return kKeyOther;
-  }
-
-  // The last byte of ESC O x, or of ESC [ ... x with any modifiers.
-  static int finalKey(int final) {
-    switch (final) {
-      case 'A': return kKeyUp;
-      case 'B': return kKeyDown;
-      case 'C': return kKeyRight;
-      case 'D': return kKeyLeft;
-      case 'H': return kKeyHome;
-      case 'F': return kKeyEnd;
-      case 'P': return kKeyF1;
-      case 'Q': return kKeyF2;
-      case 'R': return kKeyF3;
-      case 'S': return kKeyF4;
-      default: return kKeyOther;
-    }
-  }
-
-  static int controlSequence(const std::string& parameters, char final) {
-    if (final != '~') return finalKey(final);
-    switch (std::atoi(parameters.c_str())) {
-      case 1: case 7: return kKeyHome;
-      case 2: return kKeyInsert;
-      case 3: return kKeyDelete;
-      case 4: case 8: return kKeyEnd;
-      case 5: return kKeyPageUp;
-      case 6: return kKeyPageDown;
-      case 11: return kKeyF1;
-      case 12: return kKeyF2;
-      case 13: return kKeyF3;
-      case 14: return kKeyF4;
-      case 15: return kKeyF5;
-      case 17: return kKeyF6;
-      case 18: return kKeyF7;
-      case 19: return kKeyF8;
-      case 20: return kKeyF9;
-      case 21: return kKeyF10;
-      case 23: return kKeyF11;
-      case 24: return kKeyF12;
-      default: return kKeyOther;
-    }
   }
 
   bool interactive_;
   bool ended_ = false;
-  std::string buffer_;
+  KeyDecoder decoder_;
+  std::string script_;
   Terminal* terminal_ = nullptr;
 };
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "platform/screen_grid.h"
+#include "platform/utf8.h"
 
 namespace platform {
 

@@ -5,14 +5,12 @@
 #include <string_view>
 
 #include "platform/display_width.h"
+#include "platform/utf8.h"
 
 namespace platform {
 
 inline constexpr int kScreenRows = 25;
 inline constexpr int kScreenColumns = 80;
-
-// What a byte that is not part of a UTF-8 character becomes in typed text.
-inline constexpr char32_t kReplacementCharacter = 0xFFFD;
 
 // The second cell of a wide character.
 inline constexpr char32_t kWideRightHalf = 0;
@@ -95,21 +93,5 @@ class ScreenGrid {
 // How many bytes the text begins with that are printable ASCII characters
 // (blank to tilde): each one byte, one column and its own code.
 size_t printableAsciiLength(std::string_view text);
-
-// The UTF-8 character that starts at text[at]: its code and its length in
-// bytes. Length 0 when the bytes there are not one: a stray byte, a
-// sequence cut short, an overlong form, a surrogate, or beyond U+10FFFF.
-struct Utf8Character {
-  char32_t code = 0;
-  int length = 0;
-};
-Utf8Character utf8CharacterAt(std::string_view text, size_t at);
-
-// Malformed bytes are taken one by one as Latin-1 characters, so nothing is lost.
-std::u32string decodeUtf8(std::string_view text);
-// Typed text: a byte that is not part of a character becomes U+FFFD.
-std::u32string decodeTypedText(std::string_view text);
-std::string encodeUtf8(std::u32string_view text);
-void appendUtf8(std::string& out, char32_t character);
 
 }  // namespace platform
