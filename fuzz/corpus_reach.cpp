@@ -2,8 +2,11 @@
 // reaches: corpus_reach EXPECTED INPUT... where EXPECTED holds one text a
 // line (a line starting with "#" is a comment) that some screen row must
 // contain, and each INPUT is a file or a folder of inputs. Prints every
-// text that no row held and fails when there is one.
+// text that no row held and fails when there is one. With REACH_SLOW=ms set
+// it also names every input that takes longer than that.
+#include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -21,7 +24,12 @@ namespace {
 void replay(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto started = std::chrono::steady_clock::now();
   LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  static const char* slow = std::getenv("REACH_SLOW");
+  const auto took =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
+  if (slow != nullptr && took > std::atol(slow)) std::printf("slow: %s %ld ms\n", path.c_str(), static_cast<long>(took));
 }
 
 }  // namespace
