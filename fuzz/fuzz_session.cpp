@@ -43,7 +43,7 @@ bool showsProgress(std::string_view piece) {
     ++lines;
     at = end + 1;
   }
-  return lines >= 16 && distinct.size() * 2 >= lines;
+  return distinct.size() >= 16 && distinct.size() * kDistinctShare >= lines;
 }
 
 [[noreturn]] void fail(const char* what, const std::string& detail) {
@@ -131,8 +131,9 @@ void WatchedScreen::send(std::string_view bytes) {
   if (sinceKey_ < kProgressCheckBytes / 4) checkGrid();
   if (sinceKey_ > kProgressCheckBytes) {
     if (!showsProgress(recent_)) {
+      const size_t tail = recent_.size() > 800 ? recent_.size() - 800 : 0;
       fail("no end", "more than " + std::to_string(kProgressCheckBytes) +
-                         " bytes for one key, and the same lines again and again");
+                         " bytes for one key, and the same lines again and again, ending:\n" + recent_.substr(tail));
     }
     endedLong_ = true;
     throw LongTableEnded{};

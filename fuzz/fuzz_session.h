@@ -31,9 +31,10 @@
 // A long table for one key is legitimate work: BELKO takes counts of up to
 // 16,777,216 months and TARVO projects up to 1,000,000 rows, well over a
 // gigabyte of screen. So when one key has brought kProgressCheckBytes, the
-// lines of the latest piece tell a table that moves on (most of its lines
-// differ: months, figures) from a loop that writes the same thing again and
-// again. The first ends the run quietly there, as if the input had ended;
+// lines of the latest piece tell a table that moves on (its rows differ:
+// months, figures; a row may come with a few lines that repeat, such as a
+// figure wrapped onto a line of its own or a blank line between years) from
+// a loop that writes the same few lines again and again. The first ends the run quietly there, as if the input had ended;
 // the second fails as a run that would not end.
 
 namespace fuzzing {
@@ -41,8 +42,11 @@ namespace fuzzing {
 inline constexpr size_t kProgressCheckBytes = size_t{2} << 20;
 inline constexpr long kMaxPollsPerKey = 1000;
 
-// Whether a piece of screen output moves on: at least half of its lines
-// (at least 16 of them) differ from each other.
+// Whether a piece of screen output moves on: of its lines, at least 16 and
+// at least one in kDistinctShare differ from each other. A screenful that is
+// written again and again has at most 25 distinct lines in the thousand or
+// so of a piece.
+inline constexpr size_t kDistinctShare = 8;
 bool showsProgress(std::string_view piece);
 
 class FuzzKeys : public platform::KeySource {
