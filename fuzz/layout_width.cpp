@@ -67,16 +67,16 @@ void ScreenWidthWatch::endLine() {
 }
 
 void ScreenWidthWatch::printable(char32_t character) {
+  const int width = platform::characterWidth(character);
+  if (column_ + width > kScreenColumns) {
+    problem("a character sent beyond column " + std::to_string(kScreenColumns) + " of the screen, after \"" + line_ +
+            "\"");
+  }
   if (wrapState_ == 3) {
     // The row was full and the text goes on after the terminal's line end.
     wrapState_ = 0;
   } else if (wrapState_ != 0) {
     endLine();
-  }
-  const int width = platform::characterWidth(character);
-  if (column_ + width > kScreenColumns) {
-    problem("a character sent beyond column " + std::to_string(kScreenColumns) + " of the screen, after \"" + line_ +
-            "\"");
   }
   column_ += width;
   if (character < 0x80) {
