@@ -4,6 +4,8 @@
 # make build   build both programs into build/tarvo and build/belko
 # make install PREFIX=/usr/local   install both programs and their manual pages
 # make deb     build the Debian package build/tarvo-belko_<version>_<arch>.deb
+# make windows      cross-build build-windows/tarvo.exe and belko.exe (MinGW-w64)
+# make windows-zip  build-windows/tarvo-belko-<version>-windows-x64.zip
 
 # make sanitize  the whole test suite built with clang, ASan and UBSan
 # make storm   STORM_SESSIONS (2000) random piped sessions per program on that build
@@ -19,13 +21,18 @@ GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Uni
 
 PREFIX ?= /usr/local
 
-.PHONY: build tarvo belko test clean install deb sanitize sanitize-build storm fuzz fuzz-build fuzz-corpus bench
+.PHONY: build tarvo belko test clean install deb sanitize sanitize-build storm fuzz fuzz-build fuzz-corpus bench \
+	windows windows-zip
 
+# TESTS=ON|OFF|AUTO sets whether the tests are built; unset, a new build
+# folder gets AUTO (built when GoogleTest is there) and an old one keeps its own.
 build:
 	@sh tools/install-deps build
 	@{ grep -qs 'TARVO_BELKO_WERROR:BOOL=ON' $(BUILD_DIR)/CMakeCache.txt && \
-	   grep -qs 'CMAKE_BUILD_TYPE:STRING=$(BUILD_TYPE)$$' $(BUILD_DIR)/CMakeCache.txt; } || \
-	  cmake -S . -B $(BUILD_DIR) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DTARVO_BELKO_WERROR=ON
+	   grep -qs 'CMAKE_BUILD_TYPE:STRING=$(BUILD_TYPE)$$' $(BUILD_DIR)/CMakeCache.txt && \
+	   { [ -z "$(TESTS)" ] || grep -qs 'TARVO_BELKO_TESTS:[A-Z]*=$(TESTS)$$' $(BUILD_DIR)/CMakeCache.txt; }; } || \
+	  cmake -S . -B $(BUILD_DIR) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DTARVO_BELKO_WERROR=ON \
+	    $(if $(TESTS),-DTARVO_BELKO_TESTS=$(TESTS))
 	@cmake --build $(BUILD_DIR) --parallel $(JOBS)
 
 tarvo: build
@@ -36,19 +43,29 @@ belko: build
 
 test:
 	@sh tools/install-deps test
-	@$(MAKE) --no-print-directory build
+	@$(MAKE) --no-print-directory build TESTS=ON
 	@cd $(BUILD_DIR) && ctest --output-on-failure --parallel $(JOBS)
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(DEB_BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(WINDOWS_DIR)
 
 # --- Installation and the Debian package -------------------------------------
 install: build
 	@cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
-deb: build
+# The package is built in a folder of its own, DEB_BUILD_DIR, with the flags
+# Debian builds its packages with (dpkg-buildflags, every hardening feature
+# on), and without the tests; DEB_CMAKE_ARGS adds to its configuration.
+DEB_BUILD_DIR ?= build-deb
+DEB_CMAKE_ARGS ?=
+deb:
 	@sh tools/install-deps deb
-	@cd $(BUILD_DIR) && cpack -G DEB
+	@export DEB_BUILD_MAINT_OPTIONS=hardening=+all && \
+	  cmake -S . -B $(DEB_BUILD_DIR) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=None -DTARVO_BELKO_TESTS=OFF \
+	    -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
+	    -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)" $(DEB_CMAKE_ARGS) >/dev/null
+	@cmake --build $(DEB_BUILD_DIR) --parallel $(JOBS) --target tarvo belko compressed_documents
+	@mkdir -p $(BUILD_DIR) && cd $(DEB_BUILD_DIR) && cpack -G DEB -B "$(abspath $(BUILD_DIR))"
 
 
 # --- Quality: sanitizers, fuzzing, benchmarks -------------------------------
@@ -97,3 +114,35 @@ bench:
 	@$(MAKE) --no-print-directory build
 	@./$(BUILD_DIR)/bench/session_bench $(BUILD_DIR) $(BENCH_RUNS)
 	@./$(BUILD_DIR)/bench/micro_bench
+
+# --- Windows: both programs as native console programs -----------------------
+# Cross-built with MinGW-w64, statically linked: the .exe files need no DLL
+# beyond Windows' own. The tests are not built here.
+WINDOWS_DIR ?= build-windows
+WINDOWS_TOOLCHAIN := $(CURDIR)/cmake/mingw-w64-x86_64.cmake
+
+windows:
+	@sh tools/install-deps windows
+	@grep -qs 'TARVO_BELKO_TESTS:[A-Z]*=OFF' $(WINDOWS_DIR)/CMakeCache.txt || \
+	  cmake -S . -B $(WINDOWS_DIR) -G "$(GENERATOR)" -DCMAKE_TOOLCHAIN_FILE=$(WINDOWS_TOOLCHAIN) \
+	    -DCMAKE_BUILD_TYPE=Release -DTARVO_BELKO_TESTS=OFF -DTARVO_BELKO_WERROR=ON
+	@cmake --build $(WINDOWS_DIR) --parallel $(JOBS) --target tarvo belko
+
+# The zip for Windows users: both programs, README.txt (the README's Windows
+# section) and the manual pages as text, all with CRLF line ends.
+VERSION := $(shell sed -n '/^project/s/.* VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+WINDOWS_ZIP_NAME := tarvo-belko-$(VERSION)-windows-x64
+
+windows-zip: windows
+	@sh tools/install-deps windows-zip
+	@rm -rf $(WINDOWS_DIR)/$(WINDOWS_ZIP_NAME) $(WINDOWS_DIR)/$(WINDOWS_ZIP_NAME).zip
+	@mkdir -p $(WINDOWS_DIR)/$(WINDOWS_ZIP_NAME)
+	@x86_64-w64-mingw32-strip -o $(WINDOWS_DIR)/$(WINDOWS_ZIP_NAME)/tarvo.exe $(WINDOWS_DIR)/tarvo.exe
+	@x86_64-w64-mingw32-strip -o $(WINDOWS_DIR)/$(WINDOWS_ZIP_NAME)/belko.exe $(WINDOWS_DIR)/belko.exe
+	@awk '/^## /{shown = ($$0 ~ /^## Windows/)} shown' README.md | sed 's/$$/\r/' \
+	  > $(WINDOWS_DIR)/$(WINDOWS_ZIP_NAME)/README.txt
+	@for page in tarvo belko; do \
+	  groff -man -Tutf8 -P-cbou -rHY=0 man/$$page.1 | sed 's/$$/\r/' > $(WINDOWS_DIR)/$(WINDOWS_ZIP_NAME)/$$page.txt || exit 1; \
+	done
+	@cd $(WINDOWS_DIR) && zip -q -X -r $(WINDOWS_ZIP_NAME).zip $(WINDOWS_ZIP_NAME)
+	@echo $(WINDOWS_DIR)/$(WINDOWS_ZIP_NAME).zip

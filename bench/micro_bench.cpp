@@ -4,7 +4,7 @@
 
 #include "gas/pressure.h"
 #include "gas/zfactor.h"
-#include "oil/text.h"
+#include "oil/number_text.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ void NumberText(benchmark::State& state) {
   const float values[] = {90.0f, 1234.0f, -2718.0f, 0.5f, 12345678.0f, 3.25e-9f, 99.0f, 45678.0f};
   size_t k = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(numberText(values[k]));
+    benchmark::DoNotOptimize(belko::numberText(values[k]));
     k = (k + 1) % std::size(values);
   }
 }

@@ -4,12 +4,15 @@
 // bench/CMakeLists.txt).
 #include <benchmark/benchmark.h>
 
-#include "oil/dialogue.h"
-#include "oil/projection.h"
-#include "oil/text.h"
+#include "oil/economics.h"
+#include "oil/fit.h"
+#include "oil/month_loop.h"
+#include "oil/table.h"
 #include "tests/support/scripted_terminal.h"
 
 namespace {
+
+using namespace belko;
 
 class NullScreen : public platform::ScreenDevice {
  public:
@@ -49,7 +52,8 @@ void ProjectMonthRowAndClose(benchmark::State& state) {
     const float monthNumber = static_cast<float>(month);
     projectMonth(records, DeclineCurve::Hyperbolic, monthNumber, records.history.pointCount + monthNumber);
     writeMonthRow(screen, records);
-    closeMonth(screen, records, false);
+    const MonthClose close = settleMonth(records, false);
+    writePeriodLine(screen, close.kind, close.sums);
     terminal.flush();
   }
 }

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "fuzz/fuzz_session.h"
-#include "oil/text.h"
+#include "oil/number_text.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ bool onlyNumberCharacters(const std::string& text, std::string_view allowed) {
 }
 
 void checkNumberText(float value) {
-  const std::string text = numberText(value);
+  const std::string text = belko::numberText(value);
   const std::string shown = "numberText(" + std::to_string(value) + ") = \"" + text + "\"";
   if (text.size() < 3 || text.size() > 15 || text.back() != ' ' || (text[0] != ' ' && text[0] != '-'))
     fuzzing::fail("numberText layout", shown);
@@ -27,7 +27,7 @@ void checkNumberText(float value) {
 }
 
 void checkPicture(std::string_view picture, float value) {
-  const std::string text = pictureText(picture, value);
+  const std::string text = belko::pictureText(picture, value);
   const std::string shown = "pictureText(\"" + std::string(picture) + "\", " + std::to_string(value) + ") = \"" + text + "\"";
   if (!onlyNumberCharacters(text, " -%.0123456789")) fuzzing::fail("picture characters", shown);
   const bool overflow = !text.empty() && text[0] == '%';

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unordered_set>
 
 #include "platform/display_width.h"
 #include "platform/screen_grid.h"
@@ -34,16 +33,10 @@ struct LongTableEnded {};
 }  // namespace
 
 bool showsProgress(std::string_view piece) {
-  std::unordered_set<std::string_view> distinct;
+  if (piece.find("\x1b[2J") != std::string_view::npos) return false;
   size_t lines = 0;
-  for (size_t at = 0; at < piece.size();) {
-    size_t end = piece.find('\n', at);
-    if (end == std::string_view::npos) break;  // the last, unfinished line
-    distinct.insert(piece.substr(at, end - at));
-    ++lines;
-    at = end + 1;
-  }
-  return distinct.size() >= 16 && distinct.size() * kDistinctShare >= lines;
+  for (char c : piece) lines += c == '\n';
+  return lines >= 16;
 }
 
 [[noreturn]] void fail(const char* what, const std::string& detail) {
@@ -133,7 +126,8 @@ void WatchedScreen::send(std::string_view bytes) {
     if (!showsProgress(recent_)) {
       const size_t tail = recent_.size() > 800 ? recent_.size() - 800 : 0;
       fail("no end", "more than " + std::to_string(kProgressCheckBytes) +
-                         " bytes for one key, and the same lines again and again, ending:\n" + recent_.substr(tail));
+                         " bytes for one key, and the screen cleared again and again, ending:\n" +
+                         recent_.substr(tail));
     }
     endedLong_ = true;
     throw LongTableEnded{};

@@ -29,24 +29,22 @@
 // Crashes and undefined behaviour are the sanitizers' to catch.
 //
 // A long table for one key is legitimate work: BELKO takes counts of up to
-// 16,777,216 months and TARVO projects up to 1,000,000 rows, well over a
+// 16,777,216 months and TARVO projects up to 1,000,000 rows (whose figures
+// may look alike when the step is below their rounding), well over a
 // gigabyte of screen. So when one key has brought kProgressCheckBytes, the
-// lines of the latest piece tell a table that moves on (its rows differ:
-// months, figures; a row may come with a few lines that repeat, such as a
-// figure wrapped onto a line of its own or a blank line between years) from
-// a loop that writes the same few lines again and again. The first ends the run quietly there, as if the input had ended;
-// the second fails as a run that would not end.
+// latest output tells a table that scrolls on (line after line, the screen
+// never cleared) from a screen drawn again and again without a key. The
+// first ends the run quietly there, as if the input had ended; the second
+// fails as a run that would not end. The tables' own bounds are the unit
+// tests' to check.
 
 namespace fuzzing {
 
 inline constexpr size_t kProgressCheckBytes = size_t{2} << 20;
 inline constexpr long kMaxPollsPerKey = 1000;
 
-// Whether a piece of screen output moves on: of its lines, at least 16 and
-// at least one in kDistinctShare differ from each other. A screenful that is
-// written again and again has at most 25 distinct lines in the thousand or
-// so of a piece.
-inline constexpr size_t kDistinctShare = 8;
+// Whether a piece of screen output is a table that scrolls on: at least 16
+// line ends, and no clearing of the screen.
 bool showsProgress(std::string_view piece);
 
 class FuzzKeys : public platform::KeySource {

@@ -4,13 +4,16 @@
 // on the screen, with its problem line, before the next key is taken; the
 // notice takes one key and no more, and the dialogue goes on.
 //
-// The first byte: bit 0 the kind of input (fuzz_session.h), bit 1 the
-// program (0 TARVO, 1 BELKO), bits 2 to 7 what the printer does with the
+// The keys are always typed at a keyboard: from a script, a report that
+// fails ends the program at once with its own status, which the end-to-end
+// tests check. The first byte: bit 0 unused, bit 1 the program (0 TARVO,
+// 1 BELKO), bits 2 to 7 what the printer does with the
 // first, second and third report (two bits each, then again in turn):
 // 0 keeps it, 1 refuses it at the start, 2 takes part of it and fails, 3
 // stalls.
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -135,6 +138,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const fuzzing::Dialogue dialogue = [belko](platform::Terminal& terminal, platform::Printer& paper) {
     return belko ? runBelko(terminal, paper) : runTarvo(terminal, paper, plot::Display{true, true, true});
   };
-  fuzzing::runDialogue(dialogue, belko ? kBelkoLayout : kTarvoLayout, data, size, printer, printer.kept, watch);
+  std::vector<uint8_t> keys(data, data + size);
+  if (!keys.empty()) keys[0] &= ~1u;  // at a keyboard
+  fuzzing::runDialogue(dialogue, belko ? kBelkoLayout : kTarvoLayout, keys.data(), keys.size(), printer, printer.kept,
+                       watch);
   return 0;
 }

@@ -3,6 +3,7 @@
 
 #include "fuzz/fuzz_session.h"
 #include "gas/tarvo.h"
+#include "platform/screen_abilities.h"
 
 namespace {
 
@@ -13,15 +14,19 @@ constexpr fuzzing::ReportLayout kReportLayout{10 + 61, fuzzing::Figures::AsOneCo
 
 // The display the chart is drawn on, from the first input byte's upper bits:
 // none, braille in colour (as at a colour terminal in a UTF-8 locale);
-// otherwise as the program finds it from whether the screen is a terminal,
-// TERM, NO_COLOR and the locale.
+// otherwise as the program finds it from the kind of screen (none, a
+// terminal, a Windows console), TERM, NO_COLOR and whether it shows UTF-8.
 plot::Display displayOf(const uint8_t* data, size_t size) {
   const unsigned choice = size == 0 ? 0 : data[0] >> 1;
   if (choice == 0) return plot::Display{true, true, true};
   static constexpr std::array<const char*, 4> kTerms = {"xterm-256color", "dumb", "linux", nullptr};
   static constexpr std::array<const char*, 4> kNoColour = {nullptr, "1", "", nullptr};
-  return plot::displayFor((choice & 1) != 0, kTerms[(choice >> 1) & 3], kNoColour[(choice >> 3) & 3],
-                          (choice & 0x20) != 0);
+  using Kind = platform::ScreenFacts::Kind;
+  static constexpr std::array<Kind, 4> kKinds = {Kind::None, Kind::Terminal, Kind::Console, Kind::Terminal};
+  const platform::ScreenFacts facts{kKinds[choice & 3], kTerms[(choice >> 2) & 3], kNoColour[(choice >> 4) & 3],
+                                    (choice & 0x40) != 0};
+  const platform::ScreenAbilities screen = platform::screenAbilitiesFor(facts);
+  return plot::Display{screen.graphics, screen.unicode, screen.colour};
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdarg>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -12,30 +10,21 @@
 
 namespace tarvo {
 
-// printf-style formatting into a string: "%5.0f", "%u", "%s".
-std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
-std::string formatList(const char* pattern, std::va_list arguments) __attribute__((format(printf, 1, 0)));
+// A typed line read as a number.
+struct TypedNumber {
+  // The decimal number the line begins with: leading blanks, an optional
+  // sign, digits with an optional point and fraction, an optional exponent.
+  // What follows it is ignored; a line that does not begin with a number
+  // gives 0. A number beyond double precision's range gives an infinity.
+  double value = 0;
+  // A comma and a digit follow the number ("1,000,000", "0,7"): a figure
+  // typed with separators, of which the value would hold only a part.
+  bool separated = false;
+};
 
-// printf's "%W.Df" of the value (D at most 20), appended to the text: the
-// value rounded correctly to D decimals, right-aligned in W columns.
-void appendFixed(std::string& text, double value, int width, int decimals);
-// The pattern, whose only conversions are "%W.Df", with the values put in
-// in turn, appended to the text exactly as snprintf writes it: for the rows
-// of a long table, which printf would make the slow part of writing it.
-void appendFormatted(std::string& text, std::string_view pattern, std::initializer_list<double> values);
-// The same for a line of the program's figures, except that no figure shows
-// as "-0": a value that rounds to 0 from below is written as 0.
-void appendFigures(std::string& text, std::string_view pattern, std::initializer_list<double> values);
-
-// The decimal number the text begins with: leading blanks, an optional sign,
-// digits with an optional point and fraction, an optional exponent. What
-// follows it is ignored; a text that does not begin with a number gives 0.
-// A number beyond double precision's range gives an infinity.
+TypedNumber typedNumber(std::string_view line);
+// The value of typedNumber.
 double leadingNumber(std::string_view text);
-
-// The value as it is written with that many decimals, except that one
-// rounding to 0 from below is 0: a figure never shows as "-0".
-double noNegativeZero(double value, int decimals);
 
 class Console {
  public:
@@ -60,7 +49,9 @@ class Console {
   int waitForKey();
   // One typed line, echoed and editable; the line end is not kept.
   std::string readLine();
-  // A typed line read as its leading number.
+  // A typed line read as a number.
+  TypedNumber readTypedNumber();
+  // The same line's leading number.
   double readNumber();
   // About a second, cut short by a key, which is left for the next read.
   void pause();

@@ -1,7 +1,9 @@
 #include "gas/entry.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "gas/figures.h"
 #include "gas/pressure.h"
 #include "platform/screen_grid.h"
 
@@ -10,6 +12,8 @@ namespace tarvo {
 namespace {
 
 constexpr const char* kTooLarge = "That number is too large.";
+// "1,000,000" would read as 1 and "0,7" as 0.
+constexpr const char* kSeparated = "Type the number without commas or other separators.";
 constexpr const char* kFormationTemperaturePrompt = "     Enter temperature (deg. F) of formation :";
 constexpr const char* kBelowZeroPsia = "That is below 0 psia (gauge plus pressure base).";
 
@@ -17,14 +21,19 @@ constexpr const char* kBelowZeroPsia = "That is below 0 psia (gauge plus pressur
 // its own, and is no control character.
 bool isCombiningMark(char32_t c) { return platform::characterWidth(c) == 0 && c >= 0xA0; }
 
-// The first kHeaderTextLength characters of the line, each with its marks.
+// The characters of the line that fit in kHeaderColumns columns, each with
+// its marks: a wide character takes two, and one that would pass the last
+// column is left out whole, with what follows it. A control character takes
+// one, as on paper.
 std::string askText(Console& console, std::string_view prompt) {
   console.write(prompt);
   std::u32string text = platform::decodeUtf8(console.readLine());
-  std::size_t characters = 0;
+  std::size_t columns = 0;
   std::size_t end = 0;
   for (; end < text.size(); ++end) {
-    if (!isCombiningMark(text[end]) && ++characters > kHeaderTextLength) break;
+    if (isCombiningMark(text[end])) continue;
+    columns += static_cast<std::size_t>(std::max(platform::characterWidth(text[end]), 1));
+    if (columns > kHeaderColumns) break;
   }
   text.resize(end);
   return platform::encodeUtf8(text);
@@ -137,8 +146,12 @@ void retypeFormationTemperature(Console& console, GasWellStudy& study, unsigned 
 double askNumber(Console& console, std::string_view prompt, const Refusal& refusal) {
   console.write(prompt);
   for (;;) {
-    const double number = console.readNumber();
-    const std::string_view reason = !std::isfinite(number) ? kTooLarge : refusal ? refusal(number) : "";
+    const TypedNumber typed = console.readTypedNumber();
+    const double number = typed.value;
+    const std::string_view reason = typed.separated          ? kSeparated
+                                    : !std::isfinite(number) ? kTooLarge
+                                    : refusal                ? refusal(number)
+                                                             : "";
     if (reason.empty()) return number;
     console.write(reason);
     console.write("\n");

@@ -18,7 +18,8 @@ using Refusal = std::function<std::string_view(double)>;
 
 // Writes the prompt and reads a number until one is taken. A refused
 // number gets its reason and the prompt again, without its leading line
-// ends. A number too large for double precision is always refused.
+// ends. A number too large for double precision, and one typed with a
+// comma before a digit ("1,000,000", "0,7"), are always refused.
 double askNumber(Console& console, std::string_view prompt, const Refusal& refusal = {});
 
 // False when the operator name is empty: the screen is cleared and the

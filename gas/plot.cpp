@@ -12,10 +12,6 @@ namespace plot {
 
 namespace {
 
-// Terminals known to show colours, by the start of TERM.
-constexpr const char* kColourTerminals[] = {"xterm", "screen", "tmux", "rxvt", "linux", "konsole", "alacritty",
-                                            "kitty", "foot", "putty", "cygwin", "wezterm", "vte", "gnome", "st-"};
-
 constexpr int kAxisTicks = 8;
 constexpr int kSeriesColour = 3;  // cyan
 // Labels go to thousands when the axis reaches this far.
@@ -32,12 +28,6 @@ struct Strokes {
 };
 constexpr Strokes kBoxStrokes = {U'\u2502', U'\u2500', U'\u2514', U'\u2524', U'\u252c', 0, 0};
 constexpr Strokes kAsciiStrokes = {U'|', U'-', U'+', U'+', U'+', U'.', U'*'};
-
-bool startsWith(const char* text, const char* start) { return std::strncmp(text, start, std::strlen(start)) == 0; }
-
-bool endsWith(const std::string& text, const std::string& end) {
-  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
 
 // Columns the text takes on the screen (a wide character takes two).
 int lengthOf(std::string_view utf8) { return platform::displayWidth(utf8); }
@@ -142,22 +132,6 @@ std::string axisTitle(const std::string& title, const Axis& axis) {
 }
 
 }  // namespace
-
-Display displayFor(bool screenIsTerminal, const char* term, const char* noColour, bool utf8Locale) {
-  Display display;
-  display.graphics = screenIsTerminal && term != nullptr && *term != '\0' && std::strcmp(term, "dumb") != 0;
-  display.unicode = utf8Locale;
-  const bool colourWanted = noColour == nullptr || *noColour == '\0';
-  if (display.graphics && colourWanted) {
-    const std::string name(term);
-    const bool monochrome = name.find("mono") != std::string::npos || endsWith(name, "-m");
-    const bool known = name.find("color") != std::string::npos ||
-                       std::any_of(std::begin(kColourTerminals), std::end(kColourTerminals),
-                                   [&](const char* start) { return startsWith(term, start); });
-    display.colour = known && !monochrome;
-  }
-  return display;
-}
 
 bool modeShown(const Display& display, int mode) {
   if (mode == kTextMode) return true;

@@ -12,16 +12,13 @@
 
 namespace plot {
 
-// What the display can show, found once when the program starts.
+// What the display can show, found once when the program starts (see
+// platform::screenAbilities).
 struct Display {
   bool graphics = false;  // a terminal that can take the graphics screen
   bool unicode = false;   // a UTF-8 locale: braille dots; otherwise ASCII
   bool colour = false;
 };
-
-// From what the program was started with: whether standard output is a
-// terminal, TERM, NO_COLOR (null when unset) and whether the locale is UTF-8.
-Display displayFor(bool screenIsTerminal, const char* term, const char* noColour, bool utf8Locale);
 
 // PC display modes: 18 (640 x 480, 16 colours) down to 13 and 8 are
 // graphics modes, 9 to 12 are no modes, 7 is the 80 x 25 text mode.

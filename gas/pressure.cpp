@@ -101,6 +101,8 @@ bool formationTemperatureFits(const WellConditions& conditions, const PressurePo
   return tpr >= kLowestGopalTpr && tpr <= kHighestGopalTpr;
 }
 
+double absolutePressure(const WellConditions& conditions, double psig) { return psig + conditions.pressureBase; }
+
 void computeBottomHolePressures(GasWellStudy& study) {
   for (int k = 0; k < study.points.count; ++k) {
     PressurePoint& point = study.points.rows[k];
@@ -123,7 +125,7 @@ void computePzValues(GasWellStudy& study) {
                                   conditions.pressureBase)) {
       point.z = *z;
     }
-    point.pz = (point.bottomHolePressure + conditions.pressureBase) / point.z;
+    point.pz = absolutePressure(conditions, point.bottomHolePressure) / point.z;
   }
 }
 

@@ -67,6 +67,9 @@ bool formationTemperatureFits(const WellConditions& conditions, const PressurePo
 // the analysis pass uses.
 PointCheck checkPoint(const WellConditions& conditions, const PressurePoint& point);
 
+// psia: the gauge pressure plus the pressure base.
+double absolutePressure(const WellConditions& conditions, double psig);
+
 void computeBottomHolePressures(GasWellStudy& study);
 void computePzValues(GasWellStudy& study);
 

@@ -4,9 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "gas/console.h"
-#include "gas/screens.h"
-#include "gas/trend.h"
+#include "gas/figures.h"
+#include "gas/projection.h"
 
 namespace tarvo {
 
@@ -69,29 +68,45 @@ class ReportStream {
   std::uint16_t line_ = 0;
 };
 
-void writeProjection(ReportStream& report, const GasWellStudy& study) {
+// The projection rows are paged with the point rows; the abandonment line
+// follows them unpaged.
+class ProjectionReport : public ProjectionWriter {
+ public:
+  explicit ProjectionReport(ReportStream& report) : report_(report) {}
+
+  void missing(std::string_view reason) override {
+    report_.writeRow(std::string(reason) + "\n");
+    report_.flush();
+  }
+
+  void row(const ProjectionRow& row) override {
+    line_.clear();
+    appendFigures(line_, kProjectionRow, {row.pz, row.cumulativeMcf});
+    line_ += '\n';
+    report_.writeRow(line_);
+  }
+
+  void cut(std::string_view reason) override { report_.writeRow(std::string(reason) + "\n"); }
+
+  void abandonment(double psia, double cumulativeMcf) override {
+    report_.flush();
+    // Not paged; in double precision, where the screen shows single.
+    report_.write("\n\n");
+    line_.clear();
+    appendFigures(line_, kAbandonment, {psia, cumulativeMcf});
+    report_.write(line_);
+  }
+
+ private:
+  ReportStream& report_;
+  std::string line_;
+};
+
+void printProjection(ReportStream& report, const GasWellStudy& study) {
   report.write(kProjectionHeading);
   report.countLine();  // the heading counts as one line
-  if (study.trend.status != TrendStatus::Fitted) {
-    report.writeRow(missingProjectionText(study.trend.status) + "\n");
-    report.flush();
-    return;
-  }
-  ProjectionSequence projection(study);
-  std::string line;
-  while (const auto row = projection.next()) {
-    line.clear();
-    appendFigures(line, kProjectionRow, {row->pz, row->cumulativeMcf});
-    line += '\n';
-    report.writeRow(line);
-  }
-  if (projection.cut()) report.writeRow(projectionCutText(projection) + "\n");
-  report.flush();
-  // Not paged; in double precision, where the screen shows single.
-  report.write("\n\n");
-  line.clear();
-  appendFigures(line, kAbandonment, {study.request.abandonmentPsia, abandonmentMcf(study)});
-  report.write(line);
+  ProjectionReport writer(report);
+  writeProjection(study, writer);
 }
 
 }  // namespace
@@ -115,7 +130,7 @@ platform::PrintOutcome printReport(platform::Printer& printer, const GasWellStud
     appendFigures(row, kPointRow, {point.bottomHolePressure, point.z, point.pz, point.cumulativeMcf});
     report.writeRow(row);
   }
-  writeProjection(report, study);
+  printProjection(report, study);
   report.write("\f");
   report.flush();
   return job->finish();

@@ -1,25 +1,10 @@
 #include "gas/screens.h"
 
+#include "gas/figures.h"
 #include "gas/pressure.h"
-#include "gas/trend.h"
+#include "gas/projection.h"
 
 namespace tarvo {
-
-std::string missingProjectionText(TrendStatus status) {
-  switch (status) {
-    case TrendStatus::SameProduction: return "No trend line: every point has the same cumulative production.";
-    case TrendStatus::FlatPz: return "No trend line: P/Z does not change with production.";
-    case TrendStatus::Unfittable: return "No trend line: these productions are too large or too close together to fit.";
-    case TrendStatus::BeyondRange: return "No projection: the production it gives is too large to show.";
-    case TrendStatus::Fitted: break;
-  }
-  return {};
-}
-
-std::string projectionCutText(const ProjectionSequence& projection) {
-  if (projection.stalled()) return "Stopped: a decrement this small does not change P/Z.";
-  return format("Stopped after %ld rows; a larger decrement reaches abandonment.", kMaxProjectionRows);
-}
 
 void showPzTable(Console& console, const GasWellStudy& study) {
   static constexpr const char* kTitle = "\n\n                    Calculated parameters from data input";
@@ -52,32 +37,55 @@ void showPzTable(Console& console, const GasWellStudy& study) {
   console.waitForKey();
 }
 
+namespace {
+
+// The projection screen's texts.
+constexpr const char* kProjectionHeading = "                    Projected production at P/Z indicated\n\n";
+constexpr const char* kProjectionRow = "          P/Z =     %4.0f          Cum. mcf =     %12.0f";
+constexpr const char* kAbandonmentLine = "\n\n               Cumulative mcf at %4.0f psia = %12.0f\n";
+
+// The rows go to the terminal as they are made, which sends them on a piece
+// at a time.
+class ProjectionScreen : public ProjectionWriter {
+ public:
+  explicit ProjectionScreen(Console& console) : console_(console) {}
+
+  void missing(std::string_view reason) override { writeLine(reason); }
+
+  void row(const ProjectionRow& row) override {
+    text_.clear();
+    appendFigures(text_, kProjectionRow, {row.pz, row.cumulativeMcf});
+    console_.writeTableRow(text_);
+  }
+
+  void cut(std::string_view reason) override { writeLine(reason); }
+
+  void abandonment(double psia, double cumulativeMcf) override {
+    // Shown in single precision; the printed report shows it in double.
+    const float shown = static_cast<float>(cumulativeMcf);
+    text_.clear();
+    appendFigures(text_, kAbandonmentLine, {psia, shown});
+    console_.write(text_);
+    console_.write("\n");
+  }
+
+ private:
+  void writeLine(std::string_view text) {
+    console_.write(text);
+    console_.write("\n");
+  }
+
+  Console& console_;
+  std::string text_;
+};
+
+}  // namespace
+
 void showProjection(Console& console, const GasWellStudy& study) {
-  static constexpr const char* kHeading = "                    Projected production at P/Z indicated\n\n";
-  static constexpr const char* kRow = "          P/Z =     %4.0f          Cum. mcf =     %12.0f";
-  static constexpr const char* kAbandonment = "\n\n               Cumulative mcf at %4.0f psia = %12.0f\n";
   console.clearForPrompt();
-  console.write(kHeading);
-  if (study.trend.status != TrendStatus::Fitted) {
-    console.write(missingProjectionText(study.trend.status) + "\n");
-    return;
-  }
-  // Each row goes to the terminal as it is made, which sends the rows on a
-  // piece at a time: a long projection is never held whole.
-  ProjectionSequence projection(study);
-  std::string text;
-  while (const auto row = projection.next()) {
-    text.clear();
-    appendFigures(text, kRow, {row->pz, row->cumulativeMcf});
-    console.writeTableRow(text);
-  }
-  if (projection.cut()) console.write(projectionCutText(projection) + "\n");
-  // Shown in single precision; the printed report shows it in double.
-  const float abandonment = static_cast<float>(abandonmentMcf(study));
-  text.clear();
-  appendFigures(text, kAbandonment, {study.request.abandonmentPsia, abandonment});
-  console.write(text);
-  console.write("\n");
+  console.write(kProjectionHeading);
+  ProjectionScreen screen(console);
+  writeProjection(study, screen);
 }
 
 }  // namespace tarvo

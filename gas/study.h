@@ -11,8 +11,10 @@ namespace tarvo {
 
 inline constexpr int kMaxPoints = 36;
 inline constexpr int kChartCapacity = 200;
-// A header text field holds 62 characters including its terminator.
-inline constexpr std::size_t kHeaderTextLength = 61;
+// A header text takes at most as many columns as 61 ASCII characters, the
+// most its field of 62 with the terminator holds, so that it never widens
+// a report line.
+inline constexpr std::size_t kHeaderColumns = 61;
 
 struct WellHeader {
   std::string operatorName;
@@ -72,6 +74,11 @@ struct PzTrendLine {
   double slope = 0;      // psia per mcf
   double intercept = 0;  // psia, the P/Z before any production
   TrendStatus status = TrendStatus::Fitted;
+  // Set with a line: the cumulative mcf at P/Z = 0, the gas initially in
+  // place, and the share of the P/Z variance the line explains, 0 to 1.
+  // Either is not a number where the points leave it undefined.
+  double gasInPlaceMcf = 0;
+  double rSquared = 0;
 };
 
 // The points of the P/Z chart, single precision as the chart takes them.

@@ -3,6 +3,7 @@
 #include "gas/chart.h"
 #include "gas/chart_series.h"
 #include "gas/console.h"
+#include "gas/csv.h"
 #include "gas/entry.h"
 #include "gas/pressure.h"
 #include "gas/report.h"
@@ -68,14 +69,15 @@ void askAtRowTen(Console& console, const char* question) {
   console.printCentred(question);
 }
 
-// What a pass draws and prints on.
+// What a pass draws, prints and writes its tables on.
 struct Outputs {
   platform::Printer& printer;
   const plot::Display& display;
+  std::ostream* csv;
 };
 
 // One pass of the analysis; false when a zero decrement ends the program.
-bool runAnalysisPass(Console& console, GasWellStudy& study, const Outputs& outputs) {
+bool runAnalysisPass(Console& console, GasWellStudy& study, const Outputs& outputs, int pass) {
   if (!readDecrementOrExit(console, study)) return false;
   readAbandonmentPressure(console, study);
   console.clearAndHome();
@@ -91,6 +93,7 @@ bool runAnalysisPass(Console& console, GasWellStudy& study, const Outputs& outpu
 
   showPzTable(console, study);
   showProjection(console, study);
+  if (outputs.csv) writePassTables(*outputs.csv, study, pass);
   console.waitForKey();
 
   askAtRowTen(console, "Do you want a graph (y/n) ?");
@@ -128,7 +131,8 @@ void showStartScreens(Console& console) {
 
 }  // namespace tarvo
 
-int runTarvo(platform::Terminal& terminal, platform::Printer& printer, const plot::Display& display) {
+int runTarvo(platform::Terminal& terminal, platform::Printer& printer, const plot::Display& display,
+             std::ostream* csv) {
   using namespace tarvo;
   Console console(terminal);
   GasWellStudy study;
@@ -145,8 +149,8 @@ int runTarvo(platform::Terminal& terminal, platform::Printer& printer, const plo
   console.clearAndHome();
   readPressurePoints(console, study);
 
-  const Outputs outputs{printer, display};
-  while (runAnalysisPass(console, study, outputs)) {
+  const Outputs outputs{printer, display, csv};
+  for (int pass = 1; runAnalysisPass(console, study, outputs, pass); ++pass) {
   }
   return 0;
 }

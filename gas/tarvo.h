@@ -1,13 +1,19 @@
 #pragma once
 
+#include <iosfwd>
+
 #include "gas/plot.h"
 #include "platform/printer.h"
 #include "platform/terminal.h"
 
 // TARVO, the gas-well P/Z analysis: the whole dialogue on the terminal, its
 // reports to the printer and its charts on a display that can show them.
-// Returns the exit status, 0 on each of the program's three ends.
-int runTarvo(platform::Terminal& terminal, platform::Printer& printer, const plot::Display& display);
+// Returns the exit status, 0 on each of the program's three ends. With a
+// table stream, each pass's tables go to it as CSV as the pass is shown; a
+// stream that fails to take them is left failed for the caller to tell.
+// Without one the program is as it always was.
+int runTarvo(platform::Terminal& terminal, platform::Printer& printer, const plot::Display& display,
+             std::ostream* csv = nullptr);
 
 namespace tarvo {
 

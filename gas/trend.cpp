@@ -8,6 +8,8 @@
 
 namespace tarvo {
 
+double cumulativeAt(const PzTrendLine& line, double pz) { return (pz - line.intercept) / line.slope; }
+
 PzTrendLine fitLine(std::span<const double> x, std::span<const double> y) {
   PzTrendLine line;
   if (std::all_of(x.begin(), x.end(), [&](double value) { return value == x.front(); })) {
@@ -24,6 +26,17 @@ PzTrendLine fitLine(std::span<const double> x, std::span<const double> y) {
   }
   line.slope = (n * sxy - sy * sx) / (n * sxx - sx * sx);
   line.intercept = (sy - line.slope * sx) / n;
+  line.gasInPlaceMcf = cumulativeAt(line, 0);
+  // From the deviations about the means, which keep their digits where the
+  // raw sums of large productions would cancel.
+  const double meanX = sx / n, meanY = sy / n;
+  double dxx = 0, dyy = 0, dxy = 0;
+  for (std::size_t k = 0; k < x.size(); ++k) {
+    dxx += (x[k] - meanX) * (x[k] - meanX);
+    dyy += (y[k] - meanY) * (y[k] - meanY);
+    dxy += (x[k] - meanX) * (y[k] - meanY);
+  }
+  line.rSquared = dxy * dxy / (dxx * dyy);
   if (!std::isfinite(line.slope) || !std::isfinite(line.intercept)) {
     line.status = TrendStatus::Unfittable;
   } else if (line.slope == 0) {
@@ -31,8 +44,6 @@ PzTrendLine fitLine(std::span<const double> x, std::span<const double> y) {
   }
   return line;
 }
-
-double cumulativeAt(const PzTrendLine& line, double pz) { return (pz - line.intercept) / line.slope; }
 
 namespace {
 

@@ -1,13 +1,19 @@
 #include "oil/dialogue.h"
 
 #include <array>
+#include <optional>
+#include <span>
+#include <string_view>
 
+#include "oil/csv.h"
 #include "oil/entry.h"
+#include "oil/fit.h"
 #include "oil/limit.h"
+#include "oil/menu.h"
 #include "oil/parameters.h"
 #include "oil/projection.h"
-#include "oil/single.h"
-#include "oil/text.h"
+
+namespace belko {
 
 namespace {
 
@@ -28,19 +34,6 @@ constexpr std::array<std::string_view, 7> kDisclaimer = {
     "              expense that results from the use of this program or of any",
     "              interpretation made with it.",
 };
-
-constexpr std::string_view kOperatorPrompt = "Enter Operator  ";
-constexpr std::string_view kWellNamePrompt = "Enter well name  ";
-constexpr std::string_view kEndOperator = "0";
-
-constexpr std::string_view kMenuTitle = "                             Selection Menu";
-constexpr std::array<std::string_view, 4> kMenuItems = {
-    "                          0-Exit program",
-    "                          1-Hyperbolic decline",
-    "                          2-Exponential decline",
-    "                          3-Economic limit projection",
-};
-constexpr std::string_view kSelectPrompt = "Select ";
 
 // A start screen: empty lines, a heading, an empty line, the body, empty
 // lines, and the wait for a key.
@@ -75,56 +68,8 @@ DialogueState showNoticeScreen(Console& console) {
   return DialogueState::IdentificationEntry;
 }
 
-DialogueState runIdentification(Console& console, WellEconomics& economics) {
-  console.clearConsole();
-  PrintStream& screen = console.screen();
-  screen.emptyLines(4);
-  economics.operatorName = console.inputLine(kOperatorPrompt);
-  if (economics.operatorName == kEndOperator) {
-    console.clearConsole();
-    return DialogueState::ProgramEnd;
-  }
-  screen.emptyLines(1);
-  economics.wellName = console.inputLine(kWellNamePrompt);
-  // The first economic prompt stands one empty line below the well name.
-  screen.emptyLines(1);
-  return DialogueState::EconomicEntry;
-}
-
-void deriveMenuValues(WellEconomics& economics) {
-  const double price = economics.oilPrice;
-  economics.netPrice = toSingle((price - price * economics.severanceTax) * economics.divisionOrderInterest);
-  economics.monthlyInterestRate = toSingle(economics.annualInterestRate / 12.0);
-}
-
-float askMenuSelection(Console& console, const MenuScreen& menu) {
-  console.clearConsole();
-  PrintStream& screen = console.screen();
-  screen.emptyLines(menu.linesAbove);
-  screen.writeLine(menu.title);
-  screen.emptyLines(menu.linesBetween);
-  for (std::string_view item : menu.items) screen.writeLine(item);
-  screen.emptyLines(menu.linesBelow);
-  return console.inputNumber(kSelectPrompt, false);
-}
-
-DialogueState runMainMenu(Console& console, BelkoRecords& records) {
-  deriveMenuValues(records.economics);
-  records.menuSelection = askMenuSelection(console, {4, kMenuTitle, 4, kMenuItems, 3});
-
-  const float choice = records.menuSelection;
-  if (choice == 0) {
-    console.clearConsole();
-    return DialogueState::ProgramEnd;
-  }
-  if (choice == 1 || choice == 2) console.clearConsole();
-  if (choice == 2) return DialogueState::ExponentialProjection;
-  if (choice == 3) return DialogueState::EconomicLimitMenu;
-  // 1, and every other number, under the menu still on the screen.
-  return DialogueState::HyperbolicProjection;
-}
-
-DialogueState runState(DialogueState state, Console& console, BelkoRecords& records, platform::Printer& printer) {
+DialogueState runState(DialogueState state, Console& console, BelkoRecords& records, platform::Printer& printer,
+                       CsvTables* csv) {
   switch (state) {
     case DialogueState::TitleScreen:
       return showTitleScreen(console);
@@ -144,11 +89,11 @@ DialogueState runState(DialogueState state, Console& console, BelkoRecords& reco
     case DialogueState::MainMenu:
       return runMainMenu(console, records);
     case DialogueState::HyperbolicProjection:
-      return runProjection(console, records, printer, DeclineCurve::Hyperbolic);
+      return runProjection(console, records, printer, DeclineCurve::Hyperbolic, csv);
     case DialogueState::ExponentialProjection:
-      return runProjection(console, records, printer, DeclineCurve::Exponential);
+      return runProjection(console, records, printer, DeclineCurve::Exponential, csv);
     case DialogueState::EconomicLimitMenu:
-      return runEconomicLimitMenu(console, records, printer);
+      return runEconomicLimitMenu(console, records, printer, csv);
     case DialogueState::ParameterMenu:
       return runParameterMenu(console, records.economics);
     case DialogueState::ProgramEnd:
@@ -157,11 +102,17 @@ DialogueState runState(DialogueState state, Console& console, BelkoRecords& reco
   return DialogueState::ProgramEnd;
 }
 
-int runBelko(platform::Terminal& terminal, platform::Printer& printer) {
+int runBelko(platform::Terminal& terminal, platform::Printer& printer, std::ostream* csv) {
   Console console(terminal);
   BelkoRecords records;
+  std::optional<CsvTables> tables;
+  if (csv) tables.emplace(*csv);
   DialogueState state = DialogueState::TitleScreen;
-  while (state != DialogueState::ProgramEnd) state = runState(state, console, records, printer);
+  while (state != DialogueState::ProgramEnd) {
+    state = runState(state, console, records, printer, tables ? &*tables : nullptr);
+  }
   console.flush();
   return 0;
 }
+
+}  // namespace belko

@@ -1,63 +1,32 @@
 #pragma once
 
-#include <span>
-#include <string_view>
+#include <iosfwd>
 
-#include "oil/fit.h"
 #include "oil/records.h"
+#include "oil/typed_input.h"
 #include "platform/printer.h"
 #include "platform/terminal.h"
 
-class Console;
+// BELKO's dialogue: the start screens and the state that follows each screen.
 
-// Where the dialogue is. Each state's function does its screen and returns
-// the state that follows.
-enum class DialogueState {
-  TitleScreen,
-  NoticeScreen,
-  IdentificationEntry,
-  EconomicEntry,
-  DataPointEntry,
-  ZeroEntryNotice,
-  CurveFitting,
-  MainMenu,
-  HyperbolicProjection,
-  ExponentialProjection,
-  EconomicLimitMenu,
-  ParameterMenu,
-  ProgramEnd,
-};
+namespace belko {
 
-// Everything a run keeps, from start to exit.
-struct BelkoRecords {
-  WellEconomics economics;
-  ProductionHistory history;
-  DeclineFit fit;
-  ProjectionState projection;
-  float menuSelection = 0;
-};
-
-// A menu on a cleared screen: empty lines, the title, empty lines, the
-// items, empty lines, and the number typed at "Select ".
-struct MenuScreen {
-  int linesAbove;
-  std::string_view title;
-  int linesBetween;
-  std::span<const std::string_view> items;
-  int linesBelow;
-};
-float askMenuSelection(Console& console, const MenuScreen& menu);
+class CsvTables;
 
 DialogueState showTitleScreen(Console& console);
 DialogueState showNoticeScreen(Console& console);
-DialogueState runIdentification(Console& console, WellEconomics& economics);
-// The net price and the monthly interest rate from the economics as they
-// stand; done at every showing of the main menu.
-void deriveMenuValues(WellEconomics& economics);
-DialogueState runMainMenu(Console& console, BelkoRecords& records);
 
-// One state of the dialogue; reports go to the printer.
-DialogueState runState(DialogueState state, Console& console, BelkoRecords& records, platform::Printer& printer);
+// One state of the dialogue; reports go to the printer, and the tables shown
+// on the screen to the CSV tables where there are any.
+DialogueState runState(DialogueState state, Console& console, BelkoRecords& records, platform::Printer& printer,
+                       CsvTables* csv = nullptr);
 
 // The whole dialogue, from the title screen to its end; the exit status.
-int runBelko(platform::Terminal& terminal, platform::Printer& printer);
+// With a CSV stream, each projection table shown on the screen goes to it
+// too (see CsvTables); without one, nothing else is written.
+int runBelko(platform::Terminal& terminal, platform::Printer& printer, std::ostream* csv = nullptr);
+
+}  // namespace belko
+
+// The programs' mains start the dialogue by this one name.
+using belko::runBelko;

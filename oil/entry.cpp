@@ -3,18 +3,22 @@
 #include <array>
 #include <cmath>
 
+#include "oil/calendar.h"
+#include "oil/economics.h"
+#include "oil/fit.h"
 #include "oil/single.h"
 
+namespace belko {
+
 namespace {
+
+constexpr std::string_view kOperatorPrompt = "Enter Operator  ";
+constexpr std::string_view kWellNamePrompt = "Enter well name  ";
+constexpr std::string_view kEndOperator = "0";
 
 // The highest count whose point numbers a single still counts one by one,
 // and still writes in seven digits.
 constexpr float kMostPoints = 9999999;
-
-constexpr std::array<std::string_view, 12> kUpperMonths = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                                           "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-constexpr std::array<std::string_view, 12> kLowerMonths = {"jan", "feb", "mar", "apr", "may", "jun",
-                                                           "jul", "aug", "sep", "oct", "nov", "dec"};
 
 constexpr std::string_view kMonthPrompt = "Enter month of 1st entry (MMM):  ";
 constexpr std::string_view kYearPrompt = "Enter two number year designation of 1st entry (yy):  ";
@@ -45,16 +49,6 @@ float askAfterEmptyLine(Console& console, std::string_view prompt, Console::Refu
 
 }  // namespace
 
-std::string_view annualChangeRefusal(float annualChange) {
-  if (toSingle(annualChange / 12.0) >= 1) return "An annual change must be below 12";
-  return {};
-}
-
-std::string_view interestRateRefusal(float annualRate) {
-  if (toSingle(annualRate / 12.0) <= -1) return "An annual interest rate must be above -12";
-  return {};
-}
-
 std::string_view pointCountRefusal(float count) {
   if (count < 2 || count > kMostPoints || std::floor(count) != count) {
     return "The number of entry points must be a whole number from 2 to 9999999";
@@ -67,10 +61,20 @@ std::string_view productionRefusal(float barrels) {
   return {};
 }
 
-void parseMonthName(std::string_view text, ProductionHistory& history) {
-  for (size_t month = 0; month < kUpperMonths.size(); ++month) {
-    if (text == kUpperMonths[month] || text == kLowerMonths[month]) history.monthIndex = static_cast<float>(month);
+DialogueState runIdentification(Console& console, WellEconomics& economics) {
+  console.clearConsole();
+  PrintStream& screen = console.screen();
+  screen.emptyLines(4);
+  economics.operatorName = console.inputLine(kOperatorPrompt);
+  if (economics.operatorName == kEndOperator) {
+    console.clearConsole();
+    return DialogueState::ProgramEnd;
   }
+  screen.emptyLines(1);
+  economics.wellName = console.inputLine(kWellNamePrompt);
+  // The first economic prompt stands one empty line below the well name.
+  screen.emptyLines(1);
+  return DialogueState::EconomicEntry;
 }
 
 // The first prompt needs no empty line of its own: the identification ends
@@ -108,11 +112,7 @@ DialogueState runDataPointPass(Console& console, ProductionHistory& history, Dec
     const float barrels = console.inputNumber("", true, productionRefusal);
     if (barrels == 0) return DialogueState::ZeroEntryNotice;
     addPoint(fit, x, barrels);
-    history.monthIndex = toSingle(history.monthIndex + 1.0);
-    if (history.monthIndex == 12) {
-      history.monthIndex = 0;
-      history.yearNumber = toSingle(history.yearNumber + 1.0);
-    }
+    stepMonth(history.monthIndex, history.yearNumber);
   }
   history.firstProjectedMonthIndex = history.monthIndex;
   history.firstProjectedYear = history.yearNumber;
@@ -130,3 +130,5 @@ DialogueState showZeroEntryNotice(Console& console) {
   console.clearConsole();
   return DialogueState::EconomicEntry;
 }
+
+}  // namespace belko

@@ -4,6 +4,8 @@
 
 #include "oil/single.h"
 
+namespace belko {
+
 void resetSums(DeclineFit& fit) {
   fit.sumLnX = fit.sumX = fit.sumLnQ = 0;
   fit.sumLnXSquared = fit.sumXSquared = 0;
@@ -37,3 +39,10 @@ void solveFit(DeclineFit& fit, float pointCount) {
   fit.hyperbolicLnA = toSingle((sumLnQ - static_cast<double>(fit.hyperbolicExponent) * sumLnX) / n);
   fit.exponentialLnA = toSingle((sumLnQ - static_cast<double>(fit.exponentialRate) * sumX) / n);
 }
+
+float curveFactor(const DeclineFit& fit, DeclineCurve curve) {
+  const float lnA = curve == DeclineCurve::Hyperbolic ? fit.hyperbolicLnA : fit.exponentialLnA;
+  return toSingle(std::exp(static_cast<double>(lnA)));
+}
+
+}  // namespace belko

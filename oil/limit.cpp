@@ -3,8 +3,14 @@
 #include <array>
 #include <string_view>
 
+#include "oil/menu.h"
+#include "oil/month_loop.h"
 #include "oil/projection.h"
+#include "oil/report.h"
 #include "oil/summary.h"
+#include "oil/table.h"
+
+namespace belko {
 
 namespace {
 
@@ -30,7 +36,8 @@ void writeHeadingLines(PrintStream& stream, DeclineCurve curve, int column) {
 
 }  // namespace
 
-void projectToEconomicLimit(Console& console, BelkoRecords& records, DeclineCurve curve, PrintStream& stream) {
+void projectToEconomicLimit(Console& console, BelkoRecords& records, DeclineCurve curve, PrintStream& stream,
+                            CsvTables* csv) {
   if (stream.onScreen()) {
     console.clearConsole();
     stream.emptyLine();
@@ -39,7 +46,7 @@ void projectToEconomicLimit(Console& console, BelkoRecords& records, DeclineCurv
     startPass(records);
     writeColumnHeadings(stream);
     stream.emptyLine();
-    runMonthLoop(stream, records, curve, StoppingRule::EconomicLimit);
+    runScreenTable(stream, records, curve, StoppingRule::EconomicLimit, csv);
     stream.emptyLines(2);
     writeTotals(stream, records, unpaddedScreenTotalLabels());
     return;
@@ -54,16 +61,19 @@ void projectToEconomicLimit(Console& console, BelkoRecords& records, DeclineCurv
   writePaperTable(stream, records, curve, StoppingRule::EconomicLimit);
 }
 
-DialogueState runEconomicLimitMenu(Console& console, BelkoRecords& records, platform::Printer& printer) {
+DialogueState runEconomicLimitMenu(Console& console, BelkoRecords& records, platform::Printer& printer,
+                                   CsvTables* csv) {
   records.menuSelection = askMenuSelection(console, {3, kMenuTitle, 4, kMenuItems, 4});
   if (records.menuSelection == 0) return DialogueState::MainMenu;
   // 2 is exponential; 1 and every other number hyperbolic.
   const DeclineCurve curve = records.menuSelection == 2 ? DeclineCurve::Exponential : DeclineCurve::Hyperbolic;
 
-  projectToEconomicLimit(console, records, curve, console.screen());
+  projectToEconomicLimit(console, records, curve, console.screen(), csv);
   if (askAfterScreenPass(console, curve)) {
     printReport(console, printer,
                 [&](PrintStream& paper) { projectToEconomicLimit(console, records, curve, paper); });
   }
   return DialogueState::ParameterMenu;
 }
+
+}  // namespace belko

@@ -1,17 +1,26 @@
 #pragma once
 
-#include "oil/dialogue.h"
+#include "oil/print_stream.h"
 #include "oil/records.h"
-#include "oil/text.h"
+#include "oil/typed_input.h"
 #include "platform/printer.h"
 
 // Projections to the economic limit: month after month until the first one
 // whose net cash flow is below one dollar, which is still shown.
 
+namespace belko {
+
+class CsvTables;
+
 // The economic-limit menu, the pass it chooses, the print question and any
 // report; then the main menu (choice 0) or the parameter menu.
-DialogueState runEconomicLimitMenu(Console& console, BelkoRecords& records, platform::Printer& printer);
+// The screen pass's table goes to the CSV tables too where there are any.
+DialogueState runEconomicLimitMenu(Console& console, BelkoRecords& records, platform::Printer& printer,
+                                   CsvTables* csv = nullptr);
 
 // One pass on the screen (from a cleared screen to its last total line) or
 // on paper (inside a print job: from the heading to the last total line).
-void projectToEconomicLimit(Console& console, BelkoRecords& records, DeclineCurve curve, PrintStream& stream);
+void projectToEconomicLimit(Console& console, BelkoRecords& records, DeclineCurve curve, PrintStream& stream,
+                            CsvTables* csv = nullptr);
+
+}  // namespace belko

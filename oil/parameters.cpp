@@ -4,8 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "oil/entry.h"
-#include "oil/single.h"
+#include "oil/economics.h"
+
+namespace belko {
 
 namespace {
 
@@ -34,16 +35,7 @@ constexpr std::array<ParameterItem, kEconomicValues.size()> kItems = {{
     {"8-Annual Interest rate   ", "     Enter annual interest rate  ", interestRateRefusal},
 }};
 
-void storeTyped(const EconomicValue& value, WellEconomics& economics, float typed) {
-  economics.*value.field = value.perShown == 1 ? typed : toSingle(typed / value.perShown);
-}
-
 }  // namespace
-
-float shownValue(const EconomicValue& value, const WellEconomics& economics) {
-  const float stored = economics.*value.field;
-  return value.perShown == 1 ? stored : toSingle(stored * value.perShown);
-}
 
 DialogueState runParameterMenu(Console& console, WellEconomics& economics) {
   console.clearConsole();
@@ -72,3 +64,5 @@ DialogueState runParameterMenu(Console& console, WellEconomics& economics) {
   // A lone 0, 10, 1.5, -1 ...: the run ends with the menu on the screen.
   return DialogueState::ProgramEnd;
 }
+
+}  // namespace belko

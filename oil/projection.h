@@ -1,65 +1,43 @@
 #pragma once
 
-#include <array>
 #include <string_view>
 
-#include "oil/dialogue.h"
+#include "oil/month_loop.h"
+#include "oil/print_stream.h"
 #include "oil/records.h"
-#include "oil/text.h"
+#include "oil/typed_input.h"
 #include "platform/printer.h"
 
-// The month by month projection of a fitted curve: barrels, net cash flow
-// and its discounted value, with a period line at every year end and after
-// the last month.
+// The screen of a counted projection: its heading, the number of months,
+// the table, the equation and totals, the print question and any report.
 
-// How a pass of the month loop ends.
-enum class StoppingRule {
-  Count,          // after `projectionCount` months
-  EconomicLimit,  // at the first month whose net cash flow is below one dollar
-};
+namespace belko {
 
-// The longest pass to the economic limit: 100 years.
-constexpr float kLimitMonths = 1200;
-// The largest count whose month numbers a single still counts one by one.
-constexpr float kMostProjections = 16777216;
-
-// The entry of a table of the two curves, hyperbolic first.
-template <typename T>
-const T& forCurve(DeclineCurve curve, const std::array<T, 2>& table) {
-  return table[curve == DeclineCurve::Hyperbolic ? 0 : 1];
-}
-
-// "Hyperbolic projection" or "Exponential projection".
-std::string_view projectionTitle(DeclineCurve curve);
-// The screen column (from 1) of a projection's heading lines.
-int screenHeadingColumn(DeclineCurve curve);
+class CsvTables;
 
 // Why a typed number of projections cannot be taken, or empty when it can.
 std::string_view projectionCountRefusal(float count);
 
-// INT: the largest whole number not above the value.
-float wholeBelow(float value);
+// The table of a pass on the screen, from its first month to its stop, and
+// into the CSV tables where there are any, with the pass's totals and
+// equation.
+void runScreenTable(PrintStream& screen, BelkoRecords& records, DeclineCurve curve, StoppingRule rule,
+                    CsvTables* csv);
 
-void resetProjectionSums(ProjectionState& projection);
-// The sums at 0 and the calendar at the month after the last production entry.
-void startPass(BelkoRecords& records);
-
-void writeColumnHeadings(PrintStream& stream);
-// Computes one month into the projection state. False when a value of the
-// month is beyond single precision (not finite, or as large as the largest
-// single), so the month cannot be shown.
-bool projectMonth(BelkoRecords& records, DeclineCurve curve, float monthNumber, float curveX);
-void writeMonthRow(PrintStream& stream, const BelkoRecords& records);
-// Advances the calendar and the sums, with the "Annual " line after a
-// December and the "Accrued " line after a last month of another month.
-void closeMonth(PrintStream& stream, BelkoRecords& records, bool isLastMonth);
-
-// The table's months from the first projected one, on any stream, until the
-// rule stops it. A month beyond single precision ends the table before it;
-// a pass to the economic limit ends after kLimitMonths months at the most.
-// Either way one line on the stream says so.
-void runMonthLoop(PrintStream& stream, BelkoRecords& records, DeclineCurve curve, StoppingRule rule);
+// "Is a print out desired (Y/N) ": true for exactly "Y" or "y".
+bool askForPrintOut(Console& console);
+// After a screen pass's totals: the empty lines of the curve and the print
+// question; true when a report is wanted.
+bool askAfterScreenPass(Console& console, DeclineCurve curve);
 
 // The screen pass of a counted projection, from its heading to its summary,
-// the print question and any report.
-DialogueState runProjection(Console& console, BelkoRecords& records, platform::Printer& printer, DeclineCurve curve);
+// the print question and any report; its table goes to the CSV tables too
+// where there are any.
+DialogueState runProjection(Console& console, BelkoRecords& records, platform::Printer& printer, DeclineCurve curve,
+                            CsvTables* csv = nullptr);
+// The summary of a counted projection on the screen, the print question and
+// any report; then the parameter menu.
+DialogueState finishProjection(Console& console, BelkoRecords& records, platform::Printer& printer,
+                               DeclineCurve curve);
+
+}  // namespace belko

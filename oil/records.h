@@ -1,9 +1,12 @@
 #pragma once
 
+#include <array>
 #include <string>
 
 // The records of one run. They live for the whole run and are never cleared:
 // a field keeps its value until a prompt or a computation overwrites it.
+
+namespace belko {
 
 struct WellEconomics {
   std::string operatorName;
@@ -34,7 +37,33 @@ struct ProductionHistory {
   float firstProjectedYear = 0;
 };
 
+// The two decline curves, fitted by least squares on logarithms:
+//   hyperbolic (a power law)  Y = a * X^b       ln Y = ln a + b * ln X
+//   exponential               Y = a * e^(b * X)  ln Y = ln a + b * X
+// X is the month counted from the first production entry (1, 2, ...), Y the
+// barrels of that month. The figures are not kept: each one is folded into
+// the running sums as it is typed.
+struct DeclineFit {
+  float sumLnX = 0;
+  float sumX = 0;
+  float sumLnQ = 0;
+  float sumLnXSquared = 0;
+  float sumXSquared = 0;
+  float sumLnXLnQ = 0;
+  float sumXLnQ = 0;
+  float hyperbolicExponent = 0;  // b of the power law
+  float exponentialRate = 0;     // b of the exponential, per month; negative for a declining well
+  float hyperbolicLnA = 0;
+  float exponentialLnA = 0;
+};
+
 enum class DeclineCurve { Hyperbolic, Exponential };
+
+// The entry of a table of the two curves, hyperbolic first.
+template <typename T>
+const T& forCurve(DeclineCurve curve, const std::array<T, 2>& table) {
+  return table[curve == DeclineCurve::Hyperbolic ? 0 : 1];
+}
 
 // One month of a projection and the sums of the pass so far. Each pass
 // starts its sums at 0; the month values are computed anew for every month.
@@ -56,3 +85,40 @@ struct ProjectionState {
   float cumDollars = 0;
   float cumDiscounted = 0;
 };
+
+// The sums of a period: since the last "Annual " or "Accrued " line.
+struct PeriodSums {
+  float barrels = 0;
+  float dollars = 0;
+  float discounted = 0;
+};
+enum class PeriodKind { None, Annual, Accrued };
+
+// Where the dialogue is. Each state's function does its screen and returns
+// the state that follows.
+enum class DialogueState {
+  TitleScreen,
+  NoticeScreen,
+  IdentificationEntry,
+  EconomicEntry,
+  DataPointEntry,
+  ZeroEntryNotice,
+  CurveFitting,
+  MainMenu,
+  HyperbolicProjection,
+  ExponentialProjection,
+  EconomicLimitMenu,
+  ParameterMenu,
+  ProgramEnd,
+};
+
+// Everything a run keeps, from start to exit.
+struct BelkoRecords {
+  WellEconomics economics;
+  ProductionHistory history;
+  DeclineFit fit;
+  ProjectionState projection;
+  float menuSelection = 0;
+};
+
+}  // namespace belko

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+namespace belko {
+
 // Every BELKO number is an IEEE single. A formula is evaluated in double and
 // rounded to single once, where its result is stored; this is that rounding.
 //
@@ -16,3 +18,5 @@ inline float toSingle(double value) {
   if (value < -kLargest) return static_cast<float>(-kLargest);
   return static_cast<float>(value);
 }
+
+}  // namespace belko

@@ -1,6 +1,6 @@
 #include "platform/console_session.h"
-#include "platform/key_decoder.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -14,6 +14,12 @@
 #include <exception>
 #include <string>
 #include <vector>
+
+#include "platform/child_process_posix.h"
+#include "platform/console_posix.h"
+#include "platform/key_decoder.h"
+#include "platform/plain_screen.h"
+#include "platform/window_notice.h"
 
 namespace platform {
 
@@ -32,14 +38,19 @@ volatile sig_atomic_t g_screenIsTerminal = 0;
 volatile sig_atomic_t g_taken = 0;            // our modes are in force
 volatile sig_atomic_t g_cursorMidLine = 0;    // the cursor is not at a line start
 volatile sig_atomic_t g_windowChanged = 0;    // SIGWINCH since last looked
-volatile sig_atomic_t g_resumed = 0;          // SIGCONT after a Ctrl-Z
+volatile sig_atomic_t g_resumed = 0;          // continued after a stop
 volatile sig_atomic_t g_graphicsShown = 0;    // the alternate screen is in use
+volatile sig_atomic_t g_sessionOpen = 0;      // the terminal is the program's to hold
 const char* g_programName = "program";
 Terminal* g_terminal = nullptr;
-// SIGWINCH and SIGCONT are held back except while the program waits for
-// input (ppoll with this mask), so neither can slip in between the look at
-// the window and the wait, and a resize is never missed.
-sigset_t g_waitMask;
+// The plain-text screen when standard output is not a terminal, else null.
+PlainScreen* g_plainScreen = nullptr;
+// A byte written here by the handlers of SIGWINCH and SIGCONT ends any wait
+// for input at once, so a resize or a return from a stop is never missed
+// however it falls against the look at the window before the wait.
+int g_wake[2] = {-1, -1};
+// The notice of a small window was shown while the program was busy.
+bool g_noticeShown = false;
 
 // Scroll region reset (which homes the cursor, hence the save and restore
 // around it), line wrap back on, cursor shown, attributes normal.
@@ -67,16 +78,18 @@ bool writeAll(int fd, const char* bytes, size_t length) {
   return true;
 }
 
-// Safe inside a signal handler: only write() and tcsetattr().
+// Safe inside a signal handler: only write() and tcsetattr(). The modes
+// first, as they never wait; an ending signal that comes while the screen's
+// bytes wait to be written gives everything back again, then ends.
 void giveBack(bool endLine) {
   if (!g_taken) return;
-  g_taken = 0;
+  if (g_keyboardIsTerminal) ::tcsetattr(kKeyboard, TCSANOW, &g_savedModes);
   if (g_screenIsTerminal) {
     if (g_graphicsShown) writeAll(kScreen, kLeaveGraphicsScreen, sizeof kLeaveGraphicsScreen - 1);
     writeAll(kScreen, kGiveBackScreen, sizeof kGiveBackScreen - 1);
     if (endLine && g_cursorMidLine) writeAll(kScreen, "\r\n", 2);
   }
-  if (g_keyboardIsTerminal) ::tcsetattr(kKeyboard, TCSANOW, &g_savedModes);
+  g_taken = 0;
 }
 
 // The grid is the top 25 rows, which scroll by themselves however tall the
@@ -99,68 +112,190 @@ void take() {
   g_taken = 1;
 }
 
+// The signals that are faults of the program itself: after the terminal is
+// given back they take their default action (a core dump where the system
+// makes one), so that the fault can be looked into.
+bool isFault(int signal) {
+  for (int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS}) {
+    if (signal == fault) return true;
+  }
+  return false;
+}
+
+// The one way out of every signal that ends the program: a print command
+// still running is ended with its whole process group, the terminal is
+// given back, and the program ends with 128 + the signal number. Only
+// async-signal-safe calls.
 void onEndingSignal(int signal) {
+  endRunningChildGroups();
+  g_sessionOpen = 0;
   giveBack(true);
+  if (isFault(signal)) {
+    struct sigaction byDefault = {};
+    byDefault.sa_handler = SIG_DFL;
+    sigemptyset(&byDefault.sa_mask);
+    ::sigaction(signal, &byDefault, nullptr);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    ::raise(signal);
+  }
   ::_exit(128 + signal);
 }
 
-void onFatalSignal(int signal) {
-  giveBack(true);
-  ::signal(signal, SIG_DFL);
-  ::raise(signal);
+void wake() {
+  if (g_wake[1] < 0) return;
+  [[maybe_unused]] const ssize_t written = ::write(g_wake[1], "", 1);
 }
 
+// The program's process group has the terminal (or there is none). A
+// handler takes the terminal only then: sent on with bg, the program takes
+// it where it next waits for a key, which stops it until fg.
+bool inForeground() { return !g_keyboardIsTerminal || ::tcgetpgrp(kKeyboard) == ::getpgrp(); }
+
+void install(int signal, void (*handler)(int)) {
+  struct sigaction action = {};
+  action.sa_handler = handler;
+  // No stop, continue or resize comes in while a handler runs; an ending
+  // signal does, so that a handler stuck on a screen that takes nothing can
+  // still be ended. An interrupted read or write goes on (a wait does not:
+  // it looks at what changed).
+  sigemptyset(&action.sa_mask);
+  for (int held : {SIGTSTP, SIGCONT, SIGWINCH}) sigaddset(&action.sa_mask, held);
+  action.sa_flags = SA_RESTART;
+  // A stack overflow is a SEGV (or a BUS) that needs a stack of its own;
+  // the other handlers stay on the program's.
+  if (signal == SIGSEGV || signal == SIGBUS) action.sa_flags |= SA_ONSTACK;
+  ::sigaction(signal, &action, nullptr);
+}
+
+// Ctrl-Z: the terminal is given back and the program stops. Once it runs
+// again the terminal is taken again at once, wherever the program is, and
+// the screen is drawn again as soon as it can be. A stop that the system
+// discards (the program's process group is orphaned: a shell without job
+// control started it) returns at once and takes the terminal again too.
 void onStop(int) {
+  const int savedError = errno;
+  const bool held = g_sessionOpen && g_taken;
   giveBack(true);
-  ::signal(SIGTSTP, SIG_DFL);
-  ::raise(SIGTSTP);  // stops once this handler returns
-}
-
-void onContinue(int) {
-  struct sigaction stop = {};
-  stop.sa_handler = onStop;
-  ::sigaction(SIGTSTP, &stop, nullptr);
-  if (!g_taken) take();
+  struct sigaction byDefault = {};
+  byDefault.sa_handler = SIG_DFL;
+  sigemptyset(&byDefault.sa_mask);
+  ::sigaction(SIGTSTP, &byDefault, nullptr);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  ::sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+  ::raise(SIGTSTP);  // stopped here, until SIGCONT
+  ::sigprocmask(SIG_BLOCK, &stop, nullptr);
+  install(SIGTSTP, onStop);
+  if (held && g_sessionOpen && !g_taken && inForeground()) take();
   g_resumed = 1;
+  wake();
+  errno = savedError;
 }
 
-void onWindowChange(int) { g_windowChanged = 1; }
+// The program runs again after a stop of any kind (SIGSTOP too).
+void onContinue(int) {
+  const int savedError = errno;
+  if (g_sessionOpen && !g_taken && inForeground()) take();
+  g_resumed = 1;
+  wake();
+  errno = savedError;
+}
+
+void onWindowChange(int) {
+  const int savedError = errno;
+  g_windowChanged = 1;
+  wake();
+  errno = savedError;
+}
+
+// Every signal whose default action ends the process. SIGPIPE is ignored
+// instead: a screen or printer that goes away is a write that fails, told
+// as such.
+void forEachEndingSignal(void (*act)(int)) {
+  for (int s : {SIGHUP, SIGINT, SIGQUIT, SIGILL, SIGTRAP, SIGABRT, SIGBUS, SIGFPE, SIGSEGV, SIGALRM, SIGTERM, SIGUSR1,
+                SIGUSR2, SIGXCPU, SIGXFSZ, SIGSYS, SIGVTALRM, SIGPROF,
+#ifdef SIGIO
+                SIGIO,
+#endif
+#ifdef SIGPWR
+                SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+                SIGSTKFLT,
+#endif
+#ifdef SIGEMT
+                SIGEMT,
+#endif
+#ifdef SIGLOST
+                SIGLOST,
+#endif
+       })
+    act(s);
+#ifdef SIGRTMIN
+  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) act(s);
+#endif
+}
+
+// Once the terminal has been given back for good, a signal has nothing left
+// to give back: it takes its default action at once. (No handler then runs
+// while the exit handlers do, which may hold locks a handler would wait on,
+// such as a sanitizer's at its leak check.)
+void endingSignalsByDefault() {
+  forEachEndingSignal([](int signal) { ::signal(signal, SIG_DFL); });
+}
+
+// Room for the handler of a fault when the program's own stack is used up.
+alignas(16) char g_handlerStack[64 * 1024];
 
 void installHandlers() {
-  auto install = [](int signal, void (*handler)(int)) {
-    struct sigaction action = {};
-    action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(signal, &action, nullptr);
-  };
-  for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) install(s, onEndingSignal);
-  for (int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) install(s, onFatalSignal);
+  // Unless one is there already (a sanitizer's).
+  stack_t current = {};
+  if (::sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE)) {
+    stack_t own = {};
+    own.ss_sp = g_handlerStack;
+    own.ss_size = sizeof g_handlerStack;
+    ::sigaltstack(&own, nullptr);
+  }
+  forEachEndingSignal([](int signal) { install(signal, onEndingSignal); });
+  if (::pipe2(g_wake, O_CLOEXEC | O_NONBLOCK) != 0) g_wake[0] = g_wake[1] = -1;
   install(SIGTSTP, onStop);
   install(SIGCONT, onContinue);
   install(SIGWINCH, onWindowChange);
   ::signal(SIGPIPE, SIG_IGN);
-  sigset_t heldBack;
-  sigemptyset(&heldBack);
-  sigaddset(&heldBack, SIGWINCH);
-  sigaddset(&heldBack, SIGCONT);
-  ::sigprocmask(SIG_BLOCK, &heldBack, &g_waitMask);
-  sigdelset(&g_waitMask, SIGWINCH);
-  sigdelset(&g_waitMask, SIGCONT);
   std::atexit([] {
     if (g_terminal) g_terminal->flush();
+    if (g_plainScreen) g_plainScreen->finish();
+    endRunningChildGroups();
+    g_sessionOpen = 0;
     giveBack(true);
   });
   std::set_terminate([] {
+    endRunningChildGroups();
+    g_sessionOpen = 0;
     giveBack(true);
     std::abort();
   });
 }
 
-// Waits up to the time (-1: without limit) for the descriptor to be ready;
-// a held-back signal that comes meanwhile ends the wait (EINTR).
+// Waits up to the time (-1: without limit) for the descriptor to be ready
+// (none: only for the time); a resize or a return from a stop ends the wait
+// at once (-1, EINTR).
 int waitFor(struct pollfd* descriptor, int milliseconds) {
-  struct timespec limit = {milliseconds / 1000, (milliseconds % 1000) * 1000000L};
-  return ::ppoll(descriptor, descriptor ? 1 : 0, milliseconds < 0 ? nullptr : &limit, &g_waitMask);
+  struct pollfd watch[2] = {{g_wake[0], POLLIN, 0}, {-1, 0, 0}};
+  if (descriptor) watch[1] = *descriptor;
+  const int ready = ::poll(watch, 2, milliseconds);
+  if (ready > 0 && (watch[0].revents & POLLIN)) {
+    char drained[64];
+    while (::read(g_wake[0], drained, sizeof drained) > 0) {}
+    errno = EINTR;
+    return -1;
+  }
+  if (descriptor) descriptor->revents = watch[1].revents;
+  return ready;
 }
 
 struct WindowSize {
@@ -181,14 +316,9 @@ bool largeEnough(WindowSize size) {
 
 // The notice for a window that is too small, its words whole on every row.
 std::string smallWindowNotice(WindowSize size) {
-  const std::string text = std::string(g_programName) + " needs a window of at least " + std::to_string(kScreenColumns) +
-                           " columns and " + std::to_string(kScreenRows) + " rows. This window has " +
-                           std::to_string(size.columns) + " columns and " + std::to_string(size.rows) +
-                           " rows. Please make it larger: the program goes on where it was, with what you type "
-                           "meanwhile kept. Ctrl-C quits.";
   std::string notice = "\x1b[0m\x1b[r\x1b[?7l\x1b[H\x1b[2J";
-  const std::vector<std::string> lines = wrapWords(text, size.columns);
-  for (size_t k = 0; k < lines.size() && k < static_cast<size_t>(size.rows); ++k) {
+  const std::vector<std::string> lines = platform::smallWindowNotice(g_programName, size.columns, size.rows);
+  for (size_t k = 0; k < lines.size(); ++k) {
     if (k > 0) notice += "\r\n";
     notice += lines[k];
   }
@@ -217,7 +347,16 @@ void waitForLargeEnoughWindow(std::string& typed) {
     }
   }
   g_windowChanged = 0;
-  if (shown.columns != 0) writeAll(kScreen, kTakeScreen, sizeof kTakeScreen - 1);
+  if (shown.columns != 0 || g_noticeShown) writeAll(kScreen, kTakeScreen, sizeof kTakeScreen - 1);
+  g_noticeShown = false;
+}
+
+// The screen as the grid has it, cursor and all.
+std::string gridScreen(const Terminal& terminal) {
+  const ScreenGrid& grid = terminal.screen();
+  std::string bytes = "\x1b[0m\x1b[2J";
+  for (int r = 0; r < kScreenRows; ++r) bytes += "\x1b[" + std::to_string(r + 1) + ";1H" + grid.rowText(r);
+  return bytes + "\x1b[" + std::to_string(grid.row() + 1) + ";" + std::to_string(grid.column() + 1) + "H";
 }
 
 // What the shell left on the screen goes up into the scroll-back, so the
@@ -233,7 +372,11 @@ void startScreen() {
 
 [[noreturn]] void endOfInput() {
   if (g_terminal) g_terminal->flush();
+  // The last plain screen first: a screen that cannot be written is told instead.
+  if (g_plainScreen) g_plainScreen->finish();
+  g_sessionOpen = 0;
   giveBack(true);
+  endingSignalsByDefault();
   std::fprintf(stderr, "%s: the input ended before the dialogue did\n", g_programName);
   std::exit(1);
 }
@@ -287,7 +430,7 @@ class PosixKeys : public KeySource {
   void waitForWindow() {
     std::string typed;
     waitForLargeEnoughWindow(typed);
-    take(typed);
+    keep(typed);
   }
 
  private:
@@ -297,7 +440,7 @@ class PosixKeys : public KeySource {
     return c;
   }
 
-  void take(std::string_view bytes) {
+  void keep(std::string_view bytes) {
     if (interactive_) {
       decoder_.feed(bytes);
     } else {
@@ -313,7 +456,7 @@ class PosixKeys : public KeySource {
       std::string typed;
       lookAfterScreen(typed);
       if (!typed.empty()) {  // typed while the window was too small
-        take(typed);
+        keep(typed);
         return true;
       }
       struct pollfd keyboard = {kKeyboard, POLLIN, 0};
@@ -327,7 +470,7 @@ class PosixKeys : public KeySource {
         ended_ = true;
         return false;
       }
-      take(std::string_view(bytes, static_cast<size_t>(n)));
+      keep(std::string_view(bytes, static_cast<size_t>(n)));
       return true;
     }
   }
@@ -338,6 +481,7 @@ class PosixKeys : public KeySource {
     if (!g_windowChanged && !g_resumed) return;
     g_windowChanged = 0;
     g_resumed = 0;
+    if (g_sessionOpen && !g_taken) take();  // sent on with bg: this stops it until fg
     if (!g_screenIsTerminal || !terminal_) return;
     waitForLargeEnoughWindow(typed);
     terminal_->redraw();
@@ -353,6 +497,8 @@ class PosixKeys : public KeySource {
 // Standard output. A screen that can no longer be written ends the program
 // at once: _exit, since the exit handlers would only try to write it again.
 [[noreturn]] void screenLost(int error) {
+  endRunningChildGroups();
+  g_sessionOpen = 0;
   giveBack(false);
   const std::string why = std::string(g_programName) + ": the screen (standard output) could not be written: " +
                           std::strerror(error) + "\n";
@@ -363,16 +509,31 @@ class PosixKeys : public KeySource {
 class PosixScreen : public ScreenDevice {
  public:
   void send(std::string_view bytes) override {
-    if (!writeAll(kScreen, bytes.data(), bytes.size())) screenLost(errno);
+    // Resized, or back from a stop, while the program writes (a long
+    // table): the window must hold the grid before it goes on, and the
+    // grid, these bytes and all, is drawn again whole.
+    if ((g_windowChanged || g_resumed) && g_screenIsTerminal && terminal_ && keys_ && !terminal_->inGraphics()) {
+      g_windowChanged = 0;
+      g_resumed = 0;
+      keys_->waitForWindow();
+      const std::string screen = gridScreen(*terminal_);
+      if (!writeAll(kScreen, screen.data(), screen.size())) screenLost(errno);
+    } else if (!writeAll(kScreen, bytes.data(), bytes.size())) {
+      screenLost(errno);
+    }
     if (terminal_) g_cursorMidLine = terminal_->column() != 0;
   }
 
   void graphicsMode(bool shown) override { g_graphicsShown = shown; }
 
-  void setTerminal(const Terminal* terminal) { terminal_ = terminal; }
+  void setTerminal(const Terminal* terminal, PosixKeys* keys) {
+    terminal_ = terminal;
+    keys_ = keys;
+  }
 
  private:
   const Terminal* terminal_ = nullptr;
+  PosixKeys* keys_ = nullptr;
 };
 
 }  // namespace
@@ -380,7 +541,10 @@ class PosixScreen : public ScreenDevice {
 struct ConsoleSession::Parts {
   PosixKeys keys;
   PosixScreen screen;
-  Terminal terminal{keys, screen};
+  // A standard output that is not a terminal gets the screens' text as
+  // plain lines, without control sequences.
+  PlainScreen plain{screen};
+  Terminal terminal{keys, g_screenIsTerminal ? static_cast<ScreenDevice&>(screen) : plain};
 };
 
 ConsoleSession::ConsoleSession(const char* programName) {
@@ -390,18 +554,49 @@ ConsoleSession::ConsoleSession(const char* programName) {
   if (g_keyboardIsTerminal) ::tcgetattr(kKeyboard, &g_savedModes);
   installHandlers();
   startScreen();
+  g_sessionOpen = 1;
   take();
   parts_ = std::make_unique<Parts>();
   parts_->keys.waitForWindow();
   parts_->keys.setScreenLost(&parts_->terminal);
-  parts_->screen.setTerminal(&parts_->terminal);
+  parts_->screen.setTerminal(&parts_->terminal, &parts_->keys);
   g_terminal = &parts_->terminal;
+  if (!g_screenIsTerminal) g_plainScreen = &parts_->plain;
 }
 
 ConsoleSession::~ConsoleSession() {
   parts_->terminal.flush();
+  if (g_plainScreen) g_plainScreen->finish();
+  g_plainScreen = nullptr;
   g_terminal = nullptr;
+  g_sessionOpen = 0;
   giveBack(true);
+  endingSignalsByDefault();
+}
+
+void lookAfterTerminalWhileBusy() {
+  if (!g_windowChanged && !g_resumed) return;
+  if (!g_screenIsTerminal || !g_terminal) {
+    g_windowChanged = 0;
+    g_resumed = 0;
+    return;
+  }
+  const WindowSize size = windowSize();
+  if (!largeEnough(size)) {
+    // Told at once; the program waits for a larger window only where it
+    // next writes or waits for a key (g_windowChanged stays set).
+    const std::string notice = smallWindowNotice(size);
+    writeAll(kScreen, notice.data(), notice.size());
+    g_noticeShown = true;
+    g_windowChanged = 1;
+    g_resumed = 0;
+    return;
+  }
+  g_windowChanged = 0;
+  g_resumed = 0;
+  if (g_noticeShown) writeAll(kScreen, kTakeScreen, sizeof kTakeScreen - 1);
+  g_noticeShown = false;
+  g_terminal->redraw();
 }
 
 Terminal& ConsoleSession::terminal() { return parts_->terminal; }

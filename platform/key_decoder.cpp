@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "platform/terminal.h"
+#include "platform/keys.h"
 #include "platform/utf8.h"
 
 namespace platform {

@@ -1,8 +1,10 @@
 #include "platform/printer.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
-#include "platform/printer_backend.h"
+#include "platform/printer_system.h"
 #include "platform/terminal.h"
 
 namespace platform {
@@ -11,8 +13,25 @@ void showPrintProblem(Terminal& terminal, const std::string& problem) {
   terminal.clear();
   terminal.moveCursor(10, 0);
   for (const std::string& line : wrapWords(problem, kScreenColumns)) terminal.write(line + "\n");
+  if (!terminal.interactive()) {
+    terminal.write("\nNothing was printed.");
+    endScriptAtNotice(terminal, problem + ". Nothing was printed.");
+  }
   terminal.write("\nNothing was printed. Press any key to continue.");
   terminal.readKey();
+}
+
+void endScriptAtNotice(Terminal& terminal, const std::string& notice) {
+  terminal.flush();
+  std::string line = notice;
+  for (char& c : line) {
+    if (c == '\n') c = ' ';
+  }
+  line += '\n';
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
+  // The exit handlers give the screen back as on every other way out.
+  std::exit(kScriptNoticeStatus);
 }
 
 PrinterDestination parsePrinterSetting(const char* value) {
@@ -27,7 +46,11 @@ PrinterDestination parsePrinterSetting(const char* value) {
 
 std::string describeDestination(const PrinterDestination& destination) {
   switch (destination.kind) {
+#ifdef _WIN32
+    case PrinterDestination::Kind::Spooler: return "the default Windows printer";
+#else
     case PrinterDestination::Kind::Spooler: return "the spooler (lp)";
+#endif
     case PrinterDestination::Kind::File: return destination.target;
     case PrinterDestination::Kind::Command: return "the command \"" + destination.target + "\"";
   }

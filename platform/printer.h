@@ -10,7 +10,9 @@ class Terminal;
 
 // Where a program's printed reports go, from its printer setting:
 //   unset or empty  the system spooler, `lp` (which honours LPDEST and PRINTER);
-//   "|command"      the bytes piped to the command, run by the shell;
+//                   on Windows the default printer, the bytes sent as they are;
+//   "|command"      the bytes piped to the command, run by the shell (cmd.exe
+//                   on Windows);
 //   anything else   a path: the bytes appended to that file or device.
 struct PrinterDestination {
   enum class Kind { Spooler, File, Command };
@@ -72,6 +74,20 @@ class SystemPrinter : public Printer {
 // Tells the user that a report did not reach the printer: the problem line
 // on a cleared screen, then a wait for any key. The caller's dialogue goes on
 // from there with its next screen.
+//
+// When the keys come from a script, no key is taken: the notice is shown,
+// its text is written on standard error, and the program ends at once with
+// exit status 3 (see endScriptAtNotice), so that a script whose report is
+// lost fails instead of feeding its next answers to the wrong prompts.
 void showPrintProblem(Terminal& terminal, const std::string& problem);
+
+// The exit status of a scripted run ended by a notice that would have
+// waited for a key because of the system (not the dialogue).
+inline constexpr int kScriptNoticeStatus = 3;
+
+// Ends a scripted run at such a notice: the screen as it stands is sent, the
+// notice's text goes to standard error, one line, and the program exits
+// with kScriptNoticeStatus.
+[[noreturn]] void endScriptAtNotice(Terminal& terminal, const std::string& notice);
 
 }  // namespace platform

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/child_process_posix.h"
+#include "platform/console_posix.h"
 #include "platform/printer_backend.h"
 
 namespace platform {
@@ -103,32 +105,37 @@ class CommandJob : public PrintJob {
       problem_ = "no command is given after the \"|\"";
       return;
     }
-    start();
+    if (destination.kind == PrinterDestination::Kind::Command) {
+      child_.start(ChildProcess::Kind::kShellCommand, destination.target, problem_);
+    } else {
+      child_.start(ChildProcess::Kind::kProgram, "lp", problem_);
+    }
   }
   ~CommandJob() override {
-    if (finished_ || child_ <= 0) return;
+    if (finished_ || !child_.started()) return;
     // Dropped unfinished: the report is not to be printed in part.
-    closeInput();
-    if (errors_ >= 0) ::close(errors_);
-    stopCommand(SIGTERM);
-    waitForEnd();
+    child_.closeInput();
+    child_.closeErrors();
+    child_.signalGroup(SIGTERM);
+    int status = 0;
+    child_.reap(stallMilliseconds(), status);
   }
 
   void write(std::string_view bytes) override {
     offered_ += bytes.size();
     lastProgress_ = millisecondsNow();
     size_t done = 0;
-    while (input_ >= 0 && done < bytes.size()) {
-      struct pollfd watch[2] = {{errors_, POLLIN, 0}, {input_, POLLOUT, 0}};
+    while (child_.input() >= 0 && done < bytes.size()) {
+      struct pollfd watch[2] = {{child_.errors(), POLLIN, 0}, {child_.input(), POLLOUT, 0}};
       if (!waitForCommand(watch, "it did not take the report")) break;
       if (watch[1].revents & (POLLOUT | POLLERR | POLLHUP)) {
-        const ssize_t n = ::write(input_, bytes.data() + done, bytes.size() - done);
+        const ssize_t n = ::write(child_.input(), bytes.data() + done, bytes.size() - done);
         if (n > 0) {
           done += static_cast<size_t>(n);
           taken_ += static_cast<size_t>(n);
           lastProgress_ = millisecondsNow();
         } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
-          closeInput();  // it has stopped reading; finish() says how it ended
+          child_.closeInput();  // it has stopped reading; finish() says how it ended
         }
       }
       if (watch[0].revents & (POLLIN | POLLHUP | POLLERR)) gatherComplaints();
@@ -137,133 +144,58 @@ class CommandJob : public PrintJob {
 
   PrintOutcome finish() override {
     finished_ = true;
-    if (child_ <= 0) return printFailure(destination_, problem_);
-    closeInput();
+    if (!child_.started()) return printFailure(destination_, problem_);
+    child_.closeInput();
     // It has all of the report: wait until it closes its error output,
     // which it does when it ends.
     lastProgress_ = millisecondsNow();
-    while (errors_ >= 0 && problem_.empty()) {
-      struct pollfd watch[2] = {{errors_, POLLIN, 0}, {-1, 0, 0}};
+    while (child_.errors() >= 0 && problem_.empty()) {
+      struct pollfd watch[2] = {{child_.errors(), POLLIN, 0}, {-1, 0, 0}};
       if (!waitForCommand(watch, "it did not end")) break;
       if (watch[0].revents & (POLLIN | POLLHUP | POLLERR)) gatherComplaints();
     }
-    if (errors_ >= 0) ::close(errors_);
-    errors_ = -1;
-    return outcome(waitForEnd());
+    child_.closeErrors();
+    int status = 0;
+    if (!child_.reap(stallMilliseconds(), status) && problem_.empty())
+      problem_ = "it did not end within " + std::to_string(stallSeconds_) + " seconds";
+    return outcome(status);
   }
 
  private:
-  void start() {
-    int input[2], errors[2], execCheck[2];
-    if (::pipe2(input, O_CLOEXEC) != 0) {
-      problem_ = std::strerror(errno);
-      return;
-    }
-    if (::pipe2(errors, O_CLOEXEC) != 0 || ::pipe2(execCheck, O_CLOEXEC) != 0) {
-      problem_ = std::strerror(errno);
-      ::close(input[0]);
-      ::close(input[1]);
-      return;
-    }
-    child_ = ::fork();
-    if (child_ < 0) {
-      problem_ = std::strerror(errno);
-      for (int fd : {input[0], input[1], errors[0], errors[1], execCheck[0], execCheck[1]}) ::close(fd);
-      return;
-    }
-    if (child_ == 0) runCommand(input[0], errors[1], execCheck[1]);
-    ::setpgid(child_, child_);  // as the child does, whichever comes first
-    ::close(input[0]);
-    ::close(errors[1]);
-    ::close(execCheck[1]);
-    int execError = 0;
-    if (::read(execCheck[0], &execError, sizeof execError) == sizeof execError) execError_ = execError;
-    ::close(execCheck[0]);
-    input_ = input[1];
-    errors_ = errors[0];
-    ::fcntl(input_, F_SETFL, O_NONBLOCK);
-    if (execError_ != 0) closeInput();
-  }
-
-  // In the child: the command, or the spooler, with the report on its input.
-  [[noreturn]] void runCommand(int input, int errors, int execCheck) {
-    // The command's own output would spoil the screen: it goes nowhere, and
-    // its complaints come back to us.
-    ::setpgid(0, 0);
-    const int nowhere = ::open("/dev/null", O_WRONLY);
-    ::dup2(input, STDIN_FILENO);
-    if (nowhere >= 0) ::dup2(nowhere, STDOUT_FILENO);
-    ::dup2(errors, STDERR_FILENO);
-    ::signal(SIGPIPE, SIG_DFL);
-    sigset_t none;
-    sigemptyset(&none);
-    ::sigprocmask(SIG_SETMASK, &none, nullptr);
-    if (destination_.kind == PrinterDestination::Kind::Command) {
-      ::execl("/bin/sh", "sh", "-c", destination_.target.c_str(), static_cast<char*>(nullptr));
-    } else {
-      ::execlp("lp", "lp", static_cast<char*>(nullptr));
-    }
-    const int error = errno;
-    [[maybe_unused]] const ssize_t told = ::write(execCheck, &error, sizeof error);
-    ::_exit(127);
-  }
+  long stallMilliseconds() const { return stallSeconds_ * 1000L; }
 
   // Polls until something is ready; false (and the command ended) once it
   // has been quiet for the stall time.
   bool waitForCommand(struct pollfd (&watch)[2], const char* stalled) {
     for (;;) {
       const long waited = millisecondsNow() - lastProgress_;
-      if (waited > stallSeconds_ * 1000L) {
+      if (waited > stallMilliseconds()) {
         if (problem_.empty()) problem_ = std::string(stalled) + " within " + std::to_string(stallSeconds_) + " seconds";
-        stopCommand(SIGTERM);
-        closeInput();
+        child_.signalGroup(SIGTERM);
+        child_.closeInput();
         return false;
       }
-      const int ready = ::poll(watch, 2, static_cast<int>(stallSeconds_ * 1000L - waited));
+      const int ready = ::poll(watch, 2, static_cast<int>(stallMilliseconds() - waited));
       if (ready > 0) return true;
       if (ready < 0 && errno != EINTR) return false;
+      if (ready < 0) lookAfterTerminalWhileBusy();  // resized, or back from Ctrl-Z, meanwhile
     }
   }
 
   void gatherComplaints() {
     char said[512];
-    const ssize_t n = ::read(errors_, said, sizeof said);
+    const ssize_t n = ::read(child_.errors(), said, sizeof said);
     if (n > 0) {
       if (complaints_.size() < 4096) complaints_.append(said, static_cast<size_t>(n));
       lastProgress_ = millisecondsNow();
     } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
-      ::close(errors_);
-      errors_ = -1;
+      child_.closeErrors();
     }
-  }
-
-  // The command runs in a process group of its own, so what it has started
-  // ends with it.
-  void stopCommand(int signal) { ::kill(-child_, signal); }
-
-  void closeInput() {
-    if (input_ >= 0) ::close(input_);
-    input_ = -1;
-  }
-
-  int waitForEnd() {
-    int status = 0;
-    const long deadline = millisecondsNow() + stallSeconds_ * 1000L;
-    while (::waitpid(child_, &status, WNOHANG) == 0) {
-      if (millisecondsNow() > deadline) {
-        stopCommand(SIGKILL);
-        ::waitpid(child_, &status, 0);
-        if (problem_.empty()) problem_ = "it did not end within " + std::to_string(stallSeconds_) + " seconds";
-        break;
-      }
-      struct timespec pause = {0, 10 * 1000 * 1000};
-      ::nanosleep(&pause, nullptr);
-    }
-    return status;
   }
 
   PrintOutcome outcome(int status) const {
-    if (execError_ != 0) return printFailure(destination_, std::string("it could not be run: ") + std::strerror(execError_));
+    if (child_.execError() != 0)
+      return printFailure(destination_, std::string("it could not be run: ") + std::strerror(child_.execError()));
     if (!problem_.empty()) return printFailure(destination_, problem_);
     const std::string said = firstLine(complaints_);
     if (WIFSIGNALED(status)) return printFailure(destination_, "it was ended by signal " + std::to_string(WTERMSIG(status)));
@@ -281,10 +213,7 @@ class CommandJob : public PrintJob {
   PipeSignalIgnored pipeSignalIgnored_;
   PrinterDestination destination_;
   int stallSeconds_;
-  pid_t child_ = -1;
-  int input_ = -1;
-  int errors_ = -1;
-  int execError_ = 0;
+  ChildProcess child_;
   bool finished_ = false;
   size_t offered_ = 0;
   size_t taken_ = 0;

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/line_editor.h"
+
 namespace platform {
 
 namespace {
@@ -28,14 +30,6 @@ constexpr char kEnterGraphics[] = "\x1b[?1049h\x1b[?25l\x1b[0m\x1b[2J";
 constexpr char kLeaveGraphics[] = "\x1b[0m\x1b[?1049l\x1b[?25h";
 // The PC colour index as the terminal's colour number.
 constexpr int kTerminalColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
-bool isControl(int key) { return key < 32 || (key >= kKeyRubout && key < 0xA0); }
-
-bool typesCharacter(int key) { return key >= 0 && key < kKeyUp && !isControl(key) && (key < 0xD800 || key > 0xDFFF); }
-
-// A combining mark, which belongs to the character before it: the editing
-// keys step over a character and its marks as one.
-bool joinsPrevious(char32_t c) { return characterWidth(c) == 0; }
 
 // The text of a piped line as the programs take it: NUL bytes dropped and
 // every byte that is not part of a UTF-8 character shown and kept as U+FFFD.
@@ -153,6 +147,7 @@ void Terminal::sendCursor() { appendCursorPosition(pending_, grid_.row(), grid_.
 
 void Terminal::clear() {
   settle();
+  ++clears_;
   grid_.clear();
   pending_ += "\x1b[2J";
   sendCursor();
@@ -201,6 +196,10 @@ void Terminal::flush() {
   if (pending_.empty()) return;
   device_.send(pending_);
   pending_.clear();
+  if (device_.drawsCells()) {
+    settle();
+    device_.present(grid_);
+  }
 }
 
 void Terminal::redraw() {
@@ -221,57 +220,59 @@ void Terminal::redraw() {
 }
 
 int Terminal::readKey() {
+  if (hook_) {
+    settle();
+    const std::optional<int> given = hook_->keyInstead(*this);
+    flush();
+    if (given) return *given;
+    const int key = keys_.readKey();
+    hook_->keyTaken(key);
+    return key;
+  }
   flush();
   return keys_.readKey();
 }
 
 bool Terminal::keyWaiting(int milliseconds) {
   flush();
+  // A saved answer is there at once: the pause does not wait for it.
+  if (hook_ && hook_->answersWaiting()) return true;
   return keys_.keyWaiting(milliseconds);
 }
 
 std::string Terminal::readLine() {
   settle();
+  if (hook_) {
+    if (std::optional<std::string> given = hook_->lineInstead(*this)) {
+      // Shown as a piped line is, after the screen it answers.
+      flush();
+      std::string line = cleanLine(*given);
+      write(line);
+      put(U'\n');
+      return line;
+    }
+  }
   flush();
-  if (keys_.interactive()) return editLine();
-  std::string line = cleanLine(keys_.readScriptLine());
-  write(line);
-  put(U'\n');
+  std::string line;
+  if (keys_.interactive()) {
+    line = editLine();
+  } else {
+    line = cleanLine(keys_.readScriptLine());
+    write(line);
+    put(U'\n');
+  }
+  if (hook_) hook_->lineTaken(line);
   return line;
 }
 
 // The typed text starts where the cursor stood; it may wrap over several
-// rows, and the rows move up when the screen scrolls while it is typed. A
-// place in it is a cell offset from the start row's first column, laid out
-// as the grid lays characters: a wide character takes two cells and never
-// starts in the last column.
+// rows, and the rows move up when the screen scrolls while it is typed. The
+// editor says what changed; this shows it, the grid and the device alike.
 std::string Terminal::editLine() {
   const int startRow = grid_.row();
-  const int startColumn = grid_.column();
   const long startScrolls = grid_.scrolls();
-  std::u32string text;
-  size_t index = 0;
-  long drawnEnd = startColumn;  // the offset after the text as last drawn
+  LineEditor editor(grid_.column());
 
-  auto advance = [](long offset, char32_t c) {
-    const int width = characterWidth(c);
-    if (width == 2 && offset % kScreenColumns == kScreenColumns - 1) ++offset;
-    return offset + width;
-  };
-  // Where the text before the position ends.
-  auto offsetAfter = [&](size_t position) {
-    long offset = startColumn;
-    for (size_t k = 0; k < position; ++k) offset = advance(offset, text[k]);
-    return offset;
-  };
-  // Where the character at the position is drawn (the end of the text when
-  // the position is there).
-  auto offsetOf = [&](size_t position) {
-    const long offset = offsetAfter(position);
-    if (position < text.size() && characterWidth(text[position]) == 2 && offset % kScreenColumns == kScreenColumns - 1)
-      return offset + 1;
-    return offset;
-  };
   // The screen row of the offset; below 0 once it has scrolled off the top.
   auto rowOf = [&](long offset) { return startRow - (grid_.scrolls() - startScrolls) + offset / kScreenColumns; };
   auto placeAt = [&](long offset) {
@@ -280,78 +281,39 @@ std::string Terminal::editLine() {
                      static_cast<int>(offset % kScreenColumns));
     sendCursor();
   };
-  // Blanks are written cell by cell without moving on, so the last cell of
-  // the screen never scrolls the text.
-  auto blankCells = [&](long from, long to) {
-    for (long offset = from; offset < to; ++offset) {
-      if (rowOf(offset) < 0) continue;
-      placeAt(offset);
+  // Writes the text from the character to its end (what has scrolled off
+  // the top aside), blanks the cells it no longer covers (cell by cell
+  // without moving on, so the last cell of the screen never scrolls the
+  // text), and puts the cursor back.
+  auto showFrom = [&](const LineEditor::Change& change) {
+    const std::u32string& text = editor.text();
+    size_t from = change.from;
+    long offset = editor.offsetAfter(from);
+    while (from < text.size() && rowOf(offset) < 0) offset = LineEditor::advance(offset, text[from++]);
+    while (from > 0 && from < text.size() && LineEditor::joinsPrevious(text[from])) ++from;
+    placeAt(offset);
+    for (size_t k = from; k < text.size(); ++k) put(text[k]);
+    for (long blank = change.blankFrom; blank < change.blankTo; ++blank) {
+      if (rowOf(blank) < 0) continue;
+      placeAt(blank);
       grid_.setCell(grid_.row(), grid_.column(), U' ');
       pending_ += ' ';
     }
-  };
-  // Writes the text from the position to its end (what has scrolled off the
-  // top aside), blanks the cells it no longer covers, and puts the cursor
-  // back at the index.
-  auto redrawFrom = [&](size_t from) {
-    while (from > 0 && from < text.size() && joinsPrevious(text[from])) --from;
-    long offset = offsetAfter(from);
-    while (from < text.size() && rowOf(offset) < 0) offset = advance(offset, text[from++]);
-    while (from > 0 && from < text.size() && joinsPrevious(text[from])) ++from;
-    placeAt(offset);
-    for (size_t k = from; k < text.size(); ++k) put(text[k]);
-    const long end = offsetAfter(text.size());
-    blankCells(end, drawnEnd);
-    drawnEnd = end;
-    placeAt(offsetOf(index));
-  };
-  auto previousCharacter = [&](size_t position) {
-    while (position > 0 && joinsPrevious(text[--position])) {}
-    return position;
-  };
-  auto nextCharacter = [&](size_t position) {
-    while (++position < text.size() && joinsPrevious(text[position])) {}
-    return position;
+    placeAt(editor.cursorOffset());
   };
 
   for (;;) {
     flush();
-    const int key = keys_.readKey();
-    if (key == kKeyEnter || key == '\n') {
-      placeAt(offsetOf(text.size()));
-      put(U'\n');
-      return encodeUtf8(text);
-    }
-    if (typesCharacter(key)) {
-      const auto c = static_cast<char32_t>(key);
-      text.insert(text.begin() + static_cast<long>(index), c);
-      ++index;
-      if (index == text.size()) {
-        put(c);
-        drawnEnd = advance(drawnEnd, c);
-      } else {
-        redrawFrom(index - 1);
-      }
-    } else if ((key == kKeyBackspace || key == kKeyRubout) && index > 0) {
-      const size_t from = previousCharacter(index);
-      text.erase(from, index - from);
-      index = from;
-      redrawFrom(index);
-    } else if (key == kKeyDelete && index < text.size()) {
-      text.erase(index, nextCharacter(index) - index);
-      redrawFrom(index);
-    } else if (key == kKeyLeft && index > 0) {
-      placeAt(offsetOf(index = previousCharacter(index)));
-    } else if (key == kKeyRight && index < text.size()) {
-      placeAt(offsetOf(index = nextCharacter(index)));
-    } else if (key == kKeyHome) {
-      placeAt(offsetOf(index = 0));
-    } else if (key == kKeyEnd) {
-      placeAt(offsetOf(index = text.size()));
-    } else if (key == 21 && !text.empty()) {  // Ctrl-U: the whole line away
-      text.clear();
-      index = 0;
-      redrawFrom(0);
+    const LineEditor::Change change = editor.press(keys_.readKey());
+    switch (change.kind) {
+      case LineEditor::Change::Kind::kEnded:
+        placeAt(editor.endOffset());
+        put(U'\n');
+        return editor.line();
+      case LineEditor::Change::Kind::kAppended: put(editor.text().back()); break;
+      case LineEditor::Change::Kind::kRedrawn: showFrom(change); break;
+      case LineEditor::Change::Kind::kMoved: placeAt(editor.cursorOffset()); break;
+      case LineEditor::Change::Kind::kNothing: break;
     }
   }
 }

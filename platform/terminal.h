@@ -1,46 +1,14 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/keys.h"
 #include "platform/screen_grid.h"
 
 namespace platform {
-
-// Key codes returned by Terminal::readKey. A key that types a character is
-// that character's code (its byte value when input is a script); keys that
-// type nothing have codes above the Unicode range.
-enum Key : int {
-  kKeyBackspace = 8,
-  kKeyTab = 9,
-  kKeyEnter = 13,
-  kKeyEscape = 27,
-  kKeyRubout = 127,  // the Backspace key of most terminals
-  kKeyUp = 0x110000,
-  kKeyDown,
-  kKeyRight,
-  kKeyLeft,
-  kKeyHome,
-  kKeyEnd,
-  kKeyInsert,
-  kKeyDelete,
-  kKeyPageUp,
-  kKeyPageDown,
-  kKeyF1,
-  kKeyF2,
-  kKeyF3,
-  kKeyF4,
-  kKeyF5,
-  kKeyF6,
-  kKeyF7,
-  kKeyF8,
-  kKeyF9,
-  kKeyF10,
-  kKeyF11,
-  kKeyF12,
-  kKeyOther,  // an escape sequence this layer does not name, taken whole
-};
 
 // Where keys come from: the keyboard of a terminal, or a script.
 class KeySource {
@@ -68,7 +36,37 @@ class ScreenDevice {
   // Told just before the graphics screen is sent and just after it is left,
   // so that every way out of the program can leave it too.
   virtual void graphicsMode(bool /*shown*/) {}
+
+  // --- A device that draws the screen from cells ---------------------------
+  // (a console without escape sequences): it says so, and after every send
+  // it is given the text grid, cursor and all, to draw whole. The bytes still
+  // come first, for the graphics screen and for output that is not a screen.
+  virtual bool drawsCells() const { return false; }
+  virtual void present(const ScreenGrid& /*text*/) {}
+  // -------------------------------------------------------------------------
 };
+
+class Terminal;
+
+// --- Answers from a saved session, and the record of answers taken ---------
+// A terminal with a hook asks it before every wait for a key or a line
+// (keyWaiting aside, which takes nothing): the hook may give the answer
+// instead of the keys, and is told every answer taken from the keys.
+class AnswerHook {
+ public:
+  enum class Kind { Key, Line };
+  virtual ~AnswerHook() = default;
+  // The screen is up to date. A key or a line to take as if typed, or
+  // nothing; the hook may write a notice on the terminal first.
+  virtual std::optional<int> keyInstead(Terminal& terminal) = 0;
+  virtual std::optional<std::string> lineInstead(Terminal& terminal) = 0;
+  // An answer taken from the keys, after the last keyInstead or lineInstead.
+  virtual void keyTaken(int key) = 0;
+  virtual void lineTaken(const std::string& line) = 0;
+  // True while answers are still to come from the hook.
+  virtual bool answersWaiting() const = 0;
+};
+// ---------------------------------------------------------------------------
 
 // Colours of the graphics screen, by the PC's colour index: 0 black,
 // 1 blue, 2 green, 3 cyan, 4 red, 5 magenta, 6 dark yellow (brown), 7 light
@@ -107,6 +105,8 @@ class Terminal {
   std::string readLine();
   // True when a key is waiting or arrives within the time; it stays waiting.
   bool keyWaiting(int milliseconds);
+  // A person at a keyboard; false when the keys come from a script.
+  bool interactive() const { return keys_.interactive(); }
 
   // The graphics screen: the terminal's alternate screen, cleared, with the
   // cursor hidden. The text grid is kept meanwhile, unchanged.
@@ -120,6 +120,11 @@ class Terminal {
 
   // Sends what has been gathered.
   void flush();
+
+  // Answers given and recorded elsewhere (nullptr: none); see AnswerHook.
+  void setAnswerHook(AnswerHook* hook) { hook_ = hook; }
+  // How many times the screen has been cleared.
+  long clears() const { return clears_; }
   // Sends the whole grid again, e.g. after the window was resized; on the
   // graphics screen, what was drawn on it.
   void redraw();
@@ -156,6 +161,8 @@ class Terminal {
   std::string pending_;
   bool graphics_ = false;
   std::string graphicsDrawn_;  // since enterGraphics, for redraw
+  AnswerHook* hook_ = nullptr;
+  long clears_ = 0;
 };
 
 }  // namespace platform

@@ -53,7 +53,7 @@ TEST(BadInputPiped, TarvoTakesRefusesOrEndsAtEachPromptAndPrintsTheNamesAsTyped)
              "-1e308", "14.65",                    // a base below 0, asked again
              "Inf", std::string(100000, '9'), "3",  // a count of 0, a number too large
              "-1e308", "3000", "1e308", "0", "0.7",  // a pressure below 0 psia; 1e308 deg. F at the well head
-             "2500", "70", "1,000,000", "0.7",       // a comma ends the number: 1 mcf
+             "2500", "70", "1,000,000", "1000000", "0.7",  // typed with separators, asked again
              "2000", "70", "2000000", "0.7",
              "-1e308", "500",                        // a negative step, asked again
              "\"100\""}) +                           // no number: abandonment at 0 psig
@@ -64,7 +64,8 @@ TEST(BadInputPiped, TarvoTakesRefusesOrEndsAtEachPromptAndPrintsTheNamesAsTyped)
   EXPECT_EQ(run.errors, "");
   for (const char* reason : {"The pressure base must be 0 or more.", "The number of points must be from 2 to 36.",
                              "That number is too large.", "That is below 0 psia (gauge plus pressure base).",
-                             "A negative decrement never reaches abandonment."})
+                             "A negative decrement never reaches abandonment.",
+                             "Type the number without commas or other separators."})
     EXPECT_EQ(count(run.output, reason), 1u) << reason;
   EXPECT_FALSE(holdsUndefinedNumber(run.output));
   const std::string report = e2e::readFile(folder + "/report");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/e2e/tmux_session.h"
+#include "tests/e2e/walks.h"
 
 namespace {
 
@@ -29,66 +30,16 @@ void signalProgram(TmuxSession& session, const char* signal) {
   std::system(("pkill -" + std::string(signal) + " -P " + std::to_string(session.panePid())).c_str());
 }
 
-// The terminal as the shell had it: line modes and echo, the cursor shown,
-// lines wrapped, the whole window scrolling, the normal screen.
-void expectTerminalGivenBack(TmuxSession& session) {
-  const std::string stty = session.terminalModesAfterExit();
-  EXPECT_NE(stty.find(" icanon"), std::string::npos) << stty;
-  EXPECT_NE(stty.find(" echo "), std::string::npos) << stty;
-  EXPECT_EQ(stty.find("-icanon"), std::string::npos) << stty;
-  EXPECT_EQ(stty.find(" -echo "), std::string::npos) << stty;
-  EXPECT_EQ(session.paneFormat("cursor shown=#{cursor_flag} line wrap=#{wrap_flag} scroll region=#{scroll_region_upper}-"
-                               "#{scroll_region_lower} alternate screen=#{alternate_on}"),
-            "cursor shown=1 line wrap=1 scroll region=0-24 alternate screen=0");
-}
-
-// TARVO: three readings at the formation up to the decrement prompt.
-void typeTarvoWell(TmuxSession& tarvo) {
-  ASSERT_TRUE(tarvo.waitForText("Enter any key to continue")) << tarvo.screenText();
-  tarvo.type(" ");
-  ASSERT_TRUE(rowReads(tarvo, 0, blanks(32) + "TARVO ver. 2.0"));
-  tarvo.type(" ");
-  for (const char* line : {"Acme Gas Co", "Smith #1", "", "", ""}) typeLine(tarvo, line);
-  ASSERT_TRUE(rowReads(tarvo, 9, blanks(25) + "2-Tubing pressure"));
-  tarvo.type("1");
-  for (const char* line : {"5000", "200", "14.65", "3", "3000", "70", "0", "0.7", "2500", "70", "1000000", "0.7", "2000",
-                           "70", "2000000", "0.7"})
-    typeLine(tarvo, line);
-  ASSERT_TRUE(rowReads(tarvo, 8, "Enter P/Z projection decrements (psi)        :"));
-}
-
-// Up to the projection: a step of 0.001 psi makes a million rows.
-void startLongTarvoProjection(TmuxSession& tarvo) {
-  typeTarvoWell(tarvo);
-  typeLine(tarvo, "0.001");
-  typeLine(tarvo, "100");
-  ASSERT_TRUE(rowReads(tarvo, 16, "Enter any key to continue"));
-  tarvo.type("k");
-  ASSERT_TRUE(tarvo.waitForText("          Cum. mcf =")) << tarvo.screenText();
-}
-
 TEST(Faults, TermOrHangupDuringAMillionRowTarvoProjectionEndsWith128PlusTheSignalAndGivesTheTerminalBack) {
   for (const Ending& ending : kEndings) {
     SCOPED_TRACE(ending.signal);
     TmuxSession tarvo(kTarvo);
-    startLongTarvoProjection(tarvo);
+    ASSERT_TRUE(e2e::tarvoIntoMillionRowProjection(tarvo));
     signalProgram(tarvo, ending.signal);
     EXPECT_EQ(tarvo.waitForExit(), ending.status);
     EXPECT_FALSE(tarvo.waitForText("Stopped after 1000000 rows", std::chrono::milliseconds(0))) << "it had ended anyway";
-    expectTerminalGivenBack(tarvo);
+    e2e::expectTerminalGivenBack(tarvo);
   }
-}
-
-// BELKO: August 89, three months, to the main menu.
-void typeBelkoWell(TmuxSession& belko) {
-  ASSERT_TRUE(rowReads(belko, 12, "    Enter Any key"));
-  belko.type("a");
-  ASSERT_TRUE(rowReads(belko, 18, "    Enter Any key"));
-  belko.type("a");
-  for (const char* answer : {"ACME", "W1", "AUG", "89", "18.5", "0", "0.05", "1200", "0", "0.875", "1", "0.1", "3",
-                             "1000", "800", "640"})
-    typeLine(belko, answer);
-  ASSERT_TRUE(rowReads(belko, 16, "Select"));
 }
 
 // Some row of the table is on the screen: a month in zone 2.
@@ -104,7 +55,7 @@ TEST(Faults, TermOrHangupDuringAMillionMonthBelkoProjectionEndsWith128PlusTheSig
   for (const Ending& ending : kEndings) {
     SCOPED_TRACE(ending.signal);
     TmuxSession belko(kBelko);
-    typeBelkoWell(belko);
+    ASSERT_TRUE(e2e::belkoToMainMenu(belko));
     typeLine(belko, "2");
     ASSERT_TRUE(rowReads(belko, 12, "Number of projections"));
     typeLine(belko, "1000000");
@@ -112,7 +63,7 @@ TEST(Faults, TermOrHangupDuringAMillionMonthBelkoProjectionEndsWith128PlusTheSig
     signalProgram(belko, ending.signal);
     EXPECT_EQ(belko.waitForExit(), ending.status);
     EXPECT_FALSE(belko.waitForText("Is a print out desired", std::chrono::milliseconds(0))) << "it had ended anyway";
-    expectTerminalGivenBack(belko);
+    e2e::expectTerminalGivenBack(belko);
   }
 }
 
@@ -131,7 +82,7 @@ TEST(Faults, AFailingOrMissingPrinterCommandIsToldByTarvoAndTheNextPassIsAsked) 
   for (const FailingPrinter& printer : kFailingPrinters) {
     SCOPED_TRACE(printer.setting);
     TmuxSession tarvo("env TARVO_PRINTER=" + e2e::quoted(printer.setting) + " " + kTarvo);
-    typeTarvoWell(tarvo);
+    ASSERT_TRUE(e2e::tarvoToDecrementPrompt(tarvo));
     typeLine(tarvo, "500");
     typeLine(tarvo, "100");
     ASSERT_TRUE(rowReads(tarvo, 16, "Enter any key to continue"));
@@ -155,10 +106,7 @@ TEST(Faults, AFailingOrMissingPrinterCommandIsToldByBelkoAndTheParameterMenuFoll
   for (const FailingPrinter& printer : kFailingPrinters) {
     SCOPED_TRACE(printer.setting);
     TmuxSession belko("env BELKO_PRINTER=" + e2e::quoted(printer.setting) + " " + kBelko);
-    typeBelkoWell(belko);
-    typeLine(belko, "1");
-    typeLine(belko, "3");
-    ASSERT_TRUE(rowReads(belko, 22, "Is a print out desired (Y/N)"));
+    ASSERT_TRUE(e2e::belkoToPrintQuestion(belko));
     typeLine(belko, "y");
     ASSERT_TRUE(belko.waitForText("Nothing was printed. Press any key to continue.")) << belko.screenText();
     EXPECT_TRUE(belko.waitForText(printer.reason)) << belko.screenText();

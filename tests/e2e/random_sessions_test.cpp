@@ -112,6 +112,10 @@ std::string problems(const Outcome& o, const Script& script, const std::string& 
 }
 
 void runRandomSessions(const std::string& program, const std::string& name, const std::function<Script(Randomness&)>& make) {
+  // Reports go to a printer that takes them: one that cannot ends a scripted
+  // run at its notice with status 3, and the spooler may not be there.
+  setenv("TARVO_PRINTER", "/dev/null", 1);
+  setenv("BELKO_PRINTER", "/dev/null", 1);
   char folder[] = "/tmp/random-sessions-XXXXXX";
   ASSERT_NE(mkdtemp(folder), nullptr);
   Randomness r(kSeed);

@@ -38,9 +38,14 @@ std::vector<std::string> lines(const std::string& text) {
 }
 
 // Every session this process started, for the check after its last test.
+struct StartedSession {
+  std::string folder;
+  int server;
+  std::string serverStart;  // its start time: the pid alone may be reused
+};
 struct Started {
   std::mutex lock;
-  std::vector<std::pair<std::string, int>> foldersAndServers;
+  std::vector<StartedSession> sessions;
 };
 Started& started() {
   static Started all;
@@ -52,15 +57,30 @@ bool exists(const std::string& path) {
   return ::lstat(path.c_str(), &status) == 0;
 }
 
+// When the process started (clock ticks after boot), or "" when there is
+// no such process.
+std::string processStart(int pid) {
+  const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+  const size_t name = stat.rfind(')');
+  if (name == std::string::npos) return {};
+  std::istringstream fields(stat.substr(name + 1));
+  std::string field;
+  for (int k = 3; k <= 22 && fields >> field; ++k) {}  // state is field 3, start time 22
+  return field;
+}
+
 // Fails the test program when a session left its server running or its
 // folder (with the socket in it) behind.
 class NothingLeftBehind : public ::testing::Environment {
  public:
   void TearDown() override {
     std::lock_guard<std::mutex> hold(started().lock);
-    for (const auto& [folder, server] : started().foldersAndServers) {
-      EXPECT_FALSE(exists(folder)) << "a tmux session left its folder " << folder;
-      EXPECT_FALSE(processAlive(server)) << "a tmux server is still running: pid " << server;
+    for (const StartedSession& session : started().sessions) {
+      EXPECT_FALSE(exists(session.folder)) << "a tmux session left its folder " << session.folder;
+      // Another process may have been given the server's pid since it ended,
+      // on a busy machine within seconds: it counts only with the same start.
+      EXPECT_FALSE(processAlive(session.server) && processStart(session.server) == session.serverStart)
+          << "a tmux server is still running: pid " << session.server;
     }
   }
 };
@@ -107,8 +127,9 @@ TmuxSession::TmuxSession(const std::string& command, int columns, int rows) {
   tmux("new-session -d -s main -x " + std::to_string(columns) + " -y " + std::to_string(rows) + " " +
        quoted("sh -c " + quoted(wrapped)));
   serverPid_ = std::atoi(tmux("display-message -p '#{pid}'").c_str());
+  const std::string serverStart = processStart(serverPid_);
   std::lock_guard<std::mutex> hold(started().lock);
-  started().foldersAndServers.emplace_back(folder_, serverPid_);
+  started().sessions.push_back({folder_, serverPid_, serverStart});
 }
 
 // tmux leaves its socket file when its server ends: the folder goes with it.
@@ -117,7 +138,12 @@ TmuxSession::~TmuxSession() {
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   while (processAlive(serverPid_) && std::chrono::steady_clock::now() < end)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  if (processAlive(serverPid_)) ::kill(serverPid_, SIGKILL);
+  if (processAlive(serverPid_)) {
+    ::kill(serverPid_, SIGKILL);
+    const auto killed = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (processAlive(serverPid_) && std::chrono::steady_clock::now() < killed)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   std::system(("rm -rf " + e2e::quoted(folder_)).c_str());
 }
 

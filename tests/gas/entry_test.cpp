@@ -83,6 +83,37 @@ TEST(TarvoEntry, AHeaderTextCutAtSixtyOneCharactersKeepsTheMarksOfTheLast) {
   EXPECT_EQ(study.header.wellName, std::string(60, 'x') + accented);
 }
 
+// 日 and ｱ-like characters take two columns: a header holds as many
+// columns as 61 ASCII characters, and a wide character that would pass the
+// last of them is left out whole, with what follows it.
+TEST(TarvoEntry, AHeaderTextKeepsSixtyOneColumnsAndNeverHalfAWideCharacter) {
+  const std::string wide = "\u65e5";  // 日
+  const std::string mark = "\u0301";  // a combining acute
+  auto times = [](const std::string& text, int count) {
+    std::string out;
+    for (int k = 0; k < count; ++k) out += text;
+    return out;
+  };
+  struct Case {
+    std::string typed, kept;
+  };
+  const Case cases[] = {
+      {times(wide, 61), times(wide, 30)},                                    // 60 columns; the 31st would need 62
+      {std::string(60, 'x') + wide, std::string(60, 'x')},                   // the wide one would take 61 and 62
+      {std::string(59, 'x') + wide + "yz", std::string(59, 'x') + wide},     // 61 columns exactly
+      {std::string(59, 'x') + wide + mark + "yz", std::string(59, 'x') + wide + mark},  // its mark stays
+      {times(wide, 30) + "a" + wide, times(wide, 30) + "a"},
+      {std::string("A") + times(wide, 30) + "bc", std::string("A") + times(wide, 30)},
+  };
+  for (const Case& c : cases) {
+    ConsoleOnScreen screen(c.typed + "\n\n\n\n\n");
+    GasWellStudy study;
+    ASSERT_TRUE(readWellHeader(screen.console, study));
+    EXPECT_EQ(study.header.operatorName, c.kept) << "typed " << c.typed;
+    EXPECT_LE(platform::displayWidth(study.header.operatorName), 61) << "typed " << c.typed;
+  }
+}
+
 TEST(TarvoEntry, EmptyOperatorNameClearsTheScreenAndEndsTheHeader) {
   ConsoleOnScreen screen("\n");
   GasWellStudy study;

@@ -47,34 +47,6 @@ bool lineNear(const DrawnChart& drawn, int dotColumn, int dotRow) {
   return false;
 }
 
-TEST(Plot, WhatTheDisplayCanShow) {
-  struct Case {
-    bool terminal;
-    const char* term;
-    const char* noColour;
-    bool utf8;
-    Display expected;
-  };
-  const Case cases[] = {
-      {true, "xterm-256color", nullptr, true, {true, true, true}},
-      {true, "tmux-256color", "", false, {true, false, true}},
-      {true, "xterm-256color", "1", true, {true, true, false}},  // NO_COLOR
-      {true, "vt100", nullptr, true, {true, true, false}},       // no colours
-      {true, "xterm-mono", nullptr, true, {true, true, false}},
-      {true, "dumb", nullptr, true, {false, true, false}},
-      {true, "", nullptr, true, {false, true, false}},
-      {true, nullptr, nullptr, true, {false, true, false}},
-      {false, "xterm", nullptr, true, {false, true, false}},  // output not a terminal
-  };
-  for (const Case& c : cases) {
-    const Display display = displayFor(c.terminal, c.term, c.noColour, c.utf8);
-    const std::string what = std::string("TERM ") + (c.term ? c.term : "(unset)");
-    EXPECT_EQ(display.graphics, c.expected.graphics) << what;
-    EXPECT_EQ(display.unicode, c.expected.unicode) << what;
-    EXPECT_EQ(display.colour, c.expected.colour) << what;
-  }
-}
-
 int firstAcceptedMode(const Display& display) {
   int mode = kHighestMode;
   while (!modeShown(display, mode)) --mode;
@@ -110,6 +82,52 @@ TEST(Plot, AxesScaleToRoundTicksAroundTheData) {
     EXPECT_DOUBLE_EQ(axis.step, c.step) << c.smallest << " to " << c.largest;
     EXPECT_EQ(axis.labelDivisor, c.divisor) << c.smallest << " to " << c.largest;
   }
+}
+
+TEST(Plot, TheTickStepIsTheNextRoundStepAtOrAboveTheRoughOne) {
+  // Eight ticks split the range into seven rough steps, each taken up to
+  // 1, 2, 5 or 10 times its power of ten; a rough step on a round one keeps it.
+  struct Case {
+    double largest;  // from 0
+    double step;
+  };
+  const Case cases[] = {
+      {7, 1},        {7.07, 2},       // rough 1 and 1.01
+      {14, 2},       {14.07, 5},      // rough 2 and 2.01
+      {35, 5},       {35.07, 10},     // rough 5 and 5.01
+      {69.93, 10},   {70, 10},        // rough 9.99 and 10
+      {1400, 200},   {1400.7, 500},   // rough 200 and 200.1
+      {3500000, 500000}, {3500007, 1000000},
+  };
+  for (const Case& c : cases) {
+    EXPECT_DOUBLE_EQ(scaleAxis(0, c.largest, 8).step, c.step) << "0 to " << c.largest;
+  }
+}
+
+TEST(Plot, LabelsGoToThousandsFromAnAxisEndOfTenThousand) {
+  struct Case {
+    double smallest, largest;
+    double end;  // the axis end farthest from 0
+    double divisor;
+  };
+  const Case cases[] = {
+      {9992, 9999, 9999, 1},       {9993, 10000, 10000, 1000},
+      {-9999, -9992, -9999, 1},    {-10000, -9993, -10000, 1000},
+      {0, 7000, 7000, 1},          {0, 10000, 10000, 1000},
+  };
+  for (const Case& c : cases) {
+    const Axis axis = scaleAxis(c.smallest, c.largest, 8);
+    const std::string what = std::to_string(c.smallest) + " to " + std::to_string(c.largest);
+    EXPECT_DOUBLE_EQ(std::fabs(axis.low) > std::fabs(axis.high) ? axis.low : axis.high, c.end) << what;
+    EXPECT_EQ(axis.labelDivisor, c.divisor) << what;
+  }
+  // The axis title says so.
+  const DrawnChart thousands = laid({0, 10000}, {9993, 10000});
+  EXPECT_EQ(thousands.picture.rowText(3), "Y TITLE (thousands)");
+  EXPECT_NE(thousands.picture.rowText(24).find("X TITLE (thousands)"), std::string::npos);
+  const DrawnChart plain = laid({0, 7000}, {9992, 9999});
+  EXPECT_EQ(plain.picture.rowText(3), "Y TITLE");
+  EXPECT_EQ(plain.picture.rowText(24).find("(thousands)"), std::string::npos);
 }
 
 TEST(Plot, EqualValuesGetARangeAroundThem) {

@@ -4,7 +4,10 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <algorithm>
 #include <memory>
+
+#include "platform/display_width.h"
 
 #include "tests/gas/fixtures.h"
 
@@ -275,6 +278,37 @@ TEST(TarvoReport, TwoPassesPrintTwoReportsThatFollowPageByPage) {
   EXPECT_NE(printer.jobs[0].find("P/Z= 1902"), std::string::npos);
   EXPECT_NE(printer.jobs[1].find("P/Z= 1702"), std::string::npos);
   EXPECT_NE(printer.jobs[1].find("Cumulative mcf at  215 psia"), std::string::npos);
+}
+
+// The widest line of each report by the columns it takes on paper.
+int widestLine(const std::string& report) {
+  int widest = 0;
+  std::size_t start = 0;
+  for (std::size_t end; (end = report.find('\n', start)) != std::string::npos; start = end + 1) {
+    widest = std::max(widest, platform::displayWidth(report.substr(start, end - start)));
+  }
+  return widest;
+}
+
+TEST(TarvoReport, AHeaderOfWideCharactersMakesNoLineWiderThanOneOfSixtyOneAsciiCharacters) {
+  std::string wide;
+  for (int k = 0; k < 61; ++k) wide += "\u65e5";
+  const std::string ascii(61, 'A');
+  auto reportOf = [](const std::string& operatorName) {
+    RecordingPrinter printer;
+    ScriptedConsole console{typed(kPastStartScreens + operatorName + "\n" + kFormationWell.substr(
+                                      kPastStartScreens.size() + std::string("ACME GAS\n").size()) +
+                                  "500\n100\n" + "kkny" + "0\n")};
+    EXPECT_EQ(runSession(console, printer), 0);
+    return printer.jobs.empty() ? std::string() : printer.jobs.front();
+  };
+  const std::string asciiReport = reportOf(ascii), wideReport = reportOf(wide);
+  ASSERT_NE(asciiReport.find("          " + ascii + "\n"), std::string::npos) << asciiReport;
+  EXPECT_EQ(widestLine(asciiReport), 71) << "10 blanks and the 61 characters";
+  std::string kept;
+  for (int k = 0; k < 30; ++k) kept += "\u65e5";
+  EXPECT_NE(wideReport.find("          " + kept + "\n"), std::string::npos) << wideReport;
+  EXPECT_LE(widestLine(wideReport), widestLine(asciiReport)) << wideReport;
 }
 
 TEST(TarvoReport, AReportThatCannotBePrintedIsToldAndTheNextPassFollows) {

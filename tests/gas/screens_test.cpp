@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "gas/figures.h"
 #include "gas/pressure.h"
 #include "tests/gas/fixtures.h"
 

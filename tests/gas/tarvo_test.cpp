@@ -221,6 +221,33 @@ TEST(TarvoSession, ZeroDecrementEndsWithZeroOnAClearedScreen) {
   EXPECT_EQ(console.keys.remaining(), 0u);
 }
 
+// "1,000,000" would read as 1 mcf and "0,5" as a zero step that ends the
+// program: each is refused with its reason and the same prompt follows.
+TEST(TarvoSession, ANumberTypedWithSeparatorsIsRefusedAndTheSamePromptAskedAgain) {
+  const std::string kReason = "Type the number without commas or other separators.";
+  const std::string kSeparatedWell = kPastStartScreens + kHeader + "1" + "5000\n200\n14.65\n3\n" +
+                                     "3000\n60\n0\n0,7\n0.7\n" + "2500\n60\n1,000,000\n1000000\n0.7\n" +
+                                     "2000\n60\n2500000\n0.7\n";
+  const std::pair<std::string, std::string> refused[] = {
+      {"0,7", "Enter specific gravity of gas at point No. 1 :"},
+      {"1,000,000", "Enter production (mcf) at point No. 2        :"}};
+  for (const auto& [typedText, prompt] : refused) {
+    const auto screen = sessionUpTo(kSeparatedWell.substr(0, kSeparatedWell.find(typedText) + typedText.size() + 1));
+    const int bottom = screen->terminal.row();
+    expectRows(*screen, bottom - 2, {prompt + typedText, kReason, prompt});
+  }
+  // The same table as the well typed without separators.
+  const auto table = sessionUpTo(kSeparatedWell + "500\n100\n");
+  expectRows(*table, 11,
+             {tableRow("3000", "0.860", "3504", "0"), tableRow("2500", "0.850", "2960", "1000000"),
+              tableRow("2000", "0.839", "2402", "2500000")});
+
+  ScriptedConsole step{typed(kFormationWell + "0,5\n")};
+  EXPECT_EQ(runSession(step), gas_testing::kScriptRanOut) << "a step of 0,5 does not end the program";
+  expectRows(step, 6, {"Enter a zero to exit", "", "Enter P/Z projection decrements (psi)        :0,5", kReason,
+                       "Enter P/Z projection decrements (psi)        :"});
+}
+
 TEST(TarvoSession, AMistypedFormationTemperatureIsCorrectedAtTheFirstPointAndNothingElseIsLost) {
   // 1500 F for 200: Tpr 1960 / 390.85408 = 5.0147 at the formation.
   const std::string mistyped = kPastStartScreens + kHeader + "1" + "5000\n1500\n14.65\n3\n" + "3000\n60\n0\n0.7\n";

@@ -31,6 +31,24 @@ TEST(TarvoTrend, ThreeWorkedPointsGiveTheWorkedLine) {
   EXPECT_NEAR(study.trend.intercept, 3000, 1e-9);
 }
 
+// Worked by hand: means 1e6 mcf and 2503.333 psia; deviations -1e6, 0, 1e6
+// and 496.667, 6.667, -503.333; sums of squares 2e12 and 500066.667, of
+// products -1e9. r squared = 1e18 / (2e12 x 500066.667) = 0.9998667.
+TEST(TarvoTrend, TheLineGivesTheGasInPlaceAtPzZeroAndItsRSquared) {
+  const std::vector<double> cumulative = {0, 1000000, 2000000};
+  const PzTrendLine offLine = fitLine(cumulative, std::vector<double>{3000, 2510, 2000});
+  EXPECT_NEAR(offLine.slope, -0.0005, 1e-15);
+  EXPECT_NEAR(offLine.intercept, 3003.333333, 1e-6);
+  EXPECT_NEAR(offLine.gasInPlaceMcf, 6006666.67, 0.01);  // 3003.333 / 0.0005
+  EXPECT_NEAR(offLine.rSquared, 1e6 / 1000133.333333, 1e-9);
+  const PzTrendLine onLine = fitLine(cumulative, std::vector<double>{3000, 2500, 2000});
+  EXPECT_NEAR(onLine.gasInPlaceMcf, 6000000, 1e-6);
+  EXPECT_NEAR(onLine.rSquared, 1, 1e-15);
+  // Points far from 0 keep their digits: the deviations, not the raw sums.
+  const PzTrendLine farOut = fitLine(std::vector<double>{1e9, 1e9 + 1e6, 1e9 + 2e6}, std::vector<double>{3000, 2510, 2000});
+  EXPECT_NEAR(farOut.rSquared, offLine.rSquared, 1e-9);
+}
+
 TEST(TarvoTrend, PointsThatGiveNoLine) {
   struct Case {
     std::vector<double> cumulative, pz;

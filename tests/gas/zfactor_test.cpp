@@ -54,6 +54,50 @@ TEST(TarvoZFactor, EachBoundUsesTheRangeItClosesOrOpens) {
   }
 }
 
+// One reading inside each of the twelve rectangles of Gopal's straight
+// lines, Z = Ppr (A Tpr + B) + C Tpr + D, worked by hand from the published
+// A, B, C and D of that rectangle: a wrong digit in any coefficient moves Z
+// by at least 1e-5 x 0.7.
+struct RectangleCase {
+  const char* rectangle;
+  double ppr, tpr;
+  double z;  // worked by hand
+};
+
+TEST(TarvoZFactor, EveryRectangleGivesTheZWorkedByHandFromItsPublishedLine) {
+  const RectangleCase cases[] = {
+      // 0.7 (1.6643 x 1.1 - 2.2114) - 0.3647 x 1.1 + 1.4385 = 0.7 x -0.38067 - 0.40117 + 1.4385
+      {"Ppr 0.2-1.2, Tpr 1.05-1.2", 0.7, 1.1, 0.770861},
+      // 0.7 (0.5222 x 1.3 - 0.8511) - 0.0364 x 1.3 + 1.049 = 0.7 x -0.17224 - 0.04732 + 1.049
+      {"Ppr 0.2-1.2, Tpr 1.2-1.4", 0.7, 1.3, 0.881112},
+      // 0.7 (0.1391 x 1.7 - 0.2988) + 0.0007 x 1.7 + 0.9969 = 0.7 x -0.06233 + 0.00119 + 0.9969
+      {"Ppr 0.2-1.2, Tpr 1.4-2.0", 0.7, 1.7, 0.954459},
+      // 0.7 (0.0295 x 2.5 - 0.0825) + 0.0009 x 2.5 + 0.9967 = 0.7 x -0.00875 + 0.00225 + 0.9967
+      {"Ppr 0.2-1.2, Tpr 2.0-3.0", 0.7, 2.5, 0.992825},
+      // 2 (-1.357 x 1.1 + 1.4942) + 4.6315 x 1.1 - 4.7009 = 2 x 0.0015 + 5.09465 - 4.7009
+      {"Ppr 1.2-2.8, Tpr 1.05-1.2", 2.0, 1.1, 0.39675},
+      // 2 (0.1717 x 1.3 - 0.3232) + 0.5869 x 1.3 + 0.1229 = 2 x -0.09999 + 0.76297 + 0.1229
+      {"Ppr 1.2-2.8, Tpr 1.2-1.4", 2.0, 1.3, 0.68589},
+      // 2 (0.0984 x 1.7 - 0.2053) + 0.0621 x 1.7 + 0.858 = 2 x -0.03802 + 0.10557 + 0.858
+      {"Ppr 1.2-2.8, Tpr 1.4-2.0", 2.0, 1.7, 0.88753},
+      // 2 (0.0211 x 2.5 - 0.0527) + 0.0127 x 2.5 + 0.9549 = 2 x 0.00005 + 0.03175 + 0.9549
+      {"Ppr 1.2-2.8, Tpr 2.0-3.0", 2.0, 2.5, 0.98675},
+      // 4 (-0.3278 x 1.1 + 0.4752) + 1.8223 x 1.1 - 1.9036 = 4 x 0.11462 + 2.00453 - 1.9036
+      {"Ppr 2.8-5.4, Tpr 1.05-1.2", 4.0, 1.1, 0.55941},
+      // 4 (-0.2521 x 1.3 + 0.3871) + 1.6087 x 1.3 - 1.6635 = 4 x 0.05937 + 2.09131 - 1.6635
+      {"Ppr 2.8-5.4, Tpr 1.2-1.4", 4.0, 1.3, 0.66529},
+      // 4 (-0.0284 x 1.7 + 0.0625) + 0.4714 x 1.7 - 0.0011 = 4 x 0.01422 + 0.80138 - 0.0011
+      {"Ppr 2.8-5.4, Tpr 1.4-2.0", 4.0, 1.7, 0.85716},
+      // 4 (0.0041 x 2.5 + 0.00391) + 0.0607 x 2.5 + 0.7927 = 4 x 0.01416 + 0.15175 + 0.7927
+      {"Ppr 2.8-5.4, Tpr 2.0-3.0", 4.0, 2.5, 1.00109},
+  };
+  for (const RectangleCase& c : cases) {
+    const auto z = gopalZ(c.ppr, c.tpr);
+    ASSERT_TRUE(z.has_value()) << c.rectangle;
+    EXPECT_NEAR(*z, c.z, 1e-12) << c.rectangle << ": Ppr " << c.ppr << ", Tpr " << c.tpr;
+  }
+}
+
 TEST(TarvoZFactor, HighPressureEquationHasNoUpperLimit) {
   const double tpr = 1.5;
   const double expected = 20 * std::pow(3.66 * 1.5 + 0.711, -1.4667) - 1.637 / (0.319 * 1.5 + 0.522) + 2.071;

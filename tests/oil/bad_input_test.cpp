@@ -14,6 +14,8 @@
 
 namespace {
 
+using namespace belko;
+
 using namespace testing_support;
 using Kind = AnsweringKeys::Kind;
 using Rule = AnsweringKeys::Rule;

@@ -4,10 +4,12 @@
 #include <vector>
 
 #include "oil/dialogue.h"
-#include "oil/text.h"
+#include "oil/typed_input.h"
 #include "tests/support/scripted_terminal.h"
 
 namespace belko_testing {
+
+using namespace belko;
 
 // The economic answers of a typical well, from the month to the interest
 // rate: December 99, $18.50 a barrel rising 6 % a year, 5 % severance tax,
@@ -36,7 +38,7 @@ inline DialogueState runStates(DialogueState from, DialogueState until, Console&
 // The whole dialogue with a printer that keeps its reports.
 inline int runBelko(testing_support::ScriptedConsole& console) {
   testing_support::RecordingPrinter printer;
-  return ::runBelko(console.terminal, printer);
+  return belko::runBelko(console.terminal, printer);
 }
 
 // A whole run from the title screen on a scripted keyboard, to its end or
@@ -45,7 +47,7 @@ struct BelkoRun {
   explicit BelkoRun(const std::string& keys, bool printerRefuses = false) : console(testing_support::typed(keys)) {
     printer.refuse = printerRefuses;
     try {
-      ended = ::runBelko(console.terminal, printer) == 0;
+      ended = belko::runBelko(console.terminal, printer) == 0;
     } catch (const testing_support::InputEnded&) {
     }
   }

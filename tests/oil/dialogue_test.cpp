@@ -1,4 +1,6 @@
 #include "oil/dialogue.h"
+#include "oil/fit.h"
+#include "oil/menu.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +9,8 @@
 #include "tests/oil/dialogue_driver.h"
 
 namespace {
+
+using namespace belko;
 
 using belko_testing::expectScreen;
 using belko_testing::kEconomics;

@@ -1,4 +1,6 @@
 #include "oil/entry.h"
+#include "oil/calendar.h"
+#include "oil/fit.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +10,8 @@
 #include "tests/oil/dialogue_driver.h"
 
 namespace {
+
+using namespace belko;
 
 using belko_testing::expectScreen;
 using belko_testing::kEconomics;
@@ -160,37 +164,44 @@ TEST(EconomicEntry, ChangesAndRatesThatMakeADivisorZeroOrNegativeAreAskedAgain) 
   }
 }
 
-TEST(DataPointPass, PromptsStartOnTheTopLineAndFollowDownTheScreen) {
-  ScriptedConsole console{typed("100\nx\n50\n")};
-  Console belko(console.terminal);
-  ProductionHistory history;
-  history.pointCount = 3;
-  DeclineFit fit;
-  EXPECT_THROW(runDataPointPass(belko, history, fit), InputEnded);
-  expectScreen(console, {
-                            {0, "Enter data point  1 ? 100"},
-                            {1, "Enter data point  2 ? x"},
-                            {2, "Redo from start"},
-                            {3, "? 50"},
-                            {4, "Enter data point  3 ?"},
-                        });
-}
-
-TEST(DataPointPass, ANegativeFigureIsRefusedAndAddsNothing) {
-  ScriptedConsole console{typed("100\n-5\n50\n")};
-  Console belko(console.terminal);
-  ProductionHistory history;
-  history.pointCount = 2;
-  DeclineFit fit;
-  EXPECT_EQ(runDataPointPass(belko, history, fit), DialogueState::CurveFitting);
-  solveFit(fit, history.pointCount);
-  expectSameFit(fitOf({100, 50}), fit);
-  expectScreen(console, {
-                            {0, "Enter data point  1 ? 100"},
-                            {1, "Enter data point  2 ? -5"},
-                            {2, "A production figure cannot be negative"},
-                            {3, "? 50"},
-                        });
+// The prompts start on the top line and follow down the screen; a refused
+// figure gets its reason and the mark alone again, and adds nothing to the
+// fit.
+TEST(DataPointPass, PromptsFollowDownTheScreenAndARefusedFigureIsAskedAgain) {
+  struct Case {
+    const char* keys;
+    float pointCount;
+    bool completes;  // otherwise the pass waits at the last prompt
+    std::vector<std::string> rows;  // from the top; the rest are empty
+  };
+  const Case cases[] = {
+      {"100\nx\n50\n", 3, false,
+       {"Enter data point  1 ? 100", "Enter data point  2 ? x", "Redo from start", "? 50", "Enter data point  3 ?"}},
+      {"100\n-5\n50\n", 2, true,
+       {"Enter data point  1 ? 100", "Enter data point  2 ? -5", "A production figure cannot be negative", "? 50"}},
+      {"100\n-0.5\n50\n", 2, true,
+       {"Enter data point  1 ? 100", "Enter data point  2 ? -0.5", "A production figure cannot be negative", "? 50"}},
+      {"100\n1e39\n50\n", 2, true,
+       {"Enter data point  1 ? 100", "Enter data point  2 ? 1e39", "Redo from start", "? 50"}},
+  };
+  for (const Case& c : cases) {
+    ScriptedConsole console{typed(c.keys)};
+    Console belko(console.terminal);
+    ProductionHistory history;
+    history.pointCount = c.pointCount;
+    DeclineFit fit;
+    if (c.completes) {
+      EXPECT_EQ(runDataPointPass(belko, history, fit), DialogueState::CurveFitting) << c.keys;
+      solveFit(fit, history.pointCount);
+      expectSameFit(fitOf({100, 50}), fit);
+    } else {
+      EXPECT_THROW(runDataPointPass(belko, history, fit), InputEnded) << c.keys;
+    }
+    for (int r = 0; r < platform::kScreenRows; ++r) {
+      const std::string expected = r < static_cast<int>(c.rows.size()) ? c.rows[static_cast<size_t>(r)] : "";
+      EXPECT_EQ(console.row(r), expected) << c.keys << " row " << r << " of\n" << console.screen();
+    }
+  }
 }
 
 TEST(DataPointPass, TwentyFivePointsScrollUpTheScreen) {
@@ -220,8 +231,10 @@ TEST(DataPointPass, TheCalendarEndsOnTheMonthAfterTheLastPoint) {
   const CalendarCase cases[] = {
       {"mar", 89, 12, 0, 2, 90},
       {"DEC", 99, 2, 0, 1, 100},   // December 99, January 100: the year counts on past 99
-      {"Jan", 90, 2, 0, 2, 90},    // no match: January on the first pass
-      {"Jan", 90, 2, 5, 7, 90},    // no match: the month the cursor was left at
+      {"Janu", 90, 2, 0, 2, 90},   // no match: January on the first pass
+      {"Janu", 90, 2, 5, 7, 90},   // no match: the month the cursor was left at
+      {"Jan", 90, 2, 5, 2, 90},    // a month in any case sets the cursor
+      {"March", 89, 12, 0, 2, 90},
       {"dec", 1990, 14, 0, 1, 1992},
       {"jun", 90, 7, 0, 0, 91},
   };
@@ -245,13 +258,23 @@ TEST(DataPointPass, TheCalendarEndsOnTheMonthAfterTheLastPoint) {
   }
 }
 
-TEST(MonthNames, UpperAndLowerCaseAbbreviationsSetTheMonth) {
+// A month is its abbreviation or its full English name, in any letter case.
+TEST(MonthNames, AbbreviationsAndFullNamesInAnyCaseSetTheMonth) {
   const char* upper[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
   const char* lower[] = {"jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct", "nov", "dec"};
+  const char* capital[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  const char* mixed[] = {"jAN", "fEb", "MaR", "aPr", "mAY", "JuN", "jUl", "AuG", "sEP", "OcT", "nOv", "DeC"};
+  const char* full[] = {"January", "February", "March", "April", "May", "June",
+                        "July", "August", "September", "October", "November", "December"};
+  const char* fullUpper[] = {"JANUARY", "FEBRUARY", "MARCH", "APRIL", "MAY", "JUNE",
+                             "JULY", "AUGUST", "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
+  const char* fullOther[] = {"january", "february", "march", "april", "may", "june",
+                             "july", "august", "september", "october", "november", "deCEMber"};
   for (int month = 0; month < 12; ++month) {
-    for (const char* text : {upper[month], lower[month]}) {
+    for (const char* text : {upper[month], lower[month], capital[month], mixed[month], full[month],
+                             fullUpper[month], fullOther[month]}) {
       ProductionHistory history;
-      history.monthIndex = 7;
+      history.monthIndex = month == 7 ? 3 : 7;
       parseMonthName(text, history);
       EXPECT_EQ(history.monthIndex, static_cast<float>(month)) << text;
     }
@@ -259,13 +282,38 @@ TEST(MonthNames, UpperAndLowerCaseAbbreviationsSetTheMonth) {
 }
 
 TEST(MonthNames, AnyOtherTextLeavesTheMonthUnchanged) {
-  const char* texts[] = {"Jan", "jAN", "January", " JAN", "JAN ", "", "1", "13", "JA", "JANU", "sept"};
+  const char* texts[] = {" JAN", "JAN ", " march", "", "1", "13", "JA", "JANU", "sept", "Sept", "Marc", "Jan.",
+                         "Marchh", "Ja n", "Janaury", "M\u00e4r", "\u00c4ugust", "March 89"};
   for (const char* text : texts) {
     ProductionHistory history;
     history.monthIndex = 5;
     parseMonthName(text, history);
     EXPECT_EQ(history.monthIndex, 5.0f) << "\"" << text << "\"";
   }
+}
+
+// The same well typed with "Mar", "MAR" and "march": the same table, dates
+// and all, on the screen and on paper.
+TEST(MonthNames, EveryFormOfAMonthGivesTheSameProjectionDates) {
+  std::vector<std::string> screens;
+  std::vector<std::string> reports;
+  for (const char* month : {"MAR", "Mar", "march"}) {
+    const std::string well =
+        "kkACME\nW1\n" + std::string(month) + "\n89\n18.5\n0.06\n0.05\n1200\n0.03\n0.875\n1\n0.1\n3\n1000\n800\n640\n";
+    belko_testing::BelkoRun run(well + "1\n3\n");
+    EXPECT_EQ(run.console.row(3).substr(0, 20), "              Jun 89") << month << "\n" << run.console.screen();
+    EXPECT_EQ(run.console.row(4).substr(0, 20), "              Jul 89") << month << "\n" << run.console.screen();
+    EXPECT_EQ(run.console.row(5).substr(0, 20), "              Aug 89") << month << "\n" << run.console.screen();
+    screens.push_back(run.console.screen());
+    belko_testing::BelkoRun printed(well + "1\n3\ny\n");
+    ASSERT_EQ(printed.printer.jobs.size(), 1u) << month;
+    reports.push_back(printed.printer.jobs[0]);
+  }
+  EXPECT_EQ(screens[1], screens[0]);
+  EXPECT_EQ(screens[2], screens[0]);
+  EXPECT_EQ(reports[1], reports[0]);
+  EXPECT_EQ(reports[2], reports[0]);
+  EXPECT_NE(reports[0].find("              Jun 89 "), std::string::npos) << reports[0];
 }
 
 TEST(ZeroEntry, TheNoticeShowsItsLinesAndWaitsForAKey) {

@@ -7,6 +7,8 @@
 
 namespace {
 
+using namespace belko;
+
 DeclineFit fitOf(const std::vector<float>& figures) {
   DeclineFit fit;
   resetSums(fit);
@@ -85,6 +87,36 @@ TEST(DeclineFit, SumsAndCoefficientsAreRoundedToSingleWhereStored) {
   EXPECT_EQ(fit.exponentialRate, -0x1.36f33p-4f);
   EXPECT_EQ(fit.hyperbolicLnA, 0x1.c2900cp+2f);
   EXPECT_EQ(fit.exponentialLnA, 0x1.bcd102p+2f);
+}
+
+// One point, its logarithms and the sums they make, worked out by hand: each
+// logarithm is rounded to a single first, and the squares and products are
+// formed from those singles. The unrounded logarithms give other last bits
+// in the marked sums.
+TEST(DeclineFit, EachLogarithmIsASingleBeforeItsSquaresAndProducts) {
+  struct Case {
+    float x;
+    float q;
+    float lnX;
+    float lnQ;
+    float sumLnXSquared;  // differs for an unrounded ln X
+    float sumLnXLnQ;      // differs for an unrounded ln X (5, 10) or ln Q (5, 10)
+    float sumXLnQ;        // differs for an unrounded ln Q (7)
+  };
+  const Case cases[] = {
+      {5, 500, 0x1.9c042p+0f, 0x1.8dbc24p+2f, 0x1.4b8ea4p+1f, 0x1.40109ap+3f, 0x1.f12b2cp+4f},
+      {10, 500, 0x1.26bb1cp+1f, 0x1.8dbc24p+2f, 0x1.53524ep+2f, 0x1.c9e8c6p+3f, 0x1.f12b2cp+5f},
+      {7, 730, 0x1.f2272ap+0f, 0x1.a5f472p+2f, 0x1.e4ae32p+1f, 0x1.9a8b0ap+3f, 0x1.7135e4p+5f},
+  };
+  for (const Case& c : cases) {
+    DeclineFit fit;
+    addPoint(fit, c.x, c.q);
+    EXPECT_EQ(fit.sumLnX, c.lnX) << "x " << c.x;
+    EXPECT_EQ(fit.sumLnQ, c.lnQ) << "q " << c.q;
+    EXPECT_EQ(fit.sumLnXSquared, c.sumLnXSquared) << "x " << c.x;
+    EXPECT_EQ(fit.sumLnXLnQ, c.sumLnXLnQ) << "x " << c.x << ", q " << c.q;
+    EXPECT_EQ(fit.sumXLnQ, c.sumXLnQ) << "x " << c.x << ", q " << c.q;
+  }
 }
 
 TEST(DeclineFit, ResetSumsStartsANewPassButKeepsTheCoefficients) {

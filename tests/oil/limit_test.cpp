@@ -8,6 +8,8 @@
 
 namespace {
 
+using namespace belko;
+
 using belko_testing::BelkoRun;
 using belko_testing::expectScreen;
 using belko_testing::kWellToMenu;
@@ -105,94 +107,6 @@ TEST(EconomicLimitScreen, HeadingLinesAndAFirstMonthAlreadyBelowTheLimit) {
   EXPECT_EQ(exponential.console.row(3), "") << exponential.console.screen();
   EXPECT_EQ(exponential.console.row(4), "") << exponential.console.screen();
   EXPECT_EQ(exponential.console.row(5).substr(14, 8), "Month-Yr") << exponential.console.screen();
-}
-
-TEST(EconomicLimitReport, ExponentialReportByteForByte) {
-  BelkoRun run(kWellToMenu + "3\n2\ny\n");
-  ASSERT_EQ(run.printer.jobs.size(), 1u);
-  EXPECT_EQ(run.printer.jobs[0], paper({
-      "\x1bN\x06",
-      "",
-      "",
-      "",
-      "                                      Economic Limit",
-      "                                  Exponential projection",
-      "",
-      "",
-  }) + belko_testing::parameterBlock() + paper({
-      "",
-      "",
-      "              Month-Yr      Bbls.         Dollars       Discounted",
-      "",
-      "              Nov 89         512           6710          6654 ",
-      "              Dec 89         409           5156          5071 ",
-      "",
-      "              Annual         921           11866         11726 ",
-      "",
-      "              Jan 90         327           3906          3810 ",
-      "              Feb 90         262           2900          2806 ",
-      "              Mar 90         209           2091          2006 ",
-      "              Apr 90         167           1440          1370 ",
-      "              May 90         134           916           864 ",
-      "              Jun 90         107           494           462 ",
-      "              Jul 90         85            154           143 ",
-      "              Aug 90         68            0             0 ",
-      "",
-      "              Accrued        1363          11905         11464 ",
-      "",
-      "",
-      "",
-      "      Total projected cumulative Production =            2285 ",
-      "",
-      "      Accrued Dollars to revenue interest   =            23771 ",
-      "",
-      "      Cum. to revenue interest discounted @ 10 %=        23191 ",
-      "\f",
-  }));
-  EXPECT_EQ(run.console.row(4), kParameterTitle) << run.console.screen();
-}
-
-TEST(EconomicLimitReport, HyperbolicReportByteForByte) {
-  const std::string costly = "kkACME\nW1\nAUG\n89\n18.5\n0\n0.05\n6000\n0.03\n0.875\n1\n0.1\n3\n1000\n800\n640\n";
-  BelkoRun run(costly + "3\n1\ny\n");
-  ASSERT_EQ(run.printer.jobs.size(), 1u);
-  EXPECT_EQ(run.printer.jobs[0], paper({
-      "\x1bN\x06",
-      "",
-      "",
-      "",
-      "                                     Economic Limit",
-      "                                  Hyperbolic projection",
-      "",
-      "",
-  }) + belko_testing::parameterBlock("   0.0000", "6000.00") + paper({
-      "",
-      "",
-      "              Month-Yr      Bbls.         Dollars       Discounted",
-      "",
-      "",
-      "              Nov 89         584           2977          2953 ",
-      "              Dec 89         535           2200          2163 ",
-      "",
-      "              Annual         1119          5177          5117 ",
-      "",
-      "              Jan 90         497           1610          1570 ",
-      "              Feb 90         468           1140          1103 ",
-      "              Mar 90         444           753           722 ",
-      "              Apr 90         423           425           405 ",
-      "              May 90         406           143           135 ",
-      "              Jun 90         391           0             0 ",
-      "",
-      "              Accrued        2631          4073          3937 ",
-      "",
-      "",
-      "      Total projected cumulative production =            3751 ",
-      "",
-      "      Accrued Dollars to revenue interest   =            9251 ",
-      "",
-      "      Cum. to revenue interest discounted @ 10 %=        9054 ",
-      "\f",
-  }));
 }
 
 // Production that does not decline at a price that keeps ahead of the

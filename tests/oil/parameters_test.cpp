@@ -8,6 +8,8 @@
 
 namespace {
 
+using namespace belko;
+
 using belko_testing::BelkoRun;
 using belko_testing::expectScreen;
 using belko_testing::kWellToMenu;

@@ -1,4 +1,7 @@
 #include "oil/projection.h"
+#include "oil/month_loop.h"
+#include "oil/month_step.h"
+#include "oil/table.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +12,14 @@
 #include "tests/oil/dialogue_driver.h"
 
 namespace {
+
+using namespace belko;
+
+// The month loop's table on a stream.
+void writeTable(PrintStream& stream, BelkoRecords& records, DeclineCurve curve, StoppingRule rule) {
+  TableWriter table(stream);
+  runMonthLoop(table, records, curve, rule);
+}
 
 using belko_testing::paperLines;
 using belko_testing::zoneTwoLabels;
@@ -119,7 +130,7 @@ TEST(MonthRow, RoundsDownAndKeepsTheSumsUnrounded) {
   writeMonthRow(paper, records);
   EXPECT_EQ(paper.bytes(), std::string(14, ' ') + "Jan 90 " + std::string(7, ' ') + " 584 " + std::string(9, ' ') +
                                " 7336 " + std::string(8, ' ') + " 1 \r\n");
-  closeMonth(paper, records, false);
+  EXPECT_EQ(settleMonth(records, false).kind, PeriodKind::None);
   EXPECT_EQ(records.projection.periodBarrels, 584.9f);
   EXPECT_EQ(records.projection.cumDollars, 7336.99f);
 }
@@ -140,7 +151,7 @@ std::vector<std::string> tableLabels(float monthIndex, float year, float count, 
   records.projection.projectionCount = count;
   startPass(records);
   PrintStream paper;
-  runMonthLoop(paper, records, DeclineCurve::Hyperbolic, rule);
+  writeTable(paper, records, DeclineCurve::Hyperbolic, rule);
   return zoneTwoLabels(paper.bytes());
 }
 
@@ -216,46 +227,60 @@ TEST(ProjectionCount, ZeroGoesBackToThePointsOrOnToTheEconomicLimitMenu) {
       << exponential.console.screen();
 }
 
+// A month beyond single precision ends the table before it, with a line that
+// says so. The months shown since the last period line get their "Accrued "
+// line first, unless there are none: the table stopped in its first month,
+// or just after a December closed its year.
 TEST(BeyondSinglePrecision, TheTableStopsAtTheLastMonthThatFitsAndSaysWhy) {
-  BelkoRecords records = handWorkedWell();
-  records.fit.exponentialLnA = 0;
-  records.fit.exponentialRate = 10;  // e^(10 X): X = 9 is beyond the single range
-  records.history.pointCount = 3;
-  records.history.firstProjectedMonthIndex = 0;
-  records.history.firstProjectedYear = 90;
-  records.projection.projectionCount = 100;
-  startPass(records);
-  PrintStream paper;
-  runMonthLoop(paper, records, DeclineCurve::Exponential, StoppingRule::Count);
-  const std::vector<std::string> lines = paperLines(paper.bytes());
-  ASSERT_GE(lines.size(), 3u);
-  EXPECT_EQ(zoneTwoLabels(paper.bytes()),
-            joined({{"Jan 90", "Feb 90", "Mar 90", "Apr 90", "May 90", "", "Accrued", ""}}));
-  EXPECT_EQ(lines.back(), "The table stops here: month 6 is beyond single precision.");
-  for (const std::string& line : lines) {
-    EXPECT_EQ(line.find("inf"), std::string::npos) << line;
-    EXPECT_EQ(line.find("nan"), std::string::npos) << line;
-  }
-  EXPECT_TRUE(std::isfinite(records.projection.cumDollars));
-  EXPECT_LT(records.projection.cumBarrels, 3.4e38f);
-}
+  struct Case {
+    const char* what;
+    DeclineCurve curve;
+    float firstMonthIndex;
+    float pointCount;
+    float stopMonth;
+    std::vector<std::string> labels;  // in zone 2, "" for an empty line
+  };
+  const std::vector<std::string> closedYear = {"", "Annual", ""};
+  // Exponential: e^(10 X), so X = 9 is beyond the single range. Hyperbolic:
+  // 1e37 barrels every month, so 35 months would be beyond it in the sums.
+  const Case cases[] = {
+      {"the curve, in the sixth month", DeclineCurve::Exponential, 0, 3, 6,
+       joined({monthsOfYear("90", 0, 4), {"", "Accrued", ""}})},
+      {"the curve, in the first month", DeclineCurve::Exponential, 5, 8, 1, {""}},
+      {"the curve, after a December", DeclineCurve::Exponential, 7, 3, 6,
+       joined({monthsOfYear("90", 7, 11), closedYear, {""}})},
+      {"the sums, in the 35th month", DeclineCurve::Hyperbolic, 11, 3, 35,
+       joined({monthsOfYear("90", 11, 11), closedYear, monthsOfYear("91", 0, 11), closedYear,
+               monthsOfYear("92", 0, 11), closedYear, monthsOfYear("93", 0, 8), {"", "Accrued", ""}})},
+  };
+  for (const Case& c : cases) {
+    BelkoRecords records = handWorkedWell();
+    records.fit.exponentialLnA = 0;
+    records.fit.exponentialRate = 10;
+    records.fit.hyperbolicLnA = static_cast<float>(std::log(1e37));
+    records.fit.hyperbolicExponent = 0;
+    if (c.curve == DeclineCurve::Hyperbolic) records.economics.netPrice = 0;
+    records.history.pointCount = c.pointCount;
+    records.history.firstProjectedMonthIndex = c.firstMonthIndex;
+    records.history.firstProjectedYear = 90;
+    records.projection.projectionCount = 100;
+    startPass(records);
+    PrintStream paper;
+    writeTable(paper, records, c.curve, StoppingRule::Count);
 
-TEST(BeyondSinglePrecision, SumsThatWouldOverflowStopTheTableToo) {
-  BelkoRecords records = handWorkedWell();
-  records.fit.hyperbolicLnA = static_cast<float>(std::log(1e37));
-  records.fit.hyperbolicExponent = 0;  // 1e37 barrels every month
-  records.economics.netPrice = 0;
-  records.history.firstProjectedMonthIndex = 11;
-  records.history.firstProjectedYear = 90;
-  records.projection.projectionCount = 100;
-  startPass(records);
-  PrintStream paper;
-  runMonthLoop(paper, records, DeclineCurve::Hyperbolic, StoppingRule::Count);
-  // 34 months make 3.4e38, just below the largest single; the 35th would be
-  // beyond, so Sep 93 is the last row and Oct 93 is not shown.
-  EXPECT_NE(paper.bytes().find("month 35 is beyond single precision"), std::string::npos) << paper.bytes();
-  EXPECT_NE(paper.bytes().find("Sep 93"), std::string::npos);
-  EXPECT_EQ(paper.bytes().find("Oct 93"), std::string::npos);
+    EXPECT_EQ(zoneTwoLabels(paper.bytes()), c.labels) << c.what << "\n" << paper.bytes();
+    const std::vector<std::string> lines = paperLines(paper.bytes());
+    ASSERT_FALSE(lines.empty()) << c.what;
+    EXPECT_EQ(lines.back(), "The table stops here: month " + std::to_string(static_cast<int>(c.stopMonth)) +
+                                " is beyond single precision.")
+        << c.what;
+    for (const std::string& line : lines) {
+      EXPECT_EQ(line.find("inf"), std::string::npos) << c.what << ": " << line;
+      EXPECT_EQ(line.find("nan"), std::string::npos) << c.what << ": " << line;
+    }
+    EXPECT_TRUE(std::isfinite(records.projection.cumDollars)) << c.what;
+    EXPECT_LT(records.projection.cumBarrels, 3.4e38f) << c.what;
+  }
 }
 
 TEST(EconomicLimitLoop, AWellThatNeverReachesTheLimitStopsAfter1200Months) {
@@ -270,7 +295,7 @@ TEST(EconomicLimitLoop, AWellThatNeverReachesTheLimitStopsAfter1200Months) {
   records.history.firstProjectedYear = 90;
   startPass(records);
   PrintStream paper;
-  runMonthLoop(paper, records, DeclineCurve::Hyperbolic, StoppingRule::EconomicLimit);
+  writeTable(paper, records, DeclineCurve::Hyperbolic, StoppingRule::EconomicLimit);
   const std::vector<std::string> labels = zoneTwoLabels(paper.bytes());
   int rows = 0;
   for (const std::string& label : labels) rows += label.size() > 3 && label[3] == ' ';
@@ -297,7 +322,7 @@ TEST(EconomicLimitLoop, TheFirstMonthBelowTheLimitIsTheLastRow) {
   records.history.firstProjectedYear = 90;
   startPass(records);
   PrintStream paper;
-  runMonthLoop(paper, records, DeclineCurve::Hyperbolic, StoppingRule::EconomicLimit);
+  writeTable(paper, records, DeclineCurve::Hyperbolic, StoppingRule::EconomicLimit);
   // 2000/X - 500: X = 4 pays nothing: the first month is the last.
   EXPECT_EQ(zoneTwoLabels(paper.bytes()), joined({{"Nov 90", "", "Accrued"}}));
   EXPECT_EQ(records.projection.cumDollars, 0);
@@ -308,7 +333,7 @@ TEST(EconomicLimitLoop, TheFirstMonthBelowTheLimitIsTheLastRow) {
   records.history.firstProjectedMonthIndex = 8;
   startPass(records);
   PrintStream december;
-  runMonthLoop(december, records, DeclineCurve::Hyperbolic, StoppingRule::EconomicLimit);
+  writeTable(december, records, DeclineCurve::Hyperbolic, StoppingRule::EconomicLimit);
   EXPECT_EQ(zoneTwoLabels(december.bytes()), joined({{"Sep 90", "Oct 90", "Nov 90", "Dec 90", "", "Annual", ""}}));
 }
 

@@ -6,6 +6,8 @@
 
 namespace {
 
+using namespace belko;
+
 TEST(ToSingle, RoundsOnceAndKeepsEveryStoredNumberFinite) {
   constexpr float kLargest = std::numeric_limits<float>::max();
   struct Case {

@@ -11,82 +11,12 @@
 
 namespace {
 
+using namespace belko;
+
 using belko_testing::BelkoRun;
 using belko_testing::kWellToMenu;
 using belko_testing::paper;
 using belko_testing::paperLines;
-
-TEST(PrintedReport, HyperbolicReportByteForByte) {
-  BelkoRun run(kWellToMenu + "1\n3\ny\n");
-  ASSERT_EQ(run.printer.jobs.size(), 1u);
-  EXPECT_EQ(run.printer.jobs[0], paper({
-      "\x1bN\x06",
-      "",
-      "                                  Hyperbolic projection",
-      "",
-      "",
-  }) + belko_testing::parameterBlock() + paper({
-      "",
-      "              Hyperbolic decline equation:",
-      "              Y= 1014.155 *X^-.3971505 ",
-      "",
-      "              Month-Yr      Bbls.         Dollars       Discounted",
-      "",
-      "",
-      "              Nov 89         584           7835          7770 ",
-      "              Dec 89         535           7107          6990 ",
-      "",
-      "              Annual         1119          14942         14760 ",
-      "",
-      "              Jan 90         497           6562          6400 ",
-      "",
-      "              Accrued        497           6562          6400 ",
-      "",
-      "",
-      "      Total projected cumulative production =            1617 ",
-      "",
-      "      Accrued Dollars to revenue interest   =            21504 ",
-      "",
-      "      Cum. to revenue interest discounted @ 10 %=        21161 ",
-      "\f",
-  }));
-}
-
-TEST(PrintedReport, ExponentialReportByteForByte) {
-  BelkoRun run(kWellToMenu + "2\n3\nY\n");
-  ASSERT_EQ(run.printer.jobs.size(), 1u);
-  EXPECT_EQ(run.printer.jobs[0], paper({
-      "\x1bN\x06",
-      "",
-      "                                  Exponential projection",
-      "",
-      "",
-  }) + belko_testing::parameterBlock() + paper({
-      "",
-      "              Exponential decline equation:",
-      "              Y= 1249.998 *e^(-.2231426 *X)",
-      "",
-      "              Month-Yr      Bbls.         Dollars       Discounted",
-      "",
-      "              Nov 89         512           6710          6654 ",
-      "              Dec 89         409           5156          5071 ",
-      "",
-      "              Annual         921           11866         11726 ",
-      "",
-      "              Jan 90         327           3906          3810 ",
-      "",
-      "              Accrued        327           3906          3810 ",
-      "",
-      "",
-      "",
-      "      Total projected cumulative Production =            1249 ",
-      "",
-      "      Accrued Dollars to revenue interest   =            15772 ",
-      "",
-      "      Cum. to revenue interest discounted @ 10 %=        15536 ",
-      "\f",
-  }));
-}
 
 TEST(PrintQuestion, OnlyALoneYOrYPrints) {
   const std::pair<const char*, bool> answers[] = {{"y", true},    {"Y", true},  {"yes", false}, {"Y ", false},

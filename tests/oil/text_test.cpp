@@ -1,4 +1,6 @@
-#include "oil/text.h"
+#include "oil/number_text.h"
+#include "oil/print_stream.h"
+#include "oil/typed_input.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,8 @@
 #include "tests/support/scripted_terminal.h"
 
 namespace {
+
+using namespace belko;
 
 using testing_support::InputEnded;
 using testing_support::ScriptedConsole;
@@ -210,6 +214,12 @@ TEST(TabTo, BlanksUpToTheColumnOrANewLineFirst) {
       {28, 28, "\r\n                           X"},
       {0, 1, "X"},
       {5, 1, "\r\nX"},
+      // The last column: 79 blanks, then the text in column 80; beyond it
+      // is taken as column 80 too.
+      {0, 80, "                                                                               X"},
+      {0, 200, "                                                                               X"},
+      {79, 80, "X"},
+      {78, 80, " X"},
   };
   for (const TabCase& c : cases) {
     PrintStream printer;
@@ -219,6 +229,46 @@ TEST(TabTo, BlanksUpToTheColumnOrANewLineFirst) {
     EXPECT_EQ(printer.bytes(), std::string(c.startColumn, '.') + c.after)
         << "from column " << c.startColumn << " to " << c.target;
   }
+}
+
+// Column 80 itself: a wide character that ends in it, and a tab stop at it,
+// stay on the line, and what follows starts the next one; on the screen and
+// on paper alike.
+TEST(LastColumn, AWideCharacterEndingInColumn80StaysOnTheLine) {
+  ScriptedConsole console;
+  PrintStream screen(console.terminal);
+  PrintStream printer;
+  for (PrintStream* stream : {&screen, &printer}) {
+    stream->writeText(std::string(78, '.'));
+    stream->writeText("\u65e5");
+    EXPECT_EQ(stream->column(), 80);
+    stream->writeText("x");
+    stream->endLine();
+  }
+  EXPECT_EQ(printer.bytes(), std::string(78, '.') + "\u65e5\r\nx\r\n");
+  screen.sendLine();
+  EXPECT_EQ(console.row(0), std::string(78, '.') + "\u65e5") << console.screen();
+  EXPECT_EQ(console.row(1), "x") << console.screen();
+  EXPECT_EQ(console.row(2), "") << console.screen();
+}
+
+TEST(LastColumn, ATabStopAtColumn80TakesTheTextThereAndTheNextTextGoesOn) {
+  ScriptedConsole console;
+  PrintStream screen(console.terminal);
+  PrintStream printer;
+  for (PrintStream* stream : {&screen, &printer}) {
+    stream->tabTo(80);
+    EXPECT_EQ(stream->column(), 79);
+    stream->writeText("X");
+    EXPECT_EQ(stream->column(), 80);
+    stream->writeText("Y");
+    stream->endLine();
+  }
+  EXPECT_EQ(printer.bytes(), std::string(79, ' ') + "X\r\nY\r\n");
+  screen.sendLine();
+  EXPECT_EQ(console.row(0), std::string(79, ' ') + "X") << console.screen();
+  EXPECT_EQ(console.row(1), "Y") << console.screen();
+  EXPECT_EQ(console.row(2), "") << console.screen();
 }
 
 TEST(PrintStreamLines, TextThatDoesNotFitStartsANewLineUnlessTheLineIsEmpty) {

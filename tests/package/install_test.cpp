@@ -8,8 +8,11 @@ namespace {
 using package::shell;
 
 const std::string kBuild = BINARY_DIR;
-const std::vector<std::string> kInstalled = {"bin/tarvo", "bin/belko", "share/man/man1/tarvo.1",
-                                             "share/man/man1/belko.1"};
+// The manual pages compressed, as Debian keeps them; the licence and the
+// changelog beside them.
+const std::vector<std::string> kInstalled = {"bin/tarvo", "bin/belko", "share/man/man1/tarvo.1.gz",
+                                             "share/man/man1/belko.1.gz", "share/doc/tarvo-belko/copyright",
+                                             "share/doc/tarvo-belko/changelog.gz"};
 
 bool exists(const std::string& path) { return shell("test -e " + e2e::quoted(path)).status == 0; }
 
@@ -37,7 +40,7 @@ TEST_F(Install, PrefixHoldsBothProgramsAndBothPages) {
   // man finds the pages where they were put.
   for (const char* name : {"tarvo", "belko"}) {
     const e2e::ScriptRun where = shell("MANPATH=" + e2e::quoted(prefix + "/share/man") + " man -w " + name);
-    EXPECT_EQ(where.output, prefix + "/share/man/man1/" + name + ".1\n") << where.errors;
+    EXPECT_EQ(where.output, prefix + "/share/man/man1/" + name + ".1.gz\n") << where.errors;
   }
 }
 

@@ -5,7 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/terminal.h"
+#include "platform/keys.h"
+#include "platform/utf8.h"
 
 namespace {
 
@@ -80,6 +81,9 @@ INSTANTIATE_TEST_SUITE_P(
         KeysCase{"UnknownTilde", kEsc + "[99~", {kKeyOther}}, KeysCase{"TildeWithoutNumber", kEsc + "[~", {kKeyOther}},
         KeysCase{"UnknownFinal", kEsc + "[1;5Z", {kKeyOther}}, KeysCase{"UnknownSs3", kEsc + "Ox", {kKeyOther}},
         KeysCase{"UnknownThenLetter", kEsc + "[200~a", {kKeyOther, 'a'}},
+        KeysCase{"LowestFinalByte", kEsc + "[@a", {kKeyOther, 'a'}},
+        KeysCase{"HighestFinalByte", kEsc + "[~a", {kKeyOther, 'a'}},
+        KeysCase{"BelowTheFinalBytesIsAParameter", kEsc + "[?1;2Ca", {kKeyRight, 'a'}},
         KeysCase{"AltLetter", kEsc + "x", {kKeyOther}}, KeysCase{"AltWideCharacter", kEsc + "日a", {kKeyOther, 'a'}},
         KeysCase{"ParametersBeyondTheLongest", kEsc + "[" + std::string(32, '1') + "A", {kKeyOther, 'A'}},
         KeysCase{"ParametersAtTheLongest", kEsc + "[" + std::string(31, '1') + "A", {kKeyUp}},

@@ -1,0 +1,146 @@
+#include "gas/options.h"
+
+#include <string_view>
+
+#include "tarvo_belko_version.h"
+
+namespace tarvo {
+
+namespace {
+
+constexpr std::string_view kUsage = "Usage: tarvo [-h] [-V] [--save FILE] [--load FILE | FILE] [--csv FILE]";
+
+}  // namespace
+
+ParsedOptions parseOptions(int argc, const char* const* argv) {
+  ParsedOptions parsed;
+  Options& options = parsed.options;
+  std::string error;
+  auto refuse = [&error](std::string why) {
+    if (error.empty()) error = std::move(why);
+  };
+  bool loadIsBare = false;
+  bool afterOptions = false;
+  for (int k = 1; k < argc; ++k) {
+    const std::string_view argument = argv[k];
+    if (!afterOptions && argument == "--") {
+      afterOptions = true;
+      continue;
+    }
+    if (afterOptions || argument.size() < 2 || argument[0] != '-') {
+      if (argument.empty()) {
+        refuse("an empty file name");
+      } else if (!options.loadFile.empty()) {
+        refuse(loadIsBare ? "a second file '" + std::string(argument) + "': only one session file can be loaded"
+                          : "a file '" + std::string(argument) + "' as well as --load");
+      } else {
+        options.loadFile = argument;
+        loadIsBare = true;
+      }
+      continue;
+    }
+    if (argument == "-h" || argument == "--help") {
+      options.help = true;
+      continue;
+    }
+    if (argument == "-V" || argument == "--version") {
+      options.version = true;
+      continue;
+    }
+    const size_t equals = argument.find('=');
+    const std::string_view name = argument.substr(0, equals);
+    std::string* file = name == "--save" ? &options.saveFile
+                        : name == "--load" ? &options.loadFile
+                        : name == "--csv"  ? &options.csvFile
+                                           : nullptr;
+    if (!file) {
+      refuse("unknown option '" + std::string(argument) + "'");
+      continue;
+    }
+    std::string value;
+    if (equals != std::string_view::npos) {
+      value = argument.substr(equals + 1);
+    } else if (k + 1 < argc) {
+      const std::string_view next = argv[k + 1];
+      if (!next.empty() && (next[0] != '-' || next == "-")) {
+        value = next;
+        ++k;
+      }
+    }
+    if (value.empty()) {
+      refuse("option '" + std::string(name) + "' needs a file name");
+    } else if (!file->empty()) {
+      refuse(file == &options.loadFile && loadIsBare ? "option '--load' as well as a file '" + *file + "'"
+                                                      : "option '" + std::string(name) + "' given twice");
+    } else {
+      *file = std::move(value);
+      if (file == &options.loadFile) loadIsBare = false;
+    }
+  }
+  // Help, then the version, whatever else the line holds.
+  if (options.help || options.version) {
+    const bool help = options.help;
+    const bool version = options.version;
+    parsed.options = Options{};
+    parsed.options.help = help;
+    parsed.options.version = version && !help;
+    return parsed;
+  }
+  parsed.error = std::move(error);
+  if (!parsed.error.empty()) parsed.options = Options{};
+  return parsed;
+}
+
+std::string helpText() {
+  std::string text;
+  text += kUsage;
+  text += "\n"
+          "Gas-well analysis by the P/Z (material-balance) method, typed at the\n"
+          "keyboard: bottom-hole pressures, Z factors, a P/Z line and the cumulative\n"
+          "production down to the abandonment pressure, with a chart and a report.\n"
+          "\n"
+          "Options:\n"
+          "  -h, --help       show this help and end\n"
+          "  -V, --version    show the version and end\n"
+          "  --save FILE      append every answer of the dialogue to FILE as it is\n"
+          "                   taken (an existing FILE is added to, never emptied)\n"
+          "  --load FILE      take the answers in FILE as if typed, then go on from\n"
+          "                   the keyboard (or the script) where the file ends\n"
+          "  FILE             the same as --load FILE\n"
+          "  --csv FILE       write each pass's tables to FILE as CSV\n"
+          "A FILE may also follow the option after '=' (--save=FILE); '--' ends the\n"
+          "options. With -h or --help anywhere, this help is all that is done; with\n"
+          "-V or --version, the version.\n"
+          "\n"
+          "Example: save a well, correct a pressure in the file by hand, replay it:\n"
+          "  tarvo --save well.tarvo\n"
+          "  tarvo well.tarvo\n"
+          "\n"
+          "Settings (environment):\n"
+          "  TARVO_PRINTER    where a report goes: unset or empty, the spooler (lp);\n"
+          "                   \"|command\", piped to the command; else a file or device\n"
+          "  TERM             unset or \"dumb\": the chart is passed over\n"
+          "  NO_COLOR         when set, the chart is drawn without colour\n"
+          "\n"
+          "Standard input that is not a terminal is read as a script: a key is a\n"
+          "byte, a typed value a line. Standard output that is not a terminal gets\n"
+          "the screens' text as plain lines, without control sequences.\n"
+          "\n"
+          "Exit status:\n"
+          "  0       the dialogue ended by itself\n"
+          "  1       standard input ended while the program waited for it, or\n"
+          "          standard output could no longer be written\n"
+          "  2       the command line was refused, or a file it names cannot be used\n"
+          "  3       in a script, a notice that would wait for a key (a report that\n"
+          "          could not be printed); its text is written on standard error\n"
+          "  128+n   ended by signal n (130 for Ctrl-C)\n";
+  return text;
+}
+
+std::string versionText() { return std::string("tarvo (tarvo-belko) ") + TARVO_BELKO_VERSION + "\n"; }
+
+std::string usageError(const std::string& error) {
+  return "tarvo: " + error + "\n" + std::string(kUsage) + "\nTry 'tarvo --help' for more.\n";
+}
+
+}  // namespace tarvo

@@ -1,0 +1,145 @@
+#include "oil/typed_input.h"
+
+#include <charconv>
+
+namespace belko {
+
+namespace {
+
+constexpr std::string_view kRedo = "Redo from start";
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+}  // namespace
+
+std::optional<float> parseNumber(std::string_view line) {
+  const std::string_view text = trimmed(line);
+  if (text.empty()) return 0.0f;
+
+  size_t at = 0;
+  const bool negative = text[at] == '-';
+  if (text[at] == '+' || text[at] == '-') ++at;
+  const size_t mantissaAt = at;
+  size_t mantissaDigits = 0;
+  while (at < text.size() && isDigit(text[at])) ++at, ++mantissaDigits;
+  if (at < text.size() && text[at] == '.') {
+    ++at;
+    while (at < text.size() && isDigit(text[at])) ++at, ++mantissaDigits;
+  }
+  if (mantissaDigits == 0) return std::nullopt;
+  const std::string_view mantissa = text.substr(mantissaAt, at - mantissaAt);
+  long exponent = 0;
+  if (at < text.size() && (text[at] == 'E' || text[at] == 'e')) {
+    ++at;
+    const bool negativeExponent = at < text.size() && text[at] == '-';
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+    size_t exponentDigits = 0;
+    for (; at < text.size() && isDigit(text[at]); ++at, ++exponentDigits) {
+      if (exponent < 100000) exponent = exponent * 10 + (text[at] - '0');
+    }
+    if (exponentDigits == 0) return std::nullopt;
+    if (negativeExponent) exponent = -exponent;
+  }
+  if (at != text.size()) return std::nullopt;
+
+  float magnitude = 0;
+  const std::string_view unsignedNumber = text.substr(mantissaAt);
+  const auto parsed = std::from_chars(unsignedNumber.data(), unsignedNumber.data() + unsignedNumber.size(), magnitude);
+  if (parsed.ec == std::errc::result_out_of_range) {
+    // Too large or too small for a single: the power of ten of the first
+    // significant digit tells which.
+    const size_t firstSignificant = mantissa.find_first_of("123456789");
+    if (firstSignificant == std::string_view::npos) return negative ? -0.0f : 0.0f;
+    const size_t pointAt = mantissa.find('.');
+    const long wholeDigits = static_cast<long>(pointAt == std::string_view::npos ? mantissa.size() : pointAt);
+    const long position = static_cast<long>(firstSignificant) < wholeDigits
+                              ? wholeDigits - static_cast<long>(firstSignificant) - 1
+                              : wholeDigits - static_cast<long>(firstSignificant);
+    if (position + exponent >= 0) return std::nullopt;
+    magnitude = 0;
+  } else if (parsed.ec != std::errc{} || parsed.ptr != unsignedNumber.data() + unsignedNumber.size()) {
+    return std::nullopt;
+  }
+  return negative ? -magnitude : magnitude;
+}
+
+std::optional<std::string> parseTextItem(std::string_view line) {
+  const std::string_view text = trimmed(line);
+  if (!text.empty() && text.front() == '"') {
+    const size_t closing = text.find('"', 1);
+    // An unclosed quote runs to the end of the line.
+    if (closing == std::string_view::npos) return std::string(text.substr(1));
+    if (closing + 1 != text.size()) return std::nullopt;
+    return std::string(text.substr(1, closing - 1));
+  }
+  if (text.find(',') != std::string_view::npos) return std::nullopt;
+  return std::string(text);
+}
+Console::Console(platform::Terminal& terminal) : terminal_(terminal), screen_(terminal) {}
+
+void Console::clearConsole() {
+  screen_.sendLine();
+  terminal_.clear();
+  terminal_.moveCursor(0, 0);
+  screen_.lineStarted();
+}
+
+// The terminal hands over a whole escape sequence as one key, so nothing of
+// an arrow or function key is left for the next input.
+void Console::awaitKey() {
+  screen_.sendLine();
+  terminal_.readKey();
+}
+
+std::string Console::readAnswer(std::string_view prompt) {
+  screen_.writeText(prompt);
+  screen_.sendLine();
+  std::string line = terminal_.readLine();
+  screen_.lineStarted();
+  return line;
+}
+
+void Console::showPrintProblem(const std::string& problem) {
+  screen_.sendLine();
+  platform::showPrintProblem(terminal_, problem);
+  screen_.lineStarted();
+}
+
+void Console::writeLine(std::string_view text) {
+  screen_.writeText(text);
+  screen_.endLine();
+}
+
+float Console::inputNumber(std::string_view prompt, bool askMark) { return inputNumber(prompt, askMark, nullptr); }
+
+float Console::inputNumber(std::string_view prompt, bool askMark, Refusal refusal) {
+  const std::string shown = std::string(prompt) + (askMark ? "? " : "");
+  for (;;) {
+    const std::optional<float> value = parseNumber(readAnswer(shown));
+    if (!value) {
+      writeLine(kRedo);
+      continue;
+    }
+    const std::string_view reason = refusal ? refusal(*value) : std::string_view{};
+    if (reason.empty()) return *value;
+    writeLine(reason);
+  }
+}
+
+std::string Console::inputLine(std::string_view prompt) { return readAnswer(prompt); }
+
+std::string Console::inputText(std::string_view prompt) {
+  for (;;) {
+    if (std::optional<std::string> item = parseTextItem(readAnswer(prompt))) return *item;
+    writeLine(kRedo);
+  }
+}
+
+}  // namespace belko

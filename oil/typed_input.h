@@ -1,0 +1,71 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "oil/print_stream.h"
+#include "platform/terminal.h"
+
+// BELKO's typed input: the syntax of a typed number and of a typed text
+// item, and the Console, which reads them at the keyboard under the screen's
+// stream.
+
+namespace belko {
+
+// The value of one typed numeric line: an optional sign, digits with an
+// optional point, an optional exponent (E or e, optionally signed), blanks
+// around it. A line of blanks only is 0. Nothing when the line is not such a
+// number or the number is beyond the single range; a number too small for a
+// single is 0.
+std::optional<float> parseNumber(std::string_view line);
+
+// The text of one typed item: blanks around it dropped, and the quotes taken
+// off a text in double quotes. Nothing when a comma stands outside quotes or
+// something other than blanks follows the closing quote.
+std::optional<std::string> parseTextItem(std::string_view line);
+
+// The keyboard side: the screen's stream and the three kinds of input.
+class Console {
+ public:
+  // A reason why a typed number is refused, or empty when it is taken.
+  using Refusal = std::string_view (*)(float value);
+
+  explicit Console(platform::Terminal& terminal);
+
+  PrintStream& screen() { return screen_; }
+
+  // Screen empty, cursor at the top-left corner.
+  void clearConsole();
+  // Any one key; which key it was does not matter.
+  void awaitKey();
+  // The prompt, then "? " where `askMark` is set; a line that is not a number
+  // gets "Redo from start" and the same prompt again. Enter alone is 0.
+  float inputNumber(std::string_view prompt, bool askMark);
+  // As above; a number that `refusal` gives a reason for gets that reason on
+  // a line of its own and the same prompt again.
+  float inputNumber(std::string_view prompt, bool askMark, Refusal refusal);
+  // The whole line exactly as typed.
+  std::string inputLine(std::string_view prompt);
+  // One text item (see parseTextItem), with "Redo from start" for a line
+  // that is not one.
+  std::string inputText(std::string_view prompt);
+
+  // Sends what is still gathered for the screen.
+  void flush() {
+    screen_.sendLine();
+    terminal_.flush();
+  }
+  // A report that did not reach the printer: the problem on a cleared
+  // screen and a wait for any key.
+  void showPrintProblem(const std::string& problem);
+
+ private:
+  std::string readAnswer(std::string_view prompt);
+  void writeLine(std::string_view text);
+
+  platform::Terminal& terminal_;
+  PrintStream screen_;
+};
+
+}  // namespace belko

@@ -1,0 +1,544 @@
+// The Windows console session: keys from ReadConsoleInputW, the screen drawn
+// from the grid with WriteConsoleOutputW (the classic console API; no VT
+// mode), and the console given back as it was on every way out.
+#include <windows.h>
+
+#include <algorithm>
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "platform/console_cells.h"
+#include "platform/console_session.h"
+#include "platform/plain_screen.h"
+#include "platform/screen_abilities.h"
+#include "platform/window_notice.h"
+#include "platform/windows_keys.h"
+
+namespace platform {
+
+ScreenFacts gatherScreenFacts() {
+  ScreenFacts facts;
+  DWORD mode = 0;
+  facts.kind = ::GetConsoleMode(::GetStdHandle(STD_OUTPUT_HANDLE), &mode) ? ScreenFacts::Kind::Console
+                                                                           : ScreenFacts::Kind::None;
+  facts.term = std::getenv("TERM");
+  facts.noColour = std::getenv("NO_COLOR");
+  // Windows Terminal shows braille and box characters; the classic console
+  // window's fonts may not.
+  const char* windowsTerminal = std::getenv("WT_SESSION");
+  facts.unicode = windowsTerminal != nullptr && *windowsTerminal != '\0';
+  return facts;
+}
+
+namespace {
+
+// Status on Ctrl-C and Ctrl-Break, and on the window being closed (or the
+// user logging off), as POSIX's 128 + SIGINT and 128 + SIGHUP.
+constexpr UINT kInterruptedStatus = 130;
+constexpr UINT kClosedStatus = 129;
+// How often the window's size is looked at while waiting (Wine's console
+// sends no size events).
+constexpr DWORD kWindowLookMilliseconds = 250;
+
+HANDLE g_keyboard = INVALID_HANDLE_VALUE;
+HANDLE g_screen = INVALID_HANDLE_VALUE;
+bool g_keyboardIsConsole = false;
+bool g_screenIsConsole = false;
+bool g_onWine = false;
+// What the console was when the program started.
+DWORD g_savedKeyboardMode = 0;
+DWORD g_savedScreenMode = 0;
+CONSOLE_CURSOR_INFO g_savedCursor = {};
+CONSOLE_SCREEN_BUFFER_INFO g_savedBuffer = {};
+std::vector<CHAR_INFO> g_savedCells;  // the window's contents
+SMALL_RECT g_savedWindow = {};
+std::atomic<bool> g_taken{false};
+// The console is drawn and given back by one thread at a time: Ctrl-C's
+// handler runs on a thread of its own.
+CRITICAL_SECTION g_consoleLock;
+const char* g_programName = "program";
+Terminal* g_terminal = nullptr;
+// The plain-text screen when standard output is not a console, else null.
+PlainScreen* g_plainScreen = nullptr;
+
+class ConsoleLock {
+ public:
+  ConsoleLock() { ::EnterCriticalSection(&g_consoleLock); }
+  ~ConsoleLock() { ::LeaveCriticalSection(&g_consoleLock); }
+  ConsoleLock(const ConsoleLock&) = delete;
+  ConsoleLock& operator=(const ConsoleLock&) = delete;
+};
+
+WORD textAttributes() { return static_cast<WORD>(g_savedBuffer.wAttributes & 0xFF); }
+
+// Reads or writes a rectangle of the buffer row by row, so a large window
+// never goes over what one console call takes.
+void copyCells(std::vector<CHAR_INFO>& cells, SMALL_RECT area, bool write) {
+  const SHORT width = static_cast<SHORT>(area.Right - area.Left + 1);
+  const SHORT height = static_cast<SHORT>(area.Bottom - area.Top + 1);
+  if (width <= 0 || height <= 0) return;
+  if (!write) cells.assign(static_cast<size_t>(width) * static_cast<size_t>(height), CHAR_INFO{});
+  for (SHORT r = 0; r < height; ++r) {
+    SMALL_RECT row = {area.Left, static_cast<SHORT>(area.Top + r), area.Right, static_cast<SHORT>(area.Top + r)};
+    CHAR_INFO* first = cells.data() + static_cast<size_t>(r) * static_cast<size_t>(width);
+    if (write) {
+      ::WriteConsoleOutputW(g_screen, first, {width, 1}, {0, 0}, &row);
+    } else {
+      ::ReadConsoleOutputW(g_screen, first, {width, 1}, {0, 0}, &row);
+    }
+  }
+}
+
+// Gives the console back as it was: its contents, cursor, attributes and
+// modes. Safe to call from any way out, more than once.
+void giveBack() {
+  ConsoleLock lock;
+  if (!g_taken.exchange(false)) return;
+  if (g_screenIsConsole) {
+    // The screen may have reached past the window it started in (a window
+    // made larger meanwhile): blank first, then what was there.
+    CONSOLE_SCREEN_BUFFER_INFO now;
+    if (::GetConsoleScreenBufferInfo(g_screen, &now)) {
+      const SHORT left = g_savedWindow.Left, top = g_savedWindow.Top;
+      const int width = std::min<int>(kScreenColumns, now.dwSize.X - left);
+      DWORD written = 0;
+      for (SHORT row = top; width > 0 && row < top + kScreenRows && row < now.dwSize.Y; ++row) {
+        ::FillConsoleOutputCharacterW(g_screen, L' ', static_cast<DWORD>(width), {left, row}, &written);
+        ::FillConsoleOutputAttribute(g_screen, g_savedBuffer.wAttributes, static_cast<DWORD>(width), {left, row},
+                                     &written);
+      }
+    }
+    copyCells(g_savedCells, g_savedWindow, true);
+    ::SetConsoleTextAttribute(g_screen, g_savedBuffer.wAttributes);
+    ::SetConsoleCursorInfo(g_screen, &g_savedCursor);
+    ::SetConsoleCursorPosition(g_screen, g_savedBuffer.dwCursorPosition);
+    ::SetConsoleMode(g_screen, g_savedScreenMode);
+  }
+  if (g_keyboardIsConsole) ::SetConsoleMode(g_keyboard, g_savedKeyboardMode);
+}
+
+BOOL WINAPI onControl(DWORD event) {
+  switch (event) {
+    case CTRL_C_EVENT:
+    case CTRL_BREAK_EVENT:
+      giveBack();
+      ::TerminateProcess(::GetCurrentProcess(), kInterruptedStatus);
+      return TRUE;
+    case CTRL_CLOSE_EVENT:
+    case CTRL_LOGOFF_EVENT:
+    case CTRL_SHUTDOWN_EVENT:
+      giveBack();
+      ::TerminateProcess(::GetCurrentProcess(), kClosedStatus);
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+LONG WINAPI onCrash(EXCEPTION_POINTERS*) {
+  giveBack();
+  return EXCEPTION_CONTINUE_SEARCH;  // and Windows ends the program as for any crash
+}
+
+void installHandlers() {
+  ::SetConsoleCtrlHandler(onControl, TRUE);
+  ::SetUnhandledExceptionFilter(onCrash);
+  // abort() (a failed check, a second exception) ends the program without
+  // the exception filter: the console is given back first there too.
+  ::signal(SIGABRT, [](int) {
+    giveBack();
+    ::signal(SIGABRT, SIG_DFL);
+    ::raise(SIGABRT);
+  });
+  std::atexit([] {
+    if (g_terminal) g_terminal->flush();
+    if (g_plainScreen) g_plainScreen->finish();
+    giveBack();
+  });
+  std::set_terminate([] {
+    giveBack();
+    std::abort();
+  });
+}
+
+[[noreturn]] void cannotSetUp(const char* what) {
+  const DWORD error = ::GetLastError();
+  giveBack();
+  std::fprintf(stderr, "%s: the console could not be set up (%s, error %lu)\n", g_programName, what,
+               static_cast<unsigned long>(error));
+  std::exit(1);
+}
+
+// Single keys without echo; Ctrl-C and Ctrl-Break stay events for the
+// handler; size changes come as events where the console sends them; no
+// mouse, no selection by the mouse (Quick Edit would freeze the program's
+// output while something is selected).
+void take() {
+  if (g_keyboardIsConsole &&
+      !::SetConsoleMode(g_keyboard, ENABLE_PROCESSED_INPUT | ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS))
+    cannotSetUp("keyboard mode");
+  if (g_screenIsConsole) {
+    // The window the program starts in is cleared; its contents come back at the end.
+    const SMALL_RECT window = g_savedWindow;
+    const DWORD width = static_cast<DWORD>(window.Right - window.Left + 1);
+    DWORD written = 0;
+    for (SHORT row = window.Top; row <= window.Bottom; ++row) {
+      ::FillConsoleOutputCharacterW(g_screen, L' ', width, {window.Left, row}, &written);
+      ::FillConsoleOutputAttribute(g_screen, textAttributes(), width, {window.Left, row}, &written);
+    }
+  }
+  g_taken = true;
+}
+
+struct WindowSize {
+  int columns = 0;  // 0: not known
+  int rows = 0;
+  bool operator==(const WindowSize&) const = default;
+};
+
+WindowSize windowSize(SMALL_RECT* window = nullptr) {
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!g_screenIsConsole || !::GetConsoleScreenBufferInfo(g_screen, &info)) return {};
+  if (window) *window = info.srWindow;
+  return {info.srWindow.Right - info.srWindow.Left + 1, info.srWindow.Bottom - info.srWindow.Top + 1};
+}
+
+bool largeEnough(WindowSize size) {
+  return size.columns == 0 || (size.columns >= kScreenColumns && size.rows >= kScreenRows);  // unknown: assume it fits
+}
+
+// A combining mark joined to its character where Windows has the two as one.
+char16_t joinMark(char16_t character, char32_t mark) {
+  if (mark > 0xFFFF) return 0;
+  const WCHAR pair[2] = {static_cast<WCHAR>(character), static_cast<WCHAR>(mark)};
+  WCHAR joined[4] = {};
+  return ::FoldStringW(MAP_PRECOMPOSED, pair, 2, joined, 4) == 1 ? static_cast<char16_t>(joined[0]) : 0;
+}
+
+// The cells in the console's own form. A wide character's second cell is
+// U+FFFF for Wine's console, which lays the character out from that, and the
+// character again, marked as the trailing half, for Windows' own.
+void toCharInfo(const ConsoleCells& cells, std::vector<CHAR_INFO>& out) {
+  out.resize(cells.size());
+  for (size_t k = 0; k < cells.size(); ++k) {
+    const ConsoleCell& cell = cells[k];
+    WORD attributes = cell.colour >= 0 && cell.colour < 16
+                          ? static_cast<WORD>((textAttributes() & 0xF0) | cell.colour)
+                          : textAttributes();
+    WCHAR character = static_cast<WCHAR>(cell.character);
+    if (cell.half == ConsoleCell::Half::Leading && !g_onWine) attributes |= COMMON_LVB_LEADING_BYTE;
+    if (cell.half == ConsoleCell::Half::Trailing) {
+      if (g_onWine) character = 0xFFFF;
+      else attributes |= COMMON_LVB_TRAILING_BYTE;
+    }
+    out[k].Char.UnicodeChar = character;
+    out[k].Attributes = attributes;
+  }
+}
+
+// Draws a screenful in one call, at the top-left corner of the window the
+// program started in: the part of the buffer that is given back at the end,
+// wherever the window has been scrolled meanwhile.
+void drawCells(std::vector<CHAR_INFO>& cells, int cursorRow, int cursorColumn, bool cursorShown) {
+  const SMALL_RECT window = g_savedWindow;
+  SMALL_RECT area = {window.Left, window.Top, static_cast<SHORT>(window.Left + kScreenColumns - 1),
+                     static_cast<SHORT>(window.Top + kScreenRows - 1)};
+  ::WriteConsoleOutputW(g_screen, cells.data(), {kScreenColumns, kScreenRows}, {0, 0}, &area);
+  CONSOLE_CURSOR_INFO cursor = g_savedCursor;
+  cursor.bVisible = cursorShown ? TRUE : FALSE;
+  if (cursor.dwSize == 0) cursor.dwSize = 25;
+  ::SetConsoleCursorInfo(g_screen, &cursor);
+  if (cursorShown)
+    ::SetConsoleCursorPosition(g_screen, {static_cast<SHORT>(window.Left + cursorColumn),
+                                          static_cast<SHORT>(window.Top + cursorRow)});
+}
+
+// The notice for a window that is too small, drawn in the window.
+void showSmallWindowNotice(WindowSize size) {
+  SMALL_RECT window = {};
+  windowSize(&window);
+  const std::vector<std::string> lines = smallWindowNotice(g_programName, size.columns, size.rows);
+  std::vector<CHAR_INFO> cells(static_cast<size_t>(size.columns) * static_cast<size_t>(size.rows),
+                               CHAR_INFO{{L' '}, textAttributes()});
+  for (size_t k = 0; k < lines.size(); ++k) {
+    const std::u32string text = decodeUtf8(lines[k]);
+    for (size_t c = 0; c < text.size() && c < static_cast<size_t>(size.columns); ++c)
+      cells[k * static_cast<size_t>(size.columns) + c].Char.UnicodeChar = static_cast<WCHAR>(text[c]);  // ASCII
+  }
+  ConsoleLock lock;
+  if (!g_taken) return;
+  copyCells(cells, window, true);
+  ::SetConsoleCursorPosition(g_screen, {window.Left, window.Top});
+}
+
+[[noreturn]] void endOfInput() {
+  if (g_terminal) g_terminal->flush();
+  // The last plain screen first: a screen that cannot be written is told instead.
+  if (g_plainScreen) g_plainScreen->finish();
+  giveBack();
+  std::fprintf(stderr, "%s: the input ended before the dialogue did\n", g_programName);
+  std::exit(1);
+}
+
+// The keyboard of the console, or the script on standard input.
+class WindowsKeys : public KeySource {
+ public:
+  WindowsKeys() : interactive_(g_keyboardIsConsole) {}
+
+  bool interactive() const override { return interactive_; }
+
+  int readKey() override {
+    if (!interactive_) {
+      const int first = nextByte();
+      return first == '\n' ? kKeyEnter : first;
+    }
+    while (keys_.empty()) fillKeys(INFINITE);
+    const int key = keys_.front();
+    keys_.pop_front();
+    return key;
+  }
+
+  bool keyWaiting(int milliseconds) override {
+    if (!interactive_) return !bytes_.empty() || ended_ || fillBytes(milliseconds);
+    if (keys_.empty()) fillKeys(milliseconds < 0 ? INFINITE : static_cast<DWORD>(milliseconds));
+    return !keys_.empty();
+  }
+
+  std::string readScriptLine() override {
+    std::string line;
+    for (;;) {
+      if (bytes_.empty() && !fillBytes(-1)) {
+        if (line.empty()) endOfInput();
+        break;  // a last line without its line end still counts
+      }
+      const char c = bytes_.front();
+      bytes_.erase(0, 1);
+      if (c == '\n') break;
+      line += c;
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line;
+  }
+
+  void setTerminal(Terminal* terminal) { terminal_ = terminal; }
+
+  // Shows the notice (again whenever the size changes) and waits until the
+  // window holds 80 x 25; keys typed meanwhile are kept for the dialogue.
+  // True when it had to wait.
+  bool waitForLargeEnoughWindow() {
+    if (!g_screenIsConsole) return false;
+    WindowSize shown;
+    for (WindowSize size = windowSize(); !largeEnough(size); size = windowSize()) {
+      if (!(size == shown)) {
+        showSmallWindowNotice(size);
+        shown = size;
+      }
+      if (interactive_) {
+        if (::WaitForSingleObject(g_keyboard, kWindowLookMilliseconds) == WAIT_OBJECT_0) takeEvents();
+      } else {
+        ::Sleep(kWindowLookMilliseconds);
+      }
+    }
+    lastSize_ = windowSize();
+    return shown.columns != 0;
+  }
+
+ private:
+  // Waits up to the time for keys, looking at the window's size meanwhile.
+  void fillKeys(DWORD milliseconds) {
+    const ULONGLONG start = ::GetTickCount64();
+    while (keys_.empty()) {
+      lookAfterWindow();
+      const ULONGLONG waited = ::GetTickCount64() - start;
+      if (milliseconds != INFINITE && waited >= milliseconds) return;
+      DWORD wait = kWindowLookMilliseconds;
+      if (milliseconds != INFINITE && milliseconds - waited < wait) wait = static_cast<DWORD>(milliseconds - waited);
+      const DWORD ready = ::WaitForSingleObject(g_keyboard, wait);
+      if (ready == WAIT_OBJECT_0) {
+        takeEvents();
+      } else if (ready != WAIT_TIMEOUT) {
+        endOfInput();
+      }
+    }
+  }
+
+  // What the console has: keys for the queue, and size changes.
+  void takeEvents() {
+    INPUT_RECORD records[64];
+    DWORD count = 0;
+    if (!::ReadConsoleInputW(g_keyboard, records, 64, &count)) endOfInput();
+    for (DWORD k = 0; k < count; ++k) {
+      if (records[k].EventType == KEY_EVENT) {
+        const KEY_EVENT_RECORD& key = records[k].Event.KeyEvent;
+        std::vector<int> keys;
+        mapper_.map({key.bKeyDown != FALSE, key.wRepeatCount, key.wVirtualKeyCode,
+                     static_cast<char16_t>(key.uChar.UnicodeChar), key.dwControlKeyState},
+                    keys);
+        keys_.insert(keys_.end(), keys.begin(), keys.end());
+      } else if (records[k].EventType == WINDOW_BUFFER_SIZE_EVENT) {
+        lastSize_ = WindowSize{-1, -1};  // looked at again before the next wait
+      }
+    }
+  }
+
+  // A window whose size has changed may have lost what the program drew:
+  // the notice while it is too small, then the grid again.
+  void lookAfterWindow() {
+    if (!g_screenIsConsole || terminal_ == nullptr) return;
+    const WindowSize size = windowSize();
+    if (size == lastSize_) return;
+    lastSize_ = size;
+    waitForLargeEnoughWindow();
+    terminal_->redraw();
+  }
+
+  int nextByte() {
+    if (bytes_.empty() && !fillBytes(-1)) endOfInput();
+    const int c = static_cast<unsigned char>(bytes_.front());
+    bytes_.erase(0, 1);
+    return c;
+  }
+
+  // Script bytes, waiting up to the time (-1: without limit). False when
+  // nothing came in time or the input has ended.
+  bool fillBytes(int milliseconds) {
+    if (ended_) return false;
+    lookAfterWindow();
+    if (milliseconds >= 0 && ::GetFileType(g_keyboard) == FILE_TYPE_PIPE) {
+      const ULONGLONG start = ::GetTickCount64();
+      for (;;) {
+        DWORD available = 0;
+        if (!::PeekNamedPipe(g_keyboard, nullptr, 0, nullptr, &available, nullptr)) break;  // ended: ReadFile says so
+        if (available > 0) break;
+        if (::GetTickCount64() - start >= static_cast<ULONGLONG>(milliseconds)) return false;
+        ::Sleep(10);
+      }
+    }
+    char buffer[4096];
+    DWORD n = 0;
+    if (!::ReadFile(g_keyboard, buffer, sizeof buffer, &n, nullptr) || n == 0) {
+      ended_ = true;
+      return false;
+    }
+    bytes_.append(buffer, n);
+    return true;
+  }
+
+  bool interactive_;
+  bool ended_ = false;
+  std::string bytes_;   // script bytes not yet taken
+  std::deque<int> keys_;  // console keys not yet taken
+  WindowsKeyMapper mapper_;
+  WindowSize lastSize_;
+  Terminal* terminal_ = nullptr;
+};
+
+// Standard output that is not a console gets the bytes it is sent (the
+// plain screen's lines); one that can no longer be written ends the program.
+[[noreturn]] void screenLost(DWORD error) {
+  giveBack();
+  std::fprintf(stderr, "%s: the screen (standard output) could not be written (error %lu)\n", g_programName,
+               static_cast<unsigned long>(error));
+  std::fflush(stderr);
+  ::ExitProcess(1);
+}
+
+// The console drawn from cells: the text grid as it is at every flush, and
+// the graphics screen from the bytes the terminal sends for it (cursor
+// places, colours and characters), in the same console buffer, since a
+// second buffer is not always repainted when the program goes back.
+class WindowsScreen : public ScreenDevice {
+ public:
+  void send(std::string_view bytes) override {
+    if (!g_screenIsConsole) {
+      while (!bytes.empty()) {
+        DWORD written = 0;
+        const DWORD piece = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1 << 20));
+        if (!::WriteFile(g_screen, bytes.data(), piece, &written, nullptr) || written == 0)
+          screenLost(::GetLastError());
+        bytes.remove_prefix(written);
+      }
+      return;
+    }
+    if (graphics_) graphicsCells_.take(bytes);
+  }
+
+  void graphicsMode(bool shown) override {
+    graphics_ = shown;
+    graphicsCells_.clear();
+  }
+
+  bool drawsCells() const override { return g_screenIsConsole; }
+
+  void present(const ScreenGrid& text) override {
+    ConsoleLock lock;
+    if (!g_taken) return;
+    if (graphics_) {
+      toCharInfo(graphicsCells_.cells(), drawn_);
+      drawCells(drawn_, 0, 0, false);
+      return;
+    }
+    textCells(text, cells_, joinMark);
+    toCharInfo(cells_, drawn_);
+    drawCells(drawn_, text.row(), std::min(text.column(), kScreenColumns - 1), true);
+  }
+
+ private:
+  bool graphics_ = false;
+  ConsoleCells cells_;
+  GraphicsCells graphicsCells_;
+  std::vector<CHAR_INFO> drawn_;
+};
+
+}  // namespace
+
+struct ConsoleSession::Parts {
+  WindowsKeys keys;
+  WindowsScreen screen;
+  // A standard output that is not a console gets the screens' text as
+  // plain lines, without control sequences.
+  PlainScreen plain{screen};
+  Terminal terminal{keys, g_screenIsConsole ? static_cast<ScreenDevice&>(screen) : plain};
+};
+
+ConsoleSession::ConsoleSession(const char* programName) {
+  g_programName = programName;
+  ::InitializeCriticalSection(&g_consoleLock);
+  g_keyboard = ::GetStdHandle(STD_INPUT_HANDLE);
+  g_screen = ::GetStdHandle(STD_OUTPUT_HANDLE);
+  g_keyboardIsConsole = ::GetConsoleMode(g_keyboard, &g_savedKeyboardMode) != 0;
+  g_screenIsConsole = ::GetConsoleMode(g_screen, &g_savedScreenMode) != 0 &&
+                      ::GetConsoleScreenBufferInfo(g_screen, &g_savedBuffer) != 0;
+  if (HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll"))
+    g_onWine = ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
+  if (g_screenIsConsole) {
+    ::GetConsoleCursorInfo(g_screen, &g_savedCursor);
+    g_savedWindow = g_savedBuffer.srWindow;
+    copyCells(g_savedCells, g_savedWindow, false);
+  }
+  installHandlers();
+  take();
+  parts_ = std::make_unique<Parts>();
+  parts_->keys.waitForLargeEnoughWindow();
+  parts_->keys.setTerminal(&parts_->terminal);
+  g_terminal = &parts_->terminal;
+  if (!g_screenIsConsole) g_plainScreen = &parts_->plain;
+}
+
+ConsoleSession::~ConsoleSession() {
+  parts_->terminal.flush();
+  if (g_plainScreen) g_plainScreen->finish();
+  g_plainScreen = nullptr;
+  g_terminal = nullptr;
+  giveBack();
+}
+
+Terminal& ConsoleSession::terminal() { return parts_->terminal; }
+
+}  // namespace platform

@@ -1,0 +1,422 @@
+// The Windows printer jobs: a file or device written as the report comes, a
+// command run by cmd.exe and fed the report on its standard input, and the
+// default Windows printer through the spooler, the bytes sent as they are
+// (RAW).
+#include <windows.h>
+#include <winspool.h>
+
+#include <algorithm>
+#include <cwchar>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "platform/printer_backend.h"
+
+namespace platform {
+
+namespace {
+
+// cmd.exe's status for a command it does not know.
+constexpr DWORD kCommandNotFound = 9009;
+
+std::wstring wide(const std::string& utf8) {
+  if (utf8.empty()) return {};
+  const int length = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring text(static_cast<size_t>(length), L'\0');
+  ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), text.data(), length);
+  return text;
+}
+
+std::string utf8(const wchar_t* text, int length) {
+  const int size = ::WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
+  std::string bytes(static_cast<size_t>(size), '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, text, length, bytes.data(), size, nullptr, nullptr);
+  return bytes;
+}
+
+// Windows' words for an error, on one line, without the final full stop.
+std::string errorText(DWORD error) {
+  wchar_t* text = nullptr;
+  const DWORD length =
+      ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::string words = length > 0 ? utf8(text, static_cast<int>(length)) : std::string();
+  if (text) ::LocalFree(text);
+  for (char& c : words)
+    if (c == '\r' || c == '\n') c = ' ';
+  while (!words.empty() && (words.back() == ' ' || words.back() == '.')) words.pop_back();
+  const std::string number = "error " + std::to_string(error);
+  return words.empty() ? number : words + " (" + number + ")";
+}
+
+std::string firstLine(const std::string& text) {
+  const size_t start = text.find_first_not_of(" \t\r\n");
+  if (start == std::string::npos) return {};
+  const size_t end = text.find_first_of("\r\n", start);
+  std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();  // cmd's echo keeps them
+  return line;
+}
+
+std::string seconds(int count) { return std::to_string(count) + " seconds"; }
+
+struct Written {
+  std::string problem;  // empty when all of it went
+  DWORD error = 0;      // the system's error, when it gave one
+  bool stalled = false;
+};
+
+// Writes through a handle opened for overlapped writing, waiting for each
+// piece at most the stall time.
+Written writeWithin(HANDLE handle, std::string_view bytes, int stallSeconds, bool append, size_t* taken) {
+  Written result;
+  const HANDLE done = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  if (done == nullptr) {
+    result.error = ::GetLastError();
+    result.problem = errorText(result.error);
+    return result;
+  }
+  std::string& problem = result.problem;
+  while (!bytes.empty() && problem.empty()) {
+    OVERLAPPED overlapped = {};
+    overlapped.hEvent = done;
+    if (append) overlapped.Offset = overlapped.OffsetHigh = 0xFFFFFFFF;  // at the end, whatever else writes there
+    ::ResetEvent(done);
+    const DWORD piece = static_cast<DWORD>(std::min<size_t>(bytes.size(), 64 * 1024));
+    DWORD written = 0;
+    if (!::WriteFile(handle, bytes.data(), piece, nullptr, &overlapped) && ::GetLastError() != ERROR_IO_PENDING) {
+      result.error = ::GetLastError();
+      problem = errorText(result.error);
+      break;
+    }
+    if (::WaitForSingleObject(done, static_cast<DWORD>(stallSeconds) * 1000) == WAIT_TIMEOUT) {
+      ::CancelIoEx(handle, &overlapped);
+      ::GetOverlappedResult(handle, &overlapped, &written, TRUE);
+      problem = "it took nothing for " + seconds(stallSeconds);
+      result.stalled = true;
+    } else if (!::GetOverlappedResult(handle, &overlapped, &written, TRUE)) {
+      result.error = ::GetLastError();
+      problem = errorText(result.error);
+    }
+    if (taken) *taken += written;
+    bytes.remove_prefix(std::min<size_t>(written, bytes.size()));
+    if (written == 0 && problem.empty()) problem = "it took nothing";
+  }
+  ::CloseHandle(done);
+  return result;
+}
+
+// A file or device, the report appended as it comes, bytes exact.
+class FileJob : public PrintJob {
+ public:
+  FileJob(const PrinterDestination& destination, int stallSeconds)
+      : destination_(destination), stallSeconds_(stallSeconds) {
+    file_ = ::CreateFileW(wide(destination.target).c_str(), FILE_APPEND_DATA | SYNCHRONIZE,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OVERLAPPED, nullptr);
+    if (file_ == INVALID_HANDLE_VALUE) problem_ = errorText(::GetLastError());
+  }
+  ~FileJob() override {
+    if (file_ != INVALID_HANDLE_VALUE) ::CloseHandle(file_);
+  }
+
+  void write(std::string_view bytes) override {
+    if (problem_.empty()) problem_ = writeWithin(file_, bytes, stallSeconds_, true, nullptr).problem;
+  }
+
+  PrintOutcome finish() override {
+    if (file_ != INVALID_HANDLE_VALUE && !::CloseHandle(file_) && problem_.empty())
+      problem_ = errorText(::GetLastError());
+    file_ = INVALID_HANDLE_VALUE;
+    if (!problem_.empty()) return printFailure(destination_, problem_);
+    return {};
+  }
+
+ private:
+  PrinterDestination destination_;
+  int stallSeconds_;
+  HANDLE file_ = INVALID_HANDLE_VALUE;
+  std::string problem_;
+};
+
+// A command run by cmd.exe, fed the report on its standard input (a pipe,
+// bytes exact) while what it says on its error output is gathered. It runs
+// in a job object, so on a stall the whole tree of what it started is ended.
+class CommandJob : public PrintJob {
+ public:
+  CommandJob(const PrinterDestination& destination, int stallSeconds)
+      : destination_(destination), stallSeconds_(stallSeconds) {
+    if (destination.target.empty()) {
+      problem_ = "no command is given after the \"|\"";
+      return;
+    }
+    start();
+  }
+  ~CommandJob() override {
+    // Dropped unfinished: the report is not to be printed in part.
+    if (!finished_ && process_ != nullptr) endTree();
+    closeInput();
+    stopReader(1000);
+    if (reader_ != nullptr) ::CloseHandle(reader_);
+    if (process_ != nullptr) ::CloseHandle(process_);
+    if (job_ != nullptr) ::CloseHandle(job_);
+  }
+
+  void write(std::string_view bytes) override {
+    offered_ += bytes.size();
+    if (input_ == INVALID_HANDLE_VALUE) return;
+    const Written written = writeWithin(input_, bytes, stallSeconds_, false, &taken_);
+    if (written.problem.empty()) return;
+    closeInput();
+    // A reader that has gone away: finish() says how it ended.
+    if (written.error == ERROR_NO_DATA || written.error == ERROR_BROKEN_PIPE) return;
+    if (problem_.empty())
+      problem_ = written.stalled ? "it did not take the report within " + seconds(stallSeconds_) : written.problem;
+    endTree();
+  }
+
+  PrintOutcome finish() override {
+    finished_ = true;
+    if (process_ == nullptr) return printFailure(destination_, problem_);
+    closeInput();
+    if (::WaitForSingleObject(process_, static_cast<DWORD>(stallSeconds_) * 1000) == WAIT_TIMEOUT) {
+      if (problem_.empty()) problem_ = "it did not end within " + seconds(stallSeconds_);
+      endTree();
+      ::WaitForSingleObject(process_, 5000);
+    }
+    DWORD status = 0;
+    ::GetExitCodeProcess(process_, &status);
+    // What it said, once everything it started has closed its error output.
+    if (::WaitForSingleObject(reader_, static_cast<DWORD>(stallSeconds_) * 1000) == WAIT_TIMEOUT) {
+      endTree();
+      stopReader(5000);
+    }
+    if (!problem_.empty()) return printFailure(destination_, problem_);
+    const std::string said = firstLine(complaints_->said());
+    if (status != 0) {
+      std::string reason = "it ended with status " + std::to_string(status);
+      if (status == kCommandNotFound) reason += " (command not found)";
+      if (!said.empty()) reason += " (" + said + ")";
+      return printFailure(destination_, reason);
+    }
+    if (taken_ < offered_)
+      return printFailure(destination_, "it stopped reading after " + std::to_string(taken_) + " of " +
+                                            std::to_string(offered_) + " bytes");
+    return {};
+  }
+
+ private:
+  void start() {
+    SECURITY_ATTRIBUTES inherited = {sizeof inherited, nullptr, TRUE};
+    // The report's pipe: ours overlapped (so a stall can be timed), the
+    // command's end inherited as its standard input.
+    static long pipes = 0;
+    const std::wstring name = L"\\\\.\\pipe\\tarvo-belko-report-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
+                              std::to_wstring(::InterlockedIncrement(&pipes));
+    input_ = ::CreateNamedPipeW(name.c_str(), PIPE_ACCESS_OUTBOUND | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
+                                PIPE_TYPE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, 64 * 1024, 0, 0, nullptr);
+    if (input_ == INVALID_HANDLE_VALUE) {
+      problem_ = errorText(::GetLastError());
+      return;
+    }
+    HANDLE commandInput =
+        ::CreateFileW(name.c_str(), GENERIC_READ, 0, &inherited, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE errorsWrite = INVALID_HANDLE_VALUE;
+    if (commandInput == INVALID_HANDLE_VALUE || !::CreatePipe(&complaints_->pipe, &errorsWrite, &inherited, 0)) {
+      problem_ = errorText(::GetLastError());
+      if (commandInput != INVALID_HANDLE_VALUE) ::CloseHandle(commandInput);
+      closeInput();
+      return;
+    }
+    ::SetHandleInformation(complaints_->pipe, HANDLE_FLAG_INHERIT, 0);
+    // The command's own output would spoil the screen: it goes nowhere.
+    HANDLE nowhere = ::CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+
+    job_ = ::CreateJobObjectW(nullptr, nullptr);
+    if (job_ != nullptr) {
+      JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
+      limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+      ::SetInformationJobObject(job_, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+    }
+
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = commandInput;
+    startup.hStdOutput = nowhere;
+    startup.hStdError = errorsWrite;
+    // cmd /d: no AutoRun commands; /s /c "...": the rest as it is.
+    std::wstring commandLine = L"cmd.exe /d /s /c \"" + wide(destination_.target) + L"\"";
+    wchar_t system[MAX_PATH] = {};
+    std::wstring shell = L"cmd.exe";
+    if (const UINT n = ::GetSystemDirectoryW(system, MAX_PATH); n > 0 && n < MAX_PATH)
+      shell = std::wstring(system) + L"\\cmd.exe";
+    PROCESS_INFORMATION started = {};
+    const BOOL ran = ::CreateProcessW(shell.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+                                      CREATE_SUSPENDED, nullptr, nullptr, &startup, &started);
+    const DWORD error = ::GetLastError();
+    ::CloseHandle(commandInput);
+    ::CloseHandle(errorsWrite);
+    if (nowhere != INVALID_HANDLE_VALUE) ::CloseHandle(nowhere);
+    if (!ran) {
+      problem_ = "it could not be run: " + errorText(error);
+      closeInput();
+      return;
+    }
+    if (job_ != nullptr) ::AssignProcessToJobObject(job_, started.hProcess);
+    ::ResumeThread(started.hThread);
+    ::CloseHandle(started.hThread);
+    process_ = started.hProcess;
+    auto* shared = new std::shared_ptr<Complaints>(complaints_);
+    reader_ = ::CreateThread(nullptr, 0, &CommandJob::gatherComplaints, shared, 0, nullptr);
+    if (reader_ == nullptr) delete shared;
+  }
+
+  // On a thread of its own: the command's error output, kept up to 4 KiB,
+  // until everything that has it closes it.
+  // It shares what it gathers with the job, so a reader that cannot be
+  // stopped (something outside the job keeps the pipe open) is left to end
+  // by itself, safely.
+  static DWORD WINAPI gatherComplaints(void* shared) {
+    const std::shared_ptr<Complaints> complaints = *static_cast<std::shared_ptr<Complaints>*>(shared);
+    delete static_cast<std::shared_ptr<Complaints>*>(shared);
+    char said[512];
+    DWORD n = 0;
+    while (::ReadFile(complaints->pipe, said, sizeof said, &n, nullptr) && n > 0) complaints->add(said, n);
+    return 0;
+  }
+
+  // Waits up to the time for the reader thread to end, then ends its read,
+  // so that what it gathered is never read while it may still write.
+  void stopReader(DWORD milliseconds) {
+    if (reader_ == nullptr) return;
+    if (::WaitForSingleObject(reader_, milliseconds) != WAIT_TIMEOUT) return;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+      ::CancelSynchronousIo(reader_);
+      if (::WaitForSingleObject(reader_, 50) != WAIT_TIMEOUT) return;
+    }
+  }
+
+  // The command and everything it has started.
+  void endTree() {
+    if (job_ != nullptr) ::TerminateJobObject(job_, 1);
+    if (process_ != nullptr) ::TerminateProcess(process_, 1);
+    closeInput();
+  }
+
+  void closeInput() {
+    if (input_ != INVALID_HANDLE_VALUE) ::CloseHandle(input_);
+    input_ = INVALID_HANDLE_VALUE;
+  }
+
+  PrinterDestination destination_;
+  int stallSeconds_;
+  HANDLE input_ = INVALID_HANDLE_VALUE;
+  HANDLE process_ = nullptr;
+  HANDLE job_ = nullptr;
+  HANDLE reader_ = nullptr;
+  bool finished_ = false;
+  size_t offered_ = 0;
+  size_t taken_ = 0;
+  // What it says on its error output, up to 4 KiB.
+  struct Complaints {
+    HANDLE pipe = INVALID_HANDLE_VALUE;
+    std::mutex lock;
+    std::string text;
+    void add(const char* bytes, DWORD n) {
+      const std::lock_guard<std::mutex> hold(lock);
+      if (text.size() < 4096) text.append(bytes, n);
+    }
+    std::string said() {
+      const std::lock_guard<std::mutex> hold(lock);
+      return text;
+    }
+    ~Complaints() {
+      if (pipe != INVALID_HANDLE_VALUE) ::CloseHandle(pipe);
+    }
+  };
+  std::shared_ptr<Complaints> complaints_ = std::make_shared<Complaints>();
+  std::string problem_;
+};
+
+// The default Windows printer, through the spooler, the bytes as they are.
+class SpoolerJob : public PrintJob {
+ public:
+  explicit SpoolerJob(const PrinterDestination& destination) : destination_(destination) {
+    DWORD size = 0;
+    ::GetDefaultPrinterW(nullptr, &size);
+    if (size == 0) {
+      problem_ = "there is no default printer";
+      return;
+    }
+    std::wstring name(size, L'\0');
+    if (!::GetDefaultPrinterW(name.data(), &size)) {
+      problem_ = "there is no default printer";
+      return;
+    }
+    name.resize(wcslen(name.c_str()));
+    if (!::OpenPrinterW(name.data(), &printer_, nullptr)) {
+      printer_ = nullptr;
+      problem_ = "the printer \"" + utf8(name.c_str(), static_cast<int>(name.size())) +
+                 "\" could not be opened: " + errorText(::GetLastError());
+      return;
+    }
+    wchar_t document[] = L"Report";
+    wchar_t raw[] = L"RAW";
+    DOC_INFO_1W info = {document, nullptr, raw};
+    if (::StartDocPrinterW(printer_, 1, reinterpret_cast<BYTE*>(&info)) == 0) {
+      problem_ = errorText(::GetLastError());
+      return;
+    }
+    started_ = true;
+  }
+  ~SpoolerJob() override {
+    if (started_) {
+      ::AbortPrinter(printer_);  // dropped unfinished: nothing printed in part
+      started_ = false;
+    }
+    if (printer_ != nullptr) ::ClosePrinter(printer_);
+  }
+
+  void write(std::string_view bytes) override {
+    while (!bytes.empty() && problem_.empty()) {
+      DWORD written = 0;
+      const DWORD piece = static_cast<DWORD>(std::min<size_t>(bytes.size(), 64 * 1024));
+      if (!::WritePrinter(printer_, const_cast<char*>(bytes.data()), piece, &written) || written == 0) {
+        problem_ = errorText(::GetLastError());
+        break;
+      }
+      bytes.remove_prefix(written);
+    }
+  }
+
+  PrintOutcome finish() override {
+    if (started_ && problem_.empty()) {
+      started_ = false;
+      if (!::EndDocPrinter(printer_)) problem_ = errorText(::GetLastError());
+    }
+    if (!problem_.empty()) return printFailure(destination_, problem_);
+    return {};
+  }
+
+ private:
+  PrinterDestination destination_;
+  HANDLE printer_ = nullptr;
+  bool started_ = false;
+  std::string problem_;
+};
+
+}  // namespace
+
+std::unique_ptr<PrintJob> startSystemJob(const PrinterDestination& destination, int stallSeconds) {
+  switch (destination.kind) {
+    case PrinterDestination::Kind::File: return std::make_unique<FileJob>(destination, stallSeconds);
+    case PrinterDestination::Kind::Command: return std::make_unique<CommandJob>(destination, stallSeconds);
+    case PrinterDestination::Kind::Spooler: break;
+  }
+  return std::make_unique<SpoolerJob>(destination);
+}
+
+}  // namespace platform

@@ -1,0 +1,19 @@
+#include "platform/window_notice.h"
+
+#include "platform/display_width.h"
+#include "platform/screen_grid.h"
+
+namespace platform {
+
+std::vector<std::string> smallWindowNotice(std::string_view programName, int columns, int rows) {
+  const std::string text = std::string(programName) + " needs a window of at least " + std::to_string(kScreenColumns) +
+                           " columns and " + std::to_string(kScreenRows) + " rows. This window has " +
+                           std::to_string(columns) + " columns and " + std::to_string(rows) +
+                           " rows. Please make it larger: the program goes on where it was, with what you type "
+                           "meanwhile kept. Ctrl-C quits.";
+  std::vector<std::string> lines = wrapWords(text, columns);
+  if (rows >= 0 && lines.size() > static_cast<size_t>(rows)) lines.resize(static_cast<size_t>(rows));
+  return lines;
+}
+
+}  // namespace platform

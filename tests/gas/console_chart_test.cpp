@@ -1,0 +1,60 @@
+// The chart as a console drawn cell by cell (the Windows console) shows it:
+// the graphics bytes, taken back into cells, are the laid-out picture.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "gas/plot.h"
+#include "platform/console_cells.h"
+#include "tests/support/scripted_terminal.h"
+
+namespace {
+
+class CellGraphicsDevice : public testing_support::CapturedDevice {
+ public:
+  void send(std::string_view bytes) override {
+    CapturedDevice::send(bytes);
+    if (shown) cells.take(bytes);
+  }
+  void graphicsMode(bool now) override {
+    shown = now;
+    cells.clear();
+  }
+  bool shown = false;
+  platform::GraphicsCells cells;
+};
+
+TEST(ConsoleChart, TheCellsAreTheLaidOutPicture) {
+  const std::vector<float> x = {0, 1000000, 2000000, 2600000, 3200000, 5770700};
+  const std::vector<float> y = {3500, 2900, 2300, 1700, 1100, 116};
+  plot::ScatterChart chart = plot::scatterDefaults();
+  chart.mainTitle = "ACME GAS";
+  chart.titleColour = 6;
+  chart.xAxisTitle = "Cumulative mcf produced";
+  chart.yAxisTitle = "P/Z";
+  for (const plot::Display display : {plot::Display{true, true, true}, plot::Display{true, false, true},
+                                      plot::Display{true, false, false}}) {
+    testing_support::ScriptedKeys keys(testing_support::typed(""));
+    CellGraphicsDevice device;
+    platform::Terminal terminal(keys, device);
+    terminal.enterGraphics();
+    ASSERT_EQ(plot::drawScatterChart(terminal, display, chart, x, y), 0);
+    const plot::DrawnChart drawn = plot::layScatterChart(chart, x, y, display, 80, 25);
+    int marked = 0;
+    for (int r = 0; r < platform::kScreenRows; ++r) {
+      for (int c = 0; c < platform::kScreenColumns; ++c) {
+        const plot::Cell& expected = drawn.picture.at(r, c);
+        const platform::ConsoleCell& shown = platform::cellAt(device.cells.cells(), r, c);
+        ASSERT_EQ(static_cast<char32_t>(shown.character), expected.character)
+            << "row " << r << ", column " << c << ", unicode " << display.unicode;
+        if (expected.character != U' ') {
+          EXPECT_EQ(shown.colour, expected.colour) << "row " << r << ", column " << c;
+          ++marked;
+        }
+      }
+    }
+    EXPECT_GT(marked, 100) << "a chart was drawn";
+  }
+}
+
+}  // namespace

@@ -1,0 +1,286 @@
+#include "oil/csv.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "oil/dialogue.h"
+#include "oil/number_text.h"
+#include "tests/oil/dialogue_driver.h"
+
+namespace {
+
+using namespace belko;
+using belko_testing::kWellToMenu;
+
+using Record = std::vector<std::string>;
+
+// A strict RFC 4180 reader: records end in CR LF, a field in double quotes
+// may hold commas, CR, LF and doubled quotes, and a quote anywhere else, a
+// bare CR or LF, or text after a closing quote is an error (nothing).
+std::optional<std::vector<Record>> readCsv(std::string_view text) {
+  std::vector<Record> records;
+  Record record;
+  std::string field;
+  size_t at = 0;
+  while (at < text.size()) {
+    if (text[at] == '"') {
+      if (!field.empty()) return std::nullopt;
+      for (++at;; ++at) {
+        if (at >= text.size()) return std::nullopt;
+        if (text[at] == '"') {
+          if (at + 1 < text.size() && text[at + 1] == '"') {
+            field += '"';
+            ++at;
+            continue;
+          }
+          ++at;
+          break;
+        }
+        field += text[at];
+      }
+      if (at < text.size() && text[at] != ',' && text[at] != '\r') return std::nullopt;
+      continue;
+    }
+    if (text[at] == ',') {
+      record.push_back(field);
+      field.clear();
+      ++at;
+    } else if (text[at] == '\r') {
+      if (at + 1 >= text.size() || text[at + 1] != '\n') return std::nullopt;
+      record.push_back(field);
+      field.clear();
+      records.push_back(record);
+      record.clear();
+      at += 2;
+    } else if (text[at] == '\n') {
+      return std::nullopt;
+    } else {
+      field += text[at++];
+    }
+  }
+  if (!field.empty() || !record.empty()) return std::nullopt;  // the last record has its CR LF
+  return records;
+}
+
+float single(const std::string& text) {
+  float value = 0;
+  const auto parsed = std::from_chars(text.data(), text.data() + text.size(), value);
+  EXPECT_TRUE(parsed.ec == std::errc{} && parsed.ptr == text.data() + text.size()) << "\"" << text << "\"";
+  return value;
+}
+
+TEST(CsvField, QuotedOnlyWhereItMustBeWithItsQuotesDoubled) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"plain", "plain"},
+      {"", ""},
+      {"Y = a * e^(b * X)", "Y = a * e^(b * X)"},
+      {" blanks kept ", " blanks kept "},
+      {"a,b", "\"a,b\""},
+      {"say \"hi\"", "\"say \"\"hi\"\"\""},
+      {"\"", "\"\"\"\""},
+      {"two\nlines", "\"two\nlines\""},
+      {"return\r", "\"return\r\""},
+      {"Operator, Inc. \"North\"\r\n", "\"Operator, Inc. \"\"North\"\"\r\n\""},
+  };
+  for (const auto& [text, field] : cases) {
+    EXPECT_EQ(csvField(text), field) << text;
+    // Read back as the only field of a record, it is the text again.
+    const std::optional<std::vector<Record>> records = readCsv(csvField(text) + "\r\n");
+    ASSERT_TRUE(records.has_value()) << text;
+    EXPECT_EQ(*records, std::vector<Record>{{text}}) << text;
+  }
+}
+
+TEST(CsvNumber, EverySingleReadsBackAsItself) {
+  const float values[] = {0.0f, 1.0f, 0.1f, -0.25f, 16.625f, 0x1.ec199ap+3f, 1234567.0f, 16777216.0f, 1e38f,
+                          std::numeric_limits<float>::max(), std::numeric_limits<float>::denorm_min(),
+                          std::numeric_limits<float>::min(), -3.4e38f, 584.93933f};
+  for (const float value : values) {
+    const std::string text = exactNumber(value);
+    EXPECT_EQ(std::memcmp(&value, &(const float&)single(text), sizeof value), 0) << text;
+    EXPECT_EQ(text.find_first_not_of("-+.0123456789e"), std::string::npos) << text;
+  }
+  EXPECT_EQ(exactNumber(0.1f), "0.1");
+  EXPECT_EQ(exactNumber(16.625f), "16.625");
+  EXPECT_EQ(exactNumber(std::numeric_limits<float>::infinity()), exactNumber(std::numeric_limits<float>::max()));
+  EXPECT_EQ(exactNumber(std::nanf("")), "0");
+}
+
+TEST(CsvTables, TheHeaderRowComesFirstAndATableEndsWithItsTotalsAndEquation) {
+  std::ostringstream out;
+  CsvTables tables(out);
+  EXPECT_EQ(out.str(), "table,row,month on the curve,barrels,net cash flow,discounted value,a,b\r\n");
+  BelkoRecords records;
+  records.fit.exponentialLnA = 0;  // a = 1
+  records.fit.exponentialRate = -0.5f;
+  records.history.monthIndex = 11;
+  records.history.yearNumber = 99;
+  records.projection.curveX = 4;
+  records.projection.monthBarrels = 0.1f;
+  records.projection.monthDollars = 1517.6894f;
+  records.projection.monthDiscounted = 0;
+  records.projection.cumBarrels = 2.5f;
+  TableSink& sink = tables.startTable(DeclineCurve::Exponential, StoppingRule::EconomicLimit);
+  sink.monthRow(records);
+  sink.periodLine(PeriodKind::Annual, {1, 2, 3});
+  sink.stopLine({StopReason::LimitNotReached, 1200});
+  tables.finishTable(records);
+  tables.startTable(DeclineCurve::Hyperbolic, StoppingRule::Count);
+  tables.finishTable(records);
+  EXPECT_EQ(out.str(),
+            "table,row,month on the curve,barrels,net cash flow,discounted value,a,b\r\n"
+            "projection 1 economic limit exponential,Dec 99,4,0.1,1517.6895,0,,\r\n"
+            "projection 1 economic limit exponential,"
+            "The economic limit was not reached within 100 years (1200 months).,,,,,,\r\n"
+            "projection 1 economic limit exponential,total,,2.5,0,0,,\r\n"
+            "projection 1 economic limit exponential,Y = a * e^(b * X),,,,,1,-0.5\r\n"
+            "projection 2 hyperbolic,total,,2.5,0,0,,\r\n"
+            "projection 2 hyperbolic,Y = a * X^b,,,,,1,0\r\n");
+}
+
+// --- A whole session: the CSV against the screen ---------------------------
+
+// What the screen showed of each table, from the bytes the terminal sent: the
+// month rows, the three totals of each pass and each equation line, in order.
+struct ScreenTables {
+  std::vector<std::vector<std::string>> rows;  // label, barrels, dollars, discounted
+  std::vector<std::string> totals;
+  std::vector<std::string> equations;          // "Y= 1014.155 *X^-.3971505"
+  std::vector<std::string> stops;              // the lines of tables that stop early or at their bound
+};
+
+ScreenTables screenTables(const std::string& bytes) {
+  const std::string plain = std::regex_replace(bytes, std::regex("\x1b\\[[0-9;?]*[A-Za-z]"), "\n");
+  const std::string number = "(-?[0-9][0-9.E+-]*)";
+  const std::regex row("^ {14}([A-Z][a-z]{2} -?[0-9.]+) +" + number + " +" + number + " +" + number + " *$");
+  const std::regex total("^      (Total projected|Accrued Dollars|Cum\\. to revenue).*= +" + number + " *$");
+  const std::regex equation("^ {14}(Y= .*[0-9)]) *$");
+  ScreenTables tables;
+  std::istringstream lines(plain);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::smatch m;
+    if (std::regex_match(line, m, row)) {
+      std::string label = m[1];
+      tables.rows.push_back({label, m[2], m[3], m[4]});
+    } else if (std::regex_match(line, m, total)) {
+      tables.totals.push_back(m[2]);
+    } else if (std::regex_match(line, m, equation)) {
+      tables.equations.push_back(m[1]);
+    } else if (line.rfind("The table stops here", 0) == 0 || line.rfind("The economic limit was not", 0) == 0) {
+      tables.stops.push_back(line);
+    }
+  }
+  return tables;
+}
+
+// A figure as the screen shows it: rounded down, by the program's number text.
+std::string shown(const std::string& exact) {
+  std::string text = numberText(std::floor(single(exact)));
+  text.erase(0, text.find_first_not_of(' '));
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+std::string trimmedNumber(float value) {
+  std::string text = numberText(value);
+  text.erase(0, text.find_first_not_of(' '));
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+// A session of every kind of table: a hyperbolic projection of 30 months
+// (more than a screenful), a price change, an exponential one of 14
+// months, both passes to the economic limit, the first of them printed as
+// well, and the end. Only what the screen shows goes to the CSV.
+const std::string kSession = kWellToMenu +
+                             "1\n30\nn\n"
+                             "1\n21.25\nn\n"
+                             "2\n14\ny\nn\n"
+                             "3\n2\ny\nn\n"
+                             "3\n1\nn\nn\n"
+                             "0\n";
+
+TEST(CsvSession, EveryScreenTableIsInTheCsvWithTheScreensFiguresAtFullPrecision) {
+  testing_support::ScriptedConsole console{testing_support::typed(kSession)};
+  testing_support::RecordingPrinter printer;
+  std::ostringstream csv;
+  ASSERT_EQ(runBelko(console.terminal, printer, &csv), 0);
+  ASSERT_EQ(printer.jobs.size(), 2u);
+
+  const std::optional<std::vector<Record>> records = readCsv(csv.str());
+  ASSERT_TRUE(records.has_value()) << csv.str();
+  ASSERT_FALSE(records->empty());
+  EXPECT_EQ(records->front(), (Record{"table", "row", "month on the curve", "barrels", "net cash flow",
+                                      "discounted value", "a", "b"}));
+
+  const ScreenTables screen = screenTables(console.device.bytes);
+  std::vector<std::string> names;
+  size_t row = 0;
+  size_t total = 0;
+  size_t equation = 0;
+  size_t stop = 0;
+  for (size_t k = 1; k < records->size(); ++k) {
+    const Record& r = (*records)[k];
+    ASSERT_EQ(r.size(), 8u) << k;
+    if (names.empty() || names.back() != r[0]) names.push_back(r[0]);
+    if (r[1] == "total") {
+      ASSERT_LT(total + 2, screen.totals.size());
+      EXPECT_EQ(shown(r[3]), screen.totals[total++]) << r[0];
+      EXPECT_EQ(shown(r[4]), screen.totals[total++]) << r[0];
+      EXPECT_EQ(shown(r[5]), screen.totals[total++]) << r[0];
+    } else if (r[1].rfind("Y = ", 0) == 0) {
+      // The economic-limit passes show no equation on the screen.
+      if (r[0].find("economic limit") != std::string::npos) continue;
+      ASSERT_LT(equation, screen.equations.size());
+      const bool hyperbolic = r[1] == "Y = a * X^b";
+      const std::string expected = "Y= " + trimmedNumber(single(r[6])) + (hyperbolic ? " *X^" : " *e^(") +
+                                   trimmedNumber(single(r[7])) + (hyperbolic ? "" : " *X)");
+      EXPECT_EQ(screen.equations[equation++], expected) << r[0];
+    } else if (r[1].rfind("The ", 0) == 0) {
+      ASSERT_LT(stop, screen.stops.size()) << r[0];
+      EXPECT_EQ(r[1], screen.stops[stop++]) << r[0];
+    } else {
+      ASSERT_LT(row, screen.rows.size()) << r[0] << " " << r[1];
+      const std::vector<std::string>& shownRow = screen.rows[row++];
+      EXPECT_EQ(r[1], shownRow[0]) << r[0];
+      EXPECT_EQ(shown(r[3]), shownRow[1]) << r[0] << " " << r[1];
+      EXPECT_EQ(shown(r[4]), shownRow[2]) << r[0] << " " << r[1];
+      EXPECT_EQ(shown(r[5]), shownRow[3]) << r[0] << " " << r[1];
+      EXPECT_FALSE(r[2].empty());
+    }
+  }
+  EXPECT_EQ(row, screen.rows.size()) << "every month row of the screen is in the CSV, and no printed one";
+  EXPECT_EQ(total, screen.totals.size());
+  EXPECT_EQ(equation, screen.equations.size());
+  EXPECT_EQ(stop, screen.stops.size());
+  EXPECT_EQ(stop, 1u) << "the hyperbolic pass at the higher price does not reach the limit in 100 years";
+  EXPECT_EQ(names, (std::vector<std::string>{"projection 1 hyperbolic", "projection 2 exponential",
+                                             "projection 3 economic limit exponential",
+                                             "projection 4 economic limit hyperbolic"}));
+  EXPECT_GT(screen.rows.size(), 44u) << "30 + 14 counted months and the passes to the limit";
+}
+
+// Without a CSV stream the run is the same, screen and paper.
+TEST(CsvSession, TheTablesGoToTheCsvWithoutChangingTheScreenOrThePaper) {
+  testing_support::ScriptedConsole plain{testing_support::typed(kSession)};
+  testing_support::RecordingPrinter plainPrinter;
+  ASSERT_EQ(runBelko(plain.terminal, plainPrinter), 0);
+  testing_support::ScriptedConsole withCsv{testing_support::typed(kSession)};
+  testing_support::RecordingPrinter csvPrinter;
+  std::ostringstream csv;
+  ASSERT_EQ(runBelko(withCsv.terminal, csvPrinter, &csv), 0);
+  EXPECT_EQ(withCsv.device.bytes, plain.device.bytes);
+  EXPECT_EQ(csvPrinter.jobs, plainPrinter.jobs);
+}
+
+}  // namespace

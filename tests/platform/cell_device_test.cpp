@@ -1,0 +1,76 @@
+// A screen device that draws from cells (as the Windows console does) is
+// given the text grid after every send, and it is the grid the screen holds.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/terminal.h"
+#include "tests/support/scripted_terminal.h"
+
+namespace {
+
+using testing_support::CapturedDevice;
+using testing_support::ScriptedKeys;
+using testing_support::typed;
+
+class CellDevice : public CapturedDevice {
+ public:
+  explicit CellDevice(bool drawsCells) : drawsCells_(drawsCells) {}
+  bool drawsCells() const override { return drawsCells_; }
+  void present(const platform::ScreenGrid& text) override {
+    presented.push_back(text.text());
+    cursors.emplace_back(text.row(), text.column());
+    sendsBefore.push_back(sends);
+  }
+  std::vector<std::string> presented;
+  std::vector<std::pair<int, int>> cursors;
+  std::vector<int> sendsBefore;
+
+ private:
+  bool drawsCells_;
+};
+
+TEST(CellDevice, GetsTheGridAfterEverySendHeldLinesIncluded) {
+  std::vector<int> keys = typed("zab");
+  keys.push_back(platform::kKeyLeft);
+  keys.push_back('x');
+  keys.push_back(platform::kKeyEnter);
+  ScriptedKeys scripted(keys);
+  CellDevice device(true);
+  platform::Terminal terminal(scripted, device);
+  // A table of 40 lines: only the last screenful reaches the grid, when it
+  // is looked at, which the device's picture must not miss.
+  for (int k = 0; k < 40; ++k) terminal.writeAsciiLine("row " + std::to_string(k));
+  EXPECT_EQ(terminal.readKey(), 'z');
+  ASSERT_EQ(device.presented.size(), 1u);
+  EXPECT_EQ(device.presented[0].substr(0, 7), "row 16\n");
+  EXPECT_NE(device.presented[0].find("row 39\n\n"), std::string::npos) << device.presented[0];
+  EXPECT_EQ(device.cursors[0], std::make_pair(24, 0));
+  terminal.write("Name: ");
+  const std::string line = terminal.readLine();
+  EXPECT_EQ(line, "axb");
+  ASSERT_FALSE(device.presented.empty());
+  EXPECT_EQ(device.presented.size(), static_cast<size_t>(device.sends)) << "one picture per send";
+  for (size_t k = 0; k < device.sendsBefore.size(); ++k) EXPECT_EQ(device.sendsBefore[k], static_cast<int>(k) + 1);
+  // The picture before the line's first key: the prompt on the last row.
+  EXPECT_NE(device.presented[1].find("row 39\nName:"), std::string::npos) << device.presented[1];
+  EXPECT_EQ(device.cursors[1], std::make_pair(24, 6));
+  // After the Left key: the cursor between a and b.
+  EXPECT_EQ(device.cursors[4], std::make_pair(24, 7));
+  // The last picture is the screen as the terminal has it.
+  terminal.flush();
+  EXPECT_EQ(device.presented.back(), terminal.screen().text());
+}
+
+TEST(CellDevice, ADeviceOfBytesIsNeverGivenTheGrid) {
+  ScriptedKeys scripted(typed("q"));
+  CellDevice device(false);
+  platform::Terminal terminal(scripted, device);
+  terminal.write("hello");
+  terminal.readKey();
+  EXPECT_GT(device.sends, 0);
+  EXPECT_TRUE(device.presented.empty());
+}
+
+}  // namespace
