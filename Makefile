@@ -6,13 +6,16 @@
 # make deb     build the Debian package build/tarvo-belko_<version>_<arch>.deb
 # make windows      cross-build build-windows/tarvo.exe and belko.exe (MinGW-w64)
 # make windows-zip  build-windows/tarvo-belko-<version>-windows-x64.zip
+# make windows-test the portable tests cross-built and run under Wine, and both
+#                   programs' .exe against the Linux build in a terminal
 
 # make sanitize  the whole test suite built with clang, ASan and UBSan
 # make storm   STORM_SESSIONS (2000) random piped sessions per program on that build
 #              (STORM_SEED=n runs a storm again)
 # make fuzz    the fuzz targets, FUZZ_SECONDS (60) each, from the kept corpus
 # make fuzz-corpus  the same, with what they find added to the kept corpus
-# make bench   whole sessions through a pseudo-terminal against cat, and micro-benchmarks
+# make bench   whole sessions through a pseudo-terminal against cat (TARVO's also as
+#              tarvo.exe under Wine against cmd /c type), and micro-benchmarks
 
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
@@ -22,7 +25,7 @@ GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Uni
 PREFIX ?= /usr/local
 
 .PHONY: build tarvo belko test clean install deb sanitize sanitize-build storm fuzz fuzz-build fuzz-corpus bench \
-	windows windows-zip
+	windows windows-zip windows-test
 
 # TESTS=ON|OFF|AUTO sets whether the tests are built; unset, a new build
 # folder gets AUTO (built when GoogleTest is there) and an old one keeps its own.
@@ -47,7 +50,7 @@ test:
 	@cd $(BUILD_DIR) && ctest --output-on-failure --parallel $(JOBS)
 
 clean:
-	rm -rf $(BUILD_DIR) $(DEB_BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(WINDOWS_DIR)
+	rm -rf $(BUILD_DIR) $(DEB_BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(WINDOWS_DIR) $(WINDOWS_TEST_DIR)
 
 # --- Installation and the Debian package -------------------------------------
 install: build
@@ -109,10 +112,12 @@ fuzz: fuzz-build
 fuzz-corpus: fuzz-build
 	@sh fuzz/run $(FUZZ_DIR) $(FUZZ_SECONDS) into-repository
 
+# The sessions run in a Wine session of their own for TARVO's .exe.
 bench:
 	@sh tools/install-deps bench
 	@$(MAKE) --no-print-directory build
-	@./$(BUILD_DIR)/bench/session_bench $(BUILD_DIR) $(BENCH_RUNS)
+	@$(MAKE) --no-print-directory windows
+	@sh tools/wine-run session ./$(BUILD_DIR)/bench/session_bench $(BUILD_DIR) $(BENCH_RUNS) $(CURDIR)/$(WINDOWS_DIR)
 	@./$(BUILD_DIR)/bench/micro_bench
 
 # --- Windows: both programs as native console programs -----------------------
@@ -146,3 +151,22 @@ windows-zip: windows
 	done
 	@cd $(WINDOWS_DIR) && zip -q -X -r $(WINDOWS_ZIP_NAME).zip $(WINDOWS_ZIP_NAME)
 	@echo $(WINDOWS_DIR)/$(WINDOWS_ZIP_NAME).zip
+
+# The tests under Wine, in one Wine prefix made for the run (tools/wine-run):
+# the portable unit and dialogue tests cross-built into $(WINDOWS_TEST_DIR)
+# and run by ctest through Wine, then the terminal sessions of both programs
+# against the Linux build ($(BUILD_DIR)) and the .exe files of make windows.
+WINDOWS_TEST_DIR ?= build-windows-test
+
+windows-test:
+	@sh tools/install-deps test
+	@sh tools/install-deps windows-test
+	@$(MAKE) --no-print-directory windows
+	@$(MAKE) --no-print-directory build
+	@grep -qs 'TARVO_BELKO_TESTS:BOOL=ON' $(WINDOWS_TEST_DIR)/CMakeCache.txt || \
+	  cmake -S . -B $(WINDOWS_TEST_DIR) -G "$(GENERATOR)" -DCMAKE_TOOLCHAIN_FILE=$(WINDOWS_TOOLCHAIN) \
+	    -DCMAKE_BUILD_TYPE=Release -DTARVO_BELKO_TESTS=ON -DTARVO_BELKO_WERROR=ON
+	@cmake --build $(WINDOWS_TEST_DIR) --parallel $(JOBS)
+	@TARVO_BELKO_WINDOWS_DIR=$(CURDIR)/$(WINDOWS_DIR) sh tools/wine-run session sh -c \
+	  'cd $(WINDOWS_TEST_DIR) && ctest --output-on-failure --parallel $(JOBS) && cd $(CURDIR) && \
+	   $(BUILD_DIR)/cross_e2e_tests'

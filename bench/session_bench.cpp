@@ -5,8 +5,15 @@
 // the process until the terminal is closed. Reports the median of several
 // runs of each, their ratio, and each program's peak resident memory.
 //
-//   session_bench BUILD_DIR [RUNS]
+// With the folder of the Windows build as well, TARVO's long session runs
+// again as tarvo.exe under Wine (inside the Wine session this is run in, see
+// tools/wine-run), side by side with Wine's `cmd /c type` of the same text
+// (the Linux program's output without its terminal controls) through the
+// same kind of pseudo-terminal.
+//
+//   session_bench BUILD_DIR [RUNS [WINDOWS_DIR]]
 #include <fcntl.h>
+#include <poll.h>
 #include <pty.h>
 #include <sys/mman.h>
 #include <signal.h>
@@ -28,6 +35,8 @@ namespace {
 
 constexpr double kGoalRatio = 1.5;
 constexpr long kGoalMemoryKiB = 6 * 1024;
+// The longest a whole session may take before it counts as stopped short.
+constexpr int kSessionSeconds = 120;
 
 struct Run {
   double seconds = 0;
@@ -65,7 +74,20 @@ Run runInTerminal(const std::vector<std::string>& command, const std::string& ke
     std::perror("typing the keys");
   }
   std::vector<char> buffer(1 << 16);
+  // A session that stops short waits for keys that never come: after the
+  // time limit the program is ended (status -1), and the terminal let go a
+  // little later if something of it still holds it.
+  const auto limit = started + std::chrono::seconds(kSessionSeconds);
+  bool ended = false;
   for (;;) {
+    struct pollfd ready = {master, POLLIN, 0};
+    const auto now = std::chrono::steady_clock::now();
+    if (now > limit + std::chrono::seconds(5)) break;
+    if (now > limit && !ended) {
+      ::kill(pid, SIGKILL);
+      ended = true;
+    }
+    if (::poll(&ready, 1, 1000) == 0) continue;
     const ssize_t n = ::read(master, buffer.data(), buffer.size());
     if (n > 0) {
       run.bytes += static_cast<size_t>(n);
@@ -81,6 +103,7 @@ Run runInTerminal(const std::vector<std::string>& command, const std::string& ke
   }
   struct rusage usage = {};
   ::wait4(pid, &run.status, 0, &usage);
+  if (ended) run.status = -1;
   run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   run.peakKiB = usage.ru_maxrss;
   ::close(master);
@@ -171,9 +194,42 @@ Session belkoSession() {
           belkoRows, 100000, "10 months", belkoKeys("10")};
 }
 
+// A program and the reference writing its text, run in turn; the medians.
+struct SideBySide {
+  std::vector<double> programSeconds, referenceSeconds;
+  long peakKiB = 0;
+  // Prints the times and the ratio; false when the ratio misses the goal.
+  bool report(const char* programName, const char* referenceName, const char* shortName, int runs) const {
+    const double ratio = median(programSeconds) / median(referenceSeconds);
+    const bool fastEnough = ratio <= kGoalRatio;
+    std::printf("  %-19s %.3f s (median of %d)\n", programName, median(programSeconds), runs);
+    std::printf("  %-19s %.3f s (median of %d)\n", referenceName, median(referenceSeconds), runs);
+    std::printf("  ratio               %.2f x %-5s (goal <= %.1f: %s)\n", ratio, shortName, kGoalRatio,
+                fastEnough ? "met" : "MISSED");
+    return fastEnough;
+  }
+};
+
+// With the bytes of a first run, each run that writes other than those is noted.
+SideBySide sideBySide(const std::vector<std::string>& program, const std::string& keys,
+                      const std::vector<std::string>& reference, int runs, size_t firstBytes) {
+  SideBySide timed;
+  for (int k = 0; k < runs; ++k) {
+    const Run run = runInTerminal(program, keys);
+    if (firstBytes != 0 && run.bytes != firstBytes) {
+      std::printf("  note: run %d wrote %zu bytes, the first %zu\n", k + 1, run.bytes, firstBytes);
+    }
+    timed.programSeconds.push_back(run.seconds);
+    timed.peakKiB = std::max(timed.peakKiB, run.peakKiB);
+    timed.referenceSeconds.push_back(runInTerminal(reference, "").seconds);
+  }
+  return timed;
+}
+
 // The first run of a session, which keeps the output: the bytes for `cat`
 // to write, and whether the session did what it is meant to.
 struct Capture {
+  int status = -1;
   bool available = false;
   long rows = 0;
   size_t bytes = 0;
@@ -184,10 +240,11 @@ struct Capture {
 // forked while the bench holds megabytes of heap would count them in its
 // peak resident memory, which keeps the highest mark of the process from
 // before its exec.
-Capture capture(const Session& session, const std::string& program, const char* file) {
+Capture capture(const Session& session, const std::vector<std::string>& command, const char* file) {
   const int fd = ::open(file, O_RDWR | O_TRUNC);
-  const Run run = runInTerminal({program}, session.keys, fd);
+  const Run run = runInTerminal(command, session.keys, fd);
   Capture result;
+  result.status = run.status;
   result.bytes = run.bytes;
   result.peakKiB = run.peakKiB;
   void* mapped = run.bytes == 0 ? MAP_FAILED : ::mmap(nullptr, run.bytes, PROT_READ, MAP_PRIVATE, fd, 0);
@@ -211,7 +268,7 @@ bool measure(const Session& session, const std::string& buildDir, int runs) {
     std::exit(2);
   }
   ::close(fd);
-  const Capture first = capture(session, program, file);
+  const Capture first = capture(session, {program}, file);
   if (!first.available) {
     ::unlink(file);
     std::printf("  not available: %s does not run this session yet\n\n", session.program);
@@ -224,29 +281,103 @@ bool measure(const Session& session, const std::string& buildDir, int runs) {
     return false;
   }
 
-  std::vector<double> programSeconds, catSeconds;
-  long peakKiB = first.peakKiB;
-  for (int k = 0; k < runs; ++k) {
-    const Run run = runInTerminal({program}, session.keys);
-    if (run.bytes != first.bytes) std::printf("  note: run %d wrote %zu bytes, the first %zu\n", k + 1, run.bytes, first.bytes);
-    programSeconds.push_back(run.seconds);
-    peakKiB = std::max(peakKiB, run.peakKiB);
-    catSeconds.push_back(runInTerminal({"/bin/cat", file}, "").seconds);
-  }
+  const SideBySide timed = sideBySide({program}, session.keys, {"/bin/cat", file}, runs, first.bytes);
   ::unlink(file);
+  const long peakKiB = std::max(first.peakKiB, timed.peakKiB);
   const long shortPeakKiB = runInTerminal({program}, session.shortKeys).peakKiB;
 
-  const double ratio = median(programSeconds) / median(catSeconds);
-  const bool fastEnough = ratio <= kGoalRatio;
   const bool smallEnough = peakKiB <= kGoalMemoryKiB;
   std::printf("  output              %.1f MB, %ld table rows\n", static_cast<double>(first.bytes) / 1e6, rows);
-  std::printf("  %-19s %.3f s (median of %d)\n", session.program, median(programSeconds), runs);
-  std::printf("  %-19s %.3f s (median of %d)\n", "cat of its output", median(catSeconds), runs);
-  std::printf("  ratio               %.2f x cat   (goal <= %.1f: %s)\n", ratio, kGoalRatio, fastEnough ? "met" : "MISSED");
+  const bool fastEnough = timed.report(session.program, "cat of its output", "cat", runs);
   std::printf("  peak resident       %.1f MiB    (goal <= %ld: %s)\n", static_cast<double>(peakKiB) / 1024,
               kGoalMemoryKiB / 1024, smallEnough ? "met" : "MISSED");
   std::printf("  the same, %-9s %.1f MiB\n\n", session.shortName, static_cast<double>(shortPeakKiB) / 1024);
   return fastEnough && smallEnough;
+}
+
+// The output as plain text: the terminal's control sequences (CSI and the
+// two-byte escapes) taken out, every other byte kept.
+std::string plainText(std::string_view output) {
+  std::string text;
+  text.reserve(output.size());
+  for (size_t at = 0; at < output.size(); ++at) {
+    if (output[at] != '\x1b') {
+      text += output[at];
+      continue;
+    }
+    if (at + 1 < output.size() && output[at + 1] == '[') {
+      at += 2;
+      while (at < output.size() && !(output[at] >= 0x40 && output[at] <= 0x7e)) ++at;
+    } else {
+      ++at;
+    }
+  }
+  return text;
+}
+
+// A Unix path as a Windows program names it: Wine's drive Z: is the root.
+std::string windowsPath(const std::string& path) {
+  std::string out = "Z:";
+  for (char c : path) out += c == '/' ? '\\' : c;
+  return out;
+}
+
+// TARVO's long session as tarvo.exe under Wine, against `cmd /c type` of the
+// same text under Wine. False when the goal is missed or the session does
+// not run to its end.
+bool measureUnderWine(const Session& session, const std::string& buildDir, const std::string& windowsDir, int runs) {
+  std::printf("%s, under Wine\n", session.name);
+  char file[] = "/tmp/session-bench-XXXXXX";
+  const int fd = ::mkstemp(file);
+  if (fd < 0) {
+    std::perror("a file for the output");
+    std::exit(2);
+  }
+  ::close(fd);
+  // The text: what the Linux program shows, as plain text.
+  const Capture linux = capture(session, {buildDir + "/" + session.program}, file);
+  {
+    std::FILE* in = std::fopen(file, "rb");
+    std::string output(linux.bytes, '\0');
+    const size_t got = in ? std::fread(output.data(), 1, output.size(), in) : 0;
+    if (in) std::fclose(in);
+    output.resize(got);
+    const std::string text = plainText(output);
+    std::FILE* out = std::fopen(file, "wb");
+    if (!out || std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fclose(out) != 0) {
+      std::perror("writing the text");
+      std::exit(2);
+    }
+    std::printf("  text                %.1f MB, %ld table rows\n", static_cast<double>(text.size()) / 1e6,
+                session.countRows(text));
+  }
+  const std::vector<std::string> program = {WINE_RUN, windowsDir + "/" + session.program + ".exe"};
+  const std::vector<std::string> reference = {WINE_RUN, "cmd", "/c", "type", windowsPath(file)};
+
+  // The first run must reach the end of the session (its last screen
+  // shows) and end well.
+  char wineFile[] = "/tmp/session-bench-XXXXXX";
+  const int wineFd = ::mkstemp(wineFile);
+  if (wineFd < 0) {
+    std::perror("a file for the output");
+    std::exit(2);
+  }
+  ::close(wineFd);
+  const Capture first = capture(session, program, wineFile);
+  ::unlink(wineFile);
+  if (!WIFEXITED(first.status) || WEXITSTATUS(first.status) != 0 || !first.available) {
+    ::unlink(file);
+    std::printf("  FAILED: %s.exe under Wine ended with status %d after %zu bytes%s\n\n", session.program,
+                WIFEXITED(first.status) ? WEXITSTATUS(first.status) : -1, first.bytes,
+                first.available ? "" : ", its last screen never shown");
+    return false;
+  }
+  const SideBySide timed = sideBySide(program, session.keys, reference, runs, 0);
+  ::unlink(file);
+  const bool fastEnough = timed.report((std::string(session.program) + ".exe").c_str(), "cmd /c type of it",
+                                       "type", runs);
+  std::printf("\n");
+  return fastEnough;
 }
 
 }  // namespace
@@ -260,6 +391,7 @@ int main(int argc, char** argv) {
   const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
   bool met = true;
   for (const Session& session : {tarvoSession(), belkoSession()}) met = measure(session, buildDir, runs) && met;
+  if (argc > 3) met = measureUnderWine(tarvoSession(), buildDir, argv[3], runs) && met;
   std::printf("%s\n", met ? "every goal met" : "some goal missed");
   return 0;
 }

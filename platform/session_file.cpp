@@ -171,7 +171,12 @@ void showNotice(Terminal& terminal, const std::string& notice) {
 
 std::string keyLine(int key) {
   for (const NamedKey& named : kNamedKeys) {
-    if (named.key == key && named.name != "Escape") return "<" + std::string(named.name) + ">";
+    if (named.key == key && named.name != "Escape") {
+      std::string line = "<";
+      line.append(named.name);
+      line += '>';
+      return line;
+    }
   }
   if (printableKey(key)) {
     std::string out;

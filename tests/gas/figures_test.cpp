@@ -32,9 +32,17 @@ TEST(TarvoFigures, NoNegativeZeroAtTheDecimalsShown) {
   }
 }
 
-// printf's own text of the value in the conversion.
+// printf's own text of the value in the conversion. A NaN is written as
+// glibc writes it, "-nan" when its sign is set: the C library of MinGW
+// writes "nan" for both, and the programs keep glibc's text everywhere.
 std::string printed(const char* conversion, double value) {
   char text[512];
+  if (std::isnan(value)) {
+    int width = 0;
+    std::sscanf(conversion, "%%%d", &width);
+    std::snprintf(text, sizeof text, "%*s", width, std::signbit(value) ? "-nan" : "nan");
+    return text;
+  }
   std::snprintf(text, sizeof text, conversion, value);
   return text;
 }

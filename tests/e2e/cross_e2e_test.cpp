@@ -1,0 +1,441 @@
+// Both programs as the Linux build and as the Windows build (the .exe under
+// Wine), in the same real terminal: tmux at 80 x 25. One table of sessions;
+// every session runs against the Linux program first, whose screen at each
+// checkpoint is kept, then against the .exe, which must show the very same
+// screen (every row and the cursor) at the same checkpoint, end with the same
+// status, and print the same bytes.
+//
+// A row of the table that cannot hold under Wine says why; it still runs
+// against the Linux program, and is skipped for the .exe with that reason.
+//
+// Run by `make windows-test`, inside one Wine session (tools/wine-run),
+// with TARVO_BELKO_WINDOWS_DIR naming the folder of tarvo.exe and belko.exe.
+// Without them every test fails: none passes for want of Wine.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/e2e/tmux_session.h"
+
+namespace {
+
+using e2e::blanks;
+using e2e::TmuxSession;
+using namespace std::chrono_literals;
+
+enum class Build { Linux, Wine };
+const char* nameOf(Build build) { return build == Build::Linux ? "Linux build" : ".exe under Wine"; }
+
+// --- The steps of a session ----------------------------------------------
+struct Step {
+  enum Kind {
+    Keys,      // literal text, key by key
+    Press,     // a tmux key name
+    At,        // checkpoint: row `row` reads `text`, then the whole screen
+    Showing,   // checkpoint: some row contains `text`, then the whole screen
+    Own,       // each build's own text (`text` for Linux, `wine` for the .exe) somewhere on the screen
+    Resize,    // the window to `row` columns by `column` rows
+  };
+  Kind kind;
+  std::string text;
+  int row = -1;
+  std::string wine;
+};
+
+Step keys(const std::string& text) { return {Step::Keys, text, -1, ""}; }
+Step press(const std::string& name) { return {Step::Press, name, -1, ""}; }
+Step at(int row, const std::string& text) { return {Step::At, text, row, ""}; }
+Step showing(const std::string& text) { return {Step::Showing, text, -1, ""}; }
+Step own(const std::string& linux, const std::string& wine) { return {Step::Own, linux, -1, wine}; }
+Step resize(int columns, int rows) { return {Step::Resize, std::to_string(rows), columns, ""}; }
+
+using Steps = std::vector<Step>;
+
+// Lines, each followed by Enter.
+Steps lines(std::initializer_list<const char*> texts) {
+  Steps steps;
+  for (const char* text : texts) {
+    steps.push_back(keys(text));
+    steps.push_back(press("Enter"));
+  }
+  return steps;
+}
+Steps operator+(Steps a, const Steps& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// Where the report goes.
+enum class Printer {
+  None,           // the setting unset: never asked to print in these sessions
+  Path,           // a file in the session's folder
+  MissingFolder,  // a file in a folder that is not there
+  MissingCommand  // |a command that is not there
+};
+
+// Standard input read as a script: the text from a file, or through a pipe
+// (`cat file |` for Linux, `cmd /c "type file | program"` for the .exe).
+struct Script {
+  Script(const char* script = nullptr, bool pipe = false) : text(script), throughAPipe(pipe) {}
+  const char* text;
+  bool throughAPipe;
+};
+
+struct Case {
+  const char* name;
+  const char* program;  // "tarvo" or "belko"
+  Printer printer;
+  Script script;        // nullptr for the keyboard
+  Steps steps;
+  int status;           // how it ends
+  // After Ctrl-C the Linux build leaves its last screen; the Windows console
+  // gets back what it held before the program (here an empty pane).
+  bool windowsGivesBackTheConsole;
+  const char* reportHolds;  // with Printer::Path: a line the report must hold
+  const char* notUnderWine; // nullptr where the session holds under Wine; otherwise why not
+};
+
+void PrintTo(const Case& session, std::ostream* out) { *out << session.name; }
+
+// --- The sessions ---------------------------------------------------------
+const std::string kTarvoFirst = "Enter any key to continue";
+
+Steps tarvoStart() {
+  return {showing(kTarvoFirst), keys(" "), at(0, blanks(32) + "TARVO ver. 2.0"), press("Enter"),
+          at(4, "     Enter operators name  :")};
+}
+
+// The README's TARVO session: three readings at the formation, a step of
+// 500 and abandonment at 100 psig, the report printed; a zero step ends it.
+Steps tarvoReadmeSession() {
+  return tarvoStart() + lines({"Acme"}) + Steps{at(5, "     Enter well/lease name :")} +
+         lines({"Smith #1", "", "", "Texas"}) + Steps{at(4, blanks(21) + "Enter source of shut in pressure."), keys("1"),
+                                                  at(4, "     Enter depth of production (feet)        :")} +
+         lines({"5000", "150", "14.65", "3"}) + Steps{at(1, "Enter pressure (psig) at point No. 1         :")} +
+         lines({"3000", "70", "0", "0.7"}) + Steps{at(6, "Enter pressure (psig) at point No. 2         :")} +
+         lines({"2500", "70", "1000000", "0.7", "2000", "70", "2000000", "0.7"}) +
+         Steps{at(8, "Enter P/Z projection decrements (psi)        :")} + lines({"500"}) +
+         Steps{at(10, "Enter abandonment pressure (psig)            :")} + lines({"100"}) +
+         Steps{at(16, "Enter any key to continue"), keys(" "), showing("Cumulative mcf at"), keys(" "),
+               at(10, blanks(25) + "Do you want a graph (y/n) ?"), keys("n"),
+               at(10, blanks(23) + "Do you want a print out (y/n) ?"), keys("y"), at(6, "Enter a zero to exit")} +
+         lines({"0"});
+}
+
+// The README's BELKO session: three months, a hyperbolic projection of 12
+// months, printed; the parameters left as they are, and out.
+Steps belkoReadmeSession() {
+  return Steps{at(12, "    Enter Any key"), keys("a"), at(18, "    Enter Any key"), keys("b"), at(4, "Enter Operator")} +
+         lines({"Acme Oil"}) + Steps{at(6, "Enter well name")} + lines({"Smith #1"}) +
+         Steps{at(8, "Enter month of 1st entry (MMM):")} + lines({"JAN", "90", "18.5", "0.05", "0.07", "1500", "0.03",
+                                                               "0.875", "1", "0.1"}) +
+         Steps{at(4, "Enter number of entry points")} + lines({"3"}) + Steps{at(0, "Enter data point  1 ?")} +
+         lines({"1000", "800", "640"}) + Steps{at(16, "Select")} + lines({"1"}) +
+         Steps{at(8, "Number of projections")} + lines({"12"}) + Steps{showing("Is a print out desired (Y/N)")} +
+         lines({"y"}) + Steps{at(4, blanks(26) + "Select entry to change or n")} + lines({"n"}) +
+         Steps{at(16, "Select")} + lines({"0"});
+}
+
+// The README's TARVO script, for standard input.
+const char* kTarvoScript =
+    "  " "Acme\nSmith #1\n\n\nTexas\n" "1" "5000\n150\n14.65\n3\n" "3000\n70\n0\n0.7\n" "2500\n70\n1000000\n0.7\n"
+    "2000\n70\n2000000\n0.7\n" "500\n100\n" "  ny" "0\n";
+
+// Up to TARVO's print question, with the well of the README.
+Steps tarvoToThePrintQuestion() {
+  return tarvoStart() + lines({"Acme", "Smith #1", "", "", "Texas"}) +
+         Steps{at(9, blanks(25) + "2-Tubing pressure"), keys("1")} +
+         lines({"5000", "150", "14.65", "3", "3000", "70", "0", "0.7", "2500", "70", "1000000", "0.7", "2000", "70",
+                "2000000", "0.7", "500", "100"}) +
+         Steps{at(16, "Enter any key to continue"), keys(" "), showing("Cumulative mcf at"), keys(" "),
+               at(10, blanks(25) + "Do you want a graph (y/n) ?"), keys("n"),
+               at(10, blanks(23) + "Do you want a print out (y/n) ?"), keys("y")};
+}
+
+// After the printer's notice (whose reason is each system's own), a key
+// brings the next pass; a zero step ends it.
+Steps afterTheNotice() {
+  const std::string notice = "Nothing was printed. Press any key to continue.";
+  return Steps{own(notice, notice), keys("k"),
+               at(8, "Enter P/Z projection decrements (psi)        :")} +
+         lines({"0"});
+}
+
+const char* kNoSizeEvents = "Wine's console sends no window-size events";
+const char* kHomeEndFromTmux = "Home and End as tmux sends them (ESC[1~, ESC[4~) reach the program empty under Wine";
+
+const std::vector<Case>& cases() {
+  static const std::vector<Case> all = {
+      {"TarvoStartScreens", "tarvo", Printer::None, nullptr, tarvoStart() + lines({""}), 0, false, nullptr, nullptr},
+      {"BelkoStartScreens", "belko", Printer::None, nullptr,
+       Steps{at(2, blanks(33) + "BELKO"), at(12, "    Enter Any key"), press("Left"), at(5, blanks(33) + "**NOTICE**"),
+             press("F5"), at(4, "Enter Operator")} +
+           lines({"0"}),
+       0, false, nullptr, nullptr},
+      {"TarvoReadmeSessionPrintedToAPath", "tarvo", Printer::Path, nullptr, tarvoReadmeSession(), 0, false,
+       "               P/Z= 2052                  Cumulative mcf=      2883038\n", nullptr},
+      {"BelkoReadmeSessionPrintedToAPath", "belko", Printer::Path, nullptr, belkoReadmeSession(), 0, false,
+       "Jan 91 ", nullptr},
+      {"TarvoReadmeScriptFromAFilePrintsItsReport", "tarvo", Printer::Path, kTarvoScript, {}, 0, false,
+       "               P/Z= 2052                  Cumulative mcf=      2883038\n", nullptr},
+      {"TarvoReadmeScriptTypedThroughAPipePrintsItsReport", "tarvo", Printer::Path, {kTarvoScript, true}, {}, 0, false,
+       "               P/Z= 2052                  Cumulative mcf=      2883038\n", nullptr},
+      {"CtrlCAtAPromptEndsWith130AndGivesTheTerminalBack", "tarvo", Printer::None, nullptr,
+       tarvoStart() + Steps{keys("Acme"), at(4, "     Enter operators name  :Acme"), press("C-c")}, 130, true, nullptr,
+       nullptr},
+      {"AMissingPrinterCommandIsToldAndTheNextPassAsked", "tarvo", Printer::MissingCommand, nullptr,
+       tarvoToThePrintQuestion() +
+           Steps{own("status 127 (sh: 1: no-such-printer-command: not found)", "status 9009 (command not found)")} +
+           afterTheNotice(),
+       0, false, nullptr, nullptr},
+      {"AnUnwritablePrinterPathIsToldAndTheNextPassAsked", "tarvo", Printer::MissingFolder, nullptr,
+       tarvoToThePrintQuestion() + Steps{own("such file or directory", "Path not found (error 3)")} + afterTheNotice(),
+       0, false, nullptr, nullptr},
+      {"HomeAndEndAsEscHAndEscFEditTheLine", "tarvo", Printer::None, nullptr,
+       tarvoStart() + Steps{keys("cme"), keys("\x1b[H"), keys("A"), keys("\x1b[F"), keys(" Gas"),
+                            at(4, "     Enter operators name  :Acme Gas")} +
+           lines({""}) + Steps{at(5, "     Enter well/lease name :")} + Steps{press("C-c")},
+       130, true, nullptr, nullptr},
+      {"HomeAndEndFromTmuxEditTheLine", "tarvo", Printer::None, nullptr,
+       tarvoStart() + Steps{keys("cme"), press("Home"), keys("A"), press("End"), keys(" Gas"),
+                            at(4, "     Enter operators name  :Acme Gas"), press("C-c")},
+       130, true, nullptr, kHomeEndFromTmux},
+      {"ASmallWindowGetsTheNoticeAndTheDialogueGoesOn", "belko", Printer::None, nullptr,
+       Steps{at(12, "    Enter Any key"), resize(60, 20), showing("This window has 60 columns and 20"), resize(80, 25),
+             at(12, "    Enter Any key"), keys("a"), at(18, "    Enter Any key"), keys("a"), at(4, "Enter Operator")} +
+           lines({"0"}),
+       0, false, nullptr, kNoSizeEvents},
+  };
+  return all;
+}
+
+// --- Running a session ----------------------------------------------------
+std::string environmentOrEmpty(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+bool isFile(const std::string& path) {
+  struct stat status;
+  return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+// A Unix path as a Windows program names it: Wine's drive Z: is the root.
+std::string windowsPath(const std::string& path) {
+  std::string out = "Z:";
+  for (char c : path) out += c == '/' ? '\\' : c;
+  return out;
+}
+
+// The whole screen at a checkpoint: every row and where the cursor is.
+struct Snapshot {
+  std::vector<std::string> rows;
+  int cursorRow = -1;
+  int cursorColumn = -1;
+  bool operator==(const Snapshot&) const = default;
+};
+
+std::string shown(const Snapshot& snapshot) {
+  std::string all;
+  for (size_t r = 0; r < snapshot.rows.size(); ++r)
+    all += (r < 10 ? " " : "") + std::to_string(r) + "|" + snapshot.rows[r] + "\n";
+  return all + "cursor at row " + std::to_string(snapshot.cursorRow) + ", column " +
+         std::to_string(snapshot.cursorColumn) + "\n";
+}
+
+Snapshot snapshotOf(TmuxSession& session) {
+  Snapshot snapshot;
+  snapshot.rows = session.screen();
+  snapshot.cursorRow = session.cursorRow();
+  snapshot.cursorColumn = session.cursorColumn();
+  while (!snapshot.rows.empty() && snapshot.rows.back().empty()) snapshot.rows.pop_back();
+  return snapshot;
+}
+
+// The screen once it has stayed the same for a moment: the program waits
+// for a key.
+Snapshot settledSnapshot(TmuxSession& session) {
+  Snapshot last = snapshotOf(session);
+  const auto end = std::chrono::steady_clock::now() + 10s;
+  for (;;) {
+    std::this_thread::sleep_for(250ms);
+    Snapshot now = snapshotOf(session);
+    if (now == last || std::chrono::steady_clock::now() > end) return now;
+    last = std::move(now);
+  }
+}
+
+struct Outcome {
+  std::vector<Snapshot> checkpoints;
+  Snapshot last;
+  int status = -1;
+  std::string report;
+};
+
+class SessionRun {
+ public:
+  SessionRun(const Case& session, Build build, const std::string& windowsDir) : case_(session), build_(build) {
+    const bool wine = build == Build::Wine;
+    const std::string program = wine ? std::string(WINE_RUN) + " " + windowsDir + "/" + session.program + ".exe"
+                                     : std::string(session.program) == "tarvo" ? TARVO_PROGRAM : BELKO_PROGRAM;
+    std::string setting;
+    switch (session.printer) {
+      case Printer::None:
+        break;
+      case Printer::Path:
+        setting = wine ? windowsPath(reportPath()) : reportPath();
+        break;
+      case Printer::MissingFolder:
+        setting = folder_.path + "/no/such/folder/report.txt";
+        if (wine) setting = windowsPath(setting);
+        break;
+      case Printer::MissingCommand:
+        setting = "|no-such-printer-command";
+        break;
+    }
+    const std::string variable = std::string(session.program) == "tarvo" ? "TARVO_PRINTER" : "BELKO_PRINTER";
+    const std::string environment = "env " + (setting.empty() ? "-u " + variable : variable + "=" + e2e::quoted(setting));
+    const std::string script = folder_.path + "/script";
+    if (session.script.text) std::ofstream(script, std::ios::binary) << session.script.text;
+    if (!session.script.throughAPipe) {
+      command_ = environment + " " + program + (session.script.text ? " < " + script : "");
+    } else if (!wine) {
+      command_ = "cat " + script + " | " + environment + " " + program;
+    } else {
+      const std::string exe = windowsPath(windowsDir + "/" + session.program + ".exe");
+      command_ = environment + " " + WINE_RUN + " cmd /c " + e2e::quoted("type " + windowsPath(script) + " | " + exe);
+    }
+  }
+
+  // With the Linux build's outcome, the .exe's checkpoints are held against it.
+  Outcome play(const Outcome* linux) {
+    Outcome outcome;
+    TmuxSession session(command_);
+    const auto limit = build_ == Build::Wine ? 30s : 10s;
+    size_t checkpoint = 0;
+    for (const Step& step : case_.steps) {
+      switch (step.kind) {
+        case Step::Keys:
+          session.type(step.text);
+          break;
+        case Step::Press:
+          session.press(step.text);
+          break;
+        case Step::Resize:
+          session.resize(step.row, std::atoi(step.text.c_str()));
+          break;
+        case Step::Own: {
+          const std::string& text = build_ == Build::Wine ? step.wine : step.text;
+          if (!session.waitForText(text, limit)) {
+            ADD_FAILURE() << nameOf(build_) << ": the screen never showed [" << text << "]:\n" << session.screenText();
+            return outcome;
+          }
+          break;
+        }
+        case Step::At:
+        case Step::Showing: {
+          const bool met = session.waitFor(
+              [&](const std::vector<std::string>& rows) {
+                if (step.kind == Step::At) return static_cast<int>(rows.size()) > step.row && rows[step.row] == step.text;
+                for (const std::string& row : rows)
+                  if (row.find(step.text) != std::string::npos) return true;
+                return false;
+              },
+              limit);
+          if (!linux) {
+            if (!met) {
+              ADD_FAILURE() << nameOf(build_) << ": checkpoint " << checkpoint << " never came: "
+                            << (step.kind == Step::At ? "row " + std::to_string(step.row) + " reading" : "a row with")
+                            << " [" << step.text << "]:\n" << session.screenText();
+              return outcome;
+            }
+            outcome.checkpoints.push_back(settledSnapshot(session));
+          } else {
+            const Snapshot& expected = linux->checkpoints.at(checkpoint);
+            Snapshot actual = snapshotOf(session);
+            const auto end = std::chrono::steady_clock::now() + limit;
+            while (!(actual == expected) && std::chrono::steady_clock::now() < end) {
+              std::this_thread::sleep_for(50ms);
+              actual = snapshotOf(session);
+            }
+            if (!(actual == expected)) {
+              ADD_FAILURE() << nameOf(build_) << ": checkpoint " << checkpoint << " (" << step.text
+                            << ") differs from the Linux build.\nLinux build:\n" << shown(expected) << nameOf(build_)
+                            << ":\n" << shown(actual);
+              return outcome;
+            }
+            outcome.checkpoints.push_back(actual);
+          }
+          ++checkpoint;
+          break;
+        }
+      }
+    }
+    outcome.status = session.waitForExit(limit);
+    EXPECT_EQ(outcome.status, case_.status) << nameOf(build_) << ":\n" << session.screenText();
+    outcome.last = settledSnapshot(session);
+    {
+      const std::string stty = session.terminalModesAfterExit();
+      EXPECT_NE(stty.find(" icanon"), std::string::npos) << nameOf(build_) << ": " << stty;
+      EXPECT_NE(stty.find(" echo "), std::string::npos) << nameOf(build_) << ": " << stty;
+      EXPECT_EQ(stty.find("-icanon"), std::string::npos) << nameOf(build_) << ": " << stty;
+      EXPECT_EQ(stty.find(" -echo "), std::string::npos) << nameOf(build_) << ": " << stty;
+      EXPECT_EQ(session.paneFormat("cursor shown=#{cursor_flag} alternate screen=#{alternate_on}"),
+                "cursor shown=1 alternate screen=0")
+          << nameOf(build_);
+    }
+    if (case_.printer == Printer::Path) outcome.report = e2e::readFile(reportPath());
+    return outcome;
+  }
+
+ private:
+  std::string reportPath() const { return folder_.path + "/report.txt"; }
+  const Case& case_;
+  Build build_;
+  e2e::ScratchFolder folder_;
+  std::string command_;
+};
+
+class BothBuilds : public ::testing::TestWithParam<Case> {};
+
+TEST_P(BothBuilds, TheSameScreensStatusAndReport) {
+  const Case& session = GetParam();
+  const std::string windowsDir = environmentOrEmpty("TARVO_BELKO_WINDOWS_DIR");
+  const Outcome linux = SessionRun(session, Build::Linux, windowsDir).play(nullptr);
+  if (::testing::Test::HasFailure()) return;
+  if (session.printer == Printer::Path) {
+    EXPECT_NE(linux.report.find(session.reportHolds), std::string::npos) << linux.report;
+  }
+
+  if (session.notUnderWine) GTEST_SKIP() << "not under Wine: " << session.notUnderWine;
+  ASSERT_FALSE(windowsDir.empty()) << "TARVO_BELKO_WINDOWS_DIR names no folder of .exe files (make windows-test sets it)";
+  const std::string exe = windowsDir + "/" + session.program + ".exe";
+  ASSERT_TRUE(isFile(exe)) << exe << " is not there (make windows builds it)";
+  ASSERT_EQ(std::system((std::string(WINE_RUN) + " path > /dev/null").c_str()), 0) << "Wine is not installed";
+
+  const Outcome wine = SessionRun(session, Build::Wine, windowsDir).play(&linux);
+  if (::testing::Test::HasFailure()) return;
+  EXPECT_EQ(wine.checkpoints.size(), linux.checkpoints.size());
+  if (session.windowsGivesBackTheConsole) {
+    EXPECT_TRUE(wine.last.rows.empty()) << "the last screen under Wine:\n" << shown(wine.last);
+  } else {
+    EXPECT_EQ(wine.last, linux.last) << "the last screen\nLinux build:\n" << shown(linux.last) << ".exe under Wine:\n"
+                                     << shown(wine.last);
+  }
+  if (session.printer == Printer::Path) {
+    EXPECT_EQ(wine.report, linux.report);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, BothBuilds, ::testing::ValuesIn(cases()),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,53 @@
+// The README's scripted examples with --csv: the tables a spreadsheet reads
+// (Python's csv module) hold the figures the screen showed.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "tests/package/package_support.h"
+
+namespace {
+
+using package::shell;
+
+// Blanks run together, so that a screen row compares with a figure line.
+std::string squeezed(const std::string& line) {
+  std::istringstream words(line);
+  std::string word, out;
+  while (words >> word) out += (out.empty() ? "" : " ") + word;
+  return out;
+}
+
+TEST(CsvOutput, TheReadmeExamplesTablesHoldTheScreensFigures) {
+  struct Example {
+    const char* program;
+    const char* name;
+    const char* path;
+    size_t rows;  // projection rows the example shows
+  };
+  const std::string readme = package::sourceFile("README.md");
+  for (const Example& example : {Example{"build/tarvo", "tarvo", TARVO_PROGRAM, 4},
+                                 Example{"build/belko", "belko", BELKO_PROGRAM, 12}}) {
+    SCOPED_TRACE(example.program);
+    const std::string script = package::shownScript(readme, example.program, example.path);
+    ASSERT_NE(script, "");
+    const e2e::ScratchFolder folder;
+    const e2e::ScriptRun run =
+        shell("cd " + e2e::quoted(folder.path) + " && " + script + " --csv tables.csv > out.txt");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const e2e::ScriptRun rows = shell("python3 " + e2e::quoted(std::string(SOURCE_DIR) + "/tests/package/csv_rows.py") + " " +
+                                      example.name + " " + e2e::quoted(folder.path + "/tables.csv"));
+    ASSERT_EQ(rows.status, 0) << rows.errors;
+    std::istringstream screen(e2e::readFile(folder.path + "/out.txt"));
+    std::string shown;
+    for (std::string line; std::getline(screen, line);) shown += squeezed(line) + "\n";
+    std::istringstream figures(rows.output);
+    size_t count = 0;
+    for (std::string line; std::getline(figures, line); ++count)
+      EXPECT_NE(("\n" + shown).find("\n" + line + "\n"), std::string::npos) << "[" << line << "] not on the screen:\n"
+                                                                            << shown;
+    EXPECT_EQ(count, example.rows) << rows.output;
+  }
+}
+
+}  // namespace
