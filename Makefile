@@ -10,7 +10,10 @@
 #                   programs' .exe against the Linux build in a terminal
 
 # make sanitize  the whole test suite built with clang, ASan and UBSan
-# make fuzz    the fuzz targets, FUZZ_SECONDS (60) each
+# make storm   STORM_SESSIONS (2000) random piped sessions per program on that build
+#              (STORM_SEED=n runs a storm again)
+# make fuzz    the fuzz targets, FUZZ_SECONDS (60) each, from the kept corpus
+# make fuzz-corpus  the same, with what they find added to the kept corpus
 # make bench   whole sessions through a pseudo-terminal against cat (TARVO's also as
 #              tarvo.exe under Wine against cmd /c type), and micro-benchmarks
 
@@ -21,7 +24,8 @@ GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Uni
 
 PREFIX ?= /usr/local
 
-.PHONY: build tarvo belko test clean install deb sanitize fuzz bench windows windows-zip windows-test
+.PHONY: build tarvo belko test clean install deb sanitize sanitize-build storm fuzz fuzz-build fuzz-corpus bench \
+	windows windows-zip windows-test
 
 # TESTS=ON|OFF|AUTO sets whether the tests are built; unset, a new build
 # folder gets AUTO (built when GoogleTest is there) and an old one keeps its own.
@@ -77,22 +81,36 @@ SANITIZE_FLAGS := -fsanitize=address,undefined -fno-sanitize-recover=all -fno-om
 SANITIZE_ENV := ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-sanitize:
+sanitize-build:
 	@sh tools/install-deps sanitize
 	@test -f $(SANITIZE_DIR)/CMakeCache.txt || cmake -S . -B $(SANITIZE_DIR) -G "$(GENERATOR)" \
 		-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
 		-DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)"
 	@cmake --build $(SANITIZE_DIR) --parallel $(JOBS)
+
+sanitize: sanitize-build
 	@cd $(SANITIZE_DIR) && $(SANITIZE_ENV) ctest --output-on-failure --parallel $(JOBS)
 
-fuzz:
+# Sessions run as many at once as there are processors (STORM_JOBS to change).
+STORM_SESSIONS ?= 2000
+storm: sanitize-build
+	@$(SANITIZE_ENV) ./$(SANITIZE_DIR)/storm ./$(SANITIZE_DIR)/tarvo tarvo $(STORM_SESSIONS)
+	@$(SANITIZE_ENV) ./$(SANITIZE_DIR)/storm ./$(SANITIZE_DIR)/belko belko $(STORM_SESSIONS)
+
+fuzz-build:
 	@sh tools/install-deps sanitize
 	@test -f $(FUZZ_DIR)/CMakeCache.txt || cmake -S . -B $(FUZZ_DIR) -G "$(GENERATOR)" \
 		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 		-DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all" \
 		-DTARVO_BELKO_TESTS=OFF -DTARVO_BELKO_FUZZ=ON
 	@cmake --build $(FUZZ_DIR) --parallel $(JOBS)
+
+# Findings stay in $(FUZZ_DIR)/fuzz-corpus; fuzz-corpus adds them to fuzz/corpus.
+fuzz: fuzz-build
 	@sh fuzz/run $(FUZZ_DIR) $(FUZZ_SECONDS)
+
+fuzz-corpus: fuzz-build
+	@sh fuzz/run $(FUZZ_DIR) $(FUZZ_SECONDS) into-repository
 
 # The sessions run in a Wine session of their own for TARVO's .exe.
 bench:

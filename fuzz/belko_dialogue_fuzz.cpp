@@ -4,14 +4,14 @@
 
 namespace {
 
-// The one place that knows how BELKO is started.
-int runBelkoSession(platform::Terminal& terminal, platform::Printer& printer) {
-  return runBelko(terminal, printer);
-}
+// Every line BELKO writes, on the screen and on paper, is at most 80
+// columns: a longer text goes on on the next line.
+constexpr fuzzing::ReportLayout kReportLayout{80, fuzzing::Figures::Counted};
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzzing::runDialogue(runBelkoSession, data, size);
+  fuzzing::runDialogue([](platform::Terminal& terminal, platform::Printer& printer) { return runBelko(terminal, printer); },
+                       kReportLayout, data, size);
   return 0;
 }

@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/display_width.h"
+#include "platform/screen_grid.h"
+
 namespace fuzzing {
 
 namespace {
@@ -58,6 +61,7 @@ FuzzKeys::FuzzKeys(const uint8_t* data, size_t size) : interactive_(size == 0 ||
 
 int FuzzKeys::readKey() {
   if (next_ == keys_.size()) throw testing_support::InputEnded{};
+  if (beforeKey_) beforeKey_();
   polls_ = 0;
   return keys_[next_++];
 }
@@ -70,6 +74,7 @@ bool FuzzKeys::keyWaiting(int) {
 // As from a pipe: the bytes up to the next "\n", a "\r" before it dropped.
 std::string FuzzKeys::readScriptLine() {
   if (next_ == keys_.size()) throw testing_support::InputEnded{};
+  if (beforeKey_) beforeKey_();
   polls_ = 0;
   std::string line;
   while (next_ < keys_.size()) {
@@ -81,8 +86,31 @@ std::string FuzzKeys::readScriptLine() {
   return line;
 }
 
+static std::unordered_set<std::string>* recordedRows = nullptr;
+
+void recordScreenRows(std::unordered_set<std::string>* rows) { recordedRows = rows; }
+
+void WatchedScreen::checkGrid() {
+  if (terminal_ == nullptr) return;
+  const platform::ScreenGrid& grid = terminal_->screen();
+  for (int r = 0; r < platform::kScreenRows; ++r) {
+    const std::string row = grid.rowText(r);
+    if (platform::displayWidth(row) > kScreenColumns) {
+      fail("screen row too wide", "row " + std::to_string(r) + " is " + std::to_string(platform::displayWidth(row)) +
+                                      " columns: \"" + row + "\"");
+    }
+    if (recordedRows != nullptr && !row.empty()) recordedRows->insert(row);
+  }
+}
+
+void WatchedScreen::graphicsMode(bool shown) {
+  if (shown && recordedRows != nullptr) recordedRows->insert("[graphics screen]");
+}
+
 void WatchedScreen::send(std::string_view bytes) {
   if (endedLong_) return;
+  width_.feed(bytes);
+  if (!width_.found().empty()) fail("screen line too wide", width_.found());
   if (keys_.taken() != lastKey_) {
     lastKey_ = keys_.taken();
     sinceKey_ = 0;
@@ -93,21 +121,31 @@ void WatchedScreen::send(std::string_view bytes) {
   if (!scan_.found().empty()) fail("undefined number on the screen", scan_.found());
   recent_.append(bytes);
   if (recent_.size() > kRecentBytes) recent_.erase(0, recent_.size() - kRecentBytes);
+  if (sinceKey_ < kProgressCheckBytes / 4) checkGrid();
   if (sinceKey_ > kProgressCheckBytes) {
     if (!showsProgress(recent_)) {
+      const size_t tail = recent_.size() > 800 ? recent_.size() - 800 : 0;
       fail("no end", "more than " + std::to_string(kProgressCheckBytes) +
-                         " bytes for one key, and the screen cleared again and again");
+                         " bytes for one key, and the screen cleared again and again, ending:\n" +
+                         recent_.substr(tail));
     }
     endedLong_ = true;
     throw LongTableEnded{};
   }
 }
 
-void runDialogue(Dialogue dialogue, const uint8_t* data, size_t size) {
+void runDialogue(const Dialogue& dialogue, const ReportLayout& layout, const uint8_t* data, size_t size) {
+  testing_support::RecordingPrinter printer;
+  runDialogue(dialogue, layout, data, size, printer, printer.jobs);
+}
+
+void runDialogue(const Dialogue& dialogue, const ReportLayout& layout, const uint8_t* data, size_t size,
+                 platform::Printer& printer, const std::vector<std::string>& printed, const KeyWatch& beforeKey) {
   FuzzKeys keys(data, size);
   WatchedScreen screen(keys);
-  testing_support::RecordingPrinter printer;
   platform::Terminal terminal(keys, screen);
+  screen.watch(terminal);
+  if (beforeKey) keys.beforeEachKey([&] { beforeKey(terminal); });
   try {
     const int status = dialogue(terminal, printer);
     if (status != 0) fail("exit status", std::to_string(status));
@@ -117,11 +155,14 @@ void runDialogue(Dialogue dialogue, const uint8_t* data, size_t size) {
   terminal.flush();
   screen.scan().finish();
   if (!screen.scan().found().empty()) fail("undefined number on the screen", screen.scan().found());
-  for (const std::string& job : printer.jobs) {
+  if (recordedRows != nullptr && !printed.empty()) recordedRows->insert("[report printed]");
+  for (const std::string& job : printed) {
     testing_support::UndefinedNumberScan paper(keys.typedLines());
     paper.feed(job);
     paper.finish();
     if (!paper.found().empty()) fail("undefined number on the paper", paper.found());
+    const std::string wide = widePaperLine(job, layout.widest, layout.figures);
+    if (!wide.empty()) fail("report line too wide", wide);
   }
 }
 

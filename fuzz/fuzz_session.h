@@ -2,10 +2,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
+#include "fuzz/layout_width.h"
 #include "platform/terminal.h"
 #include "tests/support/scripted_terminal.h"
 #include "tests/support/undefined_number_scan.h"
@@ -20,7 +23,9 @@
 //
 // A run fails (the process aborts with a message) on output that holds a
 // number without a value ("inf", "nan"), on kMaxPollsPerKey looks for a key
-// between two keys read, and on a dialogue that returns a status other than 0.
+// between two keys read, on a dialogue that returns a status other than 0,
+// and on a line wider than its layout: a screen row past 80 columns (see
+// ScreenWidthWatch) or a report line past the widest its layout allows.
 // Crashes and undefined behaviour are the sanitizers' to catch.
 //
 // A long table for one key is legitimate work: BELKO takes counts of up to
@@ -53,6 +58,8 @@ class FuzzKeys : public platform::KeySource {
   const std::vector<std::string>& typedLines() const { return lines_; }
   // How many keys have been taken so far.
   size_t taken() const { return next_; }
+  // Called before every key or line is taken, while input remains.
+  void beforeEachKey(std::function<void()> call) { beforeKey_ = std::move(call); }
 
  private:
   bool interactive_;
@@ -60,20 +67,29 @@ class FuzzKeys : public platform::KeySource {
   size_t next_ = 0;
   long polls_ = 0;  // since the last key taken
   std::vector<std::string> lines_;
+  std::function<void()> beforeKey_;
 };
 
 class WatchedScreen : public platform::ScreenDevice {
  public:
-  explicit WatchedScreen(FuzzKeys& keys) : keys_(keys), scan_(keys.typedLines()) {}
+  explicit WatchedScreen(FuzzKeys& keys)
+      : keys_(keys), scan_(keys.typedLines()), width_(typedLinesShort(keys.typedLines())) {}
+  // The terminal whose grid is checked after every send.
+  void watch(const platform::Terminal& terminal) { terminal_ = &terminal; }
   void send(std::string_view bytes) override;
+  void graphicsMode(bool shown) override;
   testing_support::UndefinedNumberScan& scan() { return scan_; }
   // Set once a long table has shown its progress; nothing more is looked at.
   bool endedLong() const { return endedLong_; }
 
  private:
+  void checkGrid();
+
   FuzzKeys& keys_;
+  const platform::Terminal* terminal_ = nullptr;
   bool endedLong_ = false;
   testing_support::UndefinedNumberScan scan_;
+  ScreenWidthWatch width_;
   size_t sinceKey_ = 0;  // bytes sent since the key last taken
   static constexpr size_t kRecentBytes = 64 << 10;
   std::string recent_;  // the last of them, for telling progress
@@ -82,9 +98,28 @@ class WatchedScreen : public platform::ScreenDevice {
 
 [[noreturn]] void fail(const char* what, const std::string& detail);
 
+// How wide a program's report lines may be.
+struct ReportLayout {
+  int widest;       // columns
+  Figures figures;  // whether a wide figure widens its line
+};
+
 // Runs `dialogue` on a terminal fed from the bytes, with a printer that keeps
 // its jobs, and checks what reached the screen and the paper.
-using Dialogue = int (*)(platform::Terminal&, platform::Printer&);
-void runDialogue(Dialogue dialogue, const uint8_t* data, size_t size);
+using Dialogue = std::function<int(platform::Terminal&, platform::Printer&)>;
+void runDialogue(const Dialogue& dialogue, const ReportLayout& layout, const uint8_t* data, size_t size);
+
+// The same with the caller's printer, whose kept jobs are checked after the
+// run; for a printer that refuses or fails, `printed` is what reached it.
+// `beforeKey` is called with the terminal before every key the dialogue takes.
+using KeyWatch = std::function<void(const platform::Terminal&)>;
+void runDialogue(const Dialogue& dialogue, const ReportLayout& layout, const uint8_t* data, size_t size,
+                 platform::Printer& printer, const std::vector<std::string>& printed, const KeyWatch& beforeKey = {});
+
+// Every screen row seen at any send, for a replay that tells which screens
+// a corpus reaches, and "[graphics screen]" when one was shown and
+// "[report printed]" when a report reached the printer; null (the default)
+// records nothing.
+void recordScreenRows(std::unordered_set<std::string>* rows);
 
 }  // namespace fuzzing
