@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <unordered_set>
 
 #include "platform/display_width.h"
 #include "platform/screen_grid.h"
@@ -32,11 +33,16 @@ struct LongTableEnded {};
 
 }  // namespace
 
-bool showsProgress(std::string_view piece) {
-  if (piece.find("\x1b[2J") != std::string_view::npos) return false;
+Progress progressOf(std::string_view piece) {
+  if (piece.find("\x1b[2J") != std::string_view::npos) return Progress::Redrawn;
+  std::unordered_set<std::string_view> distinct;
   size_t lines = 0;
-  for (char c : piece) lines += c == '\n';
-  return lines >= 16;
+  for (size_t at = 0, end; (end = piece.find('\n', at)) != std::string_view::npos; at = end + 1) {
+    if (lines > 0) distinct.insert(piece.substr(at, end - at));  // the first may be a part
+    ++lines;
+  }
+  if (lines < 16) return Progress::Redrawn;
+  return distinct.size() * 2 >= lines - 1 ? Progress::Moving : Progress::Repeating;
 }
 
 [[noreturn]] void fail(const char* what, const std::string& detail) {
@@ -123,14 +129,21 @@ void WatchedScreen::send(std::string_view bytes) {
   if (recent_.size() > kRecentBytes) recent_.erase(0, recent_.size() - kRecentBytes);
   if (sinceKey_ < kProgressCheckBytes / 4) checkGrid();
   if (sinceKey_ > kProgressCheckBytes) {
-    if (!showsProgress(recent_)) {
-      const size_t tail = recent_.size() > 800 ? recent_.size() - 800 : 0;
+    const Progress progress = progressOf(recent_);
+    const size_t tail = recent_.size() > 800 ? recent_.size() - 800 : 0;
+    if (progress == Progress::Redrawn) {
       fail("no end", "more than " + std::to_string(kProgressCheckBytes) +
                          " bytes for one key, and the screen cleared again and again, ending:\n" +
                          recent_.substr(tail));
     }
-    endedLong_ = true;
-    throw LongTableEnded{};
+    if (progress == Progress::Repeating && sinceKey_ > kMaxRepeatingBytes) {
+      fail("no end", "more than " + std::to_string(kMaxRepeatingBytes) +
+                         " bytes for one key, the same lines again and again, ending:\n" + recent_.substr(tail));
+    }
+    if (progress == Progress::Moving) {
+      endedLong_ = true;
+      throw LongTableEnded{};
+    }
   }
 }
 

@@ -29,23 +29,29 @@
 // Crashes and undefined behaviour are the sanitizers' to catch.
 //
 // A long table for one key is legitimate work: BELKO takes counts of up to
-// 16,777,216 months and TARVO projects up to 1,000,000 rows (whose figures
-// may look alike when the step is below their rounding), well over a
+// 16,777,216 months and TARVO projects up to 1,000,000 rows, well over a
 // gigabyte of screen. So when one key has brought kProgressCheckBytes, the
-// latest output tells a table that scrolls on (line after line, the screen
-// never cleared) from a screen drawn again and again without a key. The
-// first ends the run quietly there, as if the input had ended; the second
-// fails as a run that would not end. The tables' own bounds are the unit
-// tests' to check.
+// latest output is looked at:
+//   - a screen cleared again and again without a key fails at once;
+//   - a table that scrolls on with lines that differ (months, figures) ends
+//     the run quietly there, as if the input had ended;
+//   - lines that scroll but repeat go on: TARVO's rows look alike when the
+//     step is below their rounding, and its 1,000,000 rows stay below
+//     kMaxRepeatingBytes, past which such a run fails as one that would not
+//     end (a refusal asked again and again without a key, say).
 
 namespace fuzzing {
 
 inline constexpr size_t kProgressCheckBytes = size_t{2} << 20;
+inline constexpr size_t kMaxRepeatingBytes = size_t{96} << 20;
 inline constexpr long kMaxPollsPerKey = 1000;
 
-// Whether a piece of screen output is a table that scrolls on: at least 16
-// line ends, and no clearing of the screen.
-bool showsProgress(std::string_view piece);
+enum class Progress { Redrawn, Repeating, Moving };
+
+// What a piece of screen output shows: Redrawn when it clears the screen or
+// holds fewer than 16 line ends; Moving when at least half of its lines
+// differ from each other; Repeating otherwise.
+Progress progressOf(std::string_view piece);
 
 class FuzzKeys : public platform::KeySource {
  public:
