@@ -2,33 +2,16 @@
 
 #include <string>
 
+#include "platform/command_line.h"
+
 // BELKO's command line.
 namespace belko {
 
-struct Options {
-  bool help = false;     // -h, --help
-  bool version = false;  // -V, --version
-  std::string saveFile;  // --save FILE: every answer appended to FILE
-  std::string loadFile;  // --load FILE, or a bare FILE: answers replayed
-  std::string csvFile;   // --csv FILE: the tables written as CSV
-};
+using Options = platform::CommandLine;
+using ParsedOptions = platform::ParsedCommandLine;
 
-// The options, or why the command line was refused (error not empty).
-struct ParsedOptions {
-  Options options;
-  std::string error;  // one line, without the program name
-};
-
-// Reads the arguments after the program name. An option that takes a file
-// takes it as "--save FILE" or "--save=FILE"; in the first form a FILE that
-// begins with "-" (other than "-" itself) is taken for a forgotten file name
-// and refused: "--save=-x" or "--save ./-x" names such a file. "--" ends
-// the options: what follows is the file to load. An unknown option, an
-// option without its file, an option given twice (a bare FILE counts as
-// --load) and a second bare argument are refused. -h or --help anywhere
-// before "--" wins over everything else on the line, refused or not, and
-// then -V or --version: asking for help or the version always gets it.
-ParsedOptions parseOptions(int argc, const char* const* argv);
+// The command line read (see platform/command_line.h).
+inline ParsedOptions parseOptions(int argc, const char* const* argv) { return platform::parseCommandLine(argc, argv); }
 
 // The --help text, ending with a line end.
 std::string helpText();

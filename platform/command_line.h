@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+// The command line both programs take: help, version, the session files and
+// the table file. Each program's own help and usage texts are its own.
+namespace platform {
+
+struct CommandLine {
+  bool help = false;     // -h, --help
+  bool version = false;  // -V, --version
+  std::string saveFile;  // --save FILE: every answer appended to FILE
+  std::string loadFile;  // --load FILE, or a bare FILE: answers replayed
+  std::string csvFile;   // --csv FILE: the tables written as CSV
+};
+
+// The options, or why the command line was refused (error not empty).
+struct ParsedCommandLine {
+  CommandLine options;
+  std::string error;  // one line, without the program name
+};
+
+// Reads the arguments after the program name. An option that takes a file
+// takes it as "--save FILE" or "--save=FILE"; in the first form a FILE that
+// begins with "-" (other than "-" itself) is taken for a forgotten file name
+// and refused: "--save=-x" or "--save ./-x" names such a file. "--" ends
+// the options: what follows is the file to load. An unknown option, an
+// option without its file, an option given twice (a bare FILE counts as
+// --load) and a second bare argument are refused. -h or --help anywhere
+// before "--" wins over everything else on the line, refused or not, and
+// then -V or --version: asking for help or the version always gets it.
+ParsedCommandLine parseCommandLine(int argc, const char* const* argv);
+
+}  // namespace platform
