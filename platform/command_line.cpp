@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "tarvo_belko_version.h"
+
 namespace platform {
 
 ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
@@ -81,6 +83,45 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
   parsed.error = std::move(error);
   if (!parsed.error.empty()) parsed.options = CommandLine{};
   return parsed;
+}
+
+std::string optionsHelp(std::string_view csvWhat) {
+  return "Options:\n"
+         "  -h, --help       show this help and end\n"
+         "  -V, --version    show the version and end\n"
+         "  --save FILE      append every answer of the dialogue to FILE as it is\n"
+         "                   taken (an existing FILE is added to, never emptied)\n"
+         "  --load FILE      take the answers in FILE as if typed, then go on from\n"
+         "                   the keyboard (or the script) where the file ends\n"
+         "  FILE             the same as --load FILE\n"
+         "  --csv FILE       write " + std::string(csvWhat) + " to FILE as CSV\n"
+         "A FILE may also follow the option after '=' (--save=FILE); '--' ends the\n"
+         "options. With -h or --help anywhere, this help is all that is done; with\n"
+         "-V or --version, the version.\n";
+}
+
+std::string_view scriptAndStatusHelp() {
+  return "Standard input that is not a terminal is read as a script: a key is a\n"
+         "byte, a typed value a line. Standard output that is not a terminal gets\n"
+         "the screens' text as plain lines, without control sequences.\n"
+         "\n"
+         "Exit status:\n"
+         "  0       the dialogue ended by itself\n"
+         "  1       standard input ended while the program waited for it, or\n"
+         "          standard output could no longer be written\n"
+         "  2       the command line was refused, or a file it names cannot be used\n"
+         "  3       in a script, a notice that would wait for a key (a report that\n"
+         "          could not be printed); its text is written on standard error\n"
+         "  128+n   ended by signal n (130 for Ctrl-C)\n";
+}
+
+std::string versionLine(std::string_view program) {
+  return std::string(program) + " (tarvo-belko) " + TARVO_BELKO_VERSION + "\n";
+}
+
+std::string usageError(std::string_view program, std::string_view usage, const std::string& error) {
+  const std::string name(program);
+  return name + ": " + error + "\n" + std::string(usage) + "\nTry '" + name + " --help' for more.\n";
 }
 
 }  // namespace platform

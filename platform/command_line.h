@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // The command line both programs take: help, version, the session files and
 // the table file. Each program's own help and usage texts are its own.
@@ -30,5 +31,15 @@ struct ParsedCommandLine {
 // before "--" wins over everything else on the line, refused or not, and
 // then -V or --version: asking for help or the version always gets it.
 ParsedCommandLine parseCommandLine(int argc, const char* const* argv);
+
+// The help's paragraph on these options; csvWhat says what --csv writes
+// ("each pass's tables").
+std::string optionsHelp(std::string_view csvWhat);
+// The help's paragraphs on scripts, plain output and the exit statuses.
+std::string_view scriptAndStatusHelp();
+// "<program> (tarvo-belko) X.Y.Z" and a line end.
+std::string versionLine(std::string_view program);
+// The lines written on standard error for a refused command line.
+std::string usageError(std::string_view program, std::string_view usage, const std::string& error);
 
 }  // namespace platform
