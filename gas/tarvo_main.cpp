@@ -1,71 +1,15 @@
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <string>
-
 #include "gas/options.h"
 #include "gas/tarvo.h"
-#include "platform/console_session.h"
+#include "platform/program_run.h"
 #include "platform/screen_abilities.h"
-#include "platform/session_file.h"
-#include "tarvo_belko_version.h"
-
-namespace {
-
-// Text for standard output before any screen; status 1 when it cannot be written.
-int writeOut(const std::string& text) {
-  if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0) return 0;
-  std::fprintf(stderr, "tarvo: standard output could not be written: %s\n", std::strerror(errno));
-  return 1;
-}
-
-// The CSV file, emptied and opened before any screen; null when it cannot be
-// written. It lives as long as the program, so that it is flushed and closed
-// on every way out through exit() too (the end of a script's input, a
-// notice that ends a script).
-std::ostream* openCsv(const std::string& path) {
-  static std::ofstream file;
-  file.open(path, std::ios::binary | std::ios::trunc);
-  if (!file) {
-    std::fprintf(stderr, "tarvo: the CSV file '%s' cannot be written: %s\n", path.c_str(), std::strerror(errno));
-    return nullptr;
-  }
-  return &file;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
-  const tarvo::ParsedOptions parsed = tarvo::parseOptions(argc, argv);
-  if (!parsed.error.empty()) {
-    std::fputs(tarvo::usageError(parsed.error).c_str(), stderr);
-    return 2;
-  }
-  const tarvo::Options& options = parsed.options;
-  if (options.help) return writeOut(tarvo::helpText());
-  if (options.version) return writeOut(tarvo::versionText());
-  platform::SessionAnswers answers;
-  if (const std::string refused = platform::startSessionFiles(answers, "tarvo", TARVO_BELKO_VERSION, options.loadFile,
-                                                              options.saveFile);
-      !refused.empty()) {
-    std::fprintf(stderr, "tarvo: %s\n", refused.c_str());
-    return 2;
-  }
-  std::ostream* csv = nullptr;
-  if (!options.csvFile.empty() && !(csv = openCsv(options.csvFile))) return 2;
-
+  const platform::ProgramTexts texts{"tarvo", "TARVO_PRINTER", tarvo::helpText, tarvo::versionText, tarvo::usageError};
+  // Whether the screen can draw the chart, from what the program was started with.
   const platform::ScreenAbilities screen = platform::screenAbilities();
   const plot::Display display{screen.graphics, screen.unicode, screen.colour};
-  platform::SystemPrinter printer(platform::parsePrinterSetting(std::getenv("TARVO_PRINTER")));
-  platform::ConsoleSession session("tarvo");
-  if (answers.inUse()) session.terminal().setAnswerHook(&answers);
-  const int status = runTarvo(session.terminal(), printer, display, csv);
-  // A table that could not be written in full (a full disk) is a failure.
-  if (csv != nullptr && !csv->flush()) {
-    std::fprintf(stderr, "tarvo: the CSV file '%s' could not be written in full\n", options.csvFile.c_str());
-    return 1;
-  }
-  return status;
+  return platform::runProgram(argc, argv, texts,
+                              [&display](platform::Terminal& terminal, platform::Printer& printer, std::ostream* csv) {
+                                return runTarvo(terminal, printer, display, csv);
+                              });
 }

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+
+#include "platform/printer.h"
+#include "platform/terminal.h"
+
+// A program's run from its command line to its exit status, as both
+// programs take it: the command line read (help, version and refusals
+// before any screen), the session files and the CSV file opened, the
+// console taken, the dialogue run, and a CSV file that could not be
+// written in full told at the end.
+namespace platform {
+
+struct ProgramTexts {
+  const char* name;                                 // "tarvo"
+  const char* printerVariable;                      // "TARVO_PRINTER"
+  std::string (*helpText)();                        // --help
+  std::string (*versionText)();                     // --version
+  std::string (*usageError)(const std::string&);   // a refused command line
+};
+
+// The dialogue on the console, its reports to the printer, its tables to
+// csv (null without --csv); returns the exit status.
+using ProgramDialogue = std::function<int(Terminal&, Printer&, std::ostream* csv)>;
+
+int runProgram(int argc, char** argv, const ProgramTexts& texts, const ProgramDialogue& dialogue);
+
+}  // namespace platform
