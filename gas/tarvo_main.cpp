@@ -1,6 +1,6 @@
 #include "gas/options.h"
 #include "gas/tarvo.h"
-#include "platform/program_run.h"
+#include "program/program_run.h"
 #include "platform/screen_abilities.h"
 
 int main(int argc, char** argv) {

@@ -1,6 +1,6 @@
 #include "oil/dialogue.h"
 #include "oil/options.h"
-#include "platform/program_run.h"
+#include "program/program_run.h"
 
 int main(int argc, char** argv) {
   const platform::ProgramTexts texts{"belko", "BELKO_PRINTER", belko::helpText, belko::versionText, belko::usageError};

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/command_line.h"
+#include "program/command_line.h"
 
 // BELKO's command line.
 namespace belko {
@@ -10,7 +10,7 @@ namespace belko {
 using Options = platform::CommandLine;
 using ParsedOptions = platform::ParsedCommandLine;
 
-// The command line read (see platform/command_line.h).
+// The command line read (see program/command_line.h).
 inline ParsedOptions parseOptions(int argc, const char* const* argv) { return platform::parseCommandLine(argc, argv); }
 
 // The --help text, ending with a line end.

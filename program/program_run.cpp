@@ -1,4 +1,4 @@
-#include "platform/program_run.h"
+#include "program/program_run.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "platform/command_line.h"
+#include "program/command_line.h"
 #include "platform/console_session.h"
 #include "platform/session_file.h"
 #include "tarvo_belko_version.h"
