@@ -13,6 +13,7 @@
 #include "platform/file_identity.h"
 #include "platform/screen_grid.h"
 #include "platform/session_file.h"
+#include "platform/utf8.h"
 #include "tarvo_belko_version.h"
 
 namespace platform {
@@ -72,30 +73,35 @@ Status filesApart(const CommandLine& options, const PrinterDestination& printer)
 Status csvWritable(const std::string& path) {
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::status(path, error);
-  if (std::filesystem::is_directory(status)) return Failure{"is a folder, not a file"};
+  if (std::filesystem::is_directory(status)) return Failure{std::string("cannot be written: ") + std::strerror(EISDIR)};
   if (std::filesystem::exists(status)) {
     std::ofstream probe(path, std::ios::binary | std::ios::app);
     if (!probe) return Failure{std::string("cannot be written: ") + std::strerror(errno)};
     return {};
   }
   const std::filesystem::path folder = std::filesystem::absolute(path, error).parent_path();
-  if (!std::filesystem::is_directory(folder, error)) return Failure{"cannot be written: its folder is not there"};
+  if (!std::filesystem::is_directory(folder, error)) {
+    return Failure{std::string("cannot be written: ") + std::strerror(ENOENT)};
+  }
   return {};
 }
 
-// A session file that could not be written, told at once: on the bottom row
-// of the screen, the cursor left where the dialogue had it.
+// A session file that could not be written, told at once: on the graphics
+// screen on its bottom row; on the text screen on a line of its own where
+// the cursor stands, with the text before the cursor on its row again
+// below it (a prompt whose key is still to come).
 void showWriteFailure(Terminal& terminal, const std::string& notice) {
-  std::string text = notice.size() < kScreenColumns ? notice : notice.substr(0, kScreenColumns - 1);
   if (terminal.inGraphics()) {
-    terminal.drawGraphics(kScreenRows - 1, 0, text);
+    terminal.drawGraphics(kScreenRows - 1, 0, notice.size() < kScreenColumns ? notice : notice.substr(0, kScreenColumns - 1));
   } else {
-    const int row = terminal.row();
-    const int column = terminal.column();
-    text.resize(kScreenColumns - 1, ' ');
-    terminal.moveCursor(kScreenRows - 1, 0);
-    terminal.write(text);
-    terminal.moveCursor(row, column);
+    std::string text;
+    for (const std::string& line : wrapWords(notice, kScreenColumns - 1)) text += (text.empty() ? "" : "\n") + line;
+    std::string before;
+    for (int c = 0; c < terminal.column(); ++c) {
+      const char32_t cell = terminal.screen().cell(terminal.row(), c);
+      if (cell != kWideRightHalf) appendUtf8(before, cell);
+    }
+    terminal.write((terminal.column() == 0 ? "" : "\n") + text + "\n" + before);
   }
   terminal.flush();
 }
@@ -131,7 +137,7 @@ int runProgram(int argc, char** argv, const ProgramTexts& texts, const ProgramDi
   const auto tellWriteFailure = [&](const SessionLog& log) {
     writeFailure = "the session file '" + log.path() + "' " + log.failure() + "; the answers from here are not saved";
     if (screen == nullptr) return;
-    showWriteFailure(*screen, "The session file " + log.failure() + ": the answers from here are not saved.");
+    showWriteFailure(*screen, "The session file " + log.failure() + "; the answers from here are not saved.");
     if (!screen->interactive()) {
       std::fprintf(stderr, "%s: %s\n", texts.name, writeFailure.c_str());
       writeFailure.clear();
