@@ -61,6 +61,38 @@ PrintOutcome printFailure(const PrinterDestination& destination, const std::stri
   return {false, "The report could not be printed to " + describeDestination(destination) + ": " + reason};
 }
 
+std::string tookNothingFor(int stallSeconds) { return "it took nothing for " + std::to_string(stallSeconds) + " seconds"; }
+
+std::string didNotTakeTheReportWithin(int stallSeconds) {
+  return "it did not take the report within " + std::to_string(stallSeconds) + " seconds";
+}
+
+std::string didNotEndWithin(int stallSeconds) { return "it did not end within " + std::to_string(stallSeconds) + " seconds"; }
+
+std::string couldNotBeRun(const std::string& why) { return "it could not be run: " + why; }
+
+std::string stoppedReadingAfter(size_t taken, size_t offered) {
+  return "it stopped reading after " + std::to_string(taken) + " of " + std::to_string(offered) + " bytes";
+}
+
+std::string endedWithStatus(unsigned long status, bool commandNotFound, const std::string& said) {
+  std::string reason = "it ended with status " + std::to_string(status);
+  if (commandNotFound) reason += " (command not found)";
+  if (!said.empty()) reason += " (" + said + ")";
+  return reason;
+}
+
+std::string noCommandGiven() { return "no command is given after the \"|\""; }
+
+std::string firstLine(const std::string& text) {
+  const size_t start = text.find_first_not_of(" \t\r\n");
+  if (start == std::string::npos) return {};
+  const size_t end = text.find_first_of("\r\n", start);
+  std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();  // cmd's echo keeps them
+  return line;
+}
+
 namespace {
 
 // Gathers the report for a printer that takes it whole.
