@@ -57,8 +57,8 @@ std::string describeDestination(const PrinterDestination& destination) {
   return {};
 }
 
-PrintOutcome printFailure(const PrinterDestination& destination, const std::string& reason) {
-  return {false, "The report could not be printed to " + describeDestination(destination) + ": " + reason};
+Status printFailure(const PrinterDestination& destination, const std::string& reason) {
+  return Failure{"The report could not be printed to " + describeDestination(destination) + ": " + reason};
 }
 
 namespace {
@@ -68,7 +68,7 @@ class GatheredJob : public PrintJob {
  public:
   explicit GatheredJob(Printer& printer) : printer_(printer) {}
   void write(std::string_view bytes) override { bytes_ += bytes; }
-  PrintOutcome finish() override { return printer_.print(bytes_); }
+  Status finish() override { return printer_.print(bytes_); }
 
  private:
   Printer& printer_;
@@ -84,7 +84,7 @@ SystemPrinter::SystemPrinter(PrinterDestination destination, int stallSeconds)
 
 std::unique_ptr<PrintJob> SystemPrinter::startJob() { return startSystemJob(destination_, stallSeconds_); }
 
-PrintOutcome SystemPrinter::print(std::string_view bytes) {
+Status SystemPrinter::print(std::string_view bytes) {
   const std::unique_ptr<PrintJob> job = startJob();
   job->write(bytes);
   return job->finish();

@@ -78,7 +78,7 @@ class FileJob : public PrintJob {
     }
   }
 
-  PrintOutcome finish() override {
+  Status finish() override {
     if (fd_ >= 0 && ::close(fd_) != 0 && problem_.empty()) problem_ = std::strerror(errno);
     fd_ = -1;
     if (!problem_.empty()) return printFailure(destination_, problem_);
@@ -142,7 +142,7 @@ class CommandJob : public PrintJob {
     }
   }
 
-  PrintOutcome finish() override {
+  Status finish() override {
     finished_ = true;
     if (!child_.started()) return printFailure(destination_, problem_);
     child_.closeInput();
@@ -193,7 +193,7 @@ class CommandJob : public PrintJob {
     }
   }
 
-  PrintOutcome outcome(int status) const {
+  Status outcome(int status) const {
     if (child_.execError() != 0)
       return printFailure(destination_, std::string("it could not be run: ") + std::strerror(child_.execError()));
     if (!problem_.empty()) return printFailure(destination_, problem_);
