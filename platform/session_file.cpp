@@ -414,7 +414,8 @@ void SessionAnswers::afterAnswer(Kind kind, bool replayed, const std::string& an
   if (kind == Kind::Line) linePrompts_.insert(prompt_);
 }
 
-std::optional<int> SessionAnswers::keyInstead(Terminal& terminal) {
+std::optional<int> SessionAnswers::keyInstead(Terminal& terminal, const Wait& wait) {
+  if (wait.system) return std::nullopt;
   beforeWait(terminal, Kind::Key);
   if (stopped_ || next_ >= script_.answers.size()) return std::nullopt;
   const SavedAnswer& answer = script_.answers[next_];
@@ -427,7 +428,8 @@ std::optional<int> SessionAnswers::keyInstead(Terminal& terminal) {
   return answer.key;
 }
 
-std::optional<std::string> SessionAnswers::lineInstead(Terminal& terminal) {
+std::optional<std::string> SessionAnswers::lineInstead(Terminal& terminal, const Wait& wait) {
+  if (wait.system) return std::nullopt;
   beforeWait(terminal, Kind::Line);
   if (stopped_ || next_ >= script_.answers.size()) return std::nullopt;
   const SavedAnswer& answer = script_.answers[next_];
@@ -440,9 +442,19 @@ std::optional<std::string> SessionAnswers::lineInstead(Terminal& terminal) {
   return answer.text;
 }
 
-void SessionAnswers::keyTaken(int key) { afterAnswer(Kind::Key, false, keyLine(key), 0); }
+void SessionAnswers::keyTaken(const Wait& wait, int key) {
+  if (wait.system) return;
+  afterAnswer(Kind::Key, false, keyLine(key), 0);
+}
 
-void SessionAnswers::lineTaken(const std::string& line) { afterAnswer(Kind::Line, false, answerLine(line), 0); }
+void SessionAnswers::lineTaken(const Wait& wait, const std::string& line) {
+  if (wait.system) return;
+  afterAnswer(Kind::Line, false, answerLine(line), 0);
+}
+
+void SessionAnswers::refused(const Wait& /*wait*/) {}
+
+void SessionAnswers::sessionEnded() {}
 
 Status startSessionFiles(SessionAnswers& answers, std::string_view program, std::string_view version,
                          const std::string& loadFile, const std::string& saveFile,

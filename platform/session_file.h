@@ -116,10 +116,12 @@ class SessionAnswers : public AnswerHook {
   // answers taken from it are there already and are not written again.
   void record(std::unique_ptr<SessionLog> log, bool sameFile);
 
-  std::optional<int> keyInstead(Terminal& terminal) override;
-  std::optional<std::string> lineInstead(Terminal& terminal) override;
-  void keyTaken(int key) override;
-  void lineTaken(const std::string& line) override;
+  std::optional<int> keyInstead(Terminal& terminal, const Wait& wait) override;
+  std::optional<std::string> lineInstead(Terminal& terminal, const Wait& wait) override;
+  void keyTaken(const Wait& wait, int key) override;
+  void lineTaken(const Wait& wait, const std::string& line) override;
+  void refused(const Wait& wait) override;
+  void sessionEnded() override;
   bool answersWaiting() const override { return next_ < script_.answers.size() && !stopped_; }
 
   // True when there is anything to replay or record.

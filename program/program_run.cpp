@@ -110,11 +110,11 @@ void showWriteFailure(Terminal& terminal, const std::string& notice) {
 
 int runProgram(int argc, char** argv, const ProgramTexts& texts, const ProgramDialogue& dialogue) {
   const ParsedCommandLine parsed = parseCommandLine(argc, argv);
-  if (!parsed.error.empty()) {
-    std::fputs(texts.usageError(parsed.error).c_str(), stderr);
+  if (!parsed) {
+    std::fputs(texts.usageError(parsed.reason()).c_str(), stderr);
     return 2;
   }
-  const CommandLine& options = parsed.options;
+  const CommandLine& options = *parsed;
   if (options.help) return writeOut(texts.name, texts.helpText());
   if (options.version) return writeOut(texts.name, texts.versionText());
   const PrinterDestination printerDestination = parsePrinterSetting(std::getenv(texts.printerVariable));
