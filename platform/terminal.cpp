@@ -194,8 +194,16 @@ void Terminal::leaveGraphics() {
 
 void Terminal::flush() {
   if (pending_.empty()) return;
-  device_.send(pending_);
-  pending_.clear();
+  // Taken out before it is sent: a device that ends the program from its
+  // send (an ending signal taken there) flushes again, and must not find
+  // these bytes still waiting.
+  std::string out;
+  out.swap(pending_);
+  device_.send(out);
+  if (pending_.empty() && pending_.capacity() < out.capacity()) {
+    out.clear();
+    pending_.swap(out);  // the buffer kept for the next output
+  }
   if (device_.drawsCells()) {
     settle();
     device_.present(grid_);
