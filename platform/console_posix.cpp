@@ -19,8 +19,8 @@
 #include "platform/child_process_posix.h"
 #include "platform/console_posix.h"
 #include "platform/key_decoder.h"
-#include "platform/plain_screen.h"
 #include "platform/script_reader.h"
+#include "platform/vt_writer.h"
 #include "platform/window_notice.h"
 
 namespace platform {
@@ -49,8 +49,6 @@ volatile sig_atomic_t g_endingSignal = 0;     // an ending signal for the main l
 bool g_leaving = false;
 const char* g_programName = "program";
 Terminal* g_terminal = nullptr;
-// The plain-text screen when standard output is not a terminal, else null.
-PlainScreen* g_plainScreen = nullptr;
 // A byte written here by the handlers of SIGWINCH and SIGCONT ends any wait
 // for input at once, so a resize or a return from a stop is never missed
 // however it falls against the look at the window before the wait.
@@ -58,12 +56,9 @@ int g_wake[2] = {-1, -1};
 // The notice of a small window was shown while the program was busy.
 bool g_noticeShown = false;
 
-// Scroll region reset (which homes the cursor, hence the save and restore
-// around it), line wrap back on, cursor shown, attributes normal.
-constexpr char kGiveBackScreen[] = "\x1b[0m\x1b" "7\x1b[r\x1b" "8\x1b[?7h\x1b[?25h";
-
-// Back from the alternate screen that the graphics are drawn on.
-constexpr char kLeaveGraphicsScreen[] = "\x1b[0m\x1b[?1049l";
+using vt::kGiveBackScreen;
+using vt::kLeaveGraphicsScreen;
+using vt::kTakeScreen;
 
 // False when the descriptor can no longer be written.
 bool writeAll(int fd, const char* bytes, size_t length) {
@@ -98,10 +93,6 @@ void releaseTerminal(bool endLine) {
   }
   g_taken = 0;
 }
-
-// The grid is the top 25 rows, which scroll by themselves however tall the
-// window is; the terminal does not wrap lines, the grid does.
-constexpr char kTakeScreen[] = "\x1b[0m\x1b[1;25r\x1b[?7l";
 
 // Our modes, whatever the terminal holds now: after a stop the shell may
 // have put its own in force while g_taken still says ours are. Not called
@@ -347,20 +338,10 @@ WindowSize windowSize() {
   return {size.ws_col, size.ws_row};
 }
 
-// The notice's lines on the whole window, which scrolls and wraps as a
-// whole while the notice is shown.
-std::string noticeBytes(const std::vector<std::string>& lines) {
-  std::string notice = "\x1b[0m\x1b[r\x1b[?7l\x1b[H\x1b[2J";
-  for (size_t k = 0; k < lines.size(); ++k) {
-    if (k > 0) notice += "\r\n";
-    notice += lines[k];
-  }
-  return notice;
-}
 
 // The notice for a window that is too small, its words whole on every row.
 std::string smallWindowNotice(WindowSize size) {
-  return noticeBytes(platform::smallWindowNotice(g_programName, size.columns, size.rows));
+  return vt::notice(platform::smallWindowNotice(g_programName, size.columns, size.rows));
 }
 
 // The wait for a larger window: the terminal's calls. Keys typed meanwhile
@@ -371,7 +352,7 @@ class TerminalWindow : public WindowWatch {
   explicit TerminalWindow(std::string& typed) : typed_(typed) {}
   WindowSize size() override { return windowSize(); }
   void showNotice(const std::vector<std::string>& lines, WindowSize) override {
-    const std::string notice = noticeBytes(lines);
+    const std::string notice = vt::notice(lines);
     writeAll(kScreen, notice.data(), notice.size());
   }
   void waitKeepingKeys(int milliseconds) override {
@@ -403,22 +384,13 @@ void waitForLargeEnoughWindow(std::string& typed) {
   g_noticeShown = false;
 }
 
-// The screen as the grid has it, cursor and all.
-std::string gridScreen(const Terminal& terminal) {
-  const ScreenGrid& grid = terminal.screen();
-  std::string bytes = "\x1b[0m\x1b[2J";
-  for (int r = 0; r < kScreenRows; ++r) bytes += "\x1b[" + std::to_string(r + 1) + ";1H" + grid.rowText(r);
-  return bytes + "\x1b[" + std::to_string(grid.row() + 1) + ";" + std::to_string(grid.column() + 1) + "H";
-}
-
 // What the shell left on the screen goes up into the scroll-back, so the
 // program starts on an empty screen with the cursor where the grid has it.
 void startScreen() {
   if (!g_screenIsTerminal) return;
   struct winsize size = {};
   const int rows = ::ioctl(kScreen, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 ? size.ws_row : kScreenRows;
-  std::string start = "\x1b[" + std::to_string(rows) + ";1H" + std::string(static_cast<size_t>(rows), '\n');
-  start += "\x1b[H\x1b[2J";
+  const std::string start = vt::startScreen(rows);
   writeAll(kScreen, start.data(), start.size());
 }
 
@@ -431,8 +403,7 @@ void leaveSession() {
   if (!g_leaving) {
     g_leaving = true;
     // A screen that cannot be written is told instead (screenLost).
-    if (g_terminal) g_terminal->flush();
-    if (g_plainScreen) g_plainScreen->finish();
+    if (g_terminal) g_terminal->finish();
   }
   giveBack();
   endingSignalsByDefault();
@@ -571,6 +542,8 @@ class PosixKeys : public KeySource, ScriptSource {
 
 class PosixScreen : public ScreenDevice {
  public:
+  Rendering rendering() const override { return g_screenIsTerminal ? Rendering::kVt : Rendering::kPlain; }
+
   void send(std::string_view bytes) override {
     // Resized, or back from a stop, while the program writes (a long
     // table): the window must hold the grid before it goes on, and the
@@ -579,7 +552,8 @@ class PosixScreen : public ScreenDevice {
     if (g_windowChanged && g_screenIsTerminal && terminal_ && keys_ && !terminal_->inGraphics() && !g_leaving) {
       g_windowChanged = 0;
       keys_->waitForWindow();
-      const std::string screen = gridScreen(*terminal_);
+      std::string screen;
+      vt::appendRepaint(screen, terminal_->screen());
       if (!writeAll(kScreen, screen.data(), screen.size())) screenLost(errno);
     } else if (!writeAll(kScreen, bytes.data(), bytes.size())) {
       screenLost(errno);
@@ -605,10 +579,7 @@ class PosixScreen : public ScreenDevice {
 struct ConsoleSession::Parts {
   PosixKeys keys;
   PosixScreen screen;
-  // A standard output that is not a terminal gets the screens' text as
-  // plain lines, without control sequences.
-  PlainScreen plain{screen};
-  Terminal terminal{keys, g_screenIsTerminal ? static_cast<ScreenDevice&>(screen) : plain};
+  Terminal terminal{keys, screen};
 };
 
 ConsoleSession::ConsoleSession(const char* programName) {
@@ -625,12 +596,10 @@ ConsoleSession::ConsoleSession(const char* programName) {
   parts_->keys.setScreenLost(&parts_->terminal);
   parts_->screen.setTerminal(&parts_->terminal, &parts_->keys);
   g_terminal = &parts_->terminal;
-  if (!g_screenIsTerminal) g_plainScreen = &parts_->plain;
 }
 
 ConsoleSession::~ConsoleSession() {
   leaveSession();
-  g_plainScreen = nullptr;
   g_terminal = nullptr;
 }
 
