@@ -65,7 +65,7 @@ class FileJob : public PrintJob {
     }
   }
 
-  PrintOutcome finish() override {
+  Status finish() override {
     if (fd_ >= 0 && ::close(fd_) != 0 && problem_.empty()) problem_ = std::strerror(errno);
     fd_ = -1;
     if (!problem_.empty()) return printFailure(destination_, problem_);
@@ -129,7 +129,7 @@ class CommandJob : public PrintJob {
     }
   }
 
-  PrintOutcome finish() override {
+  Status finish() override {
     finished_ = true;
     if (!child_.started()) return printFailure(destination_, problem_);
     child_.closeInput();
@@ -180,7 +180,7 @@ class CommandJob : public PrintJob {
     }
   }
 
-  PrintOutcome outcome(int status) const {
+  Status outcome(int status) const {
     if (child_.execError() != 0)
       return printFailure(destination_, couldNotBeRun(std::strerror(child_.execError())));
     if (!problem_.empty()) return printFailure(destination_, problem_);

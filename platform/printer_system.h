@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/result.h"
+
 // What the portable printer asks of the system's printer backend. Only the
 // types' names: this header includes none of the printer's own, so that the
 // printer and its backend do not include each other.
@@ -10,7 +12,6 @@ namespace platform {
 
 class PrintJob;
 struct PrinterDestination;
-struct PrintOutcome;
 
 // A job to the destination (a file or device, a command, or the system's
 // spooler), as SystemPrinter::startJob describes it. The backend's.
@@ -18,7 +19,7 @@ std::unique_ptr<PrintJob> startSystemJob(const PrinterDestination& destination, 
 
 // "The report could not be printed to <destination>: <reason>". The
 // portable printer's, for the backends.
-PrintOutcome printFailure(const PrinterDestination& destination, const std::string& reason);
+Status printFailure(const PrinterDestination& destination, const std::string& reason);
 
 // The reasons a job fails for, in the same words on every system.
 std::string tookNothingFor(int stallSeconds);             // a file or device

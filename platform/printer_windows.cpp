@@ -114,7 +114,7 @@ class FileJob : public PrintJob {
     if (problem_.empty()) problem_ = writeWithin(file_, bytes, stallSeconds_, true, nullptr).problem;
   }
 
-  PrintOutcome finish() override {
+  Status finish() override {
     if (file_ != INVALID_HANDLE_VALUE && !::CloseHandle(file_) && problem_.empty())
       problem_ = errorText(::GetLastError());
     file_ = INVALID_HANDLE_VALUE;
@@ -165,7 +165,7 @@ class CommandJob : public PrintJob {
     endTree();
   }
 
-  PrintOutcome finish() override {
+  Status finish() override {
     finished_ = true;
     if (process_ == nullptr) return printFailure(destination_, problem_);
     closeInput();
@@ -374,7 +374,7 @@ class SpoolerJob : public PrintJob {
     }
   }
 
-  PrintOutcome finish() override {
+  Status finish() override {
     if (started_ && problem_.empty()) {
       started_ = false;
       if (!::EndDocPrinter(printer_)) problem_ = errorText(::GetLastError());

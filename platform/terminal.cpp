@@ -22,11 +22,14 @@ using vt::appendCursorPosition;
 // rows, which goes out whole before the wait for input.
 constexpr size_t kSendAtOnce = 8 * 1024;
 
-// The text of a piped line as the programs take it: NUL bytes dropped and
-// every byte that is not part of a UTF-8 character shown and kept as U+FFFD.
+// The text of a piped line or a saved answer as the programs take it: the
+// characters the line editor would have taken had it been typed, so that
+// no control character (a form feed, the ESC of a screen command, a tab)
+// reaches a screen, a report or a file; every byte that is not part of a
+// UTF-8 character shown and kept as U+FFFD.
 std::string cleanLine(std::string_view line) {
   std::u32string text = decodeTypedText(line);
-  std::erase(text, U'\0');
+  std::erase_if(text, [](char32_t c) { return !typesCharacter(static_cast<int>(c)); });
   return encodeUtf8(text);
 }
 
@@ -245,15 +248,15 @@ void Terminal::redraw() {
   flush();
 }
 
-int Terminal::readKey() {
+int Terminal::readKey(const Wait& wait) {
   if (hook_) {
     settle();
-    const std::optional<int> given = hook_->keyInstead(*this);
+    const std::optional<int> given = hook_->keyInstead(*this, wait);
     waiting();
     flush();
     if (given) return *given;
     const int key = keys_.readKey();
-    hook_->keyTaken(key);
+    hook_->keyTaken(wait, key);
     return key;
   }
   settle();
@@ -269,10 +272,18 @@ bool Terminal::keyWaiting(int milliseconds) {
   return keys_.keyWaiting(milliseconds);
 }
 
-std::string Terminal::readLine() {
+void Terminal::refused(const Wait& wait) {
+  if (hook_) hook_->refused(wait);
+}
+
+void Terminal::sessionEnded() {
+  if (hook_) hook_->sessionEnded();
+}
+
+std::string Terminal::readLine(const Wait& wait) {
   settle();
   if (hook_) {
-    if (std::optional<std::string> given = hook_->lineInstead(*this)) {
+    if (std::optional<std::string> given = hook_->lineInstead(*this, wait)) {
       // Shown as a piped line is, after the screen it answers.
       waiting();
       flush();
@@ -292,7 +303,7 @@ std::string Terminal::readLine() {
     write(line);
     put(U'\n');
   }
-  if (hook_) hook_->lineTaken(line);
+  if (hook_) hook_->lineTaken(wait, line);
   return line;
 }
 

@@ -113,11 +113,11 @@ TEST(PlainScreen, AtAWaitTheRowsUpToTheCursorGoOutThePromptWithoutItsLineEnd) {
   c.terminal.moveCursor(3, 17);
   c.terminal.flush();
   EXPECT_EQ(c.lines.bytes, "") << "a flush is not a wait";
-  EXPECT_EQ(c.terminal.readLine(), "Acme");
+  EXPECT_EQ(c.terminal.readLine({"line"}), "Acme");
   EXPECT_EQ(c.lines.bytes, "\n  Title\n\n     Enter name :");
   // The answer is on the row written in part; the cursor's row below it is
   // blank, so the row is not ended yet.
-  EXPECT_EQ(c.terminal.readKey(), 'k');
+  EXPECT_EQ(c.terminal.readKey({"key"}), 'k');
   EXPECT_EQ(c.lines.bytes, "\n  Title\n\n     Enter name :Acme");
   // In the end the lines are those of the screen as it stood, each once.
   c.finish();
@@ -139,7 +139,7 @@ TEST(PlainScreen, PromptsAnsweredAsTheScreenScrollsAreEachOneLineOnce) {
     for (int k = 0; k < 40; ++k) {
       c.terminal.write("prompt " + std::to_string(k) + ": ");
       const size_t before = c.lines.bytes.size();
-      EXPECT_EQ(c.terminal.readLine(), "answer " + std::to_string(k));
+      EXPECT_EQ(c.terminal.readLine({"line"}), "answer " + std::to_string(k));
       // At the wait, the prompt was the last thing written.
       const std::string prompt = "prompt " + std::to_string(k) + ":";
       ASSERT_GE(c.lines.bytes.size(), prompt.size());
@@ -161,7 +161,7 @@ TEST(PlainScreen, ALineEditedAtTheKeyboardGoesOutAsItWasEnded) {
   PlainLines lines;
   platform::Terminal terminal(scripted, lines);
   terminal.write("Decrement :");
-  EXPECT_EQ(terminal.readLine(), "50");
+  EXPECT_EQ(terminal.readLine({"line"}), "50");
   EXPECT_EQ(lines.bytes, "Decrement :") << "nothing typed is written as it is typed";
   terminal.finish();
   EXPECT_EQ(lines.bytes, "Decrement :50\n");

@@ -44,9 +44,9 @@ TEST(PrinterReasons, WhatACommandSaidIsItsFirstLineWithoutBlanksAround) {
 }
 
 TEST(PrinterReasons, AFailureNamesTheDestinationFirst) {
-  const PrintOutcome outcome = printFailure(parsePrinterSetting("|lpr -P office"), didNotEndWithin(3));
-  EXPECT_FALSE(outcome.delivered);
-  EXPECT_EQ(outcome.problem, "The report could not be printed to the command \"lpr -P office\": it did not end within 3 seconds");
+  const Status outcome = printFailure(parsePrinterSetting("|lpr -P office"), didNotEndWithin(3));
+  EXPECT_FALSE(outcome);
+  EXPECT_EQ(outcome.reason(), "The report could not be printed to the command \"lpr -P office\": it did not end within 3 seconds");
 }
 
 }  // namespace
