@@ -244,6 +244,9 @@ void onContinue(int) {
   errno = savedError;
 }
 
+// The window's size changed: only a flag and a wake. The main loop looks at
+// the new size and draws the screen again (or the notice) where it next
+// reads, writes or waits.
 void onWindowChange(int) {
   const int savedError = errno;
   g_windowChanged = 1;

@@ -163,6 +163,8 @@ BOOL WINAPI onControl(DWORD event) {
   return TRUE;
 }
 
+// A crash: the program cannot go on, so the one way out is taken here,
+// without writing the screen.
 LONG WINAPI onCrash(EXCEPTION_POINTERS*) {
   giveBack();
   return EXCEPTION_CONTINUE_SEARCH;  // and Windows ends the program as for any crash
@@ -189,7 +191,9 @@ void installHandlers() {
   ::SetConsoleCtrlHandler(onControl, TRUE);
   ::SetUnhandledExceptionFilter(onCrash);
   // abort() (a failed check, a second exception) ends the program without
-  // the exception filter: the console is given back first there too.
+  // the exception filter: the console is given back first there too. The
+  // program cannot go on, so the handler takes the one way out itself
+  // (console calls only; the screen is not written).
   ::signal(SIGABRT, [](int) {
     giveBack();
     ::signal(SIGABRT, SIG_DFL);
