@@ -8,6 +8,7 @@
 
 #include "program/command_line.h"
 #include "platform/console_session.h"
+#include "platform/picture_files.h"
 #include "platform/session_file.h"
 #include "tarvo_belko_version.h"
 
@@ -39,7 +40,7 @@ std::ostream* openCsv(const char* program, const std::string& path) {
 }  // namespace
 
 int runProgram(int argc, char** argv, const ProgramTexts& texts, const ProgramDialogue& dialogue) {
-  const ParsedCommandLine parsed = parseCommandLine(argc, argv);
+  const ParsedCommandLine parsed = parseCommandLine(argc, argv, texts.takesChart);
   if (!parsed.error.empty()) {
     std::fputs(texts.usageError(parsed.error).c_str(), stderr);
     return 2;
@@ -47,6 +48,14 @@ int runProgram(int argc, char** argv, const ProgramTexts& texts, const ProgramDi
   const CommandLine& options = parsed.options;
   if (options.help) return writeOut(texts.name, texts.helpText());
   if (options.version) return writeOut(texts.name, texts.versionText());
+  const ProgramPictures pictures{options.chart, options.svgFolder};
+  if (!pictures.svgFolder.empty()) {
+    if (const std::string problem = pictureFolderProblem(pictures.svgFolder); !problem.empty()) {
+      std::fprintf(stderr, "%s: the SVG charts cannot be written: %s\n", texts.name, problem.c_str());
+      return 2;
+    }
+  }
+
   SessionAnswers answers;
   if (const std::string refused =
           startSessionFiles(answers, texts.name, TARVO_BELKO_VERSION, options.loadFile, options.saveFile);
@@ -60,7 +69,7 @@ int runProgram(int argc, char** argv, const ProgramTexts& texts, const ProgramDi
   SystemPrinter printer(parsePrinterSetting(std::getenv(texts.printerVariable)));
   ConsoleSession session(texts.name);
   if (answers.inUse()) session.terminal().setAnswerHook(&answers);
-  const int status = dialogue(session.terminal(), printer, csv);
+  const int status = dialogue(session.terminal(), printer, csv, pictures);
   // A table that could not be written in full (a full disk) is a failure.
   if (csv != nullptr && !csv->flush()) {
     std::fprintf(stderr, "%s: the CSV file '%s' could not be written in full\n", texts.name, options.csvFile.c_str());

@@ -1,4 +1,4 @@
-#include "gas/plot.h"
+#include "platform/plot.h"
 
 #include <gtest/gtest.h>
 
