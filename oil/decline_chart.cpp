@@ -47,6 +47,17 @@ std::vector<plot::Point> onChart(const std::vector<plot::Point>& points) {
   return shifted;
 }
 
+// Months from 0 to the last, in whole months.
+plot::Axis monthAxis(double lastMonth) {
+  plot::Axis axis = plot::scaleAxis(0, std::max(lastMonth, 1.0), kTicks);
+  if (axis.step < 1) {
+    axis.step = 1;
+    axis.low = std::floor(axis.low);
+    axis.high = std::max(std::ceil(axis.high), axis.low + 1);
+  }
+  return axis;
+}
+
 // The two curves over the history, and what the chart shows of the history.
 plot::Chart historyChart(const BelkoRecords& records, const ChartHistory& history, double lastX) {
   plot::Chart chart;
@@ -85,7 +96,7 @@ plot::Chart historyChart(const BelkoRecords& records, const ChartHistory& histor
   if (lastHistory < 2) chart.notes.push_back("A single month: the curves cannot be fitted to it.");
   chart.series.push_back({"production", plot::Mark::Circle, plot::Stroke::None, kProductionColour, U'o',
                           onChart(figures.marks())});
-  chart.x = plot::scaleAxis(0, std::max(lastX, lastHistory) - 1, kTicks);
+  chart.x = monthAxis(std::max(lastX, lastHistory) - 1);
   return chart;
 }
 

@@ -14,6 +14,7 @@ constexpr double kThousandsFrom = 10000;
 constexpr double kExponentFrom = 1e7;
 constexpr double kFinestPlainStep = 1e-4;
 constexpr std::size_t kMostTicks = 64;
+constexpr double kWidestLinear = 1e300;
 // Decades a logarithmic axis reaches at the most, either side of 1.
 constexpr double kMostDecades = 300;
 
@@ -32,6 +33,11 @@ std::string withThousands(const std::string& figure) {
 }  // namespace
 
 Axis scaleAxis(double smallest, double largest, int ticks) {
+  // Figures without a value stand for nothing; the rest are held where a
+  // span between them is still a number.
+  if (!(smallest == smallest) || !(largest == largest)) smallest = largest = 0;
+  smallest = std::clamp(smallest, -kWidestLinear, kWidestLinear);
+  largest = std::clamp(largest, -kWidestLinear, kWidestLinear);
   if (!(largest > smallest)) {
     const double pad = smallest == 0 ? 1 : std::fabs(smallest) * 0.1;
     smallest -= pad;
