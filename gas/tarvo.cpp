@@ -84,11 +84,12 @@ struct Outputs {
 // The pass's P/Z chart into the SVG folder; the first file that cannot be
 // written is told on the screen, under the projection.
 void writePassPicture(Console& console, const GasWellStudy& study, const Outputs& outputs, int pass) {
-  const std::string path = platform::pathInFolder(outputs.svgFolder, pzPictureFileName(study, pass));
+  const std::string name = pzPictureFileName(study, pass);
+  const std::string path = platform::pathInFolder(outputs.svgFolder, name);
   const std::string problem = platform::writeWholeFile(path, plot::svgChart(pzPicture(study)));
   if (problem.empty() || *outputs.svgProblemTold) return;
   *outputs.svgProblemTold = true;
-  console.write("\nThe chart file " + path + " could not be written: " + problem + ".");
+  console.write("\nThe chart file " + name + " could not be written: " + problem + ".");
 }
 
 // One pass of the analysis; false when a zero decrement ends the program.
