@@ -8,6 +8,7 @@
 #include "oil/fit.h"
 #include "oil/number_text.h"
 #include "oil/table.h"
+#include "oil/waits.h"
 #include "platform/picture_files.h"
 #include "platform/svg_chart.h"
 
@@ -184,7 +185,7 @@ void showChart(Console& console, const plot::Display& display, const plot::Chart
   if (drawn.result != 0) return;
   terminal.enterGraphics();
   plot::drawPicture(terminal, drawn.picture);
-  console.awaitKey();
+  console.awaitKey(waits::kChartKey);
   terminal.leaveGraphics();
 }
 
