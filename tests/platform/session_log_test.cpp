@@ -320,7 +320,7 @@ TEST(SessionDialogue, AFileThatCanNoLongerBeWrittenIsToldAtOnce) {
     terminal.clear();
     terminal.moveCursor(0, 0);
     terminal.write(prompt);
-    taken.push_back(terminal.readLine());
+    taken.push_back(terminal.readLine({prompt}));
   }
   ::setrlimit(RLIMIT_FSIZE, &before);
   std::signal(SIGXFSZ, previous);
