@@ -85,7 +85,7 @@ bool SessionLog::followPath(std::string& before) {
   if (length_ == 0) {
     before = header_;
   } else if (!file_->endsWithLineEnd()) {
-    before = "\n";
+    before.assign(1, '\n');  // not a literal: GCC 12's -O3 -Wrestrict misreads that
   }
   return true;
 }
