@@ -4,8 +4,9 @@ nobody here wrote (rsvg-convert and headless Chromium): every reading must
 have a mark where the axes' ends say it lands, in both pictures, within two
 pixels, and the title must be there as text.
 
-Usage: render_check.py TARVO BELKO WORKDIR [SEED]
-The README's two examples are run, then random wells. Exit status 0 when
+Usage: render_check.py TARVO BELKO WORKDIR EXAMPLES [SEED]
+The README's two examples are run (their files must be the ones kept in the
+folder EXAMPLES, which the README shows), then random wells. Exit status 0 when
 every check holds; otherwise each failure is said on standard error."""
 
 import csv
@@ -216,14 +217,19 @@ def belko_case(belko, work, name, operator, well, months):
 
 
 def main():
-    tarvo, belko, work = sys.argv[1:4]
-    seed = int(sys.argv[4]) if len(sys.argv) > 4 else 26
+    tarvo, belko, work, examples = sys.argv[1:5]
+    seed = int(sys.argv[5]) if len(sys.argv) > 5 else 26
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
     # The README's examples.
     tarvo_case(tarvo, work, "readme-tarvo", ["Acme", "Smith #1", "", "", "Texas"],
                [(3000, 0), (2500, 1000000), (2000, 2000000)], 500, 100)
     belko_case(belko, work, "readme-belko", "Acme Oil", "Smith #1", [1000, 800, 640])
+    for made, kept in (("readme-tarvo/Smith #1-pass-1.svg", "tarvo-pass-1.svg"),
+                       ("readme-belko/Smith #1-projection-1.svg", "belko-projection-1.svg")):
+        made_path, kept_path = os.path.join(work, made), os.path.join(examples, kept)
+        if not os.path.exists(made_path) or open(made_path, "rb").read() != open(kept_path, "rb").read():
+            fail("%s is not what the README's example writes now (%s)" % (kept_path, made_path))
     rng = random.Random(seed)
     for k in range(3):
         count = rng.randint(2, 8)
