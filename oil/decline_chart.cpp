@@ -51,6 +51,7 @@ std::vector<plot::Point> onChart(const std::vector<plot::Point>& points) {
 // Months from 0 to the last, in whole months.
 plot::Axis monthAxis(double lastMonth) {
   plot::Axis axis = plot::scaleAxis(0, std::max(lastMonth, 1.0), kTicks);
+  axis.labelDivisor = 1;  // the labels are months, never thousands
   if (axis.step < 1) {
     axis.step = 1;
     axis.low = std::floor(axis.low);

@@ -128,6 +128,7 @@ TEST(DeclineChart, AHundredThousandMonthsKeepOnlyWhatTheColumnsNeed) {
   const plot::Chart chart = projectionChart(records, threeMonths(), pass);
   EXPECT_LE(named(chart, "hyperbolic projection")->points.size(), 4u * 1024);
   EXPECT_LT(plot::svgChart(chart).size(), 1u << 20);
+  EXPECT_EQ(plot::svgChart(chart).find("thousands"), std::string::npos);  // months, labelled as months
 }
 
 // --- In the dialogue ---------------------------------------------------------
