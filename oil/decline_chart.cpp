@@ -81,7 +81,7 @@ plot::Chart historyChart(const BelkoRecords& records, const ChartHistory& histor
   for (DeclineCurve curve : {DeclineCurve::Hyperbolic, DeclineCurve::Exponential}) {
     plot::Series series{curveName(curve), plot::Mark::None,
                         curve == DeclineCurve::Hyperbolic ? plot::Stroke::Solid : plot::Stroke::Dashed,
-                        forCurve(curve, kCurveColours), curve == DeclineCurve::Hyperbolic ? U'-' : U'~', {}};
+                        forCurve(curve, kCurveColours), curve == DeclineCurve::Hyperbolic ? U'=' : U'~', {}};
     const int samples = static_cast<int>(std::min<double>(kCurveSamples, std::max(lastHistory, 1.0)));
     for (int k = 0; k < samples; ++k) {
       const double x = samples == 1 ? 1 : 1 + (lastHistory - 1) * k / (samples - 1);
