@@ -41,6 +41,18 @@ TEST(PzPicture, ShowsTheReadingsTheLineToAbandonmentAndTheGasInPlace) {
   EXPECT_EQ(pzPictureFileName(study, 2), "SMITH 1-pass-2.svg");
 }
 
+TEST(PzPicture, TheLineStartsAtTheFirstReadingNotAtZeroProduction) {
+  GasWellStudy study = gas_testing::threePointStudy(500, 500);
+  for (int k = 0; k < 3; ++k) study.points.rows[k].cumulativeMcf += 1000000;  // P/Z 3000 at 1 million mcf
+  fitPzTrend(study);
+  const plot::Chart chart = pzPicture(study);
+  const plot::Series* line = named(chart, "fitted line");
+  ASSERT_NE(line, nullptr);
+  EXPECT_DOUBLE_EQ(line->points.at(0).x, 1000000);
+  EXPECT_NEAR(line->points.at(0).y, 3000, 1e-6);
+  EXPECT_NEAR(line->points.at(1).x, 6000000, 1e-3);
+}
+
 TEST(PzPicture, AMillionRowsAreThinnedToThePicture) {
   GasWellStudy study = gas_testing::threePointStudy(0.0019, 100);  // a million rows and more
   const plot::Chart chart = pzPicture(study);
