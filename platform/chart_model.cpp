@@ -160,7 +160,7 @@ void ThinSeries::merge(Column& into, const Column& next) {
 void ThinSeries::add(double x, double y) {
   if (!std::isfinite(x) || !std::isfinite(y)) return;
   if (count_ == 0) {
-    firstX_ = x;
+    firstX_ = lastX_ = x;
     lowY_ = highY_ = y;
   }
   lastX_ = std::max(x, lastX_);

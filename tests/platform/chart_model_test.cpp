@@ -96,6 +96,11 @@ TEST(ThinSeries, LeavesOutPointsThatAreNotFinite) {
   EXPECT_EQ(series.marks().size(), 1u);
   series.add(1e300, 1);  // a span far beyond the columns ends in the last one
   EXPECT_EQ(series.count(), 2);
+  ThinSeries below(8, 1);
+  below.add(-5, 1);
+  below.add(-3, 2);
+  EXPECT_EQ(below.firstX(), -5);
+  EXPECT_EQ(below.lastX(), -3);
 }
 
 TEST(WholeFigure, RoundsAndSeparatesThousands) {

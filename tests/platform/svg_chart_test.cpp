@@ -13,8 +13,8 @@ Chart sample() {
   Chart chart;
   chart.title = "Acme & Sons <well>";
   chart.subTitle = "Texas";
-  chart.xTitle = "X";
-  chart.yTitle = "Y";
+  chart.xTitle = "X axis";
+  chart.yTitle = "Y axis";
   chart.x = scaleAxis(0, 100, 8);
   chart.y = logAxis(1, 1000, 8);
   chart.series.push_back({"line", Mark::None, Stroke::Dashed, 4, U'-', {{0, 1}, {50, 10}, {100, 1000}}});
