@@ -196,7 +196,7 @@ std::string svgChart(const Chart& chart) {
     const double x = svgPosition(chart, {mark.x, chart.y.low}).x;
     out += "<path d=\"M" + figure(x) + "," + figure(kSvgPlotTop) + " L" + figure(x) + "," + figure(kSvgPlotBottom) +
            "\" stroke=\"" + kInk + "\" stroke-width=\"1.5\" stroke-dasharray=\"6,3,2,3\"/>\n";
-    textAt(out, x - 4, kSvgPlotTop + 14, mark.label, " font-size=\"12\" text-anchor=\"end\"");
+    textAt(out, x - 4, kSvgPlotBottom - 8, mark.label, " font-size=\"12\" text-anchor=\"end\"");
   }
   // The notes in the top right corner, on white.
   if (!chart.notes.empty()) {
