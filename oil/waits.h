@@ -58,7 +58,9 @@ inline const platform::Wait kMainMenu{"main menu"};
 inline const platform::Wait kLimitMenu{"limit menu"};
 inline const platform::Wait kProjectionCount{"projection count"};
 inline const platform::Wait kPrint{"print?"};
-inline const platform::Wait kChartKey{"chart key"};
+// Not an answer of the dialogue: a session saved with --chart replays the
+// same without it, and a replay with it waits for the key at the keyboard.
+inline const platform::Wait kChartKey{"chart key", true};
 inline const platform::Wait kParameterMenu{"parameter menu"};
 
 // The values of the parameter menu, in its order (1 to 8).

@@ -266,8 +266,10 @@ void typeReadmeWell(TmuxSession& belko) {
 }
 
 TEST(BelkoTerminal, WithChartTheDeclineChartFollowsTheFitsAndTheTotalsAndAKeyBringsTheTextBack) {
+  const e2e::ScratchFolder folder;
+  const std::string saved = folder.path + "/charted.belko";
   TmuxSession plain(kBelko);
-  TmuxSession charted(kBelko + " --chart");
+  TmuxSession charted(kBelko + " --chart --save " + e2e::quoted(saved));
   typeReadmeWell(plain);
   typeReadmeWell(charted);
   ASSERT_TRUE(rowReads(plain, 16, "Select"));
@@ -300,4 +302,8 @@ TEST(BelkoTerminal, WithChartTheDeclineChartFollowsTheFitsAndTheTotalsAndAKeyBri
     typeLine(*belko, "0");
     EXPECT_EQ(belko->waitForExit(), 0);
   }
+  // The chart's key is no answer of the dialogue: the session saved with the
+  // chart replays to its end without it, and without a key more.
+  const e2e::ScriptRun replay = e2e::runWithInput(kBelko + " " + e2e::quoted(saved), "");
+  EXPECT_EQ(replay.status, 0) << replay.errors;
 }
