@@ -12,6 +12,7 @@
 #include "platform/console_session.h"
 #include "platform/display_width.h"
 #include "platform/file_identity.h"
+#include "platform/picture_files.h"
 #include "platform/screen_grid.h"
 #include "platform/session_file.h"
 #include "tarvo_belko_version.h"
@@ -103,7 +104,7 @@ void showWriteFailure(Terminal& terminal, const std::string& notice) {
 }  // namespace
 
 int runProgram(int argc, char** argv, const ProgramTexts& texts, const ProgramDialogue& dialogue) {
-  const ParsedCommandLine parsed = parseCommandLine(argc, argv);
+  const ParsedCommandLine parsed = parseCommandLine(argc, argv, texts.takesChart);
   if (!parsed) {
     std::fputs(texts.usageError(parsed.reason()).c_str(), stderr);
     return 2;
@@ -111,6 +112,14 @@ int runProgram(int argc, char** argv, const ProgramTexts& texts, const ProgramDi
   const CommandLine& options = *parsed;
   if (options.help) return writeOut(texts.name, texts.helpText());
   if (options.version) return writeOut(texts.name, texts.versionText());
+  const ProgramPictures pictures{options.chart, options.svgFolder};
+  if (!pictures.svgFolder.empty()) {
+    if (const std::string problem = pictureFolderProblem(pictures.svgFolder); !problem.empty()) {
+      std::fprintf(stderr, "%s: the SVG charts cannot be written: %s\n", texts.name, problem.c_str());
+      return 2;
+    }
+  }
+
   const PrinterDestination printerDestination = parsePrinterSetting(std::getenv(texts.printerVariable));
   if (const Status apart = filesApart(options, printerDestination); !apart) {
     std::fprintf(stderr, "%s: %s\n", texts.name, apart.reason().c_str());
@@ -153,7 +162,7 @@ int runProgram(int argc, char** argv, const ProgramTexts& texts, const ProgramDi
     ConsoleSession session(texts.name);
     screen = &session.terminal();
     if (answers.inUse()) session.terminal().setAnswerHook(&answers);
-    status = dialogue(session.terminal(), printer, csv);
+    status = dialogue(session.terminal(), printer, csv, pictures);
     screen = nullptr;
   }
   // The terminal given back: standard error is seen now.
