@@ -94,7 +94,7 @@ platform::PrintOutcome FlakyJob::finish() {
   const std::string problem = kProblems[(index_ + static_cast<int>(behaviour_)) % std::size(kProblems)];
   printer_.noticeDue = problem;
   printer_.keysAtNotice = 0;
-  return {false, problem};
+  return {false, problem, {}};
 }
 
 // What the screen shows, one row after another joined by blanks.

@@ -101,7 +101,7 @@ bool runAnalysisPass(Console& console, GasWellStudy& study, const Outputs& outpu
   askAtRowTen(console, "Do you want a print out (y/n) ?");
   if (isYes(console.waitForKey())) {
     const platform::PrintOutcome outcome = printReport(outputs.printer, study);
-    if (!outcome.delivered) platform::showPrintProblem(console.terminal(), outcome.problem);
+    if (!outcome.delivered) platform::showPrintProblem(console.terminal(), outcome.problem, outcome.reached);
   }
   return true;
 }

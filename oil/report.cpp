@@ -67,7 +67,7 @@ void printReport(Console& console, platform::Printer& printer, const std::functi
   paper.writeLine(kFormFeed);
   paper.sendGathered();
   const platform::PrintOutcome outcome = job->finish();
-  if (!outcome.delivered) console.showPrintProblem(outcome.problem);
+  if (!outcome.delivered) console.showPrintProblem(outcome.problem, outcome.reached);
 }
 
 void printProjectionReport(Console& console, BelkoRecords& records, platform::Printer& printer, DeclineCurve curve) {

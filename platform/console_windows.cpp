@@ -17,6 +17,7 @@
 #include "platform/console_session.h"
 #include "platform/plain_screen.h"
 #include "platform/screen_abilities.h"
+#include "platform/script_encoding.h"
 #include "platform/window_notice.h"
 #include "platform/windows_keys.h"
 
@@ -420,19 +421,26 @@ class WindowsKeys : public KeySource {
         ::Sleep(10);
       }
     }
-    char buffer[4096];
-    DWORD n = 0;
-    if (!::ReadFile(g_keyboard, buffer, sizeof buffer, &n, nullptr) || n == 0) {
-      ended_ = true;
-      return false;
+    for (;;) {
+      char buffer[4096];
+      DWORD n = 0;
+      if (!::ReadFile(g_keyboard, buffer, sizeof buffer, &n, nullptr) || n == 0) {
+        ended_ = true;
+        bytes_.append(encoding_.finish());
+        return !bytes_.empty();
+      }
+      // A UTF-16 script as UTF-8; the start of a script held until its mark is known.
+      const std::string text = encoding_.take(std::string_view(buffer, n));
+      if (text.empty()) continue;
+      bytes_.append(text);
+      return true;
     }
-    bytes_.append(buffer, n);
-    return true;
   }
 
   bool interactive_;
   bool ended_ = false;
   std::string bytes_;   // script bytes not yet taken
+  ScriptEncoding encoding_;
   std::deque<int> keys_;  // console keys not yet taken
   WindowsKeyMapper mapper_;
   WindowSize lastSize_;

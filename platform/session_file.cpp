@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/display_width.h"
+#include "platform/files.h"
 #include "platform/screen_grid.h"
 
 namespace platform {
@@ -307,11 +308,11 @@ SessionRead parseSession(std::string_view bytes, std::string_view program) {
 
 SessionRead readSessionFile(const std::string& path, std::string_view program) {
   std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  const std::filesystem::file_status status = std::filesystem::status(filePath(path), error);
   if (error) return failure("cannot be read: " + error.message());
   if (std::filesystem::is_directory(status)) return failure("is a folder, not a file");
   if (!std::filesystem::is_regular_file(status)) return failure("is not a regular file");
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(filePath(path), std::ios::binary);
   if (!in) return failure(std::string("cannot be read: ") + std::strerror(errno));
   std::string bytes;
   char buffer[64 * 1024];
@@ -346,7 +347,7 @@ SessionLog::~SessionLog() {
 std::unique_ptr<SessionLog> SessionLog::open(const std::string& path, std::string_view program,
                                              std::string_view version, std::string& error) {
   std::error_code code;
-  const std::filesystem::file_status status = std::filesystem::status(path, code);
+  const std::filesystem::file_status status = std::filesystem::status(filePath(path), code);
   bool empty = true;
   if (std::filesystem::exists(status)) {
     if (std::filesystem::is_directory(status)) {
@@ -357,7 +358,7 @@ std::unique_ptr<SessionLog> SessionLog::open(const std::string& path, std::strin
       error = "is not a regular file";
       return nullptr;
     }
-    empty = std::filesystem::file_size(path, code) == 0 && !code;
+    empty = std::filesystem::file_size(filePath(path), code) == 0 && !code;
     if (!empty) {
       const SessionRead read = readSessionFile(path, program);
       if (!read.script) {
@@ -366,7 +367,7 @@ std::unique_ptr<SessionLog> SessionLog::open(const std::string& path, std::strin
       }
     }
   }
-  std::FILE* file = std::fopen(path.c_str(), "ab");
+  std::FILE* file = openFile(path, "ab");
   if (!file) {
     error = std::string("cannot be written: ") + std::strerror(errno);
     return nullptr;
@@ -388,7 +389,7 @@ bool SessionLog::append(std::string_view lines) {
 
 bool sameFile(const std::string& first, const std::string& second) {
   std::error_code error;
-  return std::filesystem::equivalent(first, second, error) && !error;
+  return std::filesystem::equivalent(filePath(first), filePath(second), error) && !error;
 }
 
 std::string promptAt(const Terminal& terminal) {

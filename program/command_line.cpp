@@ -6,6 +6,17 @@
 
 namespace platform {
 
+namespace {
+
+// Windows' own way of asking a program for its help.
+#ifdef _WIN32
+constexpr bool kWindowsHelpSwitch = true;
+#else
+constexpr bool kWindowsHelpSwitch = false;
+#endif
+
+}  // namespace
+
 ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
   ParsedCommandLine parsed;
   CommandLine& options = parsed.options;
@@ -19,6 +30,10 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
     const std::string_view argument = argv[k];
     if (!afterOptions && argument == "--") {
       afterOptions = true;
+      continue;
+    }
+    if (!afterOptions && kWindowsHelpSwitch && argument == "/?") {
+      options.help = true;
       continue;
     }
     if (afterOptions || argument.size() < 2 || argument[0] != '-') {

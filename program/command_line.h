@@ -28,7 +28,7 @@ struct ParsedCommandLine {
 // the options: what follows is the file to load. An unknown option, an
 // option without its file, an option given twice (a bare FILE counts as
 // --load) and a second bare argument are refused. -h or --help anywhere
-// before "--" wins over everything else on the line, refused or not, and
+// before "--" (on Windows "/?" too) wins over everything else on the line, refused or not, and
 // then -V or --version: asking for help or the version always gets it.
 ParsedCommandLine parseCommandLine(int argc, const char* const* argv);
 

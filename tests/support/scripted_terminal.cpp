@@ -47,7 +47,7 @@ bool CapturedDevice::sentEndingWith(std::string_view text) const {
 }
 
 platform::PrintOutcome RecordingPrinter::print(std::string_view bytes) {
-  if (refuse) return {false, problem};
+  if (refuse) return {false, problem, {}};
   jobs.emplace_back(bytes);
   return {};
 }
