@@ -16,6 +16,8 @@ namespace platform {
 // The path as the standard library takes it (std::filesystem, fstreams),
 // from its UTF-8 bytes.
 std::filesystem::path filePath(std::string_view utf8);
+// And back: the path's UTF-8 bytes.
+std::string utf8Path(const std::filesystem::path& path);
 
 // fopen's modes ("rb", "ab", "wb"); null with errno set when it cannot be
 // opened.

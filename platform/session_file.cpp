@@ -149,7 +149,7 @@ SessionRead checkHeader(std::string_view first, std::string_view program) {
 // One row: the file's last name when its whole path would not fit.
 std::string fitted(const std::string& path, const std::string& rest) {
   if (displayWidth(path + rest) < kScreenColumns) return path + rest;
-  return std::filesystem::path(path).filename().string() + rest;
+  return utf8Path(filePath(path).filename()) + rest;
 }
 
 // A notice at a wait: on the graphics screen its bottom row; on the text
@@ -338,58 +338,6 @@ std::string sessionDate() {
   char text[32] = "an unknown time";
   if (const std::tm* utc = std::gmtime(&now)) std::strftime(text, sizeof text, "%Y-%m-%d %H:%M UTC", utc);
   return text;
-}
-
-SessionLog::~SessionLog() {
-  if (file_) std::fclose(file_);
-}
-
-std::unique_ptr<SessionLog> SessionLog::open(const std::string& path, std::string_view program,
-                                             std::string_view version, std::string& error) {
-  std::error_code code;
-  const std::filesystem::file_status status = std::filesystem::status(filePath(path), code);
-  bool empty = true;
-  if (std::filesystem::exists(status)) {
-    if (std::filesystem::is_directory(status)) {
-      error = "is a folder, not a file";
-      return nullptr;
-    }
-    if (!std::filesystem::is_regular_file(status)) {
-      error = "is not a regular file";
-      return nullptr;
-    }
-    empty = std::filesystem::file_size(filePath(path), code) == 0 && !code;
-    if (!empty) {
-      const SessionRead read = readSessionFile(path, program);
-      if (!read.script) {
-        error = "cannot be added to: it " + read.error;
-        return nullptr;
-      }
-    }
-  }
-  std::FILE* file = openFile(path, "ab");
-  if (!file) {
-    error = std::string("cannot be written: ") + std::strerror(errno);
-    return nullptr;
-  }
-  std::unique_ptr<SessionLog> log(new SessionLog(file, path));
-  const std::string date = sessionDate();
-  if (!log->append(empty ? sessionHeader(program, version, date) : continuedComment(program, version, date))) {
-    error = std::string("cannot be written: ") + std::strerror(errno);
-    return nullptr;
-  }
-  return log;
-}
-
-bool SessionLog::append(std::string_view lines) {
-  if (failed_) return false;
-  if (std::fwrite(lines.data(), 1, lines.size(), file_) != lines.size() || std::fflush(file_) != 0) failed_ = true;
-  return !failed_;
-}
-
-bool sameFile(const std::string& first, const std::string& second) {
-  std::error_code error;
-  return std::filesystem::equivalent(filePath(first), filePath(second), error) && !error;
 }
 
 std::string promptAt(const Terminal& terminal) {
