@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <vector>
 
 #include "platform/printer_system.h"
 #include "platform/system_text.h"
@@ -20,9 +19,13 @@ void showPrintProblem(Terminal& terminal, const std::string& problem, const std:
     terminal.write("\n" + told);
     endScriptAtNotice(terminal, problem + ". " + told);
   }
-  terminal.write("\n");
-  const std::vector<std::string> lines = wrapWords(told + " Press any key to continue.", kScreenColumns);
-  for (size_t k = 0; k < lines.size(); ++k) terminal.write((k > 0 ? "\n" : "") + lines[k]);
+  if (reached.empty()) {
+    terminal.write("\n" + told + " Press any key to continue.");
+  } else {
+    terminal.write("\n");
+    for (const std::string& line : wrapWords(told, kScreenColumns)) terminal.write(line + "\n");
+    terminal.write("Press any key to continue.");
+  }
   terminal.readKey();
 }
 

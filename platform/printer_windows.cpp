@@ -215,12 +215,14 @@ class CommandJob : public PrintJob {
   void start() {
     SECURITY_ATTRIBUTES inherited = {sizeof inherited, nullptr, TRUE};
     // The report's pipe: ours overlapped (so a stall can be timed), the
-    // command's end inherited as its standard input.
+    // command's end inherited as its standard input. It holds nothing of
+    // its own, so that what a write counts is what the command has read:
+    // the notice for a command that stalls says how much it took.
     static long pipes = 0;
     const std::wstring name = L"\\\\.\\pipe\\tarvo-belko-report-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
                               std::to_wstring(::InterlockedIncrement(&pipes));
     input_ = ::CreateNamedPipeW(name.c_str(), PIPE_ACCESS_OUTBOUND | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
-                                PIPE_TYPE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, 64 * 1024, 0, 0, nullptr);
+                                PIPE_TYPE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, 0, 0, 0, nullptr);
     if (input_ == INVALID_HANDLE_VALUE) {
       problem_ = errorText(::GetLastError());
       return;
@@ -259,8 +261,11 @@ class CommandJob : public PrintJob {
     if (const UINT n = ::GetSystemDirectoryW(system, MAX_PATH); n > 0 && n < MAX_PATH)
       shell = std::wstring(system) + L"\\cmd.exe";
     PROCESS_INFORMATION started = {};
+    // A console of its own, without a window: a command that reads the
+    // keyboard (a pager) cannot take the keys typed at the program's
+    // console, not even after it has been ended.
     const BOOL ran = ::CreateProcessW(shell.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-                                      CREATE_SUSPENDED, nullptr, nullptr, &startup, &started);
+                                      CREATE_SUSPENDED | CREATE_NO_WINDOW, nullptr, nullptr, &startup, &started);
     const DWORD error = ::GetLastError();
     ::CloseHandle(commandInput);
     ::CloseHandle(errorsWrite);
