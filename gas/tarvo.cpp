@@ -100,8 +100,8 @@ bool runAnalysisPass(Console& console, GasWellStudy& study, const Outputs& outpu
   if (isYes(console.waitForKey())) drawPzChart(console, study, outputs.display);
   askAtRowTen(console, "Do you want a print out (y/n) ?");
   if (isYes(console.waitForKey())) {
-    const platform::PrintOutcome outcome = printReport(outputs.printer, study);
-    if (!outcome.delivered) platform::showPrintProblem(console.terminal(), outcome.problem, outcome.reached);
+    const platform::Status outcome = printReport(outputs.printer, study);
+    if (!outcome.ok()) platform::showPrintProblem(console.terminal(), outcome.reason());
   }
   return true;
 }

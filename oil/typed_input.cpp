@@ -106,9 +106,9 @@ std::string Console::readAnswer(std::string_view prompt) {
   return line;
 }
 
-void Console::showPrintProblem(const std::string& problem, const std::string& reached) {
+void Console::showPrintProblem(const std::string& problem) {
   screen_.sendLine();
-  platform::showPrintProblem(terminal_, problem, reached);
+  platform::showPrintProblem(terminal_, problem);
   screen_.lineStarted();
 }
 

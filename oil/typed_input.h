@@ -58,7 +58,7 @@ class Console {
   }
   // A report that did not reach the printer: the problem on a cleared
   // screen and a wait for any key.
-  void showPrintProblem(const std::string& problem, const std::string& reached = {});
+  void showPrintProblem(const std::string& problem);
 
  private:
   std::string readAnswer(std::string_view prompt);

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/result.h"
+
 namespace platform {
 
 class Terminal;
@@ -39,18 +41,9 @@ PrinterDestination parsePrinterSetting(const char* value, bool windowsSettings =
 // "the spooler (lp)", "the file /dev/lp0", "the command lpr -P office".
 std::string describeDestination(const PrinterDestination& destination);
 
-struct PrintOutcome {
-  bool delivered = true;
-  // When not delivered: one line naming the destination and the reason.
-  std::string problem;
-  // When not delivered but some of the report may have reached the
-  // destination: one sentence saying how much (see partlyTaken); empty when
-  // nothing did.
-  std::string reached;
-};
-
 // "It took 2078 of the report's 4000 bytes: some of it may have been
-// printed.", or that it took them all.
+// printed.", or that it took them all: what a notice says of a destination
+// that failed after taking some of the report.
 std::string partlyTaken(size_t taken, size_t reportBytes);
 
 // One printed report on its way to the printer: its bytes go out exactly as
@@ -61,8 +54,9 @@ class PrintJob {
   // The next bytes of the report. After a failure the rest is dropped, and
   // finish() tells why.
   virtual void write(std::string_view bytes) = 0;
-  // Ends the job: whether the whole report got there.
-  virtual PrintOutcome finish() = 0;
+  // Ends the job: whether the whole report got there; when not, one line
+  // naming the destination and the reason.
+  virtual Status finish() = 0;
 };
 
 // One printed report is one job.
@@ -73,7 +67,7 @@ class Printer {
   // a printer that can take a report piece by piece gives its own.
   virtual std::unique_ptr<PrintJob> startJob();
   // A whole report at once.
-  virtual PrintOutcome print(std::string_view bytes) = 0;
+  virtual Status print(std::string_view bytes) = 0;
 };
 
 // The printer of this system, reached as the destination says. A job writes
@@ -86,7 +80,7 @@ class SystemPrinter : public Printer {
  public:
   explicit SystemPrinter(PrinterDestination destination, int stallSeconds = 30);
   std::unique_ptr<PrintJob> startJob() override;
-  PrintOutcome print(std::string_view bytes) override;
+  Status print(std::string_view bytes) override;
 
  private:
   PrinterDestination destination_;
@@ -101,9 +95,10 @@ class SystemPrinter : public Printer {
 // its text is written on standard error, and the program ends at once with
 // exit status 3 (see endScriptAtNotice), so that a script whose report is
 // lost fails instead of feeding its next answers to the wrong prompts.
-// `reached` says how much of the report got there (PrintOutcome::reached);
-// empty, the notice says that nothing was printed.
-void showPrintProblem(Terminal& terminal, const std::string& problem, const std::string& reached = {});
+// A problem that holds a second line (see printedInPart) has there how much
+// of the report reached the destination; without one, the notice says that
+// nothing was printed.
+void showPrintProblem(Terminal& terminal, const std::string& problem);
 
 // The exit status of a scripted run ended by a notice that would have
 // waited for a key because of the system (not the dialogue).

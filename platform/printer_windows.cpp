@@ -40,17 +40,6 @@ std::string errorText(DWORD error) {
   return words.empty() ? number : words + " (" + number + ")";
 }
 
-std::string firstLine(const std::string& text) {
-  const size_t start = text.find_first_not_of(" \t\r\n");
-  if (start == std::string::npos) return {};
-  const size_t end = text.find_first_of("\r\n", start);
-  std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-  while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();  // cmd's echo keeps them
-  return line;
-}
-
-std::string seconds(int count) { return std::to_string(count) + " seconds"; }
-
 struct Written {
   std::string problem;  // empty when all of it went
   DWORD error = 0;      // the system's error, when it gave one
@@ -83,7 +72,7 @@ Written writeWithin(HANDLE handle, std::string_view bytes, int stallSeconds, boo
     if (::WaitForSingleObject(done, static_cast<DWORD>(stallSeconds) * 1000) == WAIT_TIMEOUT) {
       ::CancelIoEx(handle, &overlapped);
       ::GetOverlappedResult(handle, &overlapped, &written, TRUE);
-      problem = "it took nothing for " + seconds(stallSeconds);
+      problem = tookNothingFor(stallSeconds);
       result.stalled = true;
     } else if (!::GetOverlappedResult(handle, &overlapped, &written, TRUE)) {
       result.error = ::GetLastError();
@@ -116,14 +105,13 @@ class FileJob : public PrintJob {
     if (problem_.empty()) problem_ = writeWithin(file_, bytes, stallSeconds_, true, &taken_).problem;
   }
 
-  PrintOutcome finish() override {
+  Status finish() override {
     if (file_ != INVALID_HANDLE_VALUE && !::CloseHandle(file_) && problem_.empty())
       problem_ = errorText(::GetLastError());
     file_ = INVALID_HANDLE_VALUE;
     if (!problem_.empty()) {
-      PrintOutcome failed = printFailure(destination_, problem_);
-      if (taken_ > 0) failed.reached = partlyTaken(taken_, offered_);
-      return failed;
+      if (taken_ > 0) return printedInPart(destination_, problem_, partlyTaken(taken_, offered_));
+      return printFailure(destination_, problem_);
     }
     return {};
   }
@@ -169,16 +157,16 @@ class CommandJob : public PrintJob {
     // A reader that has gone away: finish() says how it ended.
     if (written.error == ERROR_NO_DATA || written.error == ERROR_BROKEN_PIPE) return;
     if (problem_.empty())
-      problem_ = written.stalled ? "it did not take the report within " + seconds(stallSeconds_) : written.problem;
+      problem_ = written.stalled ? didNotTakeTheReportWithin(stallSeconds_) : written.problem;
     endTree();
   }
 
-  PrintOutcome finish() override {
+  Status finish() override {
     finished_ = true;
     if (process_ == nullptr) return printFailure(destination_, problem_);
     closeInput();
     if (::WaitForSingleObject(process_, static_cast<DWORD>(stallSeconds_) * 1000) == WAIT_TIMEOUT) {
-      if (problem_.empty()) problem_ = "it did not end within " + seconds(stallSeconds_);
+      if (problem_.empty()) problem_ = didNotEndWithin(stallSeconds_);
       endTree();
       ::WaitForSingleObject(process_, 5000);
     }
@@ -191,22 +179,14 @@ class CommandJob : public PrintJob {
     }
     if (!problem_.empty()) {
       // Ended: what it had taken may have been printed.
-      PrintOutcome failed = printFailure(destination_, problem_);
-      if (taken_ > 0) failed.reached = partlyTaken(taken_, offered_);
-      return failed;
+      if (taken_ > 0) return printedInPart(destination_, problem_, partlyTaken(taken_, offered_));
+      return printFailure(destination_, problem_);
     }
     const std::string said = firstLine(complaints_->said());
-    if (status != 0) {
-      std::string reason = "it ended with status " + std::to_string(status);
-      if (status == kCommandNotFound) reason += " (command not found)";
-      if (!said.empty()) reason += " (" + said + ")";
-      return printFailure(destination_, reason);
-    }
+    if (status != 0) return printFailure(destination_, endedWithStatus(status, status == kCommandNotFound, said));
     if (taken_ < offered_) {
-      PrintOutcome failed = printFailure(destination_, "it stopped reading after " + std::to_string(taken_) + " of " +
-                                                           std::to_string(offered_) + " bytes");
-      if (taken_ > 0) failed.reached = partlyTaken(taken_, offered_);
-      return failed;
+      if (taken_ > 0) return printedInPart(destination_, stoppedReadingAfter(taken_, offered_), partlyTaken(taken_, offered_));
+      return printFailure(destination_, stoppedReadingAfter(taken_, offered_));
     }
     return {};
   }
@@ -271,7 +251,7 @@ class CommandJob : public PrintJob {
     ::CloseHandle(errorsWrite);
     if (nowhere != INVALID_HANDLE_VALUE) ::CloseHandle(nowhere);
     if (!ran) {
-      problem_ = "it could not be run: " + errorText(error);
+      problem_ = couldNotBeRun(errorText(error));
       closeInput();
       return;
     }
@@ -413,15 +393,14 @@ class RawPrinterJob : public PrintJob {
     }
   }
 
-  PrintOutcome finish() override {
+  Status finish() override {
     if (started_ && problem_.empty()) {
       started_ = false;
       if (!::EndDocPrinter(printer_)) problem_ = errorText(::GetLastError());
     }
     if (!problem_.empty()) {
-      PrintOutcome failed = printFailure(destination_, problem_);
-      if (taken_ > 0) failed.reached = partlyTaken(taken_, offered_);
-      return failed;
+      if (taken_ > 0) return printedInPart(destination_, problem_, partlyTaken(taken_, offered_));
+      return printFailure(destination_, problem_);
     }
     return {};
   }
@@ -442,6 +421,8 @@ class RawPrinterJob : public PrintJob {
 // least 80 columns) and 66 lines fit within half-inch margins; a page that
 // is full goes on on the next sheet.
 class DrawnJob : public PrintJob {
+  static constexpr const char* kSomePagesMayHaveBeenPrinted = "Some of the report may have been printed.";
+
  public:
   explicit DrawnJob(const PrinterDestination& destination) : destination_(destination) {}
   ~DrawnJob() override {
@@ -451,7 +432,7 @@ class DrawnJob : public PrintJob {
 
   void write(std::string_view bytes) override { report_ += bytes; }
 
-  PrintOutcome finish() override {
+  Status finish() override {
     std::wstring name;
     std::string problem;
     if (!defaultPrinter(name, problem)) return printFailure(destination_, problem);
@@ -485,16 +466,13 @@ class DrawnJob : public PrintJob {
       if (!drawn || ::EndPage(dc_) <= 0) {
         const DWORD error = ::GetLastError();
         ::AbortDoc(dc_);
-        PrintOutcome failed = printFailure(destination_, errorText(error));
-        if (pagesDone > 0) failed.reached = "Some of the report may have been printed.";
-        return failed;
+        if (pagesDone > 0) return printedInPart(destination_, errorText(error), kSomePagesMayHaveBeenPrinted);
+        return printFailure(destination_, errorText(error));
       }
       ++pagesDone;
     }
     if (::EndDoc(dc_) <= 0) {
-      PrintOutcome failed = printFailure(destination_, errorText(::GetLastError()));
-      failed.reached = "Some of the report may have been printed.";
-      return failed;
+      return printedInPart(destination_, errorText(::GetLastError()), kSomePagesMayHaveBeenPrinted);
     }
     return {};
   }

@@ -63,11 +63,11 @@ int runProgram(int argc, char** argv, const ProgramTexts& texts, const ProgramDi
   std::vector<const char*> argumentTexts;
   for (const std::string& argument : arguments) argumentTexts.push_back(argument.c_str());
   const ParsedCommandLine parsed = parseCommandLine(static_cast<int>(argumentTexts.size()), argumentTexts.data());
-  if (!parsed.error.empty()) {
-    writeStandardError(texts.usageError(parsed.error));
+  if (!parsed) {
+    writeStandardError(texts.usageError(parsed.reason()));
     return 2;
   }
-  const CommandLine& options = parsed.options;
+  const CommandLine& options = *parsed;
   if (options.help) return writeOut(texts.name, texts.helpText());
   if (options.version) return writeOut(texts.name, texts.versionText());
   SessionAnswers answers;

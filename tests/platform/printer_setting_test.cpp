@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/printer.h"
+#include "platform/printer_system.h"
 #include "tests/support/scripted_terminal.h"
 
 namespace platform {
@@ -48,8 +49,9 @@ TEST(PrintProblem, SaysHowMuchOfTheReportADestinationTook) {
   EXPECT_EQ(partlyTaken(842, 842), "It took all 842 bytes of the report: some or all of it may have been printed.");
 
   testing_support::ScriptedConsole console(testing_support::typed("kx"));
-  showPrintProblem(console.terminal, "The report could not be printed to the command \"more\": it did not end",
-                   partlyTaken(2078, 4000));
+  const Status failed = printedInPart({Kind::Command, "more"}, "it did not end", partlyTaken(2078, 4000));
+  ASSERT_FALSE(failed.ok());
+  showPrintProblem(console.terminal, failed.reason());
   EXPECT_EQ(console.row(10), "The report could not be printed to the command \"more\": it did not end");
   EXPECT_EQ(console.row(12), "It took 2078 of the report's 4000 bytes: some of it may have been printed.");
   EXPECT_EQ(console.row(13), "Press any key to continue.");
