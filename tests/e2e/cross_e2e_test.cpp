@@ -593,3 +593,86 @@ TEST_F(WindowsBuild, APrintCommandThatStallsIsToldWhatItTookAndTheNextKeyCounts)
 }
 
 }  // namespace
+
+// --- The default printer through Windows' own printing ------------------------
+namespace {
+
+// The words of a text, one blank between them.
+std::string words(const std::string& text) {
+  std::string out;
+  bool blank = false;
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) <= ' ') {  // blanks, line ends and the set-up command's bytes
+      blank = !out.empty();
+      continue;
+    }
+    if (blank) out += ' ';
+    blank = false;
+    out += c;
+  }
+  return out;
+}
+
+// The words of each page a report's form feeds make, empty pages left out.
+std::vector<std::string> formFeedPages(const std::string& report) {
+  std::vector<std::string> pages;
+  size_t start = 0;
+  for (;;) {
+    const size_t end = report.find('\f', start);
+    std::string page = words(report.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (!page.empty()) pages.push_back(std::move(page));
+    if (end == std::string::npos) return pages;
+    start = end + 1;
+  }
+}
+
+// With the setting unset, the report goes to the default printer drawn as
+// text: here a Wine printer whose PostScript goes to a file, read back as
+// text. A step of 10 gives TARVO's report pages of its own.
+TEST_F(WindowsBuild, UnsetTheReportIsDrawnOnTheDefaultPrinterPageByPage) {
+  const std::string helpers = environmentOrEmpty("TARVO_BELKO_WINDOWS_TEST_DIR");
+  ASSERT_TRUE(isFile(helpers + "/file_printer.exe")) << "TARVO_BELKO_WINDOWS_TEST_DIR names no folder of the test helpers";
+  const e2e::ScriptRun ppd = e2e::runWithInput("ls /usr/share/ghostscript/*/lib/ghostpdf.ppd | head -1", "");
+  ASSERT_FALSE(ppd.output.empty()) << "ghostscript's PPD files are not there";
+  const std::string postscript = folder_.path + "/printed.ps";
+  const std::string helper = std::string(WINE_RUN) + " " + helpers + "/file_printer.exe";
+  ASSERT_EQ(std::system((helper + " add " + e2e::quoted(windowsPath(ppd.output.substr(0, ppd.output.size() - 1))) +
+                         " " + e2e::quoted(postscript))
+                            .c_str()),
+            0);
+  std::string script = kTarvoScript;
+  script.replace(script.find("500\n100\n"), 8, "10\n100\n");
+  const e2e::ScriptRun printed = e2e::runWithInput("env -u TARVO_PRINTER " + tarvo(), script);
+  std::system((helper + " remove").c_str());
+  ASSERT_EQ(printed.status, 0) << printed.errors;
+
+  // The same report as the Linux build writes it, bytes exact.
+  const std::string linuxReport = folder_.path + "/linux.txt";
+  ASSERT_EQ(e2e::runWithInput("env TARVO_PRINTER=" + linuxReport + " " + TARVO_PROGRAM, script).status, 0);
+  const std::string report = e2e::readFile(linuxReport);
+  ASSERT_GT(formFeedPages(report).size(), 1u);
+
+  // The spooler writes the file when the job ends, a moment after.
+  std::string drawn;
+  for (int tries = 0; tries < 50 && drawn.find("%%EOF") == std::string::npos; ++tries) {
+    std::this_thread::sleep_for(100ms);
+    drawn = e2e::readFile(postscript);
+  }
+  ASSERT_NE(drawn.find("%%EOF"), std::string::npos) << "no PostScript came from the printer";
+  const std::vector<std::string> pages = formFeedPages(report);
+  EXPECT_EQ(count(drawn, "%%Page: "), pages.size()) << "one sheet per page of the report";
+  // Each sheet read back as text holds the words of its page, in order,
+  // and nothing of the next (the printer set-up command none at all).
+  const e2e::ScriptRun text = e2e::runWithInput(
+      "gs -q -dNOPAUSE -dBATCH -sDEVICE=txtwrite -sOutputFile=" + e2e::quoted(folder_.path + "/sheet-%d.txt") + " " +
+          e2e::quoted(postscript),
+      "");
+  ASSERT_EQ(text.status, 0) << text.errors;
+  for (size_t k = 0; k < pages.size(); ++k) {
+    const std::string sheet = e2e::readFile(folder_.path + "/sheet-" + std::to_string(k + 1) + ".txt");
+    EXPECT_EQ(words(sheet), pages[k]) << "sheet " << k + 1 << ":\n" << sheet;
+  }
+  EXPECT_NE(pages.front().find("P/Z= 2542 Cumulative mcf= 2023189"), std::string::npos) << pages.front();
+}
+
+}  // namespace
