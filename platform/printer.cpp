@@ -10,6 +10,14 @@
 
 namespace platform {
 
+namespace {
+
+// The key after a print problem: a wait the system adds, which a saved
+// session neither answers nor keeps.
+const Wait kPrintProblemWait{"printer notice", true};
+
+}  // namespace
+
 void showPrintProblem(Terminal& terminal, const std::string& notice) {
   // The problem, and on a line of its own how much of the report got there.
   const size_t lineEnd = notice.find('\n');
@@ -30,7 +38,7 @@ void showPrintProblem(Terminal& terminal, const std::string& notice) {
     for (const std::string& line : wrapWords(told, kScreenColumns)) terminal.write(line + "\n");
     terminal.write("Press any key to continue.");
   }
-  terminal.readKey();
+  terminal.readKey(kPrintProblemWait);
 }
 
 std::string partlyTaken(size_t taken, size_t reportBytes) {
