@@ -28,6 +28,7 @@ TEST(PrintPages, PagesFromTheReportsBytes) {
       {"a page exactly full, then a form feed", "1\n2\n\f3\n", 2, {{"1", "2"}, {"3"}}},
       {"BELKO's set-up command is taken out", "\x1bN\x06" "Acme\n\f", 66, {{"Acme"}}},
       {"ESC and a command without parameters", "\x1b@a\x1b" "Eb\n", 66, {{"ab"}}},
+      {"a parameter that is a letter goes with its command", "\x1bNBx\x1bQPy\x1bl\x20z\n", 66, {{"xyz"}}},
       {"ESC C 0 n takes two bytes", std::string("\x1b" "C\0\x0b" "x\n", 6), 66, {{"x"}}},
       {"ESC at the very end", "a\n\x1b", 66, {{"a"}}},
       {"carriage returns and other control bytes", "a\r\n\x01" "b\x07\x7f\r\n", 66, {{"a", "b"}}},
