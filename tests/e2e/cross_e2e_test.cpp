@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -503,6 +504,12 @@ TEST_F(WindowsBuild, MessagesOnARedirectedStandardErrorAreUtf8WithLineFeeds) {
   EXPECT_EQ(usage.errors.find('\r'), std::string::npos) << usage.errors;
 }
 
+TEST_F(WindowsBuild, MessagesToAConsoleShowTheirCharacters) {
+  TmuxSession tmux(tarvo() + " --csv " + e2e::quoted("Z:\\no such\\José 日本.csv") + "; sleep 30");
+  EXPECT_TRUE(tmux.waitForText("the CSV file 'Z:\\no such\\José 日本.csv' cannot be written", 30s))
+      << tmux.screenText();
+}
+
 TEST_F(WindowsBuild, SlashQuestionMarkIsTheHelpWithLineFeeds) {
   const e2e::ScriptRun help = e2e::runWithInput(tarvo() + " '/?'", "");
   EXPECT_EQ(help.status, 0) << help.errors;
@@ -626,9 +633,21 @@ std::vector<std::string> formFeedPages(const std::string& report) {
   }
 }
 
+// What the spooler wrote to the file, once it holds the end (it writes it
+// when the job ends, a moment after the program has).
+std::string spooled(const std::string& path, const std::string& end) {
+  std::string bytes;
+  for (int tries = 0; tries < 50 && bytes.rfind(end) == std::string::npos; ++tries) {
+    std::this_thread::sleep_for(100ms);
+    bytes = e2e::readFile(path);
+  }
+  return bytes;
+}
+
 // With the setting unset, the report goes to the default printer drawn as
 // text: here a Wine printer whose PostScript goes to a file, read back as
-// text. A step of 10 gives TARVO's report pages of its own.
+// text. A step of 10 gives TARVO's report pages of its own. Named with
+// raw:, the same printer gets the report's bytes.
 TEST_F(WindowsBuild, UnsetTheReportIsDrawnOnTheDefaultPrinterPageByPage) {
   const std::string helpers = environmentOrEmpty("TARVO_BELKO_WINDOWS_TEST_DIR");
   ASSERT_TRUE(isFile(helpers + "/file_printer.exe")) << "TARVO_BELKO_WINDOWS_TEST_DIR names no folder of the test helpers";
@@ -643,8 +662,17 @@ TEST_F(WindowsBuild, UnsetTheReportIsDrawnOnTheDefaultPrinterPageByPage) {
   std::string script = kTarvoScript;
   script.replace(script.find("500\n100\n"), 8, "10\n100\n");
   const e2e::ScriptRun printed = e2e::runWithInput("env -u TARVO_PRINTER " + tarvo(), script);
+  const std::string drawn = spooled(postscript, "%%EOF");
+  const std::string drawnFile = folder_.path + "/drawn.ps";
+  std::ofstream(drawnFile, std::ios::binary) << drawn;
+  // The same printer named with raw: gets the report's own bytes.
+  std::remove(postscript.c_str());
+  const e2e::ScriptRun raw =
+      e2e::runWithInput("env TARVO_PRINTER='raw:Tarvo Belko Test Printer' " + tarvo(), script);
+  const std::string rawBytes = spooled(postscript, "\f");
   std::system((helper + " remove").c_str());
   ASSERT_EQ(printed.status, 0) << printed.errors;
+  ASSERT_EQ(raw.status, 0) << raw.errors;
 
   // The same report as the Linux build writes it, bytes exact.
   const std::string linuxReport = folder_.path + "/linux.txt";
@@ -652,12 +680,7 @@ TEST_F(WindowsBuild, UnsetTheReportIsDrawnOnTheDefaultPrinterPageByPage) {
   const std::string report = e2e::readFile(linuxReport);
   ASSERT_GT(formFeedPages(report).size(), 1u);
 
-  // The spooler writes the file when the job ends, a moment after.
-  std::string drawn;
-  for (int tries = 0; tries < 50 && drawn.find("%%EOF") == std::string::npos; ++tries) {
-    std::this_thread::sleep_for(100ms);
-    drawn = e2e::readFile(postscript);
-  }
+  EXPECT_EQ(rawBytes, report) << "raw: sends the bytes as they are";
   ASSERT_NE(drawn.find("%%EOF"), std::string::npos) << "no PostScript came from the printer";
   const std::vector<std::string> pages = formFeedPages(report);
   EXPECT_EQ(count(drawn, "%%Page: "), pages.size()) << "one sheet per page of the report";
@@ -665,7 +688,7 @@ TEST_F(WindowsBuild, UnsetTheReportIsDrawnOnTheDefaultPrinterPageByPage) {
   // and nothing of the next (the printer set-up command none at all).
   const e2e::ScriptRun text = e2e::runWithInput(
       "gs -q -dNOPAUSE -dBATCH -sDEVICE=txtwrite -sOutputFile=" + e2e::quoted(folder_.path + "/sheet-%d.txt") + " " +
-          e2e::quoted(postscript),
+          e2e::quoted(drawnFile),
       "");
   ASSERT_EQ(text.status, 0) << text.errors;
   for (size_t k = 0; k < pages.size(); ++k) {
