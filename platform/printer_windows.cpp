@@ -449,6 +449,8 @@ class DrawnJob : public PrintJob {
     if (lineHeight <= 0) return printFailure(destination_, "no font could be set up for it");
     const std::vector<PrintedPage> pages = reportPages(report_, std::max(height / lineHeight, 1));
 
+    if (pages.empty()) return {};  // nothing to put on paper
+
     DOCINFOW document = {};
     document.cbSize = sizeof document;
     document.lpszDocName = L"Report";
