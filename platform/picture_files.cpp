@@ -6,6 +6,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "platform/files.h"
 #include "platform/utf8.h"
 
 namespace platform {
@@ -15,9 +16,7 @@ namespace {
 constexpr std::size_t kMostStemBytes = 80;
 constexpr std::string_view kRefused = "<>:\"/\\|?*";
 
-std::filesystem::path pathOf(const std::string& utf8) {
-  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
+std::filesystem::path pathOf(const std::string& utf8) { return filePath(utf8); }
 
 bool reservedName(std::string_view stem) {
   // The part before the first dot, blanks at its end aside, names a device.
@@ -85,8 +84,7 @@ std::string writeWholeFile(const std::string& path, std::string_view text) {
       return "it could not be written in full";
     }
   }
-  std::filesystem::rename(part, target, error);
-  if (error) {
+  if (!replaceFile(utf8Path(part), path)) {
     std::filesystem::remove(part, error);
     return "it could not take the place of the file there";
   }

@@ -6,6 +6,17 @@
 
 namespace platform {
 
+namespace {
+
+// Windows' own way of asking a program for its help.
+#ifdef _WIN32
+constexpr bool kWindowsHelpSwitch = true;
+#else
+constexpr bool kWindowsHelpSwitch = false;
+#endif
+
+}  // namespace
+
 ParsedCommandLine parseCommandLine(int argc, const char* const* argv, bool takesChart) {
   CommandLine options;
   std::string error;
@@ -18,6 +29,10 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv, bool takes
     const std::string_view argument = argv[k];
     if (!afterOptions && argument == "--") {
       afterOptions = true;
+      continue;
+    }
+    if (!afterOptions && kWindowsHelpSwitch && argument == "/?") {
+      options.help = true;
       continue;
     }
     if (afterOptions || argument.size() < 2 || argument[0] != '-') {

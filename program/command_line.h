@@ -30,7 +30,7 @@ using ParsedCommandLine = Result<CommandLine>;
 // the options: what follows is the file to load. An unknown option, an
 // option without its file, an option given twice (a bare FILE counts as
 // --load) and a second bare argument are refused. -h or --help anywhere
-// before "--" wins over everything else on the line, refused or not, and
+// before "--" (on Windows "/?" too) wins over everything else on the line, refused or not, and
 // then -V or --version: asking for help or the version always gets it.
 // --svg takes a folder as the others take a file; --chart is taken only
 // where `takesChart` is set, and is unknown otherwise.
