@@ -190,7 +190,9 @@ Result<CsvLayout> layoutCsv(const CsvRows& rows, const std::function<bool(std::s
     const bool hasNext = k + 1 < rows.rows.size();
     if (!layout.hasTable()) {
       CsvTable& table = layout.table;
-      if (width == 1 && hasNext) {
+      // One cell over a row of several names the table; over a row of one
+      // it is the header of a table of one column.
+      if (width == 1 && hasNext && usedWidth(rows.rows[k + 1]) > 1) {
         table.nameRow = row.row;
         table.name = std::string(row.cell(0));
         ++k;
@@ -221,6 +223,47 @@ Result<CsvLayout> layoutCsv(const CsvRows& rows, const std::function<bool(std::s
     layout.table.rows.push_back(std::move(cells));
   }
   return layout;
+}
+
+}  // namespace platform
+
+namespace platform {
+
+std::string_view csvTrimmed(std::string_view cell) {
+  const std::size_t start = cell.find_first_not_of(" \t");
+  if (start == std::string_view::npos) return {};
+  return cell.substr(start, cell.find_last_not_of(" \t") - start + 1);
+}
+
+Result<std::string> csvNumberCell(std::string_view cell) {
+  const std::string_view text = csvTrimmed(cell);
+  if (text.empty()) return Failure{"no value"};
+  auto digit = [&text](std::size_t at) { return at < text.size() && text[at] >= '0' && text[at] <= '9'; };
+  for (std::size_t at = 1; at + 1 < text.size(); ++at) {
+    const char c = text[at];
+    if ((c == ',' || c == ' ' || c == '\'' || c == '_') && digit(at - 1) && digit(at + 1)) {
+      const bool grouped = digit(at + 3) && !digit(at + 4);
+      if (c == ',' && !grouped) return Failure{"a decimal comma; write the decimal point as '.'"};
+      return Failure{"a number with a thousands separator; write it without"};
+    }
+  }
+  std::size_t at = 0;
+  if (text[at] == '+' || text[at] == '-') ++at;
+  std::size_t digits = 0;
+  for (; digit(at); ++at) ++digits;
+  if (at < text.size() && text[at] == '.') {
+    for (++at; digit(at); ++at) ++digits;
+  }
+  if (digits > 0 && at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+    std::size_t exponent = at + 1;
+    if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-')) ++exponent;
+    if (digit(exponent)) {
+      while (digit(exponent)) ++exponent;
+      at = exponent;
+    }
+  }
+  if (digits == 0 || at != text.size()) return Failure{"'" + std::string(text) + "' is not a number"};
+  return std::string(text);
 }
 
 }  // namespace platform

@@ -62,7 +62,7 @@ struct CsvLayout {
 
 // Rows before the first table whose first cell is a value name (isValueName
 // of its csvName) are named values, and hold one value. A row of one cell
-// that is not a value name names the table that follows; any other row is
+// over a row of several names the table that follows; any other row is
 // the header of a table without a name. Rows of a table hold no more cells
 // than its header and no fewer (cells past the header's that are empty are
 // a spreadsheet's padding). The first table is the data; a later table
@@ -70,5 +70,17 @@ struct CsvLayout {
 // any other is refused: a file holds one table of data.
 Result<CsvLayout> layoutCsv(const CsvRows& rows, const std::function<bool(std::string_view)>& isValueName,
                             const std::function<bool(std::string_view)>& isResultTable);
+
+}  // namespace platform
+
+namespace platform {
+
+// A number cell as a user would type the number: the cell without its
+// blanks, or why it is not one. Thousands separators ("1,000,000",
+// "1 000") and a decimal comma ("0,7") are refused, as are words.
+Result<std::string> csvNumberCell(std::string_view cell);
+
+// A cell without the blanks around it.
+std::string_view csvTrimmed(std::string_view cell);
 
 }  // namespace platform

@@ -114,3 +114,28 @@ TEST(CsvReader, LaysOutValuesAndOneTable) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CsvReader, NumberCellsAreNumbersAsTyped) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {" 3014.65 ", "3014.65"},
+      {"-2", "-2"},
+      {"1e6", "1e6"},
+      {".5", ".5"},
+      {"1,000,000", "a number with a thousands separator; write it without"},
+      {"1 000", "a number with a thousands separator; write it without"},
+      {"1'000", "a number with a thousands separator; write it without"},
+      {"0,7", "a decimal comma; write the decimal point as '.'"},
+      {"", "no value"},
+      {"abc", "'abc' is not a number"},
+      {"12 psig", "'12 psig' is not a number"},
+      {"1.2.3", "'1.2.3' is not a number"},
+  };
+  for (const auto& [cell, expected] : cases) {
+    const platform::Result<std::string> number = platform::csvNumberCell(cell);
+    EXPECT_EQ(number ? *number : number.reason(), expected) << "cell '" << cell << "'";
+  }
+}
+
+}  // namespace
