@@ -19,6 +19,7 @@
 #include "platform/console_posix.h"
 #include "platform/key_decoder.h"
 #include "platform/plain_screen.h"
+#include "platform/replacing_file.h"
 #include "platform/window_notice.h"
 
 namespace platform {
@@ -128,6 +129,7 @@ bool isFault(int signal) {
 // async-signal-safe calls.
 void onEndingSignal(int signal) {
   endRunningChildGroups();
+  removeTemporariesOnSignal();
   g_sessionOpen = 0;
   giveBack(true);
   if (isFault(signal)) {

@@ -16,6 +16,7 @@
 #include "platform/console_cells.h"
 #include "platform/console_session.h"
 #include "platform/plain_screen.h"
+#include "platform/replacing_file.h"
 #include "platform/screen_abilities.h"
 #include "platform/window_notice.h"
 #include "platform/windows_keys.h"
@@ -128,12 +129,14 @@ BOOL WINAPI onControl(DWORD event) {
     case CTRL_C_EVENT:
     case CTRL_BREAK_EVENT:
       giveBack();
+      removeTemporariesOnSignal();
       ::TerminateProcess(::GetCurrentProcess(), kInterruptedStatus);
       return TRUE;
     case CTRL_CLOSE_EVENT:
     case CTRL_LOGOFF_EVENT:
     case CTRL_SHUTDOWN_EVENT:
       giveBack();
+      removeTemporariesOnSignal();
       ::TerminateProcess(::GetCurrentProcess(), kClosedStatus);
       return TRUE;
     default:

@@ -4,10 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <memory>
 
 #include "program/command_line.h"
 #include "platform/console_session.h"
+#include "platform/replacing_file.h"
 #include "platform/session_file.h"
 #include "tarvo_belko_version.h"
 
@@ -22,18 +23,23 @@ int writeOut(const char* program, const std::string& text) {
   return 1;
 }
 
-// The CSV file, emptied and opened before any screen; null when it cannot be
-// written. It lives as long as the program, so that it is flushed and closed
-// on every way out through exit() too (the end of a script's input, a
-// notice that ends a script).
-std::ostream* openCsv(const char* program, const std::string& path) {
-  static std::ofstream file;
-  file.open(path, std::ios::binary | std::ios::trunc);
-  if (!file) {
-    std::fprintf(stderr, "%s: the CSV file '%s' cannot be written: %s\n", program, path.c_str(), std::strerror(errno));
-    return nullptr;
+// The CSV file, checked before any file is touched: not one of the
+// session files by any name, and a file that can be replaced whole.
+bool csvRefused(const char* program, const CommandLine& options) {
+  const std::string& csv = options.csvFile;
+  for (const std::string* session : {&options.loadFile, &options.saveFile}) {
+    if (!session->empty() && sameFilePlace(csv, *session)) {
+      std::fprintf(stderr, "%s: the CSV file '%s' is the session file '%s'; give the tables a file of their own\n",
+                   program, csv.c_str(), session->c_str());
+      return true;
+    }
   }
-  return &file;
+  if (const Status usable = checkReplaceable(csv); !usable) {
+    std::fprintf(stderr, "%s: the CSV file '%s' cannot be written: %s\n", program, csv.c_str(),
+                 usable.reason().c_str());
+    return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -47,6 +53,7 @@ int runProgram(int argc, char** argv, const ProgramTexts& texts, const ProgramDi
   const CommandLine& options = parsed.options;
   if (options.help) return writeOut(texts.name, texts.helpText());
   if (options.version) return writeOut(texts.name, texts.versionText());
+  if (!options.csvFile.empty() && csvRefused(texts.name, options)) return 2;
   SessionAnswers answers;
   if (const std::string refused =
           startSessionFiles(answers, texts.name, TARVO_BELKO_VERSION, options.loadFile, options.saveFile);
@@ -54,17 +61,31 @@ int runProgram(int argc, char** argv, const ProgramTexts& texts, const ProgramDi
     std::fprintf(stderr, "%s: %s\n", texts.name, refused.c_str());
     return 2;
   }
-  std::ostream* csv = nullptr;
-  if (!options.csvFile.empty() && !(csv = openCsv(texts.name, options.csvFile))) return 2;
+  // The tables go to a temporary beside the CSV file, which takes its
+  // place only when the program ends by itself: any other ending leaves
+  // the old file as it was.
+  std::unique_ptr<ReplacingFile> csvFile;
+  if (!options.csvFile.empty()) {
+    Result<std::unique_ptr<ReplacingFile>> opened = ReplacingFile::open(options.csvFile);
+    if (!opened) {
+      std::fprintf(stderr, "%s: the CSV file '%s' cannot be written: %s\n", texts.name, options.csvFile.c_str(),
+                   opened.reason().c_str());
+      return 2;
+    }
+    csvFile = std::move(*opened);
+  }
+  std::ostream* csv = csvFile ? &csvFile->stream() : nullptr;
 
   SystemPrinter printer(parsePrinterSetting(std::getenv(texts.printerVariable)));
   ConsoleSession session(texts.name);
   if (answers.inUse()) session.terminal().setAnswerHook(&answers);
   const int status = dialogue(session.terminal(), printer, csv);
   // A table that could not be written in full (a full disk) is a failure.
-  if (csv != nullptr && !csv->flush()) {
-    std::fprintf(stderr, "%s: the CSV file '%s' could not be written in full\n", texts.name, options.csvFile.c_str());
-    return 1;
+  if (csvFile) {
+    if (const Status put = csvFile->commit(); !put) {
+      std::fprintf(stderr, "%s: the CSV file '%s' %s\n", texts.name, options.csvFile.c_str(), put.reason().c_str());
+      return 1;
+    }
   }
   return status;
 }
