@@ -9,6 +9,14 @@
 
 namespace platform {
 
+namespace {
+
+// The key after a print problem: a wait the system adds, which a saved
+// session neither answers nor keeps.
+const Wait kPrintProblemWait{"printer notice", true};
+
+}  // namespace
+
 void showPrintProblem(Terminal& terminal, const std::string& problem) {
   terminal.clear();
   terminal.moveCursor(10, 0);
@@ -18,7 +26,7 @@ void showPrintProblem(Terminal& terminal, const std::string& problem) {
     endScriptAtNotice(terminal, problem + ". Nothing was printed.");
   }
   terminal.write("\nNothing was printed. Press any key to continue.");
-  terminal.readKey();
+  terminal.readKey(kPrintProblemWait);
 }
 
 void endScriptAtNotice(Terminal& terminal, const std::string& notice) {

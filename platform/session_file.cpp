@@ -339,58 +339,6 @@ std::string sessionDate() {
   return text;
 }
 
-SessionLog::~SessionLog() {
-  if (file_) std::fclose(file_);
-}
-
-std::unique_ptr<SessionLog> SessionLog::open(const std::string& path, std::string_view program,
-                                             std::string_view version, std::string& error) {
-  std::error_code code;
-  const std::filesystem::file_status status = std::filesystem::status(path, code);
-  bool empty = true;
-  if (std::filesystem::exists(status)) {
-    if (std::filesystem::is_directory(status)) {
-      error = "is a folder, not a file";
-      return nullptr;
-    }
-    if (!std::filesystem::is_regular_file(status)) {
-      error = "is not a regular file";
-      return nullptr;
-    }
-    empty = std::filesystem::file_size(path, code) == 0 && !code;
-    if (!empty) {
-      const SessionRead read = readSessionFile(path, program);
-      if (!read.script) {
-        error = "cannot be added to: it " + read.error;
-        return nullptr;
-      }
-    }
-  }
-  std::FILE* file = std::fopen(path.c_str(), "ab");
-  if (!file) {
-    error = std::string("cannot be written: ") + std::strerror(errno);
-    return nullptr;
-  }
-  std::unique_ptr<SessionLog> log(new SessionLog(file, path));
-  const std::string date = sessionDate();
-  if (!log->append(empty ? sessionHeader(program, version, date) : continuedComment(program, version, date))) {
-    error = std::string("cannot be written: ") + std::strerror(errno);
-    return nullptr;
-  }
-  return log;
-}
-
-bool SessionLog::append(std::string_view lines) {
-  if (failed_) return false;
-  if (std::fwrite(lines.data(), 1, lines.size(), file_) != lines.size() || std::fflush(file_) != 0) failed_ = true;
-  return !failed_;
-}
-
-bool sameFile(const std::string& first, const std::string& second) {
-  std::error_code error;
-  return std::filesystem::equivalent(first, second, error) && !error;
-}
-
 std::string promptAt(const Terminal& terminal) {
   const ScreenGrid& grid = terminal.screen();
   std::string before;
@@ -473,7 +421,8 @@ void SessionAnswers::afterAnswer(Kind kind, bool replayed, const std::string& an
   if (kind == Kind::Line) linePrompts_.insert(prompt_);
 }
 
-std::optional<int> SessionAnswers::keyInstead(Terminal& terminal) {
+std::optional<int> SessionAnswers::keyInstead(Terminal& terminal, const Wait& wait) {
+  if (wait.system) return std::nullopt;
   beforeWait(terminal, Kind::Key);
   if (stopped_ || next_ >= script_.answers.size()) return std::nullopt;
   const SavedAnswer& answer = script_.answers[next_];
@@ -486,7 +435,8 @@ std::optional<int> SessionAnswers::keyInstead(Terminal& terminal) {
   return answer.key;
 }
 
-std::optional<std::string> SessionAnswers::lineInstead(Terminal& terminal) {
+std::optional<std::string> SessionAnswers::lineInstead(Terminal& terminal, const Wait& wait) {
+  if (wait.system) return std::nullopt;
   beforeWait(terminal, Kind::Line);
   if (stopped_ || next_ >= script_.answers.size()) return std::nullopt;
   const SavedAnswer& answer = script_.answers[next_];
@@ -499,9 +449,19 @@ std::optional<std::string> SessionAnswers::lineInstead(Terminal& terminal) {
   return answer.text;
 }
 
-void SessionAnswers::keyTaken(int key) { afterAnswer(Kind::Key, false, keyLine(key), 0); }
+void SessionAnswers::keyTaken(const Wait& wait, int key) {
+  if (wait.system) return;
+  afterAnswer(Kind::Key, false, keyLine(key), 0);
+}
 
-void SessionAnswers::lineTaken(const std::string& line) { afterAnswer(Kind::Line, false, answerLine(line), 0); }
+void SessionAnswers::lineTaken(const Wait& wait, const std::string& line) {
+  if (wait.system) return;
+  afterAnswer(Kind::Line, false, answerLine(line), 0);
+}
+
+void SessionAnswers::refused(const Wait& /*wait*/) {}
+
+void SessionAnswers::sessionEnded() {}
 
 std::string startSessionFiles(SessionAnswers& answers, std::string_view program, std::string_view version,
                               const std::string& loadFile, const std::string& saveFile) {

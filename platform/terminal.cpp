@@ -219,14 +219,14 @@ void Terminal::redraw() {
   flush();
 }
 
-int Terminal::readKey() {
+int Terminal::readKey(const Wait& wait) {
   if (hook_) {
     settle();
-    const std::optional<int> given = hook_->keyInstead(*this);
+    const std::optional<int> given = hook_->keyInstead(*this, wait);
     flush();
     if (given) return *given;
     const int key = keys_.readKey();
-    hook_->keyTaken(key);
+    hook_->keyTaken(wait, key);
     return key;
   }
   flush();
@@ -240,10 +240,18 @@ bool Terminal::keyWaiting(int milliseconds) {
   return keys_.keyWaiting(milliseconds);
 }
 
-std::string Terminal::readLine() {
+void Terminal::refused(const Wait& wait) {
+  if (hook_) hook_->refused(wait);
+}
+
+void Terminal::sessionEnded() {
+  if (hook_) hook_->sessionEnded();
+}
+
+std::string Terminal::readLine(const Wait& wait) {
   settle();
   if (hook_) {
-    if (std::optional<std::string> given = hook_->lineInstead(*this)) {
+    if (std::optional<std::string> given = hook_->lineInstead(*this, wait)) {
       // Shown as a piped line is, after the screen it answers.
       flush();
       std::string line = cleanLine(*given);
@@ -261,7 +269,7 @@ std::string Terminal::readLine() {
     write(line);
     put(U'\n');
   }
-  if (hook_) hook_->lineTaken(line);
+  if (hook_) hook_->lineTaken(wait, line);
   return line;
 }
 

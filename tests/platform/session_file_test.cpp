@@ -301,13 +301,13 @@ struct SmallDialogue {
   std::vector<std::string> taken;
   void run(platform::Terminal& terminal) {
     terminal.write("\n\n     Enter any key to continue ");
-    taken.push_back(keyLine(terminal.readKey()));
+    taken.push_back(keyLine(terminal.readKey({"key"})));
     terminal.clear();
     terminal.moveCursor(0, 0);
     const char* prompt = "Enter pressure (psig) at point No. 1         :";
     terminal.write(prompt);
     for (;;) {
-      const std::string line = terminal.readLine();
+      const std::string line = terminal.readLine({"line"});
       if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos) {
         taken.push_back(line);
         break;
@@ -316,7 +316,7 @@ struct SmallDialogue {
       terminal.write(prompt);
     }
     terminal.write("Enter well/lease name :");
-    taken.push_back(terminal.readLine());
+    taken.push_back(terminal.readLine({"line"}));
   }
 };
 
@@ -374,7 +374,7 @@ TEST(SessionDialogue, ThePauseDoesNotWaitWhileAnswersAreSaved) {
   ScriptedConsole console;
   console.terminal.setAnswerHook(&answers);
   EXPECT_TRUE(console.terminal.keyWaiting(1000));
-  EXPECT_EQ(console.terminal.readKey(), ' ');
+  EXPECT_EQ(console.terminal.readKey({"key"}), ' ');
   EXPECT_FALSE(console.terminal.keyWaiting(0));
 }
 

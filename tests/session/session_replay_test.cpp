@@ -33,13 +33,13 @@ const Program kBelko = [](platform::Terminal& t, platform::Printer& p) { return 
 // The answers of a file, and the screen at every wait for input.
 class WatchedAnswers : public platform::SessionAnswers {
  public:
-  std::optional<int> keyInstead(platform::Terminal& terminal) override {
+  std::optional<int> keyInstead(platform::Terminal& terminal, const platform::Wait& wait) override {
     screens.push_back(terminal.screen().text());
-    return SessionAnswers::keyInstead(terminal);
+    return SessionAnswers::keyInstead(terminal, wait);
   }
-  std::optional<std::string> lineInstead(platform::Terminal& terminal) override {
+  std::optional<std::string> lineInstead(platform::Terminal& terminal, const platform::Wait& wait) override {
     screens.push_back(terminal.screen().text());
-    return SessionAnswers::lineInstead(terminal);
+    return SessionAnswers::lineInstead(terminal, wait);
   }
   std::vector<std::string> screens;
 };
