@@ -46,11 +46,11 @@ bool csvRefused(const char* program, const CommandLine& options) {
 
 int runProgram(int argc, char** argv, const ProgramTexts& texts, const ProgramDialogue& dialogue) {
   const ParsedCommandLine parsed = parseCommandLine(argc, argv);
-  if (!parsed.error.empty()) {
-    std::fputs(texts.usageError(parsed.error).c_str(), stderr);
+  if (!parsed) {
+    std::fputs(texts.usageError(parsed.reason()).c_str(), stderr);
     return 2;
   }
-  const CommandLine& options = parsed.options;
+  const CommandLine& options = *parsed;
   if (options.help) return writeOut(texts.name, texts.helpText());
   if (options.version) return writeOut(texts.name, texts.versionText());
   if (!options.csvFile.empty() && csvRefused(texts.name, options)) return 2;
