@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 
+#include "gas/waits.h"
 #include "platform/csv_reader.h"
 
 namespace tarvo {
@@ -11,7 +12,6 @@ namespace tarvo {
 namespace {
 
 namespace names = well_names;
-namespace waits = well_waits;
 using platform::csvName;
 using platform::WellAnswer;
 using platform::WellAnswers;
@@ -61,18 +61,18 @@ class Mapping {
   }
 
   void line(std::string_view wait, const Cell* cell) {
-    if (cell) out_.answers.push_back(WellAnswer{std::string(wait), cell->text, false, cell->row, cell->column});
+    if (cell) out_.answers.push_back(WellAnswer{std::string(wait), cell->text, false, cell->row, cell->column, {}});
   }
   void key(std::string_view wait, char key, const Cell* cell) {
     out_.answers.push_back(
-        WellAnswer{std::string(wait), std::string(1, key), true, cell ? cell->row : 0, cell ? cell->column : 0});
+        WellAnswer{std::string(wait), std::string(1, key), true, cell ? cell->row : 0, cell ? cell->column : 0, {}});
   }
   // A number, as the file's own rule takes it; nothing when it is refused.
   void number(std::string_view wait, const Cell* cell) {
     if (!cell) return;
     const platform::Result<std::string> text = platform::csvNumberCell(cell->text);
     if (!text) return fault(cell->row, cell->column, text.reason());
-    out_.answers.push_back(WellAnswer{std::string(wait), *text, false, cell->row, cell->column});
+    out_.answers.push_back(WellAnswer{std::string(wait), *text, false, cell->row, cell->column, {}});
   }
 
  private:
@@ -93,10 +93,6 @@ std::optional<bool> choice(Mapping& mapping, const Cell& cell, std::string_view 
 }
 
 }  // namespace
-
-std::string well_waits::point(unsigned number, std::string_view what) {
-  return "point " + std::to_string(number) + " " + std::string(what);
-}
 
 bool isResultTable(std::string_view name) {
   for (const std::string_view table : {"pointspass", "linepass", "projectionpass", "abandonmentpass"}) {
@@ -121,16 +117,16 @@ WellAnswers readWellFile(std::string_view bytes) {
   mapping.values(layout->values);
 
   // The start screens are shown, not waited at.
-  mapping.key(waits::kDisclaimerKey, ' ', nullptr);
-  mapping.key(waits::kVersionKey, ' ', nullptr);
-  const std::array<std::pair<std::string_view, std::string_view>, 5> header = {{{waits::kOperator, names::kOperator},
-                                                                                 {waits::kWell, names::kWell},
-                                                                                 {waits::kLocation, names::kLocation},
-                                                                                 {waits::kCounty, names::kCounty},
-                                                                                 {waits::kState, names::kState}}};
+  mapping.key(waits::kDisclaimer.name, ' ', nullptr);
+  mapping.key(waits::kTitleScreen.name, ' ', nullptr);
+  const std::array<std::pair<std::string_view, std::string_view>, 5> header = {{{waits::kOperator.name, names::kOperator},
+                                                                                 {waits::kWell.name, names::kWell},
+                                                                                 {waits::kLocation.name, names::kLocation},
+                                                                                 {waits::kCounty.name, names::kCounty},
+                                                                                 {waits::kState.name, names::kState}}};
   for (const auto& [wait, name] : header) {
     const Cell* cell = mapping.value(name);
-    if (cell && wait == waits::kOperator && cell->text.empty()) {
+    if (cell && wait == waits::kOperator.name && cell->text.empty()) {
       mapping.fault(cell->row, cell->column, "no operator name (an empty one ends the program)");
       continue;
     }
@@ -140,7 +136,7 @@ WellAnswers readWellFile(std::string_view bytes) {
   std::optional<bool> tubing;
   if (const Cell* cell = mapping.value(names::kMeasuredAt)) {
     tubing = choice(mapping, *cell, names::kTubingHead, names::kFormation, names::kMeasuredAt);
-    if (tubing) mapping.key(waits::kSource, *tubing ? '2' : '1', cell);
+    if (tubing) mapping.key(waits::kPressureSource.name, *tubing ? '2' : '1', cell);
   }
   std::optional<bool> liquids;
   if (const Cell* cell = mapping.value(names::kLiquids)) {
@@ -149,20 +145,20 @@ WellAnswers readWellFile(std::string_view bytes) {
       mapping.fault(cell->row, cell->column, "liquids are asked of tubing head pressures only");
       liquids = std::nullopt;
     } else if (liquids && (!tubing || *tubing)) {
-      mapping.key(waits::kLiquids, *liquids ? 'y' : 'n', cell);
+      mapping.key(waits::kLiquids.name, *liquids ? 'y' : 'n', cell);
     }
   }
   if (tubing && !*tubing) liquids = false;
-  mapping.number(waits::kDepth, mapping.value(names::kDepth));
-  mapping.number(waits::kFormationTemperature, mapping.value(names::kFormationTemperature));
-  mapping.number(waits::kPressureBase, mapping.value(names::kPressureBase));
+  mapping.number(waits::kDepth.name, mapping.value(names::kDepth));
+  mapping.number(waits::kFormationTemperature.name, mapping.value(names::kFormationTemperature));
+  mapping.number(waits::kPressureBase.name, mapping.value(names::kPressureBase));
 
   if (!layout->hasTable()) return out;
   const platform::CsvTable& table = layout->table;
   // The columns by name: the first of each name.
   struct Column {
     std::string_view name;
-    std::string_view what;  // of the point's wait
+    const char* what;  // of the point's wait
     bool withLiquids;
     std::optional<std::size_t> at;
   };
@@ -170,8 +166,8 @@ WellAnswers readWellFile(std::string_view bytes) {
                                     {names::kTemperature, "temperature", false, {}},
                                     {names::kProduction, "production", false, {}},
                                     {names::kGasGravity, "gas gravity", false, {}},
-                                    {names::kApiGravity, "API gravity", true, {}},
-                                    {names::kGasFluidRatio, "GFR", true, {}}}};
+                                    {names::kApiGravity, "fluid gravity", true, {}},
+                                    {names::kGasFluidRatio, "gas/fluid ratio", true, {}}}};
   for (std::size_t k = 0; k < table.header.cells.size(); ++k) {
     for (Column& column : columns) {
       if (!column.at && csvName(table.header.cells[k]) == csvName(column.name)) column.at = k;
@@ -196,7 +192,7 @@ WellAnswers readWellFile(std::string_view bytes) {
     return out;
   }
   const Cell count{std::to_string(table.rows.size()), 0, 0};
-  mapping.number(waits::kPointCount, &count);
+  mapping.number(waits::kPointCount.name, &count);
   unsigned number = 0;
   for (const platform::CsvRow& row : table.rows) {
     ++number;
@@ -204,7 +200,11 @@ WellAnswers readWellFile(std::string_view bytes) {
       if (!column.at) continue;
       if (column.withLiquids && liquids == false) continue;
       const Cell cell{std::string(row.cell(*column.at)), row.row, *column.at + 1};
-      mapping.number(waits::point(number, column.what), &cell);
+      mapping.number(waits::point(number, column.what).name, &cell);
+    }
+    // The dialogue refuses a reading as a whole with its last value.
+    if (!out.answers.empty() && out.answers.back().row == row.row) {
+      out.answers.back().refusedAs = "reading " + std::to_string(number);
     }
   }
   return out;

@@ -35,25 +35,6 @@ inline constexpr std::string_view kFormation = "formation";
 inline constexpr std::string_view kTubingHead = "tubing head";
 }  // namespace well_names
 
-// The names of the waits a well file answers.
-namespace well_waits {
-inline constexpr std::string_view kDisclaimerKey = "disclaimer key";
-inline constexpr std::string_view kVersionKey = "version key";
-inline constexpr std::string_view kOperator = "operator";
-inline constexpr std::string_view kWell = "well";
-inline constexpr std::string_view kLocation = "location";
-inline constexpr std::string_view kCounty = "county";
-inline constexpr std::string_view kState = "state";
-inline constexpr std::string_view kSource = "pressure source";
-inline constexpr std::string_view kLiquids = "liquids?";
-inline constexpr std::string_view kDepth = "depth";
-inline constexpr std::string_view kFormationTemperature = "formation temperature";
-inline constexpr std::string_view kPressureBase = "pressure base";
-inline constexpr std::string_view kPointCount = "point count";
-// "point 2 pressure": what is asked of each point.
-std::string point(unsigned number, std::string_view what);
-}  // namespace well_waits
-
 // The most readings a well holds.
 inline constexpr unsigned kMostReadings = 36;
 

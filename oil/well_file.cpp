@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "oil/calendar.h"
+#include "oil/waits.h"
 #include "platform/csv_reader.h"
 
 namespace belko {
@@ -13,7 +14,6 @@ namespace belko {
 namespace {
 
 namespace names = well_names;
-namespace waits = well_waits;
 using platform::csvName;
 using platform::WellAnswer;
 using platform::WellAnswers;
@@ -26,15 +26,15 @@ struct Cell {
 };
 
 // The economic values in the order they are asked, each with its wait.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 8> kEconomics = {{
-    {names::kOilPrice, waits::kOilPrice},
-    {names::kPriceChange, waits::kPriceChange},
-    {names::kSeveranceTax, waits::kSeveranceTax},
-    {names::kExpense, waits::kExpense},
-    {names::kExpenseChange, waits::kExpenseChange},
-    {names::kDivisionOrderInterest, waits::kDivisionOrderInterest},
-    {names::kWorkingInterest, waits::kWorkingInterest},
-    {names::kDiscountRate, waits::kDiscountRate},
+const std::array<std::pair<std::string_view, std::string_view>, 8> kEconomics = {{
+    {names::kOilPrice, waits::kOilPrice.name},
+    {names::kPriceChange, waits::kAnnualPriceChange.name},
+    {names::kSeveranceTax, waits::kSeveranceTax.name},
+    {names::kExpense, waits::kOperatingExpense.name},
+    {names::kExpenseChange, waits::kAnnualExpenseChange.name},
+    {names::kDivisionOrderInterest, waits::kDivisionOrderInterest.name},
+    {names::kWorkingInterest, waits::kWorkingInterestFraction.name},
+    {names::kDiscountRate, waits::kAnnualInterestRate.name},
 }};
 
 bool isValueName(std::string_view name) {
@@ -105,9 +105,9 @@ class Mapping {
   }
 
   void line(std::string_view wait, const Cell& cell) {
-    out_.answers.push_back(WellAnswer{std::string(wait), cell.text, false, cell.row, cell.column});
+    out_.answers.push_back(WellAnswer{std::string(wait), cell.text, false, cell.row, cell.column, {}});
   }
-  void key(std::string_view wait) { out_.answers.push_back(WellAnswer{std::string(wait), " ", true, 0, 0}); }
+  void key(std::string_view wait) { out_.answers.push_back(WellAnswer{std::string(wait), " ", true, 0, 0, {}}); }
   // A number as the file's own rule takes it; nullopt (and a fault) otherwise.
   std::optional<double> number(std::string_view wait, const Cell* cell) {
     if (!cell) return std::nullopt;
@@ -116,7 +116,7 @@ class Mapping {
       fault(cell->row, cell->column, text.reason());
       return std::nullopt;
     }
-    out_.answers.push_back(WellAnswer{std::string(wait), *text, false, cell->row, cell->column});
+    out_.answers.push_back(WellAnswer{std::string(wait), *text, false, cell->row, cell->column, {}});
     return std::strtod(text->c_str(), nullptr);
   }
 
@@ -135,8 +135,6 @@ std::optional<int> monthIndex(std::string_view text) {
 }
 
 }  // namespace
-
-std::string well_waits::dataPoint(unsigned long number) { return "data point " + std::to_string(number); }
 
 bool isResultTable(std::string_view name) { return name.substr(0, 10) == "projection"; }
 
@@ -192,16 +190,16 @@ WellAnswers readWellFile(std::string_view bytes) {
     }
   }
 
-  mapping.key(waits::kTitleKey);
-  mapping.key(waits::kNoticeKey);
+  mapping.key(waits::kTitleScreen.name);
+  mapping.key(waits::kNoticeScreen.name);
   if (const Cell* cell = mapping.value(names::kOperator)) {
     if (cell->text == "0") {
       mapping.fault(cell->row, cell->column, "an operator of 0 ends the program");
     } else {
-      mapping.line(waits::kOperator, *cell);
+      mapping.line(waits::kOperator.name, *cell);
     }
   }
-  if (const Cell* cell = mapping.value(names::kWell)) mapping.line(waits::kWell, *cell);
+  if (const Cell* cell = mapping.value(names::kWell)) mapping.line(waits::kWell.name, *cell);
 
   const Cell* monthCell = mapping.value(names::kFirstMonth);
   std::optional<int> firstMonth;
@@ -211,20 +209,20 @@ WellAnswers readWellFile(std::string_view bytes) {
       mapping.fault(monthCell->row, monthCell->column,
                     "'" + monthCell->text + "' is no month; write Jan, Feb, ... Dec");
     } else {
-      mapping.line(waits::kFirstMonth, *monthCell);
+      mapping.line(waits::kFirstMonth.name, *monthCell);
     }
   } else if (firstInTable) {
     const Cell derived{std::string(monthName(static_cast<float>(firstInTable->month))), 0, 0};
     firstMonth = firstInTable->month;
-    mapping.line(waits::kFirstMonth, derived);
+    mapping.line(waits::kFirstMonth.name, derived);
   }
   const Cell* yearCell = mapping.value(names::kFirstYear);
   std::optional<double> firstYear;
   if (yearCell) {
-    firstYear = mapping.number(waits::kFirstYear, yearCell);
+    firstYear = mapping.number(waits::kFirstYear.name, yearCell);
   } else if (firstInTable) {
     const Cell derived{std::to_string(firstInTable->year), 0, 0};
-    firstYear = mapping.number(waits::kFirstYear, &derived);
+    firstYear = mapping.number(waits::kFirstYear.name, &derived);
   }
   // Given twice, as values and by the table's first date, they must agree.
   if (firstInTable && firstMonth && firstYear && (monthCell || yearCell)) {
@@ -244,11 +242,11 @@ WellAnswers readWellFile(std::string_view bytes) {
     return out;
   }
   const Cell count{std::to_string(table.rows.size()), 0, 0};
-  mapping.number(waits::kPointCount, &count);
+  mapping.number(waits::kMonths.name, &count);
   unsigned long number = 0;
   for (const platform::CsvRow& row : table.rows) {
     const Cell cell{std::string(row.cell(*oilColumn)), row.row, *oilColumn + 1};
-    const std::optional<double> barrels = mapping.number(waits::dataPoint(++number), &cell);
+    const std::optional<double> barrels = mapping.number(waits::monthOil(static_cast<long>(++number)).name, &cell);
     // A zero month would start the entry again from the first month.
     if (barrels && *barrels == 0) mapping.fault(cell.row, cell.column, "a month of no oil; BELKO takes none");
   }

@@ -35,27 +35,6 @@ inline constexpr std::string_view kLabel = "label";  // Jan 90, as the screen sh
 inline constexpr std::string_view kOil = "oil (bbl)";
 }  // namespace well_names
 
-// The names of the waits a well file answers.
-namespace well_waits {
-inline constexpr std::string_view kTitleKey = "title key";
-inline constexpr std::string_view kNoticeKey = "notice key";
-inline constexpr std::string_view kOperator = "operator";
-inline constexpr std::string_view kWell = "well name";
-inline constexpr std::string_view kFirstMonth = "first month";
-inline constexpr std::string_view kFirstYear = "first year";
-inline constexpr std::string_view kOilPrice = "price";
-inline constexpr std::string_view kPriceChange = "price change";
-inline constexpr std::string_view kSeveranceTax = "severance tax";
-inline constexpr std::string_view kExpense = "expense";
-inline constexpr std::string_view kExpenseChange = "expense change";
-inline constexpr std::string_view kDivisionOrderInterest = "division order interest";
-inline constexpr std::string_view kWorkingInterest = "working interest";
-inline constexpr std::string_view kDiscountRate = "interest rate";
-inline constexpr std::string_view kPointCount = "point count";
-// "data point 3"
-std::string dataPoint(unsigned long number);
-}  // namespace well_waits
-
 // The file's values as the dialogue's answers, in the order it asks them
 // (the start screens' keys first), or the file's faults. The file's own
 // rules are checked here (names, cells, numbers, months that follow one

@@ -14,6 +14,8 @@ struct CommandLine {
   bool version = false;  // -V, --version
   std::string saveFile;  // --save FILE: every answer appended to FILE
   std::string loadFile;  // --load FILE, or a bare FILE: answers replayed
+  bool loadIsBare = false;  // loadFile was a bare FILE: a session or a well file
+  std::string wellFile;  // --well FILE: the well's values read from FILE
   std::string csvFile;   // --csv FILE: the tables written as CSV
 };
 
@@ -27,7 +29,8 @@ using ParsedCommandLine = Result<CommandLine>;
 // and refused: "--save=-x" or "--save ./-x" names such a file. "--" ends
 // the options: what follows is the file to load. An unknown option, an
 // option without its file, an option given twice (a bare FILE counts as
-// --load) and a second bare argument are refused. -h or --help anywhere
+// --load) and a second bare argument are refused, and so is --well with a
+// session file to load: the answers come from one of them. -h or --help anywhere
 // before "--" wins over everything else on the line, refused or not, and
 // then -V or --version: asking for help or the version always gets it.
 ParsedCommandLine parseCommandLine(int argc, const char* const* argv);

@@ -25,7 +25,7 @@ std::string shown(const platform::WellAnswers& read) {
   return text;
 }
 
-constexpr const char* kStart = "disclaimer key< > | version key< > | ";
+constexpr const char* kStart = "disclaimer< > | title screen< > | ";
 
 struct Case {
   const char* what;
@@ -40,7 +40,7 @@ const std::vector<Case> kCases = {
      "pressure (psig),temperature (\xC2\xB0" "F),cumulative production (mcf),gas gravity\n"
      "3000,70,0,0.7\n2500,70,1000000,0.7\n",
      std::string(kStart) +
-         "operator=Acme | well=Smith #1 | location= | county= | state=Texas | pressure source<1> | depth=5000 | "
+         "operator=Acme | well=Smith #1 | location= | county= | state=Texas | pressures measured at<1> | depth=5000 | "
          "formation temperature=150 | pressure base=14.65 | point count=2 | point 1 pressure=3000 | "
          "point 1 temperature=70 | point 1 production=0 | point 1 gas gravity=0.7 | point 2 pressure=2500 | "
          "point 2 temperature=70 | point 2 production=1000000 | point 2 gas gravity=0.7"},
@@ -49,9 +49,9 @@ const std::vector<Case> kCases = {
      "Gas Gravity;note;API_Gravity;Pressure;Gas-fluid ratio;Temperature;Cumulative production\n"
      "0.65;a;45;2000;5000;80;10\n",
      std::string(kStart) +
-         "operator=X | pressure source<2> | liquids?<y> | point count=1 | point 1 pressure=2000 | "
-         "point 1 temperature=80 | point 1 production=10 | point 1 gas gravity=0.65 | point 1 API gravity=45 | "
-         "point 1 GFR=5000"},
+         "operator=X | pressures measured at<2> | liquids<y> | point count=1 | point 1 pressure=2000 | "
+         "point 1 temperature=80 | point 1 production=10 | point 1 gas gravity=0.65 | point 1 fluid gravity=45 | "
+         "point 1 gas/fluid ratio=5000"},
     {"only the table: the rest is asked", "pressure,temperature,cumulative production,gas gravity\n1,2,3,4\n",
      std::string(kStart) +
          "point count=1 | point 1 pressure=1 | point 1 temperature=2 | point 1 production=3 | point 1 gas gravity=4"},

@@ -23,7 +23,7 @@ std::string shown(const platform::WellAnswers& read) {
   return text;
 }
 
-constexpr const char* kStart = "title key< > | notice key< > | ";
+constexpr const char* kStart = "title screen< > | notice screen< > | ";
 
 struct Case {
   const char* what;
@@ -38,14 +38,14 @@ const std::vector<Case> kCases = {
      "division order interest,0.875\nworking interest,1\ndiscount rate,0.1\nproduction\nmonth,label,oil (bbl)\n"
      "1990-01,Jan 90,1000\n1990-02,Feb 90,800\n1990-03,Mar 90,640\n",
      std::string(kStart) +
-         "operator=Acme Oil | well name=Smith #1 | first month=Jan | first year=90 | price=18.5 | "
-         "price change=0.05 | severance tax=0.07 | expense=1500 | expense change=0.03 | "
-         "division order interest=0.875 | working interest=1 | interest rate=0.1 | point count=3 | "
-         "data point 1=1000 | data point 2=800 | data point 3=640"},
+         "operator=Acme Oil | well=Smith #1 | first month=Jan | first year=90 | oil price=18.5 | "
+         "annual price change=0.05 | severance tax=0.07 | operating expense=1500 | annual expense change=0.03 | "
+         "division order interest=0.875 | working interest fraction=1 | annual interest rate=0.1 | months=3 | "
+         "month 1 oil=1000 | month 2 oil=800 | month 3 oil=640"},
     {"a production export, semicolons: the first month and year from its first date",
      "Date;Oil (bbl);Gas (mcf);Water (bbl)\n2019-12-31;100.5;7;\n2020-01-31;90;6;1\n",
-     std::string(kStart) + "first month=Dec | first year=2019 | point count=2 | data point 1=100.5 | "
-                           "data point 2=90"},
+     std::string(kStart) + "first month=Dec | first year=2019 | months=2 | month 1 oil=100.5 | "
+                           "month 2 oil=90"},
     {"a month missing", "month,oil\n1990-01,5\n1990-03,4\n",
      "row 3, column 1: 1990-03 where 1990-02 follows; the months go one by one"},
     {"months out of order", "date,oil\n2019-02-28,5\n2019-01-31,4\n",
