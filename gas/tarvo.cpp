@@ -155,6 +155,7 @@ int runTarvo(platform::Terminal& terminal, platform::Printer& printer, const plo
   readPointCount(console, study);
   console.clearAndHome();
   readPressurePoints(console, study);
+  if (csv) writeWellTables(*csv, study);
 
   const Outputs outputs{printer, display, csv};
   for (int pass = 1; runAnalysisPass(console, study, outputs, pass); ++pass) {

@@ -87,6 +87,7 @@ DialogueState runState(DialogueState state, Console& console, BelkoRecords& reco
       return showZeroEntryNotice(console);
     case DialogueState::CurveFitting:
       solveFit(records.fit, records.history.pointCount);
+      if (csv) csv->writeWell(records);
       return DialogueState::MainMenu;
     case DialogueState::MainMenu:
       return runMainMenu(console, records);

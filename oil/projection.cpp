@@ -35,7 +35,7 @@ void runScreenTable(PrintStream& screen, BelkoRecords& records, DeclineCurve cur
     runMonthLoop(table, records, curve, rule);
     return;
   }
-  BothSinks both(table, csv->startTable(curve, rule));
+  BothSinks both(table, csv->startTable(curve, rule, records));
   runMonthLoop(both, records, curve, rule);
   csv->finishTable(records);
 }
