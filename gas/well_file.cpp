@@ -61,18 +61,21 @@ class Mapping {
   }
 
   void line(std::string_view wait, const Cell* cell) {
-    if (cell) out_.answers.push_back(WellAnswer{std::string(wait), cell->text, false, cell->row, cell->column, {}});
+    if (cell) out_.answers.push_back(WellAnswer{std::string(wait), cell->text, false, cell->row, cell->column, {}, false});
+  }
+  void tryingOnly(std::string_view wait, std::string text) {
+    out_.answers.push_back(WellAnswer{std::string(wait), std::move(text), false, 0, 0, {}, true});
   }
   void key(std::string_view wait, char key, const Cell* cell) {
     out_.answers.push_back(
-        WellAnswer{std::string(wait), std::string(1, key), true, cell ? cell->row : 0, cell ? cell->column : 0, {}});
+        WellAnswer{std::string(wait), std::string(1, key), true, cell ? cell->row : 0, cell ? cell->column : 0, {}, false});
   }
   // A number, as the file's own rule takes it; nothing when it is refused.
   void number(std::string_view wait, const Cell* cell) {
     if (!cell) return;
     const platform::Result<std::string> text = platform::csvNumberCell(cell->text);
     if (!text) return fault(cell->row, cell->column, text.reason());
-    out_.answers.push_back(WellAnswer{std::string(wait), *text, false, cell->row, cell->column, {}});
+    out_.answers.push_back(WellAnswer{std::string(wait), *text, false, cell->row, cell->column, {}, false});
   }
 
  private:
@@ -131,6 +134,7 @@ WellAnswers readWellFile(std::string_view bytes) {
       continue;
     }
     mapping.line(wait, cell);
+    if (!cell) mapping.tryingOnly(wait, "-");
   }
 
   std::optional<bool> tubing;

@@ -47,7 +47,8 @@ bool isValueName(std::string_view name) {
   return false;
 }
 
-// A month of the table: "1990-01" or a date "1990-01-31" (any day).
+// A month of the table: "1990-01" or a date "1990-01-31" (any day), with
+// '/' in place of '-' as a spreadsheet may write a date ("1990/01/01").
 struct YearMonth {
   long year = 0;
   int month = 0;  // 0 = January
@@ -66,10 +67,11 @@ std::optional<YearMonth> yearMonth(std::string_view text) {
   };
   const std::optional<long> year = digits(0, 4);
   const std::optional<long> month = digits(5, 2);
-  if (!year || !month || text[4] != '-' || *month < 1 || *month > 12) return std::nullopt;
+  const char separator = text.size() > 4 ? text[4] : '\0';
+  if (!year || !month || (separator != '-' && separator != '/') || *month < 1 || *month > 12) return std::nullopt;
   if (text.size() != 7) {
     const std::optional<long> day = digits(8, 2);
-    if (text.size() != 10 || text[7] != '-' || !day || *day < 1 || *day > 31) return std::nullopt;
+    if (text.size() != 10 || text[7] != separator || !day || *day < 1 || *day > 31) return std::nullopt;
   }
   return YearMonth{*year, static_cast<int>(*month - 1)};
 }
@@ -105,9 +107,12 @@ class Mapping {
   }
 
   void line(std::string_view wait, const Cell& cell) {
-    out_.answers.push_back(WellAnswer{std::string(wait), cell.text, false, cell.row, cell.column, {}});
+    out_.answers.push_back(WellAnswer{std::string(wait), cell.text, false, cell.row, cell.column, {}, false});
   }
-  void key(std::string_view wait) { out_.answers.push_back(WellAnswer{std::string(wait), " ", true, 0, 0, {}}); }
+  void tryingOnly(std::string_view wait, std::string text) {
+    out_.answers.push_back(WellAnswer{std::string(wait), std::move(text), false, 0, 0, {}, true});
+  }
+  void key(std::string_view wait) { out_.answers.push_back(WellAnswer{std::string(wait), " ", true, 0, 0, {}, false}); }
   // A number as the file's own rule takes it; nullopt (and a fault) otherwise.
   std::optional<double> number(std::string_view wait, const Cell* cell) {
     if (!cell) return std::nullopt;
@@ -116,7 +121,7 @@ class Mapping {
       fault(cell->row, cell->column, text.reason());
       return std::nullopt;
     }
-    out_.answers.push_back(WellAnswer{std::string(wait), *text, false, cell->row, cell->column, {}});
+    out_.answers.push_back(WellAnswer{std::string(wait), *text, false, cell->row, cell->column, {}, false});
     return std::strtod(text->c_str(), nullptr);
   }
 
@@ -198,8 +203,14 @@ WellAnswers readWellFile(std::string_view bytes) {
     } else {
       mapping.line(waits::kOperator.name, *cell);
     }
+  } else {
+    mapping.tryingOnly(waits::kOperator.name, "-");
   }
-  if (const Cell* cell = mapping.value(names::kWell)) mapping.line(waits::kWell.name, *cell);
+  if (const Cell* cell = mapping.value(names::kWell)) {
+    mapping.line(waits::kWell.name, *cell);
+  } else {
+    mapping.tryingOnly(waits::kWell.name, "-");
+  }
 
   const Cell* monthCell = mapping.value(names::kFirstMonth);
   std::optional<int> firstMonth;
@@ -215,6 +226,8 @@ WellAnswers readWellFile(std::string_view bytes) {
     const Cell derived{std::string(monthName(static_cast<float>(firstInTable->month))), 0, 0};
     firstMonth = firstInTable->month;
     mapping.line(waits::kFirstMonth.name, derived);
+  } else {
+    mapping.tryingOnly(waits::kFirstMonth.name, "Jan");
   }
   const Cell* yearCell = mapping.value(names::kFirstYear);
   std::optional<double> firstYear;

@@ -52,7 +52,7 @@ std::string firstTextLine(std::string_view bytes) {
 
 class DryRunHook : public WellHook {
  public:
-  DryRunHook(const WellAnswers& well, KeptScreen& screen) : WellHook(well, nullptr), screen_(screen) {}
+  DryRunHook(const WellAnswers& well, KeptScreen& screen) : WellHook(well, nullptr, true), screen_(screen) {}
 
   std::optional<int> keyInstead(Terminal& terminal, const Wait& wait) override {
     noteRefusal(terminal);
@@ -108,8 +108,10 @@ std::string wellFaultLine(std::string_view file, const WellFault& fault) {
   return line + fault.reason;
 }
 
-WellHook::WellHook(const WellAnswers& well, AnswerHook* next) : next_(next) {
-  for (const WellAnswer& answer : well.answers) byWait_.emplace(answer.wait, &answer);
+WellHook::WellHook(const WellAnswers& well, AnswerHook* next, bool trying) : next_(next) {
+  for (const WellAnswer& answer : well.answers) {
+    if (trying || !answer.tryingOnly) byWait_.emplace(answer.wait, &answer);
+  }
 }
 
 const WellAnswer* WellHook::take(const Wait& wait, bool key) {

@@ -18,6 +18,9 @@ struct WellAnswer {
   // What a refusal at this wait is of, when not the value alone: the last
   // value of a reading stands for the reading ("reading 3").
   std::string refusedAs;
+  // Given only in the run that tries the values: a text the file does not
+  // hold, which no rule depends on, so that the values after it are tried.
+  bool tryingOnly = false;
 };
 
 // A fault of a well file, at its place ("row 4, column 2: ...").
@@ -52,7 +55,8 @@ std::string wellFaultLine(std::string_view file, const WellFault& fault);
 // keyboard; the next hook is told every answer taken, the well's included.
 class WellHook : public AnswerHook {
  public:
-  WellHook(const WellAnswers& well, AnswerHook* next);
+  // trying: the answers given only to try the values too.
+  WellHook(const WellAnswers& well, AnswerHook* next, bool trying = false);
 
   std::optional<int> keyInstead(Terminal& terminal, const Wait& wait) override;
   std::optional<std::string> lineInstead(Terminal& terminal, const Wait& wait) override;

@@ -20,6 +20,7 @@ std::string shown(const platform::WellAnswers& read) {
     return text;
   }
   for (const platform::WellAnswer& answer : read.answers) {
+    if (answer.tryingOnly) continue;  // see TriesTheValuesAfterATextTheFileDoesNotHold
     add(answer.wait + (answer.key ? "<" + answer.text + ">" : "=" + answer.text));
   }
   return text;

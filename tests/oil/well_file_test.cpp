@@ -18,6 +18,7 @@ std::string shown(const platform::WellAnswers& read) {
     return text;
   }
   for (const platform::WellAnswer& answer : read.answers) {
+    if (answer.tryingOnly) continue;  // see TriesTheValuesAfterATextTheFileDoesNotHold
     add(answer.wait + (answer.key ? "<" + answer.text + ">" : "=" + answer.text));
   }
   return text;
@@ -46,6 +47,8 @@ const std::vector<Case> kCases = {
      "Date;Oil (bbl);Gas (mcf);Water (bbl)\n2019-12-31;100.5;7;\n2020-01-31;90;6;1\n",
      std::string(kStart) + "first month=Dec | first year=2019 | months=2 | month 1 oil=100.5 | "
                            "month 2 oil=90"},
+    {"dates as a spreadsheet writes them", "month,label,oil (bbl),,\n1990/01/01,Jan 90,5,,\n1990/02/01,Feb 90,4,,\n",
+     std::string(kStart) + "first month=Jan | first year=1990 | months=2 | month 1 oil=5 | month 2 oil=4"},
     {"a month missing", "month,oil\n1990-01,5\n1990-03,4\n",
      "row 3, column 1: 1990-03 where 1990-02 follows; the months go one by one"},
     {"months out of order", "date,oil\n2019-02-28,5\n2019-01-31,4\n",
@@ -74,6 +77,21 @@ TEST(BelkoWellFile, ReadsTwoDigitYearsAsSpreadsheetsDo) {
   EXPECT_EQ(belko::fullYear(29), 2029);
   EXPECT_EQ(belko::fullYear(0), 2000);
   EXPECT_EQ(belko::fullYear(2019), 2019);
+}
+
+}  // namespace
+
+namespace {
+
+// A text the file does not hold is given a stand-in when the values are
+// tried, and only then: no rule depends on it.
+TEST(BelkoWellFile, TriesTheValuesAfterATextTheFileDoesNotHold) {
+  const platform::WellAnswers read = belko::readWellFile("date,oil\n2019-01-31,5\n");
+  std::string trying;
+  for (const platform::WellAnswer& answer : read.answers) {
+    if (answer.tryingOnly) trying += answer.wait + "=" + answer.text + " ";
+  }
+  EXPECT_EQ(trying, "operator=- well=- ");
 }
 
 }  // namespace
