@@ -82,11 +82,20 @@ void CsvTables::line(std::initializer_list<std::string_view> fields) {
 void CsvTables::writeWell(const BelkoRecords& records) {
   const WellEconomics& economics = records.economics;
   const ProductionHistory& history = records.history;
+  // The first month as typed where it names one ("JAN"), so that the file
+  // shows the screens as typed; else the month it stood for.
   ProductionHistory month = history;
+  month.monthIndex = -1;
   parseMonthName(history.firstMonthText, month);
+  const bool named = month.monthIndex >= 0;
+  if (!named) {
+    // The cursor stayed where it was: the month the typed ones led from.
+    long first = (static_cast<long>(history.firstProjectedMonthIndex) - static_cast<long>(history.barrels.size())) % 12;
+    month.monthIndex = static_cast<float>(first < 0 ? first + 12 : first);
+  }
   line({names::kOperator, economics.operatorName});
   line({names::kWell, economics.wellName});
-  line({names::kFirstMonth, monthName(month.monthIndex)});
+  line({names::kFirstMonth, named ? std::string_view(history.firstMonthText) : monthName(month.monthIndex)});
   line({names::kFirstYear, exactNumber(history.firstYear)});
   for (std::size_t k = 0; k < kEconomicValues.size(); ++k) {
     line({kEconomicNames[k], exactNumber(economics.*kEconomicValues[k].typed)});
