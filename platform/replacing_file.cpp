@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cwctype>
 #include <filesystem>
 #include <random>
 #include <system_error>
@@ -24,15 +23,6 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string reasonOf(const std::error_code& error) { return error.message(); }
-
-// The names compared as the system compares them: without case on Windows.
-fs::path::string_type placeText(const fs::path& path) {
-  fs::path::string_type text = path.native();
-#ifdef _WIN32
-  for (wchar_t& c : text) c = static_cast<wchar_t>(std::towlower(c));
-#endif
-  return text;
-}
 
 // The files not yet put in place: their temporaries are removed on exit(),
 // which does not unwind the stack (the end of a script's input).
@@ -97,17 +87,6 @@ Status checkReplaceable(const std::string& path) {
   std::ofstream probe(filePath(path), std::ios::binary | std::ios::app);
   if (!probe) return Failure{std::strerror(errno)};
   return {};
-}
-
-bool sameFilePlace(const std::string& first, const std::string& second) {
-  std::error_code error;
-  const fs::path a = filePath(first), b = filePath(second);
-  const bool aThere = fs::exists(a, error), bThere = fs::exists(b, error);
-  if (aThere && bThere) return fs::equivalent(a, b, error) && !error;
-  if (aThere != bThere) return false;
-  const fs::path placeA = fs::weakly_canonical(fs::absolute(a, error), error);
-  const fs::path placeB = fs::weakly_canonical(fs::absolute(b, error), error);
-  return placeText(placeA) == placeText(placeB);
 }
 
 ReplacingFile::ReplacingFile(std::string path, fs::path target, fs::path temporary)

@@ -24,11 +24,6 @@ std::filesystem::path filePath(const std::string& utf8);
 // elsewhere), and for a file in a folder that is not there.
 Status checkReplaceable(const std::string& path);
 
-// True when both names reach one file: the same file by identity (a
-// symlink, a hard link, another case on Windows), or, where neither is
-// there yet, the same place.
-bool sameFilePlace(const std::string& first, const std::string& second);
-
 // The temporaries of files not yet put in place, removed: called on the
 // way out of a signal or a Ctrl-C, where nothing else of the program runs.
 // Async-signal-safe.

@@ -10,15 +10,12 @@
 #include <utility>
 
 #include "platform/display_width.h"
+#include "platform/file_identity.h"
 #include "platform/screen_grid.h"
 
 namespace platform {
 
 namespace {
-
-// A file larger than this is no session anyone typed (a session of a
-// thousand answers is some 50 KiB).
-constexpr std::uintmax_t kLargestFile = 16 * 1024 * 1024;
 
 constexpr std::string_view kAskedAgain = "#! asked again";
 constexpr std::string_view kGoesOn = "#! goes on after line ";
@@ -317,7 +314,7 @@ SessionRead readSessionFile(const std::string& path, std::string_view program) {
   char buffer[64 * 1024];
   while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
     bytes.append(buffer, static_cast<size_t>(in.gcount()));
-    if (bytes.size() > kLargestFile) return failure("is too large to be a session file");
+    if (bytes.size() > kLargestSessionFile) return failure(tooLargeReason());
   }
   if (in.bad()) return failure("cannot be read");
   return parseSession(bytes, program);
@@ -368,10 +365,6 @@ void SessionAnswers::record(std::unique_ptr<SessionLog> log, bool sameFile) {
 }
 
 void SessionAnswers::beforeWait(Terminal& terminal, Kind kind) {
-  if (log_ && log_->failed() && !writeFailureShown_) {
-    writeFailureShown_ = true;
-    showNotice(terminal, fitted(log_->path(), " could not be written: the answers from here are not saved."));
-  }
   prompt_ = promptAt(terminal);
   const bool reAsked = kind == Kind::Line && lastWasLine_ && terminal.clears() == lastClears_ && !prompt_.empty() &&
                        (lastPrompt_.ends_with(prompt_) || linePrompts_.contains(prompt_));
@@ -463,18 +456,20 @@ void SessionAnswers::refused(const Wait& /*wait*/) {}
 
 void SessionAnswers::sessionEnded() {}
 
-std::string startSessionFiles(SessionAnswers& answers, std::string_view program, std::string_view version,
-                              const std::string& loadFile, const std::string& saveFile) {
+Status startSessionFiles(SessionAnswers& answers, std::string_view program, std::string_view version,
+                         const std::string& loadFile, const std::string& saveFile,
+                         const std::function<void(const SessionLog&)>& tellWriteFailure) {
   SessionRead read;
   if (!loadFile.empty()) {
     read = readSessionFile(loadFile, program);
-    if (!read.script) return "the session file '" + loadFile + "' " + read.error;
+    if (!read.script) return Failure{"the session file '" + loadFile + "' " + read.error};
   }
   std::unique_ptr<SessionLog> log;
   if (!saveFile.empty()) {
-    std::string error;
-    log = SessionLog::open(saveFile, program, version, error);
-    if (!log) return "the session file '" + saveFile + "' " + error;
+    Result<std::unique_ptr<SessionLog>> opened = SessionLog::open(saveFile, program, version);
+    if (!opened) return Failure{"the session file '" + saveFile + "' " + opened.reason()};
+    log = std::move(*opened);
+    log->onFailure(tellWriteFailure);
   }
   if (read.script) answers.replay(std::move(*read.script), loadFile);
   if (log) answers.record(std::move(log), !loadFile.empty() && sameFile(loadFile, saveFile));

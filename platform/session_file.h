@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -8,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/result.h"
 #include "platform/session_log.h"
 #include "platform/terminal.h"
 
@@ -154,14 +156,14 @@ class SessionAnswers : public AnswerHook {
   std::string lastPrompt_;
   long lastClears_ = -1;
   std::set<std::string> linePrompts_;
-  bool writeFailureShown_ = false;
 };
 
 // For a program's main, before the dialogue: the file to replay read and
-// checked, and the file to save to opened ("" for none). An empty result when
-// both are in order; otherwise the line to write on standard error (after
-// the program's name) and nothing is opened.
-std::string startSessionFiles(SessionAnswers& answers, std::string_view program, std::string_view version,
-                              const std::string& loadFile, const std::string& saveFile);
+// checked, and the file to save to opened ("" for none), its write failures
+// told to tellWriteFailure as they happen. Otherwise the line to write on
+// standard error (after the program's name), and nothing is opened.
+Status startSessionFiles(SessionAnswers& answers, std::string_view program, std::string_view version,
+                         const std::string& loadFile, const std::string& saveFile,
+                         const std::function<void(const SessionLog&)>& tellWriteFailure = {});
 
 }  // namespace platform

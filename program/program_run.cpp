@@ -9,11 +9,15 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <vector>
 
 #include "program/command_line.h"
 #include "platform/console_session.h"
+#include "platform/file_identity.h"
 #include "platform/replacing_file.h"
+#include "platform/screen_grid.h"
 #include "platform/session_file.h"
+#include "platform/utf8.h"
 #include "tarvo_belko_version.h"
 
 namespace platform {
@@ -25,25 +29,6 @@ int writeOut(const char* program, const std::string& text) {
   if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0) return 0;
   std::fprintf(stderr, "%s: standard output could not be written: %s\n", program, std::strerror(errno));
   return 1;
-}
-
-// The CSV file, checked before any file is touched: not one of the
-// session files by any name, and a file that can be replaced whole.
-bool csvRefused(const char* program, const CommandLine& options) {
-  const std::string& csv = options.csvFile;
-  for (const std::string* session : {&options.loadFile, &options.saveFile}) {
-    if (!session->empty() && sameFilePlace(csv, *session)) {
-      std::fprintf(stderr, "%s: the CSV file '%s' is the session file '%s'; give the tables a file of their own\n",
-                   program, csv.c_str(), session->c_str());
-      return true;
-    }
-  }
-  if (const Status usable = checkReplaceable(csv); !usable) {
-    std::fprintf(stderr, "%s: the CSV file '%s' cannot be written: %s\n", program, csv.c_str(),
-                 usable.reason().c_str());
-    return true;
-  }
-  return false;
 }
 
 // The largest well file read: a century of months is some 4 KiB.
@@ -108,6 +93,57 @@ bool readWell(const char* program, const std::string& path, const ProgramTexts& 
   return false;
 }
 
+// The files of the command line that the program writes or reads: no two may
+// be one file (by what they name, not how they are spelt), or one would
+// spoil the other. A session loaded and saved to is one exception: that is
+// how a session is gone on with; a well file and its CSV file the other, the
+// well refreshed. A device (/dev/null) may be named twice.
+Status filesApart(const CommandLine& options, const PrinterDestination& printer) {
+  struct Named {
+    std::string what;
+    std::string path;
+  };
+  std::vector<Named> files;
+  if (!options.loadFile.empty()) files.push_back({"the session file", options.loadFile});
+  if (!options.saveFile.empty()) files.push_back({"the session file", options.saveFile});
+  if (!options.wellFile.empty()) files.push_back({"the well file", options.wellFile});
+  if (!options.csvFile.empty()) files.push_back({"the CSV file", options.csvFile});
+  if (printer.kind == PrinterDestination::Kind::File && !printer.target.empty()) {
+    files.push_back({"the printer path", printer.target});
+  }
+  for (size_t i = 0; i < files.size(); ++i) {
+    for (size_t j = i + 1; j < files.size(); ++j) {
+      const bool sessionTwice = files[i].what == "the session file" && files[j].what == "the session file";
+      // A well file is read whole before its CSV file is written in its place.
+      const bool wellRefreshed = files[i].what == "the well file" && files[j].what == "the CSV file";
+      if (sessionTwice || wellRefreshed || !fileOrNothing(files[i].path) || !sameFile(files[i].path, files[j].path)) continue;
+      return Failure{files[i].what + " '" + files[i].path + "' and " + files[j].what + " '" + files[j].path +
+                     "' are one file; give each its own"};
+    }
+  }
+  return {};
+}
+
+// A session file that could not be written, told at once: on the graphics
+// screen on its bottom row; on the text screen on a line of its own where
+// the cursor stands, with the text before the cursor on its row again
+// below it (a prompt whose key is still to come).
+void showWriteFailure(Terminal& terminal, const std::string& notice) {
+  if (terminal.inGraphics()) {
+    terminal.drawGraphics(kScreenRows - 1, 0, notice.size() < kScreenColumns ? notice : notice.substr(0, kScreenColumns - 1));
+  } else {
+    std::string text;
+    for (const std::string& line : wrapWords(notice, kScreenColumns - 1)) text += (text.empty() ? "" : "\n") + line;
+    std::string before;
+    for (int c = 0; c < terminal.column(); ++c) {
+      const char32_t cell = terminal.screen().cell(terminal.row(), c);
+      if (cell != kWideRightHalf) appendUtf8(before, cell);
+    }
+    terminal.write((terminal.column() == 0 ? "" : "\n") + text + "\n" + before);
+  }
+  terminal.flush();
+}
+
 }  // namespace
 
 int runProgram(int argc, char** argv, const ProgramTexts& texts, const ProgramDialogue& dialogue) {
@@ -123,20 +159,42 @@ int runProgram(int argc, char** argv, const ProgramTexts& texts, const ProgramDi
     options.wellFile = std::move(options.loadFile);
     options.loadFile.clear();
   }
-  if (!options.csvFile.empty() && csvRefused(texts.name, options)) return 2;
-  if (!options.wellFile.empty() && !options.saveFile.empty() && sameFilePlace(options.wellFile, options.saveFile)) {
-    std::fprintf(stderr, "%s: the well file '%s' is the session file '%s'; save the session in a file of its own\n",
-                 texts.name, options.wellFile.c_str(), options.saveFile.c_str());
+  const PrinterDestination printerDestination = parsePrinterSetting(std::getenv(texts.printerVariable));
+  if (const Status apart = filesApart(options, printerDestination); !apart) {
+    std::fprintf(stderr, "%s: %s\n", texts.name, apart.reason().c_str());
     return 2;
   }
-  SystemPrinter printer(parsePrinterSetting(std::getenv(texts.printerVariable)));
+  // Found out without changing it, so that a command line refused for it
+  // has touched no other file; a FIFO or a device is refused at once.
+  if (!options.csvFile.empty()) {
+    if (const Status writable = checkReplaceable(options.csvFile); !writable) {
+      std::fprintf(stderr, "%s: the CSV file '%s' cannot be written: %s\n", texts.name, options.csvFile.c_str(),
+                   writable.reason().c_str());
+      return 2;
+    }
+  }
+  SystemPrinter printer(printerDestination);
   WellAnswers well;
   if (!options.wellFile.empty() && !readWell(texts.name, options.wellFile, texts, dialogue, printer, well)) return 2;
+  // A session file that cannot be written is told on the screen when it
+  // happens, on standard error (at once when a script is read, since the run
+  // may end at any answer), and makes the run end with status 1.
+  Terminal* screen = nullptr;
+  std::string writeFailure;
+  const auto tellWriteFailure = [&](const SessionLog& log) {
+    writeFailure = "the session file '" + log.path() + "' " + log.failure() + "; the answers from here are not saved";
+    if (screen == nullptr) return;
+    showWriteFailure(*screen, "The session file " + log.failure() + "; the answers from here are not saved.");
+    if (!screen->interactive()) {
+      std::fprintf(stderr, "%s: %s\n", texts.name, writeFailure.c_str());
+      writeFailure.clear();
+    }
+  };
   SessionAnswers answers;
-  if (const std::string refused =
-          startSessionFiles(answers, texts.name, TARVO_BELKO_VERSION, options.loadFile, options.saveFile);
-      !refused.empty()) {
-    std::fprintf(stderr, "%s: %s\n", texts.name, refused.c_str());
+  if (const Status started = startSessionFiles(answers, texts.name, TARVO_BELKO_VERSION, options.loadFile,
+                                               options.saveFile, tellWriteFailure);
+      !started) {
+    std::fprintf(stderr, "%s: %s\n", texts.name, started.reason().c_str());
     return 2;
   }
   // The tables go to a temporary beside the CSV file, which takes its
@@ -155,6 +213,7 @@ int runProgram(int argc, char** argv, const ProgramTexts& texts, const ProgramDi
   std::ostream* csv = csvFile ? &csvFile->stream() : nullptr;
 
   ConsoleSession session(texts.name);
+  screen = &session.terminal();
   AnswerHook* sessionHook = answers.inUse() ? &answers : nullptr;
   WellHook wellHook(well, sessionHook);
   if (!options.wellFile.empty()) {
@@ -162,7 +221,12 @@ int runProgram(int argc, char** argv, const ProgramTexts& texts, const ProgramDi
   } else if (sessionHook) {
     session.terminal().setAnswerHook(sessionHook);
   }
-  const int status = dialogue(session.terminal(), printer, csv);
+  int status = dialogue(session.terminal(), printer, csv);
+  screen = nullptr;
+  if (answers.recordFailed()) {
+    if (!writeFailure.empty()) std::fprintf(stderr, "%s: %s\n", texts.name, writeFailure.c_str());
+    if (status == 0) status = 1;
+  }
   // A table that could not be written in full (a full disk) is a failure.
   if (csvFile) {
     if (const Status put = csvFile->commit(); !put) {

@@ -65,8 +65,9 @@ TEST(CsvFile, TheSessionFileByAnyNameIsRefusedAndLeftAsItWas) {
       const e2e::ScriptRun r = e2e::runWithInput(inFolder(folder.path) + p.path + " " + c.options, p.endsAtOnce);
       EXPECT_EQ(r.status, 2) << c.options;
       EXPECT_EQ(r.output, "") << c.options;
-      EXPECT_NE(r.errors.find("is the session file '" + std::string(c.session) + "'"), std::string::npos)
+      EXPECT_NE(r.errors.find("the session file '" + std::string(c.session) + "' and the CSV file"), std::string::npos)
           << c.options << ": " << r.errors;
+      EXPECT_NE(r.errors.find("are one file"), std::string::npos) << c.options << ": " << r.errors;
       EXPECT_EQ(e2e::readFile(folder.path + "/s.txt"), "kept\n") << c.options;
       EXPECT_EQ(names(folder.path), "hard link s.txt") << c.options;
     }

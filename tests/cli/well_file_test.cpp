@@ -267,8 +267,8 @@ TEST(WellFile, AFolderADeviceOrAFileGivenTwiceIsToldAtOnce) {
                         Case{"--well w.csv --well w.csv", "belko: option '--well' given twice\n"},
                         Case{"w.csv --well w.csv", "belko: option '--well' as well as a file 'w.csv': the answers "
                                                    "come from one file\n"},
-                        Case{"--well w.csv --save ./w.csv", "belko: the well file 'w.csv' is the session file "
-                                                            "'./w.csv'; save the session in a file of its own\n"}}) {
+                        Case{"--well w.csv --save ./w.csv", "belko: the session file './w.csv' and the well file "
+                                                            "'w.csv' are one file; give each its own\n"}}) {
     const e2e::ScriptRun r =
         e2e::runWithInput("cd " + quoted(folder.path) + " && timeout 10 " + BELKO_PROGRAM + " " + c.arguments, "");
     EXPECT_EQ(r.status, 2) << c.arguments;

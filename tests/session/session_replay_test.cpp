@@ -50,8 +50,8 @@ struct SessionRun {
   SessionRun(const Program& program, const std::string& keys, bool interactive, const std::string& load,
       const std::string& save, const char* name)
       : keys(typed(keys), interactive), terminal(this->keys, device) {
-    const std::string refused = platform::startSessionFiles(answers, name, "1.0.0", load, save);
-    EXPECT_EQ(refused, "");
+    const platform::Status started = platform::startSessionFiles(answers, name, "1.0.0", load, save);
+    EXPECT_EQ(started.reason(), "");
     terminal.setAnswerHook(&answers);
     try {
       status = program(terminal, printer);
@@ -59,6 +59,8 @@ struct SessionRun {
       inputEnded = true;
     }
     finalScreen = terminal.screen().text();
+    // The file closed, and its lock given up, as when the program ends.
+    answers.record(nullptr, false);
   }
   testing_support::ScriptedKeys keys;
   testing_support::CapturedDevice device;
