@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -71,7 +72,21 @@ fs::path filePath(const std::string& utf8) {
   return fs::path(std::u8string(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
 }
 
+// The null device takes tables to throw them away.
+static bool isNullDevice(const std::string& path) {
+#ifdef _WIN32
+  std::string name = path;
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return name == "NUL" || name == "NUL:" || name == "\\\\.\\NUL";
+#else
+  std::error_code error;
+  const fs::path resolved = fs::canonical(filePath(path), error);
+  return !error && resolved == "/dev/null";
+#endif
+}
+
 Status checkReplaceable(const std::string& path) {
+  if (isNullDevice(path)) return {};
   std::error_code error;
   const fs::file_status status = fs::status(filePath(path), error);
   if (status.type() == fs::file_type::not_found) {
@@ -96,6 +111,14 @@ Result<std::unique_ptr<ReplacingFile>> ReplacingFile::open(const std::string& pa
   if (Status usable = checkReplaceable(path); !usable) return usable.failure();
   std::error_code error;
   fs::path target = filePath(path);
+  if (isNullDevice(path)) {
+    // Nothing to keep whole: written to as it is.
+    std::unique_ptr<ReplacingFile> file(new ReplacingFile(path, target, {}));
+    file->stream_.open(target, std::ios::binary);
+    file->direct_ = true;
+    if (!file->stream_) return Failure{std::strerror(errno)};
+    return file;
+  }
   // A symlink stays one: the file it points to is replaced.
   if (fs::is_symlink(fs::symlink_status(target, error))) {
     target = fs::canonical(target, error);
@@ -129,6 +152,7 @@ Status ReplacingFile::commit() {
   done_ = true;
   std::error_code error;
   stream_.flush();
+  if (direct_) return {};
   const bool written = static_cast<bool>(stream_);
   stream_.close();
   if (!written || stream_.fail()) {
@@ -151,7 +175,7 @@ Status ReplacingFile::commit() {
 ReplacingFile::~ReplacingFile() {
   std::erase(openFiles(), this);
   if (slot_ >= 0) g_signalSlots[slot_][0] = 0;
-  if (done_) return;
+  if (done_ || direct_) return;
   std::error_code error;
   stream_.close();
   fs::remove(temporary_, error);

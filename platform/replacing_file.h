@@ -21,7 +21,8 @@ std::filesystem::path filePath(const std::string& utf8);
 // Whether a file can be written as a whole new one (the reason, after
 // "cannot be written: ", when not): refused for a folder,
 // a FIFO, a device or a socket (opening those could block or write
-// elsewhere), and for a file in a folder that is not there.
+// elsewhere), and for a file in a folder that is not there. The null device
+// (/dev/null, NUL) is taken, and written to as it is.
 Status checkReplaceable(const std::string& path);
 
 // The temporaries of files not yet put in place, removed: called on the
@@ -53,6 +54,7 @@ class ReplacingFile {
   std::filesystem::path temporary_;
   std::ofstream stream_;
   bool done_ = false;
+  bool direct_ = false;  // the null device, written to as it is
   int slot_ = -1;  // of removeTemporariesOnSignal
 };
 

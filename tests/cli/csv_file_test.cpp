@@ -35,12 +35,12 @@ std::string names(const std::string& folder) {
   return text;
 }
 
-TEST(CsvFile, AFifoOrADeviceIsRefusedAtOnce) {
+TEST(CsvFile, AFifoOrADeviceIsRefusedAtOnceTheNullDeviceTaken) {
   for (const Program& p : kPrograms) {
     SCOPED_TRACE(p.name);
     const e2e::ScratchFolder folder;
     e2e::runWithInput("mkfifo " + e2e::quoted(folder.path + "/pipe"), "");
-    for (const std::string& path : {folder.path + "/pipe", std::string("/dev/null")}) {
+    for (const std::string& path : {folder.path + "/pipe", std::string("/dev/zero")}) {
       const e2e::ScriptRun r = e2e::runWithInput("timeout 10 " + std::string(p.path) + " --csv " + e2e::quoted(path),
                                                  p.endsAtOnce);
       EXPECT_EQ(r.status, 2) << path;
@@ -48,6 +48,8 @@ TEST(CsvFile, AFifoOrADeviceIsRefusedAtOnce) {
       EXPECT_EQ(r.errors, p.name + ": the CSV file '" + path +
                               "' cannot be written: it is not a regular file (a FIFO, a device or a socket)\n");
     }
+    const e2e::ScriptRun discarded = e2e::runWithInput(std::string(p.path) + " --csv /dev/null", p.endsAtOnce);
+    EXPECT_EQ(discarded.status, 0) << discarded.errors;
   }
 }
 
