@@ -47,7 +47,7 @@ class Mapping {
     for (const platform::CsvRow& row : rows) {
       const std::string name = csvName(row.cell(0));
       if (const auto seen = values_.find(name); seen != values_.end()) {
-        fault(row.row, 1, "'" + std::string(row.cell(0)) + "' given again (first in row " +
+        fault(row.row, 1, platform::csvQuoted(row.cell(0)) + " given again (first in row " +
                               std::to_string(seen->second.row) + ")");
         continue;
       }
@@ -90,7 +90,7 @@ std::optional<bool> choice(Mapping& mapping, const Cell& cell, std::string_view 
   if (word == csvName(first)) return true;
   if (word == csvName(second)) return false;
   mapping.fault(cell.row, cell.column,
-                "'" + cell.text + "' for " + std::string(name) + "; write " + std::string(first) + " or " +
+                platform::csvQuoted(cell.text) + " for " + std::string(name) + "; write " + std::string(first) + " or " +
                     std::string(second));
   return std::nullopt;
 }

@@ -94,7 +94,7 @@ class Mapping {
     for (const platform::CsvRow& row : rows) {
       const std::string name = csvName(row.cell(0));
       if (const auto seen = values_.find(name); seen != values_.end()) {
-        fault(row.row, 1, "'" + std::string(row.cell(0)) + "' given again (first in row " +
+        fault(row.row, 1, platform::csvQuoted(row.cell(0)) + " given again (first in row " +
                               std::to_string(seen->second.row) + ")");
         continue;
       }
@@ -182,7 +182,7 @@ WellAnswers readWellFile(std::string_view bytes) {
       const std::optional<YearMonth> month = yearMonth(row.cell(*monthColumn));
       if (!month) {
         mapping.fault(row.row, *monthColumn + 1,
-                      "'" + std::string(row.cell(*monthColumn)) + "' is no month; write 1990-01 or 1990-01-31");
+                      platform::csvQuoted(row.cell(*monthColumn)) + " is no month; write 1990-01 or 1990-01-31");
         break;
       }
       if (expected && (month->year != expected->year || month->month != expected->month)) {
@@ -218,7 +218,7 @@ WellAnswers readWellFile(std::string_view bytes) {
     firstMonth = monthIndex(monthCell->text);
     if (!firstMonth) {
       mapping.fault(monthCell->row, monthCell->column,
-                    "'" + monthCell->text + "' is no month; write Jan, Feb, ... Dec");
+                    platform::csvQuoted(monthCell->text) + " is no month; write Jan, Feb, ... Dec");
     } else {
       mapping.line(waits::kFirstMonth.name, *monthCell);
     }

@@ -229,6 +229,15 @@ Result<CsvLayout> layoutCsv(const CsvRows& rows, const std::function<bool(std::s
 
 namespace platform {
 
+std::string csvQuoted(std::string_view text) {
+  std::string quoted;
+  quoted.reserve(text.size() + 2);
+  quoted += '\'';
+  quoted += text;
+  quoted += '\'';
+  return quoted;
+}
+
 std::string_view csvTrimmed(std::string_view cell) {
   const std::size_t start = cell.find_first_not_of(" \t");
   if (start == std::string_view::npos) return {};
@@ -262,7 +271,7 @@ Result<std::string> csvNumberCell(std::string_view cell) {
       at = exponent;
     }
   }
-  if (digits == 0 || at != text.size()) return Failure{"'" + std::string(text) + "' is not a number"};
+  if (digits == 0 || at != text.size()) return Failure{csvQuoted(text) + " is not a number"};
   return std::string(text);
 }
 

@@ -83,4 +83,7 @@ Result<std::string> csvNumberCell(std::string_view cell);
 // A cell without the blanks around it.
 std::string_view csvTrimmed(std::string_view cell);
 
+// The text in single quotes, for a refusal: 'abc'.
+std::string csvQuoted(std::string_view text);
+
 }  // namespace platform

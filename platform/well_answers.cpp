@@ -1,5 +1,7 @@
 #include "platform/well_answers.h"
 
+#include "platform/csv_reader.h"
+
 namespace platform {
 
 namespace {
@@ -85,7 +87,7 @@ class DryRunHook : public WellHook {
     terminal.flush();
     std::string reason = firstTextLine(std::string_view(screen_.text).substr(mark_));
     if (reason.empty()) reason = "refused";
-    const std::string what = pending_->refusedAs.empty() ? "'" + pending_->text + "'" : pending_->refusedAs;
+    const std::string what = pending_->refusedAs.empty() ? csvQuoted(pending_->text) : pending_->refusedAs;
     faults.push_back(WellFault{pending_->row, pending_->column, what + " is refused: " + reason});
     pending_ = nullptr;
   }
