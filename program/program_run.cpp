@@ -212,27 +212,33 @@ int runProgram(int argc, char** argv, const ProgramTexts& texts, const ProgramDi
   }
   std::ostream* csv = csvFile ? &csvFile->stream() : nullptr;
 
-  ConsoleSession session(texts.name);
-  screen = &session.terminal();
-  AnswerHook* sessionHook = answers.inUse() ? &answers : nullptr;
-  WellHook wellHook(well, sessionHook);
-  if (!options.wellFile.empty()) {
-    session.terminal().setAnswerHook(&wellHook);
-  } else if (sessionHook) {
-    session.terminal().setAnswerHook(sessionHook);
+  int status = 0;
+  Status csvPut;
+  {
+    ConsoleSession session(texts.name);
+    screen = &session.terminal();
+    AnswerHook* sessionHook = answers.inUse() ? &answers : nullptr;
+    WellHook wellHook(well, sessionHook);
+    if (!options.wellFile.empty()) {
+      session.terminal().setAnswerHook(&wellHook);
+    } else if (sessionHook) {
+      session.terminal().setAnswerHook(sessionHook);
+    }
+    status = dialogue(session.terminal(), printer, csv);
+    screen = nullptr;
+    // Put in place before the session's end, whose way out removes the
+    // temporaries of files not yet in place.
+    if (csvFile) csvPut = csvFile->commit();
   }
-  int status = dialogue(session.terminal(), printer, csv);
-  screen = nullptr;
+  // The terminal given back: standard error is seen now.
   if (answers.recordFailed()) {
     if (!writeFailure.empty()) std::fprintf(stderr, "%s: %s\n", texts.name, writeFailure.c_str());
     if (status == 0) status = 1;
   }
   // A table that could not be written in full (a full disk) is a failure.
-  if (csvFile) {
-    if (const Status put = csvFile->commit(); !put) {
-      std::fprintf(stderr, "%s: the CSV file '%s' %s\n", texts.name, options.csvFile.c_str(), put.reason().c_str());
-      return 1;
-    }
+  if (!csvPut) {
+    std::fprintf(stderr, "%s: the CSV file '%s' %s\n", texts.name, options.csvFile.c_str(), csvPut.reason().c_str());
+    return 1;
   }
   return status;
 }
