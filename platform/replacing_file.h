@@ -14,10 +14,6 @@
 
 namespace platform {
 
-// A file name as the system's file functions take it: UTF-8 on every
-// system, the wide name on Windows.
-std::filesystem::path filePath(const std::string& utf8);
-
 // Whether a file can be written as a whole new one (the reason, after
 // "cannot be written: ", when not): refused for a folder,
 // a FIFO, a device or a socket (opening those could block or write
