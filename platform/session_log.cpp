@@ -17,6 +17,8 @@ std::unique_ptr<SessionLog> SessionLog::open(const std::string& path, std::strin
   std::error_code code;
   const std::filesystem::file_status status = std::filesystem::status(path, code);
   bool empty = true;
+  int fileFormat = kSessionFormat;
+  bool lineEndMissing = false;  // an editor left out the last line end
   if (std::filesystem::exists(status)) {
     if (std::filesystem::is_directory(status)) {
       error = "is a folder, not a file";
@@ -28,11 +30,13 @@ std::unique_ptr<SessionLog> SessionLog::open(const std::string& path, std::strin
     }
     empty = std::filesystem::file_size(path, code) == 0 && !code;
     if (!empty) {
-      const SessionRead read = readSessionFile(path, program);
-      if (!read.script) {
-        error = "cannot be added to: it " + read.error;
+      const Result<SessionScript> read = readSessionFile(path, program);
+      if (!read) {
+        error = "cannot be added to: it " + read.reason();
         return nullptr;
       }
+      fileFormat = read->format;
+      lineEndMissing = read->lineEndMissing;
     }
   }
   std::FILE* file = std::fopen(path.c_str(), "ab");
@@ -42,7 +46,8 @@ std::unique_ptr<SessionLog> SessionLog::open(const std::string& path, std::strin
   }
   std::unique_ptr<SessionLog> log(new SessionLog(file, path));
   const std::string date = sessionDate();
-  if (!log->append(empty ? sessionHeader(program, version, date) : continuedComment(program, version, date))) {
+  if (!log->append(empty ? sessionHeader(program, version, date)
+                         : (lineEndMissing ? "\n" : "") + continuedComment(program, version, date, fileFormat))) {
     error = std::string("cannot be written: ") + std::strerror(errno);
     return nullptr;
   }

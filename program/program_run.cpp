@@ -48,10 +48,10 @@ int runProgram(int argc, char** argv, const ProgramTexts& texts, const ProgramDi
   if (options.help) return writeOut(texts.name, texts.helpText());
   if (options.version) return writeOut(texts.name, texts.versionText());
   SessionAnswers answers;
-  if (const std::string refused =
+  if (const Status started =
           startSessionFiles(answers, texts.name, TARVO_BELKO_VERSION, options.loadFile, options.saveFile);
-      !refused.empty()) {
-    std::fprintf(stderr, "%s: %s\n", texts.name, refused.c_str());
+      !started) {
+    std::fprintf(stderr, "%s: %s\n", texts.name, started.reason().c_str());
     return 2;
   }
   std::ostream* csv = nullptr;

@@ -50,7 +50,7 @@ struct SessionRun {
   SessionRun(const Program& program, const std::string& keys, bool interactive, const std::string& load,
       const std::string& save, const char* name)
       : keys(typed(keys), interactive), terminal(this->keys, device) {
-    const std::string refused = platform::startSessionFiles(answers, name, "1.0.0", load, save);
+    const std::string refused = platform::startSessionFiles(answers, name, "1.0.0", load, save).reason();
     EXPECT_EQ(refused, "");
     terminal.setAnswerHook(&answers);
     try {
@@ -188,6 +188,15 @@ std::string belkoKeys(Randomness& r) {
   return s;
 }
 
+// The keys of the answer a saved session ended on ("" when it did not end).
+std::string endingAnswer(const std::string& file, const char* name) {
+  const platform::Result<platform::SessionScript> script = platform::readSessionFile(file, name);
+  EXPECT_TRUE(script) << script.reason();
+  if (!script || !script->finished()) return "";
+  const platform::SavedAnswer last = script->answers().back();
+  return last.asLine ? std::string(last.text) + "\n" : std::string(1, static_cast<char>(last.key));
+}
+
 void saveAndReplayRandomSessions(const Program& program, const char* name,
                                  const std::function<std::string(Randomness&)>& make, unsigned seed) {
   TempFolder folder;
@@ -200,7 +209,10 @@ void saveAndReplayRandomSessions(const Program& program, const char* name,
     const std::string keys = make(r) + (interactive ? "\n" : "");
     const std::string file = folder.file(std::to_string(k));
     const SessionRun typedRun(program, keys, interactive, "", file, name);
-    const SessionRun replayed(program, "", interactive, file, "", name);
+    // A session that ended stops before its ending answer, which is typed.
+    const std::string ending = endingAnswer(file, name);
+    const SessionRun replayed(program, ending, interactive, file, "", name);
+    EXPECT_EQ(replayed.answers.stoppedAtEnd(), !ending.empty()) << readAll(file);
     const std::string context = std::string(name) + " session " + std::to_string(k) +
                                 (interactive ? " typed" : " piped") + ", keys: " + testing::PrintToString(keys) +
                                 ", file:\n" + readAll(file);
@@ -212,7 +224,7 @@ void saveAndReplayRandomSessions(const Program& program, const char* name,
           << replayed.inputEnded << typedRun.inputEnded;
     }
     if (testing::Test::HasFailure()) return;
-    if (readAll(file).find("\n#! asked again\n") != std::string::npos) ++withRefusals;
+    if (readAll(file).find("\n#! refused\n") != std::string::npos) ++withRefusals;
   }
   // Answers asked again, and so marked in the file, are part of the test.
   EXPECT_GE(withRefusals, 20);
@@ -245,13 +257,15 @@ TEST(SessionReplay, ATarvoPressureCorrectedInTheFileReplaysToTheCorrectedWell) {
   ASSERT_EQ(mistyped.printer.jobs.size(), 1u);
   // The second reading's pressure, edited as a person would.
   std::string bytes = readAll(file);
-  const std::string reading = "# Enter pressure (psig) at point No. 2         :\n2800\n";
+  const std::string reading = "# Enter pressure (psig) at point No. 2         :\n@point 2 pressure: 2800\n";
   const size_t at = bytes.find(reading);
   ASSERT_NE(at, std::string::npos) << bytes;
   bytes.replace(at + reading.size() - 5, 4, "2500");
   std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 
-  const SessionRun corrected(kTarvo, "", true, file, "", "tarvo");
+  // The replay stops before the zero step that ended the session.
+  const SessionRun corrected(kTarvo, "0\n", true, file, "", "tarvo");
+  EXPECT_TRUE(corrected.answers.stoppedAtEnd());
   const SessionRun typedCorrected(kTarvo, tarvoWell("2500"), true, "", "", "tarvo");
   ASSERT_EQ(typedCorrected.status, 0);
   expectSameSession(corrected, typedCorrected, bytes);
@@ -288,7 +302,7 @@ TEST(SessionReplay, AnAnswerRefusedFromTheFileIsTypedAgainAndTheFileKeepsUp) {
   const std::string file = folder.file("w.belko");
   const SessionRun first(kBelko, kBelkoWell + kFirstProjection, true, "", file, "belko");
   std::string bytes = readAll(file);
-  const std::string count = "# Enter number of entry points\n3\n";
+  const std::string count = "# Enter number of entry points\n@months: 3\n";
   const size_t at = bytes.find(count);
   ASSERT_NE(at, std::string::npos) << bytes;
   bytes.replace(at + count.size() - 2, 1, "1");  // a count BELKO refuses
@@ -297,7 +311,7 @@ TEST(SessionReplay, AnAnswerRefusedFromTheFileIsTypedAgainAndTheFileKeepsUp) {
   const SessionRun continued(kBelko, "3\n1000\n800\n640\n" + kFirstProjection, true, file, file, "belko");
   const int countLine = static_cast<int>(std::count(bytes.begin(), bytes.begin() + static_cast<long>(at), '\n')) + 2;
   EXPECT_EQ(continued.answers.stopNotice(),
-            "w.belko, line " + std::to_string(countLine) + ": refused, asked again; type from here.");
+            "w.belko, line " + std::to_string(countLine) + ": refused now, not when saved; type from here.");
   ASSERT_EQ(continued.printer.jobs.size(), 1u);
   EXPECT_EQ(continued.printer.jobs, first.printer.jobs);
 
@@ -342,20 +356,20 @@ TEST(SessionReplay, EveryKindOfRefusalIsMarkedAndStopsAnUnmarkedReplay) {
     const std::string file = folder.file("w");
     const SessionRun saved(*c.program, c.keys, true, "", file, c.programName);
     std::string bytes = readAll(file);
-    const std::string marked = "\n" + c.refused + "\n#! asked again\n";
+    const std::string marked = ": " + c.refused + "\n#! refused\n";
     const size_t at = bytes.find(marked);
     ASSERT_NE(at, std::string::npos) << c.name << "\n" << bytes;
-    EXPECT_EQ(bytes.find("#! asked again"), at + c.refused.size() + 2) << c.name << ": one mark only\n" << bytes;
-    const SessionRun replayed(*c.program, "", true, file, "", c.programName);
+    EXPECT_EQ(bytes.find("#! refused"), at + c.refused.size() + 3) << c.name << ": one mark only\n" << bytes;
+    const SessionRun replayed(*c.program, endingAnswer(file, c.programName), true, file, "", c.programName);
     expectSameSession(replayed, saved, c.name);
 
-    bytes.erase(at + c.refused.size() + 2, std::string("#! asked again\n").size());
+    bytes.erase(at + c.refused.size() + 3, std::string("#! refused\n").size());
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-    const int line = static_cast<int>(std::count(bytes.begin(), bytes.begin() + static_cast<long>(at), '\n')) + 2;
+    const int line = static_cast<int>(std::count(bytes.begin(), bytes.begin() + static_cast<long>(at), '\n')) + 1;
     const SessionRun unmarked(*c.program, "", true, file, "", c.programName);
     // The file's last name: the whole path would not fit on the row.
     EXPECT_EQ(unmarked.answers.stopNotice(), "w, line " + std::to_string(line) +
-                                                 ": refused, asked again; type from here.")
+                                                 ": refused now, not when saved; type from here.")
         << c.name << "\n" << unmarked.finalScreen;
   }
 }
