@@ -25,13 +25,15 @@ using e2e::typeLine;
 const std::string kTarvo = TARVO_PROGRAM;
 const std::string kBelko = BELKO_PROGRAM;
 
-// The answer lines of a session file: what is neither a comment nor the
-// header.
+// The answers of a session file, as written after the names of their
+// waits ("@operator: Acme" is "Acme").
 std::vector<std::string> answersIn(const std::string& bytes) {
   std::vector<std::string> answers;
   std::istringstream in(bytes);
   for (std::string line; std::getline(in, line);) {
-    if (line.empty() || line[0] != '#') answers.push_back(line);
+    if (line.empty() || line[0] != '@') continue;
+    const std::string answer = line.substr(line.find(':') + 1);
+    answers.push_back(answer.empty() ? answer : answer.substr(1));
   }
   return answers;
 }
@@ -99,7 +101,7 @@ TEST(SaveLoad, EveryAnswerTakenIsInTheFileWhenPipedInputEnds) {
   EXPECT_EQ(run.status, 1);
   const std::string bytes = e2e::readFile(file);
   EXPECT_EQ(answersIn(bytes), typedAnswers()) << bytes;
-  EXPECT_EQ(bytes.rfind("# tarvo session file, format 1, tarvo ", 0), 0u) << bytes;
+  EXPECT_EQ(bytes.rfind("# tarvo session file, format 2, tarvo ", 0), 0u) << bytes;
 }
 
 TEST(SaveLoad, ASavedFileReplaysInATerminalAndTheKeyboardGoesOnWhereItEnds) {
@@ -161,13 +163,15 @@ TEST(SaveLoad, FilesThatCannotBeReplayedAreRefusedBeforeAnyScreen) {
   ScratchFolder folder;
   const std::string empty = folder.path + "/empty";
   const std::string belkoFile = folder.path + "/w.belko";
-  const std::string cut = folder.path + "/cut";
+  const std::string noKey = folder.path + "/nokey";
   const std::string latin1 = folder.path + "/latin1";
   const std::string tarvoFile = folder.path + "/w.tarvo";
   runWithInput("printf '# tarvo session file, format 1, tarvo 1.0.0, saved x\\n' > " + quoted(tarvoFile), "");
   runWithInput("printf '' > " + quoted(empty), "");
   runWithInput("printf '# belko session file, format 1, belko 1.0.0, saved x\\n' > " + quoted(belkoFile), "");
-  runWithInput("printf '# tarvo session file, format 1, tarvo 1.0.0, saved x\\n<Space>\\n<Spa' > " + quoted(cut), "");
+  runWithInput("printf '# tarvo session file, format 2, tarvo 1.0.0, saved x\\n@disclaimer: <Code -5>\\n' > " +
+                   quoted(noKey),
+               "");
   runWithInput("printf '# tarvo session file, format 1\\nP\\351rez\\n' > " + quoted(latin1), "");
   struct Case {
     std::string arguments;
@@ -177,7 +181,7 @@ TEST(SaveLoad, FilesThatCannotBeReplayedAreRefusedBeforeAnyScreen) {
       {quoted(folder.path), "tarvo: the session file '" + folder.path + "' is a folder, not a file\n"},
       {"--load " + quoted(empty), "tarvo: the session file '" + empty + "' is empty\n"},
       {quoted(belkoFile), "tarvo: the session file '" + belkoFile + "' was saved by belko, not by tarvo\n"},
-      {quoted(cut), "tarvo: the session file '" + cut + "' ends in the middle of a line (line 3)\n"},
+      {quoted(noKey), "tarvo: the session file '" + noKey + "' line 2: no key is named <Code -5>\n"},
       {quoted(latin1), "tarvo: the session file '" + latin1 + "' is not UTF-8 text (line 2)\n"},
       {"--load " + quoted(folder.path + "/missing"),
        "tarvo: the session file '" + folder.path + "/missing' cannot be read: No such file or directory\n"},
@@ -228,7 +232,8 @@ TEST(SaveLoad, TheExampleSessionsReplayFromTheirFilesToTheSameScreenAndReport) {
         runWithInput(typedPrinter + example.program + " --save " + quoted(file), example.script);
     ASSERT_EQ(typed.status, 0) << typed.errors;
     const std::string replayedPrinter = example.printerVariable + "=" + quoted("|cat > " + replayedReport) + " ";
-    const e2e::ScriptRun replayed = runWithInput(replayedPrinter + example.program + " " + quoted(file), "");
+    // The replay stops before the answer that ended the session, typed.
+    const e2e::ScriptRun replayed = runWithInput(replayedPrinter + example.program + " " + quoted(file), "0\n");
     EXPECT_EQ(replayed.status, 0) << replayed.errors;
     EXPECT_EQ(replayed.errors, "");
     EXPECT_EQ(replayed.output, typed.output);
@@ -258,9 +263,9 @@ TEST(SaveLoad, ATarvoPressureEditedInTheFileGivesTheCorrectedWellsScreenAndRepor
   const e2e::ScriptRun mistyped = runWithInput(printingTo("mistyped.txt") + " --save " + quoted(file), well("2800"));
   ASSERT_EQ(mistyped.status, 0) << mistyped.errors;
   const e2e::ScriptRun edit =
-      runWithInput("sed -i '/pressure (psig) at point No. 2/{n;s/.*/2500/}' " + quoted(file), "");
+      runWithInput("sed -i 's/^@point 2 pressure: .*/@point 2 pressure: 2500/' " + quoted(file), "");
   ASSERT_EQ(edit.status, 0) << edit.errors;
-  const e2e::ScriptRun replayed = runWithInput(printingTo("replayed.txt") + " " + quoted(file), "");
+  const e2e::ScriptRun replayed = runWithInput(printingTo("replayed.txt") + " " + quoted(file), "0\n");
   const e2e::ScriptRun corrected = runWithInput(printingTo("corrected.txt"), well("2500"));
   EXPECT_EQ(replayed.status, 0) << replayed.errors;
   EXPECT_EQ(replayed.errors, "");
@@ -292,7 +297,7 @@ TEST(SaveLoad, ABelkoSessionContinuedInItsFileReplaysWhole) {
   const e2e::ScriptRun continued =
       runWithInput(printingTo("continued.txt") + " --load " + quoted(file) + " --save " + quoted(file), second);
   ASSERT_EQ(continued.status, 0) << continued.errors;
-  const e2e::ScriptRun whole = runWithInput(printingTo("whole.txt") + " " + quoted(file), "");
+  const e2e::ScriptRun whole = runWithInput(printingTo("whole.txt") + " " + quoted(file), "0\n");
   const e2e::ScriptRun typed = runWithInput(printingTo("typed.txt"), first + second);
   EXPECT_EQ(whole.status, 0) << whole.errors;
   EXPECT_EQ(whole.output, typed.output);
