@@ -162,7 +162,12 @@ std::string tarvoKeys(Randomness& r) {
   }
   for (int p = r.below(3); p > 0; --p) {
     s += r.line(r.number(50, 400, 0)) + "\n" + r.line(r.number(0, 800, 0)) + "\n";
-    for (int k = 0; k < 4; ++k) s += r.key(k == 1 && r.chance(0.3) ? 'y' : 'n');
+    // The tables' keys, the graph (and the chart's key), the print-out.
+    s += r.key(' ') + r.key(' ');
+    const bool chart = r.chance(0.4);
+    s += r.key(chart ? 'y' : 'n');
+    if (chart) s += r.key(' ');
+    s += r.key(r.chance(0.5) ? 'y' : 'n');
   }
   if (r.chance(0.5)) s += "0\n";
   return s;
@@ -185,7 +190,7 @@ std::string belkoKeys(Randomness& r) {
     const int choice = 1 + r.below(3);
     s += r.line(std::to_string(choice)) + "\n";
     s += r.line(std::to_string(choice == 3 ? r.below(3) : 1 + r.below(60))) + "\n";
-    s += r.line(r.chance(0.5) ? "N" : "") + "\n";
+    s += r.line(r.chance(0.3) ? "y" : r.chance(0.5) ? "N" : "") + "\n";  // the print-out
     if (r.chance(0.5)) s += r.line(std::to_string(1 + r.below(8))) + "\n" + r.line(r.number(0, 2, 2)) + "\n";
     s += r.line(r.chance(0.2) ? "y" : "n") + "\n";
   }
@@ -207,6 +212,9 @@ void saveAndReplayRandomSessions(const Program& program, const char* name,
   TempFolder folder;
   Randomness r(seed);
   int withRefusals = 0;
+  int withCharts = 0;
+  int withPrints = 0;
+  int continuedSessions = 0;
   for (int k = 0; k < 150; ++k) {
     const bool interactive = k % 2 == 0;
     // Typed keys that end in the middle of a line leave it on the screen,
@@ -230,9 +238,33 @@ void saveAndReplayRandomSessions(const Program& program, const char* name,
     }
     if (testing::Test::HasFailure()) return;
     if (readAll(file).find("\n#! refused\n") != std::string::npos) ++withRefusals;
+    if (readAll(file).find("\n@chart key:") != std::string::npos) ++withCharts;
+    if (!typedRun.printer.jobs.empty()) ++withPrints;
+
+    // Cut short after a line and continued in the same file, the session
+    // replays whole to the same screens and reports.
+    if (k % 3 != 1) continue;
+    std::vector<size_t> lineEnds;
+    for (size_t at = keys.find('\n'); at != std::string::npos; at = keys.find('\n', at + 1)) lineEnds.push_back(at + 1);
+    const size_t cut = lineEnds[static_cast<size_t>(r.below(static_cast<int>(lineEnds.size())))];
+    const std::string cutFile = file + "-cut";
+    const SessionRun part(program, keys.substr(0, cut), interactive, "", cutFile, name);
+    if (!part.inputEnded) continue;  // it ended before the cut
+    const SessionRun continued(program, keys.substr(cut), interactive, cutFile, cutFile, name);
+    expectSameSession(continued, typedRun, context + "\ncontinued after " + std::to_string(cut) + ":\n" + readAll(cutFile));
+    const SessionRun whole(program, endingAnswer(cutFile, name), interactive, cutFile, "", name);
+    expectSameSession(whole, typedRun, context + "\nreplayed after " + std::to_string(cut) + ":\n" + readAll(cutFile));
+    if (testing::Test::HasFailure()) return;
+    ++continuedSessions;
   }
-  // Answers asked again, and so marked in the file, are part of the test.
+  // Answers asked again, and so marked in the file, are part of the test,
+  // and so are the chart, print-outs and sessions continued.
   EXPECT_GE(withRefusals, 20);
+  EXPECT_GE(withPrints, 10);
+  EXPECT_GE(continuedSessions, 20);
+  if (std::string(name) == "tarvo") {
+    EXPECT_GE(withCharts, 10);
+  }
 }
 
 TEST(SessionReplay, RandomTarvoSessionsReplayToTheSameScreensAndReports) {
@@ -596,6 +628,78 @@ TEST(SessionEdits, EachEditReplaysCleanlyOrStopsAtTheEditedLine) {
         << notice << "\n" << bytes;
     EXPECT_NE(notice.find(row.notice), std::string::npos) << notice;
   }
+}
+
+}  // namespace
+
+// --- Going on with a saved session ------------------------------------------
+
+namespace {
+
+// A finished session replayed and saved to itself stops before its zero
+// step; another pass typed there is kept, and the file then replays to the
+// whole session typed at once, refusals and all, without a mark added.
+TEST(SessionGoingOn, AFinishedSessionGoesOnWhereItEndedAndKeepsTheNewAnswers) {
+  TempFolder folder;
+  const std::string file = folder.file("w.tarvo");
+  const SessionRun first(kTarvo, kTarvoSession, true, "", file, "tarvo");
+  ASSERT_EQ(first.status, 0);
+  const std::string anotherPass = "400\n100\n  nn0\n";
+  const SessionRun continued(kTarvo, anotherPass, true, file, file, "tarvo");
+  EXPECT_EQ(continued.answers.stopNotice(), "");
+  EXPECT_TRUE(continued.answers.stoppedAtEnd());
+  EXPECT_EQ(continued.status, 0);
+  const std::string bytes = readAll(file);
+  EXPECT_NE(bytes.find("@P/Z step: 400\n"), std::string::npos) << bytes;
+  EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '!'), 4) << "a refusal, the old end, where it goes on, the new end\n" << bytes;
+
+  const SessionRun whole(kTarvo, "0\n", true, file, "", "tarvo");
+  const std::string allKeys = kTarvoSession.substr(0, kTarvoSession.size() - 2) + anotherPass;
+  const SessionRun typedWhole(kTarvo, allKeys, true, "", "", "tarvo");
+  expectSameSession(whole, typedWhole, bytes);
+  EXPECT_TRUE(whole.answers.stoppedAtEnd());
+  EXPECT_EQ(whole.printer.jobs.size(), 1u);
+}
+
+// A session cut short after a refusal, continued in its file: no mark is
+// added where nothing was refused, and the file replays whole.
+TEST(SessionGoingOn, ASessionCutShortAfterARefusalGoesOnWithoutAStrayMark) {
+  TempFolder folder;
+  const std::string file = folder.file("w.belko");
+  const size_t cut = kBelkoSession.find("1\n1\ny\n");
+  const SessionRun first(kBelko, kBelkoSession.substr(0, cut), true, "", file, "belko");
+  ASSERT_TRUE(first.inputEnded);
+  const SessionRun continued(kBelko, kBelkoSession.substr(cut), true, file, file, "belko");
+  EXPECT_EQ(continued.answers.stopNotice(), "");
+  EXPECT_EQ(continued.status, 0);
+  const std::string bytes = readAll(file);
+  EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '!'), 2) << "one refusal and the end\n" << bytes;
+  const SessionRun whole(kBelko, "0\n", true, file, "", "belko");
+  const SessionRun typedWhole(kBelko, kBelkoSession, true, "", "", "belko");
+  expectSameSession(whole, typedWhole, bytes);
+}
+
+// --save naming a finished session without --load of it is refused before
+// anything is written, with the way to go on or to start another file.
+TEST(SessionGoingOn, SavingAfterAFinishedSessionIsRefused) {
+  TempFolder folder;
+  const std::string file = folder.file("w.tarvo");
+  const SessionRun first(kTarvo, kTarvoSession, true, "", file, "tarvo");
+  const std::string bytes = readAll(file);
+  WatchedAnswers answers;
+  const platform::Status started = platform::startSessionFiles(answers, "tarvo", "1.0.0", "", file);
+  EXPECT_FALSE(started);
+  EXPECT_EQ(started.reason(), "the session file '" + file + "' holds a session that has ended: to go on with it, " +
+                                  "give --load " + file + " --save " + file + "; to save another, name a new file");
+  EXPECT_EQ(readAll(file), bytes);
+  EXPECT_FALSE(answers.inUse());
+  // Replayed from another file, it is refused too; from itself it goes on.
+  const std::string other = folder.file("other.tarvo");
+  std::ofstream(other, std::ios::binary) << bytes;
+  WatchedAnswers fromOther;
+  EXPECT_FALSE(platform::startSessionFiles(fromOther, "tarvo", "1.0.0", other, file));
+  WatchedAnswers fromItself;
+  EXPECT_TRUE(platform::startSessionFiles(fromItself, "tarvo", "1.0.0", file, file));
 }
 
 }  // namespace
