@@ -46,36 +46,6 @@ Refusal belowZeroPsia(const GasWellStudy& study) {
   };
 }
 
-// Tpr for a reason line: four decimals, or an exponent when it is far out.
-std::string reducedTemperatureText(double tpr) {
-  return std::fabs(tpr) < 1e4 ? format("%.4f", tpr) : format("%.3e", tpr);
-}
-
-std::string faultReason(const PointCheck& check, const PressurePoint& point, unsigned pointNumber) {
-  static constexpr const char* kNoZInColumn = "Point No. %u: reduced temp. %s in the gas column, Z needs 1.05 to 3.0";
-  static constexpr const char* kNoZAtFormation = "Point No. %u: reduced temp. %s at the formation, Z needs 1.05 to 3.0";
-  static constexpr const char* kNotFinite = "Point No. %u gives no finite P/Z; check its values.";
-  static constexpr const char* kBelowZeroPsia = "Point No. %u: its bottom-hole pressure comes to below 0 psia.";
-  static constexpr const char* kNoPseudoCritical = "Point No. %u: gravity %.6g gives a pseudo-critical %s not above 0.";
-  switch (check.fault) {
-    case PointFault::NoZInColumn:
-      return format(kNoZInColumn, pointNumber, reducedTemperatureText(check.reducedTemperature).c_str());
-    case PointFault::NoZAtFormation:
-      return format(kNoZAtFormation, pointNumber, reducedTemperatureText(check.reducedTemperature).c_str());
-    case PointFault::NotFinite:
-      return format(kNotFinite, pointNumber);
-    case PointFault::BelowZeroPsia:
-      return format(kBelowZeroPsia, pointNumber);
-    case PointFault::NoPseudoCriticalPressure:
-      return format(kNoPseudoCritical, pointNumber, point.wellstreamGravity, "pressure");
-    case PointFault::NoPseudoCriticalTemperature:
-      return format(kNoPseudoCritical, pointNumber, point.wellstreamGravity, "temperature");
-    case PointFault::None:
-      break;
-  }
-  return {};
-}
-
 // What a point takes from the formation temperature: the column's average
 // temperature and, at the tubing head, the first bottom-hole estimate.
 void applyFormationTemperature(const WellConditions& conditions, PressurePoint& point) {
@@ -134,7 +104,7 @@ void retypeFormationTemperature(Console& console, GasWellStudy& study, unsigned 
     for (unsigned k = 0; k < pointsTaken; ++k) {
       PressurePoint point = study.points.rows[k];
       applyFormationTemperature(conditions, point);
-      if (checkPoint(conditions, point).fault != PointFault::None) return reason = format(kSpoilsPoint, k + 1);
+      if (!checkPoint(conditions, point, k + 1)) return reason = format(kSpoilsPoint, k + 1);
     }
     return "";
   };
@@ -221,22 +191,20 @@ void readPressurePoints(Console& console, GasWellStudy& study) {
   for (unsigned k = 1; k <= study.points.count; ++k) {
     for (;;) {
       const PressurePoint point = readPoint(console, study, k);
-      const PointCheck check = checkPoint(study.conditions, point);
-      if (check.fault == PointFault::None) {
+      const platform::Status check = checkPoint(study.conditions, point, k);
+      if (check) {
         study.points.rows[k - 1] = point;
         temperatureConfirmed = temperatureConfirmed || formationTemperatureFits(study.conditions, point);
         break;
       }
       // The point is refused with the last of its values, and typed again.
       console.refused(study.conditions.liquidsProduced ? waits::pointGasFluidRatio(k) : waits::pointGasGravity(k));
-      console.write(faultReason(check, point, k));
+      console.write(check.reason());
       console.write("\n");
       // A mistyped formation temperature puts every point outside the
       // equations, at the formation or, through the column's average, in
       // the column: it is asked again before the point.
-      const bool outsideByTemperature =
-          check.fault == PointFault::NoZAtFormation || check.fault == PointFault::NoZInColumn;
-      if (outsideByTemperature && !temperatureConfirmed && !formationTemperatureFits(study.conditions, point)) {
+      if (zOutsideEquations(study.conditions, point) && !temperatureConfirmed && !formationTemperatureFits(study.conditions, point)) {
         retypeFormationTemperature(console, study, k - 1);
       }
     }

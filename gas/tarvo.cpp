@@ -101,8 +101,8 @@ bool runAnalysisPass(Console& console, GasWellStudy& study, const Outputs& outpu
   if (isYes(console.waitForKey(waits::kGraph))) drawPzChart(console, study, outputs.display);
   askAtRowTen(console, "Do you want a print out (y/n) ?");
   if (isYes(console.waitForKey(waits::kPrint))) {
-    const platform::PrintOutcome outcome = printReport(outputs.printer, study);
-    if (!outcome.delivered) platform::showPrintProblem(console.terminal(), outcome.problem);
+    const platform::Status outcome = printReport(outputs.printer, study);
+    if (!outcome.ok()) platform::showPrintProblem(console.terminal(), outcome.reason());
   }
   return true;
 }

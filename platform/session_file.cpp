@@ -12,15 +12,12 @@
 #include <utility>
 
 #include "platform/display_width.h"
+#include "platform/file_identity.h"
 #include "platform/screen_grid.h"
 
 namespace platform {
 
 namespace {
-
-// A file larger than this is no session anyone typed (a session of a
-// thousand answers is some 50 KiB).
-constexpr std::uintmax_t kLargestFile = 16 * 1024 * 1024;
 
 constexpr std::string_view kAskedAgain = "#! asked again";
 constexpr std::string_view kRefused = "#! refused";
@@ -496,7 +493,7 @@ Result<SessionScript> readSessionFile(const std::string& path, std::string_view 
     char buffer[64 * 1024];
     while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
       bytes.append(buffer, static_cast<size_t>(in.gcount()));
-      if (bytes.size() > kLargestFile) return failure("is too large to be a session file");
+      if (bytes.size() > kLargestSessionFile) return failure(tooLargeReason());
     }
   } catch (const std::bad_alloc&) {
     return failure("is too large to read in the memory there is");
@@ -567,10 +564,6 @@ void SessionAnswers::write(const std::string& lines) {
 }
 
 void SessionAnswers::beforeWait(Terminal& terminal, Kind kind) {
-  if (log_ && log_->failed() && !writeFailureShown_) {
-    writeFailureShown_ = true;
-    showNotice(terminal, fitted(log_->path(), " could not be written: the answers from here are not saved."));
-  }
   prompt_ = promptAt(terminal);
   if (!stopped_ && lastReplayed_) {
     if (lastNamed_) {
@@ -709,7 +702,8 @@ void SessionAnswers::sessionEnded() {
 }
 
 Status startSessionFiles(SessionAnswers& answers, std::string_view program, std::string_view version,
-                         const std::string& loadFile, const std::string& saveFile) {
+                         const std::string& loadFile, const std::string& saveFile,
+                         const std::function<void(const SessionLog&)>& tellWriteFailure) {
   std::optional<SessionScript> script;
   if (!loadFile.empty()) {
     Result<SessionScript> read = readSessionFile(loadFile, program);
@@ -728,9 +722,10 @@ Status startSessionFiles(SessionAnswers& answers, std::string_view program, std:
                        "give --load " + saveFile + " --save " + saveFile + "; to save another, name a new file");
       }
     }
-    std::string reason;
-    log = SessionLog::open(saveFile, program, version, reason);
-    if (!log) return failure("the session file '" + saveFile + "' " + reason);
+    Result<std::unique_ptr<SessionLog>> opened = SessionLog::open(saveFile, program, version);
+    if (!opened) return failure("the session file '" + saveFile + "' " + opened.reason());
+    log = std::move(*opened);
+    log->onFailure(tellWriteFailure);
   }
   if (script) answers.replay(std::move(*script), loadFile);
   if (log) answers.record(std::move(log), !loadFile.empty() && sameFile(loadFile, saveFile));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -245,15 +246,16 @@ class SessionAnswers : public AnswerHook {
   std::string lastPrompt_;
   long lastClears_ = -1;
   std::set<std::string> linePrompts_;
-  bool writeFailureShown_ = false;
 };
 
 // For a program's main, before the dialogue: the file to replay read and
-// checked, and the file to save to opened ("" for none). Nothing opened and
-// the line to write on standard error (after the program's name) when
-// either is not in order, or when the file to save to holds a finished
-// session and is not the one replayed.
+// checked, and the file to save to opened ("" for none), its write failures
+// told to tellWriteFailure as they happen. Nothing opened and the line to
+// write on standard error (after the program's name) when either is not in
+// order, or when the file to save to holds a session that has ended and is
+// not the one replayed.
 Status startSessionFiles(SessionAnswers& answers, std::string_view program, std::string_view version,
-                         const std::string& loadFile, const std::string& saveFile);
+                         const std::string& loadFile, const std::string& saveFile,
+                         const std::function<void(const SessionLog&)>& tellWriteFailure = {});
 
 }  // namespace platform

@@ -310,9 +310,9 @@ TEST(PrinterSide, ControlCodesGoOutUnchangedAndTakeNoColumn) {
   EXPECT_EQ(printer.bytes(), "\x1b\x0c" + std::string(14, ' ') + "a\r\n\f\r\n");
 
   testing_support::RecordingPrinter device;
-  EXPECT_TRUE(printer.deliver(device).delivered);
+  EXPECT_TRUE(printer.deliver(device).ok());
   printer.writeText("second");
-  printer.deliver(device);
+  EXPECT_TRUE(printer.deliver(device).ok());
   ASSERT_EQ(device.jobs.size(), 2u);
   EXPECT_EQ(device.jobs[0], "\x1b\x0c" + std::string(14, ' ') + "a\r\n\f\r\n");
   EXPECT_EQ(device.jobs[1], "second");

@@ -20,11 +20,11 @@ void printReport(platform::Terminal& terminal) {
   platform::SystemPrinter printer(platform::parsePrinterSetting(std::getenv("PROBE_PRINTER")), 5);
   const std::unique_ptr<platform::PrintJob> job = printer.startJob();
   for (const char* piece : {"\x1b@first line\r\n", "second line\r\n", "\f"}) job->write(piece);
-  const platform::PrintOutcome outcome = job->finish();
-  if (outcome.delivered) {
+  const platform::Status outcome = job->finish();
+  if (outcome.ok()) {
     terminal.write("printed\n");
   } else {
-    platform::showPrintProblem(terminal, outcome.problem);
+    platform::showPrintProblem(terminal, outcome.reason());
     terminal.clear();
     terminal.moveCursor(0, 0);
     terminal.write("back from the problem\n");

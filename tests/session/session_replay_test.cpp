@@ -64,6 +64,8 @@ struct SessionRun {
       inputEnded = true;
     }
     finalScreen = terminal.screen().text();
+    // The file closed, and its lock given up, as when the program ends.
+    answers.record(nullptr, false);
   }
   testing_support::ScriptedKeys keys;
   testing_support::CapturedDevice device;
