@@ -2,12 +2,14 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -428,3 +430,63 @@ TEST(SessionDialogue, TheNoticeKeepsToOneRow) {
 
 }  // namespace
 
+
+namespace {
+
+// The body's status in a child process of its own, or 128 and the signal
+// that ended it.
+int inChild(const std::function<int()>& body) {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(body());
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+int underMemoryLimit(rlim_t bytes, const std::function<int()>& body) {
+  return inChild([&] {
+    const rlimit limit{bytes, bytes};
+    if (::setrlimit(RLIMIT_AS, &limit) != 0) return 10;
+    return body();
+  });
+}
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SESSION_FILE_TEST_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define SESSION_FILE_TEST_SANITIZED 1
+#endif
+
+// The largest file a session may be, of empty answers: read in memory in
+// proportion to its answers, well under a gigabyte; under a tighter limit
+// it is refused with a reason, never ended by an exception.
+TEST(SessionFiles, TheLargestFileIsReadInMemoryInProportionToItsAnswers) {
+#ifdef SESSION_FILE_TEST_SANITIZED
+  GTEST_SKIP() << "the sanitizers take memory of their own";
+#else
+  const std::size_t blanks = platform::kLargestSessionFile - kHeader.size() - 2;
+  const auto parsed = [blanks](const std::string& header) {
+    const std::string bytes = header + std::string(blanks, '\n') + "x\n";
+    const SessionRead read = parseSession(bytes, "tarvo");
+    if (!read) return read.reason().find("memory") != std::string::npos ? 3 : 2;
+    return read->answers().size() == (header == kHeader ? blanks + 1 : 0) ? 0 : 4;
+  };
+  // Format 1: every empty line an answer.
+  EXPECT_EQ(underMemoryLimit(rlim_t{1} << 30, [&] { return parsed(kHeader); }), 0);
+  // Format 2: empty lines are no answers, and "x" is no answer either.
+  const std::string format2 = "# tarvo session file, format 2, tarvo 1.0.0, saved 2026-12-25 10:00 UTC\n";
+  EXPECT_EQ(underMemoryLimit(rlim_t{1} << 30, [&] {
+              const std::string bytes = format2 + std::string(blanks - 1, '\n') + "@operator: x\n";
+              const SessionRead read = parseSession(bytes, "tarvo");
+              return read && read->answers().size() == 1 ? 0 : 2;
+            }),
+            0);
+  const int tight = underMemoryLimit(rlim_t{160} << 20, [&] { return parsed(kHeader); });
+  EXPECT_TRUE(tight == 0 || tight == 3) << "status " << tight;
+#endif
+}
+
+}  // namespace
