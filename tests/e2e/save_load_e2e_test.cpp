@@ -308,3 +308,50 @@ TEST(SaveLoad, ABelkoSessionContinuedInItsFileReplaysWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// The README's correction of a reading, in a terminal: the replay of the
+// corrected file stops at the P/Z step the session ended on, with the
+// program waiting there; --load A --save A then goes on with another step
+// and keeps it; --save A alone is refused, saying how to go on.
+TEST(SaveLoad, TheReadmeCorrectionReplaysToTheStepAndGoesOn) {
+  ScratchFolder folder;
+  const std::string file = folder.path + "/w.tarvo";
+  const std::string well = "  Acme\nSmith #1\n\n\nTexas\n15000\n150\n14.65\n3\n3000\n70\n0\n0.7\n2800\n70\n1000000\n0.7\n"
+                           "2000\n70\n2000000\n0.7\n500\n100\n  nn0\n";
+  ASSERT_EQ(runWithInput(kTarvo + " --save " + quoted(file), well).status, 0);
+  ASSERT_EQ(runWithInput("sed -i 's/^@point 2 pressure: .*/@point 2 pressure: 2500/' " + quoted(file), "").status, 0);
+  ASSERT_NE(e2e::readFile(file).find("@point 2 pressure: 2500\n"), std::string::npos) << e2e::readFile(file);
+  {
+    TmuxSession tarvo(kTarvo + " " + quoted(file));
+    ASSERT_TRUE(tarvo.waitForText("Enter P/Z projection decrements (psi)        :")) << tarvo.screenText();
+    EXPECT_TRUE(rowReads(tarvo, 6, "Enter a zero to exit")) << tarvo.screenText();
+    typeLine(tarvo, "0");
+    EXPECT_EQ(tarvo.waitForExit(), 0);
+  }
+  const std::string saved = e2e::readFile(file);
+  {
+    TmuxSession tarvo(kTarvo + " --load " + quoted(file) + " --save " + quoted(file));
+    ASSERT_TRUE(tarvo.waitForText("Enter P/Z projection decrements (psi)        :")) << tarvo.screenText();
+    typeLine(tarvo, "400");
+    typeLine(tarvo, "200");
+    ASSERT_TRUE(tarvo.waitForText("Enter any key to continue")) << tarvo.screenText();
+    tarvo.type("  nn");
+    ASSERT_TRUE(tarvo.waitForText("Enter P/Z projection decrements (psi)        :")) << tarvo.screenText();
+    typeLine(tarvo, "0");
+    EXPECT_EQ(tarvo.waitForExit(), 0);
+  }
+  const std::string continued = e2e::readFile(file);
+  EXPECT_EQ(continued.substr(0, saved.size()), saved) << "added to, not written over";
+  EXPECT_NE(continued.find("@P/Z step: 400\n", saved.size()), std::string::npos) << continued;
+  EXPECT_NE(continued.find("@abandonment pressure: 200\n", saved.size()), std::string::npos) << continued;
+
+  const e2e::ScriptRun again = runWithInput(kTarvo + " --save " + quoted(file), "");
+  EXPECT_EQ(again.status, 2);
+  EXPECT_EQ(again.errors, "tarvo: the session file '" + file + "' holds a session that has ended: to go on with it, " +
+                              "give --load " + file + " --save " + file + "; to save another, name a new file\n");
+  EXPECT_EQ(e2e::readFile(file), continued);
+}
+
+}  // namespace
