@@ -162,12 +162,11 @@ Result<int> checkHeader(std::string_view first, std::string_view program) {
   return *format;
 }
 
-// The key a written answer names, blanks after it left out; -1 when it is
-// no single key. A negative code names no key.
-int answerKey(std::string_view written) {
-  std::optional<int> key = keyFromLine(written);
-  if (!key && !trimmedEnd(written).empty()) key = keyFromLine(trimmedEnd(written));
-  return key && *key >= 0 ? *key : -1;
+// The key a line answer also stands for: its one character, blanks after
+// it left out; -1 when it is no single character.
+int answerKey(std::string_view text) {
+  const int key = singleCharacter(text);
+  return key >= 0 || trimmedEnd(text).empty() ? key : singleCharacter(trimmedEnd(text));
 }
 
 // An answer as written (after its name in format 2) added to the script;
@@ -180,11 +179,11 @@ Status addAnswer(SessionScript& script, int number, std::string_view wait, bool 
     script.add(number, wait, named, false, {}, *key);
     return {};
   }
-  const int key = answerKey(written);
   if (!written.empty() && written[0] == '\\') {
-    script.add(number, wait, named, true, unescape(written.substr(1)), key);
+    const std::string text = unescape(written.substr(1));
+    script.add(number, wait, named, true, text, answerKey(text));
   } else {
-    script.add(number, wait, named, true, written, key);
+    script.add(number, wait, named, true, written, answerKey(written));
   }
   return {};
 }
