@@ -21,4 +21,18 @@ std::unique_ptr<PrintJob> startSystemJob(const PrinterDestination& destination, 
 // portable printer's, for the backends.
 Status printFailure(const PrinterDestination& destination, const std::string& reason);
 
+// The reasons a job fails for, in the same words on every system.
+std::string tookNothingFor(int stallSeconds);             // a file or device
+std::string didNotTakeTheReportWithin(int stallSeconds);  // a command
+std::string didNotEndWithin(int stallSeconds);
+std::string couldNotBeRun(const std::string& why);
+std::string stoppedReadingAfter(size_t taken, size_t offered);
+// A command's status that is not 0, whether to say that the command was not
+// found, and the first line it said (may be empty).
+std::string endedWithStatus(unsigned long status, bool commandNotFound, const std::string& said);
+std::string noCommandGiven();
+// The first line of what a command said on its error output, without the
+// blanks around it.
+std::string firstLine(const std::string& text);
+
 }  // namespace platform

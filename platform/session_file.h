@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -8,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/result.h"
+#include "platform/session_log.h"
 #include "platform/terminal.h"
 
 // Session files: every answer a dialogue takes, kept in a plain UTF-8 text
@@ -88,36 +91,6 @@ std::string continuedComment(std::string_view program, std::string_view version,
 // The time now, as the header writes it.
 std::string sessionDate();
 
-// --- Writing ---------------------------------------------------------------
-
-// A file the answers are added to, each written through at once.
-class SessionLog {
- public:
-  ~SessionLog();
-  SessionLog(const SessionLog&) = delete;
-  SessionLog& operator=(const SessionLog&) = delete;
-
-  // Opens the file to add to (making it when it is missing, and writing the
-  // header when it is empty). A file that holds anything but a session of
-  // the program is refused and left as it was: nothing, and the reason.
-  static std::unique_ptr<SessionLog> open(const std::string& path, std::string_view program,
-                                          std::string_view version, std::string& error);
-
-  // Lines written and flushed in one piece; false once writing failed.
-  bool append(std::string_view lines);
-  bool failed() const { return failed_; }
-  const std::string& path() const { return path_; }
-
- private:
-  SessionLog(std::FILE* file, std::string path) : file_(file), path_(std::move(path)) {}
-  std::FILE* file_;
-  std::string path_;
-  bool failed_ = false;
-};
-
-// Whether two paths name the same file.
-bool sameFile(const std::string& first, const std::string& second);
-
 // --- In the dialogue -----------------------------------------------------
 
 // The prompt where the cursor stands: the text before the cursor on its row,
@@ -143,10 +116,12 @@ class SessionAnswers : public AnswerHook {
   // answers taken from it are there already and are not written again.
   void record(std::unique_ptr<SessionLog> log, bool sameFile);
 
-  std::optional<int> keyInstead(Terminal& terminal) override;
-  std::optional<std::string> lineInstead(Terminal& terminal) override;
-  void keyTaken(int key) override;
-  void lineTaken(const std::string& line) override;
+  std::optional<int> keyInstead(Terminal& terminal, const Wait& wait) override;
+  std::optional<std::string> lineInstead(Terminal& terminal, const Wait& wait) override;
+  void keyTaken(const Wait& wait, int key) override;
+  void lineTaken(const Wait& wait, const std::string& line) override;
+  void refused(const Wait& wait) override;
+  void sessionEnded() override;
   bool answersWaiting() const override { return next_ < script_.answers.size() && !stopped_; }
 
   // True when there is anything to replay or record.
@@ -181,14 +156,14 @@ class SessionAnswers : public AnswerHook {
   std::string lastPrompt_;
   long lastClears_ = -1;
   std::set<std::string> linePrompts_;
-  bool writeFailureShown_ = false;
 };
 
 // For a program's main, before the dialogue: the file to replay read and
-// checked, and the file to save to opened ("" for none). An empty result when
-// both are in order; otherwise the line to write on standard error (after
-// the program's name) and nothing is opened.
-std::string startSessionFiles(SessionAnswers& answers, std::string_view program, std::string_view version,
-                              const std::string& loadFile, const std::string& saveFile);
+// checked, and the file to save to opened ("" for none), its write failures
+// told to tellWriteFailure as they happen. Otherwise the line to write on
+// standard error (after the program's name), and nothing is opened.
+Status startSessionFiles(SessionAnswers& answers, std::string_view program, std::string_view version,
+                         const std::string& loadFile, const std::string& saveFile,
+                         const std::function<void(const SessionLog&)>& tellWriteFailure = {});
 
 }  // namespace platform

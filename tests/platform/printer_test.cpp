@@ -156,6 +156,20 @@ TEST(PrintProblem, IsShownUntilAKeyIsPressed) {
   EXPECT_EQ(console.keys.remaining(), 1u) << "exactly one key is taken";
 }
 
+// A scripted run ended at a notice says it on standard error in one line:
+// a line feed in the printer setting (which the notice names) is a blank.
+TEST(PrintProblemDeathTest, AScriptEndsWithTheNoticeOnOneLineOfStandardError) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::string notice = "The report could not be printed to the command \"lp\nx\": it ended with status 1";
+  EXPECT_EXIT(
+      {
+        testing_support::ScriptedConsole console(testing_support::typed(""), false);
+        platform::endScriptAtNotice(console.terminal, notice);
+      },
+      ::testing::ExitedWithCode(platform::kScriptNoticeStatus),
+      "^The report could not be printed to the command \"lp x\": it ended with status 1\n$");
+}
+
 TEST_F(PrinterTest, AMissingCommandIsReported) {
   SystemPrinter printer(parsePrinterSetting("|no-such-printer-command-here"));
   const platform::Status outcome = printer.print("report");

@@ -41,12 +41,12 @@ int main() {
   terminal.write("probe ready\n");
   for (;;) {
     terminal.write("key? ");
-    const int key = terminal.readKey();
+    const int key = terminal.readKey({"key"});
     if (key == 'q') return 0;
     if (key == 'x') std::exit(3);
     if (key == 'l') {
       terminal.write("line? ");
-      const std::string line = terminal.readLine();
+      const std::string line = terminal.readLine({"line"});
       terminal.write("line=[" + line + "]\n");
     } else if (key == 'h') {
       constexpr char kHideCursor[] = "\x1b[?25l";
