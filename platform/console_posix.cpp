@@ -19,6 +19,7 @@
 #include "platform/child_process_posix.h"
 #include "platform/console_posix.h"
 #include "platform/key_decoder.h"
+#include "platform/output_queue_posix.h"
 #include "platform/plain_screen.h"
 #include "platform/script_reader.h"
 #include "platform/window_notice.h"
@@ -53,6 +54,9 @@ PlainScreen* g_plainScreen = nullptr;
 int g_wake[2] = {-1, -1};
 // The notice of a small window was shown while the program was busy.
 bool g_noticeShown = false;
+// A terminal's bytes go out through it, so that the program formats the next
+// rows while the terminal takes the last; null without a session.
+OutputQueue* g_output = nullptr;
 
 // Scroll region reset (which homes the cursor, hence the save and restore
 // around it), line wrap back on, cursor shown, attributes normal.
@@ -80,10 +84,20 @@ bool writeAll(int fd, const char* bytes, size_t length) {
   return true;
 }
 
+[[noreturn]] void screenLost(int error);
+
+// Every byte handed to the output queue written, before the program writes
+// on the terminal itself or gives it back; a screen lost is told.
+void drainOutput() {
+  if (!g_output) return;
+  if (const int error = g_output->drain()) screenLost(error);
+}
+
 // Safe inside a signal handler: only write() and tcsetattr(). The modes
 // first, as they never wait; an ending signal that comes while the screen's
 // bytes wait to be written gives everything back again, then ends.
 void giveBack(bool endLine) {
+  holdOutputQueue(g_output);  // none of its bytes after these
   if (!g_taken) return;
   if (g_keyboardIsTerminal) ::tcsetattr(kKeyboard, TCSANOW, &g_savedModes);
   if (g_screenIsTerminal) {
@@ -191,6 +205,7 @@ void onStop(int) {
   ::sigprocmask(SIG_UNBLOCK, &stop, nullptr);
   ::raise(SIGTSTP);  // stopped here, until SIGCONT
   ::sigprocmask(SIG_BLOCK, &stop, nullptr);
+  if (g_output) g_output->resume();
   install(SIGTSTP, onStop);
   if (held && g_sessionOpen && !g_taken && inForeground()) take();
   g_resumed = 1;
@@ -201,6 +216,7 @@ void onStop(int) {
 // The program runs again after a stop of any kind (SIGSTOP too).
 void onContinue(int) {
   const int savedError = errno;
+  if (g_output) g_output->resume();
   if (g_sessionOpen && !g_taken && inForeground()) take();
   g_resumed = 1;
   wake();
@@ -271,6 +287,7 @@ void installHandlers() {
   std::atexit([] {
     if (g_terminal) g_terminal->flush();
     if (g_plainScreen) g_plainScreen->finish();
+    drainOutput();
     endRunningChildGroups();
     g_sessionOpen = 0;
     giveBack(true);
@@ -354,6 +371,7 @@ constexpr int kWindowLookMilliseconds = 500;
 
 void waitForLargeEnoughWindow(std::string& typed) {
   if (!g_screenIsTerminal) return;
+  drainOutput();
   TerminalWindow window(typed);
   const bool waited = platform::waitForLargeEnoughWindow(window, g_programName, kWindowLookMilliseconds);
   g_windowChanged = 0;
@@ -384,6 +402,7 @@ void startScreen() {
   if (g_terminal) g_terminal->flush();
   // The last plain screen first: a screen that cannot be written is told instead.
   if (g_plainScreen) g_plainScreen->finish();
+  drainOutput();
   g_sessionOpen = 0;
   giveBack(true);
   endingSignalsByDefault();
@@ -515,9 +534,12 @@ class PosixScreen : public ScreenDevice {
     if ((g_windowChanged || g_resumed) && g_screenIsTerminal && terminal_ && keys_ && !terminal_->inGraphics()) {
       g_windowChanged = 0;
       g_resumed = 0;
+      drainOutput();
       keys_->waitForWindow();
       const std::string screen = gridScreen(*terminal_);
       if (!writeAll(kScreen, screen.data(), screen.size())) screenLost(errno);
+    } else if (g_output) {
+      if (const int error = g_output->push(bytes)) screenLost(error);
     } else if (!writeAll(kScreen, bytes.data(), bytes.size())) {
       screenLost(errno);
     }
@@ -544,6 +566,7 @@ struct ConsoleSession::Parts {
   // A standard output that is not a terminal gets the screens' text as
   // plain lines, without control sequences.
   PlainScreen plain{screen};
+  std::unique_ptr<OutputQueue> output;  // a terminal's, see g_output
   Terminal terminal{keys, g_screenIsTerminal ? static_cast<ScreenDevice&>(screen) : plain};
 };
 
@@ -562,20 +585,25 @@ ConsoleSession::ConsoleSession(const char* programName) {
   parts_->screen.setTerminal(&parts_->terminal, &parts_->keys);
   g_terminal = &parts_->terminal;
   if (!g_screenIsTerminal) g_plainScreen = &parts_->plain;
+  if (g_screenIsTerminal) parts_->output = startOutputQueue(kScreen);
+  g_output = parts_->output.get();
 }
 
 ConsoleSession::~ConsoleSession() {
   parts_->terminal.flush();
   if (g_plainScreen) g_plainScreen->finish();
+  drainOutput();
   g_plainScreen = nullptr;
   g_terminal = nullptr;
   g_sessionOpen = 0;
   giveBack(true);
+  g_output = nullptr;
   endingSignalsByDefault();
 }
 
 void lookAfterTerminalWhileBusy() {
   if (!g_windowChanged && !g_resumed) return;
+  drainOutput();
   if (!g_screenIsTerminal || !g_terminal) {
     g_windowChanged = 0;
     g_resumed = 0;
