@@ -6,12 +6,16 @@
 namespace platform {
 
 OutputQueue::OutputQueue(Write write, size_t capacity)
-    : write_(std::move(write)), capacity_(capacity > 0 ? capacity : 1), writer_([this] { writeInTurn(); }) {}
+    : write_(std::move(write)),
+      capacity_(capacity > 0 ? capacity : 1),
+      batch_(capacity_ / 2 > 0 ? capacity_ / 2 : 1),
+      writer_([this] { writeInTurn(); }) {}
 
 OutputQueue::~OutputQueue() {
   {
     std::unique_lock<std::mutex> guard(lock_);
     ++programWaits_;
+    changed_.notify_all();
     changed_.wait(guard, [this] { return (waiting_.empty() && !busy_) || error_ != 0; });
     --programWaits_;
     ending_ = true;
@@ -20,9 +24,11 @@ OutputQueue::~OutputQueue() {
   writer_.join();
 }
 
-// Each side wakes the other only when it waits: a switch of threads for
-// every piece would cost more than the writing saves, above all on one
-// processor.
+// Each side wakes the other only when it waits, and the writer only for a
+// batch (half the queue) or when the program waits for all to be written:
+// a switch of threads for every piece would cost more than the writing
+// saves, above all on one processor. A smaller piece left alone goes out
+// within a millisecond.
 int OutputQueue::push(std::string_view bytes) {
   if (bytes.empty()) return 0;
   bool wake = false;
@@ -35,7 +41,7 @@ int OutputQueue::push(std::string_view bytes) {
     }
     if (error_ != 0) return error_;
     waiting_.append(bytes);
-    wake = writerWaits_;
+    wake = writerWaits_ && waiting_.size() >= batch_;
   }
   if (wake) changed_.notify_all();
   return 0;
@@ -44,6 +50,7 @@ int OutputQueue::push(std::string_view bytes) {
 int OutputQueue::drain() {
   std::unique_lock<std::mutex> guard(lock_);
   ++programWaits_;
+  changed_.notify_all();
   changed_.wait(guard, [this] { return (waiting_.empty() && !busy_) || error_ != 0; });
   --programWaits_;
   return error_;
@@ -56,7 +63,13 @@ void OutputQueue::writeInTurn() {
     {
       std::unique_lock<std::mutex> guard(lock_);
       writerWaits_ = true;
-      changed_.wait(guard, [this] { return !waiting_.empty() || ending_; });
+      while (!ending_ && !(waiting_.size() >= batch_ || (!waiting_.empty() && programWaits_ > 0))) {
+        if (waiting_.empty()) {
+          changed_.wait(guard);
+        } else if (changed_.wait_for(guard, std::chrono::milliseconds(1)) == std::cv_status::timeout) {
+          break;
+        }
+      }
       writerWaits_ = false;
       if (waiting_.empty()) return;  // ending, and all written
       taken.swap(waiting_);

@@ -23,8 +23,9 @@ class OutputQueue {
   using Write = std::function<int(std::string_view)>;
 
   // At most about `capacity` bytes wait: a program that writes faster than
-  // the device takes waits for it, with little memory.
-  explicit OutputQueue(Write write, size_t capacity = 32 * 1024);
+  // the device takes waits for it, with little memory. The writer takes
+  // them in batches of half that, or what there is after a millisecond.
+  explicit OutputQueue(Write write, size_t capacity = 64 * 1024);
   // Every byte handed over is written first.
   ~OutputQueue();
   OutputQueue(const OutputQueue&) = delete;
@@ -52,6 +53,7 @@ class OutputQueue {
 
   Write write_;
   size_t capacity_;
+  size_t batch_;  // what wakes the writer
   std::mutex lock_;
   std::condition_variable changed_;
   std::string waiting_;   // handed over, not yet taken by the writer

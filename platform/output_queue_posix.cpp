@@ -12,9 +12,9 @@ namespace platform {
 
 namespace {
 
-// Two of the Terminal's pieces (8 KiB each): the program formats the next
-// while the terminal takes the last. More would only keep more waiting.
-constexpr size_t kQueueCapacity = 16 * 1024;
+// Written in batches of 32 KiB (four of the Terminal's pieces): the program
+// formats the next batch while the terminal takes the last.
+constexpr size_t kQueueCapacity = 64 * 1024;
 
 int writeWhole(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
