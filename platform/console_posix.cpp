@@ -585,7 +585,9 @@ ConsoleSession::ConsoleSession(const char* programName) {
   parts_->screen.setTerminal(&parts_->terminal, &parts_->keys);
   g_terminal = &parts_->terminal;
   if (!g_screenIsTerminal) g_plainScreen = &parts_->plain;
-  if (g_screenIsTerminal) parts_->output = startOutputQueue(kScreen);
+  // At the keyboard only: a script's lines on standard error (the end of its
+  // input, a notice) come after every byte of the screen before them.
+  if (g_screenIsTerminal && g_keyboardIsTerminal) parts_->output = startOutputQueue(kScreen);
   g_output = parts_->output.get();
 }
 
