@@ -197,7 +197,7 @@ TEST(SessionLogs, NoFileLargerThanTheReaderTakesIsWritten) {
   ASSERT_TRUE(log);
   const std::string answer = "# p\n" + std::string(1024 * 1024 - 5, 'x') + "\n";
   int written = 0;
-  while (log->append(answer)) ++written;
+  while (written < 40 && log->append(answer)) ++written;
   EXPECT_EQ(written, 15);
   EXPECT_EQ(log->failure(), "is full: a session file may hold no more than 16 MiB");
   EXPECT_LE(std::filesystem::file_size(path), platform::kLargestSessionFile);
@@ -264,7 +264,10 @@ TEST(SessionLogs, AWriteCutByAFileSizeLimitIsUndone) {
 TEST(SessionLogs, ASignalBetweenWritesLeavesWholeLines) {
   TempFolder folder;
   for (int attempt = 0; attempt < 60; ++attempt) {
-    const std::string path = folder.file("w" + std::to_string(attempt) + ".tarvo");
+    std::string name = std::to_string(attempt);  // appended, not "w" + ...: GCC 12's -O3 -Wrestrict
+    name.insert(name.begin(), 'w');
+    name.append(".tarvo");
+    const std::string path = folder.file(name);
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
     const pid_t child = ::fork();
