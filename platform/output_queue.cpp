@@ -40,8 +40,10 @@ int OutputQueue::push(std::string_view bytes) {
       --programWaits_;
     }
     if (error_ != 0) return error_;
+    // An idle writer starts its millisecond at the first piece.
+    const bool first = waiting_.empty();
     waiting_.append(bytes);
-    wake = writerWaits_ && waiting_.size() >= batch_;
+    wake = writerWaits_ && (first || waiting_.size() >= batch_);
   }
   if (wake) changed_.notify_all();
   return 0;

@@ -79,6 +79,22 @@ TEST(OutputQueue, TheProgramGoesOnWhileTheDeviceTakesTheLastBytes) {
   EXPECT_EQ(device.taken(), "first screen" + next);
 }
 
+// A prompt is a small piece, and the program then waits for a key without
+// draining: the piece must go out by itself, soon.
+TEST(OutputQueue, ASmallPieceGoesOutSoonWithoutADrain) {
+  SlowDevice device;
+  device.open();
+  platform::OutputQueue queue([&](std::string_view bytes) { return device.write(bytes); });
+  for (const char* piece : {"Enter any key", "Enter operators name"}) {
+    const std::string before = device.taken();
+    ASSERT_EQ(queue.push(piece), 0);
+    const auto limit = std::chrono::steady_clock::now() + 2s;
+    while (device.taken() == before && std::chrono::steady_clock::now() < limit) std::this_thread::sleep_for(1ms);
+    EXPECT_EQ(device.taken(), before + piece);
+    std::this_thread::sleep_for(20ms);  // the writer idle again
+  }
+}
+
 TEST(OutputQueue, EveryByteGoesOutWholeAndInOrderThroughASmallQueue) {
   std::string taken;
   {
