@@ -10,10 +10,10 @@
 
 #include "program/command_line.h"
 #include "platform/console_session.h"
+#include "platform/display_width.h"
 #include "platform/file_identity.h"
 #include "platform/screen_grid.h"
 #include "platform/session_file.h"
-#include "platform/utf8.h"
 #include "tarvo_belko_version.h"
 
 namespace platform {
@@ -86,22 +86,16 @@ Status csvWritable(const std::string& path) {
   return {};
 }
 
-// A session file that could not be written, told at once: on the graphics
-// screen on its bottom row; on the text screen on a line of its own where
-// the cursor stands, with the text before the cursor on its row again
-// below it (a prompt whose key is still to come).
+// A session file that could not be written, told at once, as the answer is
+// taken: on the graphics screen on its bottom row; on the text screen on
+// lines of its own below the answer, where the dialogue goes on.
 void showWriteFailure(Terminal& terminal, const std::string& notice) {
   if (terminal.inGraphics()) {
     terminal.drawGraphics(kScreenRows - 1, 0, notice.size() < kScreenColumns ? notice : notice.substr(0, kScreenColumns - 1));
   } else {
-    std::string text;
-    for (const std::string& line : wrapWords(notice, kScreenColumns - 1)) text += (text.empty() ? "" : "\n") + line;
-    std::string before;
-    for (int c = 0; c < terminal.column(); ++c) {
-      const char32_t cell = terminal.screen().cell(terminal.row(), c);
-      if (cell != kWideRightHalf) appendUtf8(before, cell);
-    }
-    terminal.write((terminal.column() == 0 ? "" : "\n") + text + "\n" + before);
+    std::string text = terminal.column() == 0 ? "" : "\n";
+    for (const std::string& line : wrapWords(notice, kScreenColumns - 1)) text += line + "\n";
+    terminal.write(text);
   }
   terminal.flush();
 }
