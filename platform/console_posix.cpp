@@ -19,7 +19,6 @@
 #include "platform/child_process_posix.h"
 #include "platform/console_posix.h"
 #include "platform/key_decoder.h"
-#include "platform/output_queue_posix.h"
 #include "platform/script_reader.h"
 #include "platform/vt_writer.h"
 #include "platform/window_notice.h"
@@ -56,9 +55,6 @@ Terminal* g_terminal = nullptr;
 int g_wake[2] = {-1, -1};
 // The notice of a small window was shown while the program was busy.
 bool g_noticeShown = false;
-// At the keyboard, the screen's bytes go out through it, so that the program
-// formats the next rows while the terminal takes the last; else null.
-OutputQueue* g_output = nullptr;
 
 using vt::kGiveBackScreen;
 using vt::kLeaveGraphicsScreen;
@@ -83,22 +79,11 @@ bool writeAll(int fd, const char* bytes, size_t length) {
   return true;
 }
 
-[[noreturn]] void screenLost(int error);
-
-// Every byte handed to the output queue written, before the program writes
-// on the terminal itself or leaves it; a screen lost is told. Not from a
-// handler: a handler holds the queue instead (releaseTerminal).
-void drainOutput() {
-  if (!g_output) return;
-  if (const int error = g_output->drain()) screenLost(error);
-}
-
 // The terminal's modes and screen as they were, for a stop or for good.
 // Safe inside a signal handler: only write() and tcsetattr(). The modes
 // first, as they never wait; an ending signal that comes while the screen's
 // bytes wait to be written gives everything back again, then ends.
 void releaseTerminal(bool endLine) {
-  holdOutputQueue(g_output);  // none of its bytes after these
   if (!g_taken) return;
   if (g_keyboardIsTerminal) ::tcsetattr(kKeyboard, TCSANOW, &g_savedModes);
   if (g_screenIsTerminal) {
@@ -241,7 +226,6 @@ void onStop(int) {
   ::sigprocmask(SIG_UNBLOCK, &stop, nullptr);
   ::raise(SIGTSTP);  // stopped here, until SIGCONT
   ::sigprocmask(SIG_BLOCK, &stop, nullptr);
-  if (g_output) g_output->resume();
   install(SIGTSTP, onStop);
   g_resumed = 1;
   wake();
@@ -255,7 +239,6 @@ void onStop(int) {
 // again (lookAfterTerminal).
 void onContinue(int) {
   const int savedError = errno;
-  if (g_output) g_output->resume();
   g_resumed = 1;
   wake();
   errno = savedError;
@@ -397,7 +380,6 @@ constexpr int kWindowLookMilliseconds = 500;
 
 void waitForLargeEnoughWindow(std::string& typed) {
   if (!g_screenIsTerminal) return;
-  drainOutput();
   TerminalWindow window(typed);
   const bool waited = platform::waitForLargeEnoughWindow(window, g_programName, kWindowLookMilliseconds);
   g_windowChanged = 0;
@@ -425,7 +407,6 @@ void leaveSession() {
     g_leaving = true;
     // A screen that cannot be written is told instead (screenLost).
     if (g_terminal) g_terminal->finish();
-    drainOutput();
   }
   giveBack();
   endingSignalsByDefault();
@@ -573,13 +554,10 @@ class PosixScreen : public ScreenDevice {
     if (g_resumed && !g_leaving) takeAgain();
     if (g_windowChanged && g_screenIsTerminal && terminal_ && keys_ && !terminal_->inGraphics() && !g_leaving) {
       g_windowChanged = 0;
-      drainOutput();
       keys_->waitForWindow();
       std::string screen;
       vt::appendRepaint(screen, terminal_->screen());
       if (!writeAll(kScreen, screen.data(), screen.size())) screenLost(errno);
-    } else if (g_output) {
-      if (const int error = g_output->push(bytes)) screenLost(error);
     } else if (!writeAll(kScreen, bytes.data(), bytes.size())) {
       screenLost(errno);
     }
@@ -605,7 +583,6 @@ struct ConsoleSession::Parts {
   PosixKeys keys;
   PosixScreen screen;
   Terminal terminal{keys, screen};
-  std::unique_ptr<OutputQueue> output;  // see g_output
 };
 
 ConsoleSession::ConsoleSession(const char* programName) {
@@ -622,23 +599,17 @@ ConsoleSession::ConsoleSession(const char* programName) {
   parts_->keys.setScreenLost(&parts_->terminal);
   parts_->screen.setTerminal(&parts_->terminal, &parts_->keys);
   g_terminal = &parts_->terminal;
-  // At the keyboard only: a script's lines on standard error (the end of its
-  // input, a notice) come after every byte of the screen before them.
-  if (g_screenIsTerminal && g_keyboardIsTerminal) parts_->output = startOutputQueue(kScreen);
-  g_output = parts_->output.get();
 }
 
 ConsoleSession::~ConsoleSession() {
   leaveSession();
   g_terminal = nullptr;
-  g_output = nullptr;
 }
 
 void lookAfterTerminalWhileBusy() {
   endIfSignalled();
   if (g_resumed) takeAgain();
   if (!g_windowChanged) return;
-  drainOutput();
   if (!g_screenIsTerminal || !g_terminal) {
     g_windowChanged = 0;
     return;
