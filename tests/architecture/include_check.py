@@ -212,8 +212,8 @@ def self_test(document, files):
          with_include(with_include(files, "gas/zfactor.h", '#include "gas/trend.h"'), "gas/trend.h",
                       '#include "gas/zfactor.h"'),
          "an include circle: gas/trend.h -> gas/zfactor.h -> gas/trend.h"),
-        ("a file in no room", document, with_include(files, "gas/well_file.cpp", '#include "gas/study.h"'),
-         "gas/well_file.cpp is in no room"),
+        ("a file in no room", document, with_include(files, "gas/unfiled_concept.cpp", '#include "gas/study.h"'),
+         "gas/unfiled_concept.cpp is in no room"),
         ("a table against the diagram", swapped, files, "gas's room 'arithmetic' comes before"),
     ]
     failed = 0
