@@ -57,7 +57,13 @@ bool projectMonth(BelkoRecords& records, DeclineCurve curve, float monthNumber, 
   inRange = inRange && withinSingle(dollars);
   p.monthDollars = atLeastOneDollar(toSingle(dollars));
 
-  const double discounted = p.monthDollars / powerOf(1.0 + economics.monthlyInterestRate, j);
+  // No cash flow is none discounted: 0 over a divisor of at least 1 (a rate
+  // of 0 or more, whatever its power) is 0, and a table that runs on past
+  // the economic limit has many such months. A divisor below 1 may reach 0,
+  // and 0/0 must end the table as ever.
+  const double discountBase = 1.0 + economics.monthlyInterestRate;
+  const double discountDivisor = p.monthDollars == 0 && discountBase >= 1.0 ? 1.0 : powerOf(discountBase, j);
+  const double discounted = p.monthDollars / discountDivisor;
   inRange = inRange && withinSingle(discounted);
   p.monthDiscounted = atLeastOneDollar(toSingle(discounted));
   return inRange;
