@@ -169,6 +169,34 @@ Steps afterTheNotice() {
          lines({"0"});
 }
 
+// Ill-conditioned arithmetic, where the last places of exp and pow (MinGW's
+// own in the .exe, glibc's in the Linux build) could tip a decision. Every
+// pass is printed, so that the report holds every pass's figures.
+std::string tarvoHeaderScript(const char* source) { return std::string("  Acme\nW\n\n\nTX\n") + source; }
+// A tubing-head point at the depth limit that does not settle, four passes:
+// each starts from the first estimate again, so each shows pass 1's figures.
+const std::string kUnsettledAtTheDepthLimit =
+    tarvoHeaderScript("2n") + "100000\n90.67608\n14.65\n2\n155.64610178885627\n-14.26756\n0\n0.6553077\n" +
+    "20\n50\n1000000\n0.66\n" + "500\n100\n  ny" + "500\n100\n  ny" + "500\n100\n  ny" + "500\n100\n  ny" + "0\n";
+// 1E+30 and 9E+29 psia: P/Z equal to the last bit on one build, two units
+// apart on the other; within four units they are a flat line on both.
+const std::string kPzWithinTheLastPlaces = tarvoHeaderScript("1") +
+                                           "5000\n105\n14.65\n2\n1e30\n70\n0\n0.65\n9e29\n70\n1000000\n0.65\n" +
+                                           "500\n100\n  ny0\n";
+const std::string kZOfThreeE16 = tarvoHeaderScript("1") +
+                                 "5000\n105\n14.65\n2\n3e16\n70\n0\n0.65\n2e16\n70\n1000000\n0.65\n" +
+                                 "500\n100\n  ny0\n";
+// Tubing-head and formation sessions whose CSV differs in its last digits
+// between the builds; their screens and reports do not.
+const std::string kTubingHeadOrdinary = tarvoHeaderScript("2n") + "5000\n150\n14.65\n3\n" +
+                                        "1000\n70\n100000\n0.65\n800\n70\n400000\n0.65\n600\n70\n800000\n0.65\n" +
+                                        "300\n50\n  ny" + "200\n50\n  ny0\n";
+const std::string kFormationAbove3600 = tarvoHeaderScript("1") +
+                                        "10000\n244.3\n14.65\n2\n11990\n81\n1821223\n0.784\n" +
+                                        "11000\n70\n2000000\n0.784\n500\n100\n  ny0\n";
+const char* kZPastADoublesDigits =
+    "Z above 1E+12 is shown with more digits than a double holds; its last place is pow's, which differs";
+
 const char* kNoSizeEvents = "Wine's console sends no window-size events";
 const char* kHomeEndFromTmux = "Home and End as tmux sends them (ESC[1~, ESC[4~) reach the program empty under Wine";
 
@@ -208,6 +236,17 @@ const std::vector<Case>& cases() {
        tarvoStart() + Steps{keys("cme"), press("Home"), keys("A"), press("End"), keys(" Gas"),
                             at(4, "     Enter operators name  :Acme Gas"), press("C-c")},
        130, true, nullptr, kHomeEndFromTmux},
+      {"AColumnThatDoesNotSettleShowsTheSameFiguresEveryPass", "tarvo", Printer::Path,
+       kUnsettledAtTheDepthLimit.c_str(), {}, 0, false,
+       "                    6739         1.132        5968                  0\n", nullptr},
+      {"PzWithinTheLastPlacesIsAFlatLine", "tarvo", Printer::Path, kPzWithinTheLastPlaces.c_str(), {}, 0, false,
+       "No trend line: P/Z does not change with production.\n", kZPastADoublesDigits},
+      {"ZOfThreeE16KeepsItsLastDigit", "tarvo", Printer::Path, kZOfThreeE16.c_str(), {}, 0, false,
+       "Calculated parameters", kZPastADoublesDigits},
+      {"TubingHeadSessionOverTwoPasses", "tarvo", Printer::Path, kTubingHeadOrdinary.c_str(), {}, 0, false,
+       "                    1132         0.882        1299             100000\n", nullptr},
+      {"FormationPointsAbove3600Psia", "tarvo", Printer::Path, kFormationAbove3600.c_str(), {}, 0, false,
+       "Cumulative mcf at  115 psia =      7944301\n", nullptr},
       {"ASmallWindowGetsTheNoticeAndTheDialogueGoesOn", "belko", Printer::None, nullptr,
        Steps{at(12, "    Enter Any key"), resize(60, 20), showing("This window has 60 columns and 20"), resize(80, 25),
              at(12, "    Enter Any key"), keys("a"), at(18, "    Enter Any key"), keys("a"), at(4, "Enter Operator")} +
