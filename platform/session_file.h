@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/session_log.h"
 #include "platform/terminal.h"
 
 // Session files: every answer a dialogue takes, kept in a plain UTF-8 text
@@ -87,36 +88,6 @@ std::string sessionHeader(std::string_view program, std::string_view version, st
 std::string continuedComment(std::string_view program, std::string_view version, std::string_view date);
 // The time now, as the header writes it.
 std::string sessionDate();
-
-// --- Writing ---------------------------------------------------------------
-
-// A file the answers are added to, each written through at once.
-class SessionLog {
- public:
-  ~SessionLog();
-  SessionLog(const SessionLog&) = delete;
-  SessionLog& operator=(const SessionLog&) = delete;
-
-  // Opens the file to add to (making it when it is missing, and writing the
-  // header when it is empty). A file that holds anything but a session of
-  // the program is refused and left as it was: nothing, and the reason.
-  static std::unique_ptr<SessionLog> open(const std::string& path, std::string_view program,
-                                          std::string_view version, std::string& error);
-
-  // Lines written and flushed in one piece; false once writing failed.
-  bool append(std::string_view lines);
-  bool failed() const { return failed_; }
-  const std::string& path() const { return path_; }
-
- private:
-  SessionLog(std::FILE* file, std::string path) : file_(file), path_(std::move(path)) {}
-  std::FILE* file_;
-  std::string path_;
-  bool failed_ = false;
-};
-
-// Whether two paths name the same file.
-bool sameFile(const std::string& first, const std::string& second);
 
 // --- In the dialogue -----------------------------------------------------
 
