@@ -12,11 +12,14 @@
 // with TARVO_BELKO_WINDOWS_DIR naming the folder of tarvo.exe and belko.exe.
 // Without them every test fails: none passes for want of Wine.
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <cstdio>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -323,7 +326,7 @@ class SessionRun {
  public:
   SessionRun(const Case& session, Build build, const std::string& windowsDir) : case_(session), build_(build) {
     const bool wine = build == Build::Wine;
-    const std::string program = wine ? std::string(WINE_RUN) + " " + windowsDir + "/" + session.program + ".exe"
+    const std::string program = wine ? std::string(WINE_RUN) + " " + e2e::quoted(windowsDir + "/" + session.program + ".exe")
                                      : std::string(session.program) == "tarvo" ? TARVO_PROGRAM : BELKO_PROGRAM;
     std::string setting;
     switch (session.printer) {
@@ -443,11 +446,9 @@ class SessionRun {
   std::string command_;
 };
 
-class BothBuilds : public ::testing::TestWithParam<Case> {};
-
-TEST_P(BothBuilds, TheSameScreensStatusAndReport) {
-  const Case& session = GetParam();
-  const std::string windowsDir = environmentOrEmpty("TARVO_BELKO_WINDOWS_DIR");
+// The session against the Linux program, then against the .exe in
+// windowsDir under Wine, held against it.
+void expectTheSameOnBothBuilds(const Case& session, const std::string& windowsDir) {
   const Outcome linux = SessionRun(session, Build::Linux, windowsDir).play(nullptr);
   if (::testing::Test::HasFailure()) return;
   if (session.printer == Printer::Path) {
@@ -474,7 +475,111 @@ TEST_P(BothBuilds, TheSameScreensStatusAndReport) {
   }
 }
 
+class BothBuilds : public ::testing::TestWithParam<Case> {};
+
+TEST_P(BothBuilds, TheSameScreensStatusAndReport) {
+  expectTheSameOnBothBuilds(GetParam(), environmentOrEmpty("TARVO_BELKO_WINDOWS_DIR"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Sessions, BothBuilds, ::testing::ValuesIn(cases()),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// --- The installer -------------------------------------------------------
+// Run by `make windows-test` in a Wine prefix of its own (tools/wine-run
+// session), with TARVO_BELKO_INSTALLER naming the setup program: installed
+// silently, both programs taken from where it put them through the
+// README's sessions against the Linux build, uninstalled silently, and
+// nothing of it left in the prefix.
+
+// A command's standard output and its status.
+struct Captured {
+  int status = -1;
+  std::string output;
+};
+Captured capture(const std::string& command) {
+  Captured captured;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return captured;
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) captured.output.append(buffer, n);
+  const int status = ::pclose(pipe);
+  captured.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return captured;
+}
+Captured underWine(const std::string& arguments) { return capture(std::string(WINE_RUN) + " " + arguments + " 2>/dev/null"); }
+
+bool exists(const std::string& path) {
+  struct stat status;
+  return ::stat(path.c_str(), &status) == 0;
+}
+
+const Case& caseNamed(const std::string& name) {
+  for (const Case& session : cases())
+    if (name == session.name) return session;
+  throw std::runtime_error("no session " + name);
+}
+
+const char* kUninstallKey = "'HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\TarvoBelko'";
+
+TEST(Installer, InstallsBothProgramsThatRunFromThereAndUninstallsLeavingNothing) {
+  const std::string installer = environmentOrEmpty("TARVO_BELKO_INSTALLER");
+  const std::string prefix = environmentOrEmpty("WINEPREFIX");
+  ASSERT_TRUE(isFile(installer)) << "TARVO_BELKO_INSTALLER names no setup program (make windows-test sets it)";
+  ASSERT_FALSE(prefix.empty()) << "not in a Wine session of its own (tools/wine-run session)";
+  const std::string folder = prefix + "/drive_c/Program Files/TARVO and BELKO";
+  const std::string menu = prefix + "/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/TARVO and BELKO";
+  const std::string anyOfIt = "find " + e2e::quoted(prefix + "/drive_c") + " -iname '*tarvo*' -o -iname '*belko*'";
+  ASSERT_EQ(capture(anyOfIt).output, "") << "the prefix is not fresh";
+
+  ASSERT_EQ(underWine(e2e::quoted(installer) + " /S").status, 0);
+  for (const char* file : {"tarvo.exe", "belko.exe", "README.txt", "tarvo.txt", "belko.txt", "LICENSE.txt",
+                           "runtime-notices.txt", "uninstall.exe"}) {
+    EXPECT_TRUE(isFile(folder + "/" + file)) << file;
+  }
+  for (const char* entry : {"TARVO.lnk", "BELKO.lnk", "Read me.lnk", "Licences.lnk", "Uninstall.lnk"}) {
+    EXPECT_TRUE(isFile(menu + "/" + entry)) << entry;
+  }
+  // The Apps & features entry, in the registry's 64-bit view, with the
+  // version the installed program gives.
+  const Captured key = underWine(std::string("reg query ") + kUninstallKey + " /reg:64");
+  EXPECT_EQ(key.status, 0) << key.output;
+  const std::string version = underWine(e2e::quoted(folder + "/tarvo.exe") + " --version").output;
+  ASSERT_EQ(version.rfind("tarvo (tarvo-belko) ", 0), 0u) << version;
+  const std::string number = version.substr(20, version.find_first_of("\r\n") - 20);
+  for (const std::string& value : std::vector<std::string>{"DisplayName    REG_SZ    TARVO and BELKO",
+                                  "DisplayVersion    REG_SZ    " + number,
+                                  "Publisher    REG_SZ    The TARVO and BELKO maintainers",
+                                  "UninstallString    REG_SZ    \"C:\\Program Files\\TARVO and BELKO\\uninstall.exe\""}) {
+    EXPECT_NE(key.output.find(value), std::string::npos) << value << " in\n" << key.output;
+  }
+  // The guide and the licences as a Windows user reads them.
+  const std::string guide = e2e::readFile(folder + "/README.txt");
+  EXPECT_NE(guide.find("TARVO and BELKO " + number + " for Windows\r\n"), std::string::npos);
+  for (size_t at = guide.find('\n'); at != std::string::npos; at = guide.find('\n', at + 1)) {
+    ASSERT_TRUE(at > 0 && guide[at - 1] == '\r') << "a line of README.txt ends without CR LF: " << guide.substr(0, at);
+  }
+  EXPECT_NE(e2e::readFile(folder + "/runtime-notices.txt").find("GCC RUNTIME LIBRARY EXCEPTION"), std::string::npos);
+  EXPECT_NE(e2e::readFile(folder + "/LICENSE.txt").find("Permission is hereby granted"), std::string::npos);
+
+  if (::testing::Test::HasFailure()) return;
+  {
+    SCOPED_TRACE("TARVO from where it was installed");
+    expectTheSameOnBothBuilds(caseNamed("TarvoReadmeSessionPrintedToAPath"), folder);
+  }
+  {
+    SCOPED_TRACE("BELKO from where it was installed");
+    expectTheSameOnBothBuilds(caseNamed("BelkoReadmeSessionPrintedToAPath"), folder);
+  }
+
+  // The uninstaller goes on in a copy of itself after it returns: its work
+  // is done when the folder has gone.
+  EXPECT_EQ(underWine(e2e::quoted(folder + "/uninstall.exe") + " /S").status, 0);
+  const auto end = std::chrono::steady_clock::now() + 30s;
+  while (exists(folder) && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(100ms);
+  EXPECT_FALSE(exists(folder));
+  EXPECT_FALSE(exists(menu));
+  EXPECT_NE(underWine(std::string("reg query ") + kUninstallKey + " /reg:64").status, 0);
+  EXPECT_EQ(capture(anyOfIt).output, "");
+}
 
 }  // namespace
