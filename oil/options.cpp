@@ -26,10 +26,9 @@ std::string helpText() {
           "  belko --save well.belko\n"
           "  belko well.belko\n"
           "\n"
-          "Settings (environment):\n"
-          "  BELKO_PRINTER    where a report goes: unset or empty, the spooler (lp);\n"
-          "                   \"|command\", piped to the command; else a file or device\n"
-          "\n";
+          "Settings (environment):\n";
+  text += platform::printerSettingHelp("BELKO_PRINTER");
+  text += "\n";
   text += platform::scriptAndStatusHelp();
   return text;
 }
