@@ -136,10 +136,10 @@ windows:
 	@cmake --build $(WINDOWS_DIR) --parallel $(JOBS) --target tarvo belko
 
 # What a Windows user gets, in the zip and from the installer alike: both
-# programs, the guide (packaging/windows/README.txt), the manual pages as
-# text with their Windows parts (groff -rwindows=1), the licence and the
-# notices of the runtime libraries linked into the .exe files, all with
-# CRLF line ends.
+# programs and the texts of tools/windows-texts: the guide
+# (packaging/windows/README.txt), the manual pages as text with their Windows
+# parts (groff -rwindows=1), the licence and the notices of the runtime
+# libraries linked into the .exe files, all with CRLF line ends.
 VERSION := $(shell sed -n '/^project/s/.* VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 WINDOWS_ZIP_NAME := tarvo-belko-$(VERSION)-windows-x64
 WINDOWS_STAGE := $(WINDOWS_DIR)/$(WINDOWS_ZIP_NAME)
@@ -150,12 +150,7 @@ windows-stage: windows
 	@rm -rf $(WINDOWS_STAGE) && mkdir -p $(WINDOWS_STAGE)
 	@x86_64-w64-mingw32-strip -o $(WINDOWS_STAGE)/tarvo.exe $(WINDOWS_DIR)/tarvo.exe
 	@x86_64-w64-mingw32-strip -o $(WINDOWS_STAGE)/belko.exe $(WINDOWS_DIR)/belko.exe
-	@sed 's/@VERSION@/$(VERSION)/g; s/$$/\r/' packaging/windows/README.txt > $(WINDOWS_STAGE)/README.txt
-	@sed 's/$$/\r/' LICENSE > $(WINDOWS_STAGE)/LICENSE.txt
-	@sed 's/$$/\r/' packaging/windows/runtime-notices.txt > $(WINDOWS_STAGE)/runtime-notices.txt
-	@for page in tarvo belko; do \
-	  groff -man -Tutf8 -P-cbou -rHY=0 -rwindows=1 man/$$page.1 | sed 's/$$/\r/' > $(WINDOWS_STAGE)/$$page.txt || exit 1; \
-	done
+	@sh tools/windows-texts $(WINDOWS_STAGE) $(VERSION)
 
 windows-zip: windows-stage
 	@rm -f $(WINDOWS_STAGE).zip
