@@ -49,7 +49,7 @@ class FlakyJob : public platform::PrintJob {
  public:
   FlakyJob(FlakyPrinter& printer, Behaviour behaviour, int index) : printer_(printer), behaviour_(behaviour), index_(index) {}
   void write(std::string_view bytes) override;
-  platform::PrintOutcome finish() override;
+  platform::Status finish() override;
 
  private:
   FlakyPrinter& printer_;
@@ -66,7 +66,7 @@ class FlakyPrinter : public platform::Printer {
     const auto behaviour = static_cast<Behaviour>((pattern_ >> (2 * (index % 3))) & 3);
     return std::make_unique<FlakyJob>(*this, behaviour, index);
   }
-  platform::PrintOutcome print(std::string_view bytes) override {
+  platform::Status print(std::string_view bytes) override {
     const std::unique_ptr<platform::PrintJob> job = startJob();
     job->write(bytes);
     return job->finish();
@@ -85,7 +85,7 @@ void FlakyJob::write(std::string_view bytes) {
   if (behaviour_ == Behaviour::Keep || behaviour_ == Behaviour::BreakOff) bytes_ += bytes;
 }
 
-platform::PrintOutcome FlakyJob::finish() {
+platform::Status FlakyJob::finish() {
   if (!printer_.noticeDue.empty()) fuzzing::fail("print notice", "a report started before the last failure was told");
   if (behaviour_ == Behaviour::Keep) {
     printer_.kept.push_back(bytes_);
@@ -94,7 +94,7 @@ platform::PrintOutcome FlakyJob::finish() {
   const std::string problem = kProblems[(index_ + static_cast<int>(behaviour_)) % std::size(kProblems)];
   printer_.noticeDue = problem;
   printer_.keysAtNotice = 0;
-  return {false, problem};
+  return platform::Failure{problem};
 }
 
 // What the screen shows, one row after another joined by blanks.

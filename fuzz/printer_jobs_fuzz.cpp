@@ -130,24 +130,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     job->write(std::string_view(report).substr(at, n));
     at += n;
   }
-  const platform::PrintOutcome outcome = job->finish();
+  const platform::Status outcome = job->finish();
   const auto took = std::chrono::steady_clock::now() - started;
   if (took > kLongestJob)
     fuzzing::fail("print job", "\"" + destination.setting + "\" took " +
                                    std::to_string(std::chrono::duration_cast<std::chrono::seconds>(took).count()) +
                                    " s");
   checkNoChildLeft(destination.setting);
-  if (outcome.delivered) {
+  if (outcome.ok()) {
     if (destination.expect == Expect::Failed)
       fuzzing::fail("print job", "\"" + destination.setting + "\" is told as delivered");
-    if (!outcome.problem.empty()) fuzzing::fail("print job", "a delivered report with a problem: " + outcome.problem);
+    if (!outcome.reason().empty()) fuzzing::fail("print job", "a delivered report with a problem: " + outcome.reason());
     if (!destination.keptIn.empty() && readFile(destination.keptIn) != report)
       fuzzing::fail("print job", "\"" + destination.setting + "\" does not hold the report as sent");
   } else {
     if (destination.expect == Expect::Delivered)
-      fuzzing::fail("print job", "\"" + destination.setting + "\" failed: " + outcome.problem);
-    if (outcome.problem.empty() || outcome.problem.find('\n') != std::string::npos)
-      fuzzing::fail("print job", "the problem is not one line: \"" + outcome.problem + "\"");
+      fuzzing::fail("print job", "\"" + destination.setting + "\" failed: " + outcome.reason());
+    if (outcome.reason().empty() || outcome.reason().find('\n') != std::string::npos)
+      fuzzing::fail("print job", "the problem is not one line: \"" + outcome.reason() + "\"");
   }
   return 0;
 }

@@ -64,9 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (waits > script.answers.size() + 1) fuzzing::fail("more waits than answers", bytes);
       console.terminal.write(waits % 3 == 0 ? "Enter any key " : "Enter a number :");
       if (waits % 3 == 0) {
-        console.terminal.readKey();
+        console.terminal.readKey({"key"});
       } else {
-        const std::string line = console.terminal.readLine();
+        const std::string line = console.terminal.readLine({"line"});
         if (line == "0") console.terminal.clear();
       }
     }

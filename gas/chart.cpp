@@ -2,6 +2,8 @@
 
 #include <span>
 
+#include "gas/waits.h"
+
 namespace tarvo {
 
 namespace {
@@ -34,10 +36,10 @@ void drawPzChart(Console& console, const GasWellStudy& study, const plot::Displa
     // before it could be read.
     console.write("\n\n");
     console.write(kCantDraw);
-    console.waitForKey();
+    console.waitForKey(waits::kChartKey);
     return;
   }
-  console.waitForKey();
+  console.waitForKey(waits::kChartKey);
   plot::restoreDefaultMode(terminal);
 }
 

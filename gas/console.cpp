@@ -72,16 +72,16 @@ void Console::writef(const char* pattern, ...) {
   va_end(arguments);
 }
 
-int Console::waitForKey() { return terminal_.readKey(); }
+int Console::waitForKey(const platform::Wait& wait) { return terminal_.readKey(wait); }
 
-std::string Console::readLine() { return terminal_.readLine(); }
+std::string Console::readLine(const platform::Wait& wait) { return terminal_.readLine(wait); }
 
-TypedNumber Console::readTypedNumber() {
-  inputLine_ = readLine();
+TypedNumber Console::readTypedNumber(const platform::Wait& wait) {
+  inputLine_ = readLine(wait);
   return typedNumber(inputLine_);
 }
 
-double Console::readNumber() { return readTypedNumber().value; }
+double Console::readNumber(const platform::Wait& wait) { return readTypedNumber(wait).value; }
 
 void Console::pause() { terminal_.keyWaiting(1000); }
 

@@ -45,14 +45,18 @@ class Console {
   void writeTableRow(std::string_view row);
   void writef(const char* pattern, ...) __attribute__((format(printf, 2, 3)));
 
-  // One key, not echoed; its code.
-  int waitForKey();
+  // One key, not echoed, at the named wait (see gas/waits.h); its code.
+  int waitForKey(const platform::Wait& wait);
   // One typed line, echoed and editable; the line end is not kept.
-  std::string readLine();
+  std::string readLine(const platform::Wait& wait);
   // A typed line read as a number.
-  TypedNumber readTypedNumber();
+  TypedNumber readTypedNumber(const platform::Wait& wait);
   // The same line's leading number.
-  double readNumber();
+  double readNumber(const platform::Wait& wait);
+  // The answer just taken at the wait is refused and asked again.
+  void refused(const platform::Wait& wait) { terminal_.refused(wait); }
+  // The answer just taken ends the session.
+  void sessionEnded() { terminal_.sessionEnded(); }
   // About a second, cut short by a key, which is left for the next read.
   void pause();
   // Sends what has been written so far, as before a wait for input: for a

@@ -5,6 +5,7 @@
 
 #include "gas/figures.h"
 #include "gas/pressure.h"
+#include "gas/waits.h"
 #include "platform/screen_grid.h"
 
 namespace tarvo {
@@ -25,9 +26,9 @@ bool isCombiningMark(char32_t c) { return platform::characterWidth(c) == 0 && c 
 // its marks: a wide character takes two, and one that would pass the last
 // column is left out whole, with what follows it. A control character takes
 // one, as on paper.
-std::string askText(Console& console, std::string_view prompt) {
+std::string askText(Console& console, const platform::Wait& wait, std::string_view prompt) {
   console.write(prompt);
-  std::u32string text = platform::decodeUtf8(console.readLine());
+  std::u32string text = platform::decodeUtf8(console.readLine(wait));
   std::size_t columns = 0;
   std::size_t end = 0;
   for (; end < text.size(); ++end) {
@@ -43,36 +44,6 @@ Refusal belowZeroPsia(const GasWellStudy& study) {
   return [&study](double psig) -> std::string_view {
     return psig + study.conditions.pressureBase < 0 ? kBelowZeroPsia : "";
   };
-}
-
-// Tpr for a reason line: four decimals, or an exponent when it is far out.
-std::string reducedTemperatureText(double tpr) {
-  return std::fabs(tpr) < 1e4 ? format("%.4f", tpr) : format("%.3e", tpr);
-}
-
-std::string faultReason(const PointCheck& check, const PressurePoint& point, unsigned pointNumber) {
-  static constexpr const char* kNoZInColumn = "Point No. %u: reduced temp. %s in the gas column, Z needs 1.05 to 3.0";
-  static constexpr const char* kNoZAtFormation = "Point No. %u: reduced temp. %s at the formation, Z needs 1.05 to 3.0";
-  static constexpr const char* kNotFinite = "Point No. %u gives no finite P/Z; check its values.";
-  static constexpr const char* kBelowZeroPsia = "Point No. %u: its bottom-hole pressure comes to below 0 psia.";
-  static constexpr const char* kNoPseudoCritical = "Point No. %u: gravity %.6g gives a pseudo-critical %s not above 0.";
-  switch (check.fault) {
-    case PointFault::NoZInColumn:
-      return format(kNoZInColumn, pointNumber, reducedTemperatureText(check.reducedTemperature).c_str());
-    case PointFault::NoZAtFormation:
-      return format(kNoZAtFormation, pointNumber, reducedTemperatureText(check.reducedTemperature).c_str());
-    case PointFault::NotFinite:
-      return format(kNotFinite, pointNumber);
-    case PointFault::BelowZeroPsia:
-      return format(kBelowZeroPsia, pointNumber);
-    case PointFault::NoPseudoCriticalPressure:
-      return format(kNoPseudoCritical, pointNumber, point.wellstreamGravity, "pressure");
-    case PointFault::NoPseudoCriticalTemperature:
-      return format(kNoPseudoCritical, pointNumber, point.wellstreamGravity, "temperature");
-    case PointFault::None:
-      break;
-  }
-  return {};
 }
 
 // What a point takes from the formation temperature: the column's average
@@ -97,19 +68,19 @@ PressurePoint readPoint(Console& console, const GasWellStudy& study, unsigned k)
   const WellConditions& conditions = study.conditions;
   PressurePoint point;
   console.write("\n");
-  const double pressure = askNumber(console, format(kPressure, k), belowZeroPsia(study));
+  const double pressure = askNumber(console, waits::pointPressure(k), format(kPressure, k), belowZeroPsia(study));
   if (conditions.source == PressureSource::Formation) {
     point.bottomHolePressure = pressure;
   } else {
     point.tubingPressure = pressure;
   }
-  point.wellheadTempF = askNumber(console, format(kWellheadTemp, k));
-  point.cumulativeMcf = askNumber(console, format(kProduction, k));
-  point.gasGravity = askNumber(console, format(kGasGravity, k));
+  point.wellheadTempF = askNumber(console, waits::pointTemperature(k), format(kWellheadTemp, k));
+  point.cumulativeMcf = askNumber(console, waits::pointProduction(k), format(kProduction, k));
+  point.gasGravity = askNumber(console, waits::pointGasGravity(k), format(kGasGravity, k));
   point.wellstreamGravity = point.gasGravity;
   if (conditions.liquidsProduced) {
-    point.apiGravity = askNumber(console, format(kApiGravity, k));
-    point.gasFluidRatio = askNumber(console, format(kGasFluidRatio, k),
+    point.apiGravity = askNumber(console, waits::pointFluidGravity(k), format(kApiGravity, k));
+    point.gasFluidRatio = askNumber(console, waits::pointGasFluidRatio(k), format(kGasFluidRatio, k),
                                     [](double ratio) { return ratio > 0 ? "" : kGfrNotPositive; });
     point.wellstreamGravity = wellstreamGravity(point.gasGravity, point.apiGravity, point.gasFluidRatio);
   }
@@ -133,26 +104,27 @@ void retypeFormationTemperature(Console& console, GasWellStudy& study, unsigned 
     for (unsigned k = 0; k < pointsTaken; ++k) {
       PressurePoint point = study.points.rows[k];
       applyFormationTemperature(conditions, point);
-      if (checkPoint(conditions, point).fault != PointFault::None) return reason = format(kSpoilsPoint, k + 1);
+      if (!checkPoint(conditions, point, k + 1)) return reason = format(kSpoilsPoint, k + 1);
     }
     return "";
   };
-  study.conditions.formationTempF = askNumber(console, kFormationTemperaturePrompt, spoilsTakenPoint);
+  study.conditions.formationTempF = askNumber(console, waits::kFormationTemperatureAgain, kFormationTemperaturePrompt, spoilsTakenPoint);
   for (unsigned k = 0; k < pointsTaken; ++k) applyFormationTemperature(study.conditions, study.points.rows[k]);
 }
 
 }  // namespace
 
-double askNumber(Console& console, std::string_view prompt, const Refusal& refusal) {
+double askNumber(Console& console, const platform::Wait& wait, std::string_view prompt, const Refusal& refusal) {
   console.write(prompt);
   for (;;) {
-    const TypedNumber typed = console.readTypedNumber();
+    const TypedNumber typed = console.readTypedNumber(wait);
     const double number = typed.value;
     const std::string_view reason = typed.separated          ? kSeparated
                                     : !std::isfinite(number) ? kTooLarge
                                     : refusal                ? refusal(number)
                                                              : "";
     if (reason.empty()) return number;
+    console.refused(wait);
     console.write(reason);
     console.write("\n");
     console.write(prompt.substr(std::min(prompt.find_first_not_of('\n'), prompt.size())));
@@ -167,15 +139,15 @@ double wellstreamGravity(double gasGravity, double apiGravity, double gasFluidRa
 bool readWellHeader(Console& console, GasWellStudy& study) {
   WellHeader& header = study.header;
   console.clearForPrompt();
-  header.operatorName = askText(console, "     Enter operators name  :");
+  header.operatorName = askText(console, waits::kOperator, "     Enter operators name  :");
   if (header.operatorName.empty()) {
     console.clearAndHome();
     return false;
   }
-  header.wellName = askText(console, "     Enter well/lease name :");
-  header.location = askText(console, "     Enter location        :");
-  header.county = askText(console, "     Enter county          :");
-  header.state = askText(console, "     Enter state           :");
+  header.wellName = askText(console, waits::kWell, "     Enter well/lease name :");
+  header.location = askText(console, waits::kLocation, "     Enter location        :");
+  header.county = askText(console, waits::kCounty, "     Enter county          :");
+  header.state = askText(console, waits::kState, "     Enter state           :");
   return true;
 }
 
@@ -186,11 +158,11 @@ void readDepth(Console& console, GasWellStudy& study) {
   static constexpr const char* kTooDeep = "The depth must be at most 100000 feet.";
   const bool tubing = study.conditions.source == PressureSource::Tubing;
   const Refusal tooDeep = [tubing](double depth) { return tubing && depth > kDeepestColumnFt ? kTooDeep : ""; };
-  study.conditions.depthFt = askNumber(console, "     Enter depth of production (feet)        :", tooDeep);
+  study.conditions.depthFt = askNumber(console, waits::kDepth, "     Enter depth of production (feet)        :", tooDeep);
 }
 
 void readFormationTemperature(Console& console, GasWellStudy& study) {
-  study.conditions.formationTempF = askNumber(console, kFormationTemperaturePrompt);
+  study.conditions.formationTempF = askNumber(console, waits::kFormationTemperature, kFormationTemperaturePrompt);
 }
 
 void readPressureBase(Console& console, GasWellStudy& study) {
@@ -198,7 +170,7 @@ void readPressureBase(Console& console, GasWellStudy& study) {
   // would leave no pressure that could be typed above 0 psia.
   static constexpr const char* kNegative = "The pressure base must be 0 or more.";
   const Refusal negative = [](double base) { return base < 0 ? kNegative : ""; };
-  study.conditions.pressureBase = askNumber(console, "     Enter pressure base (psig)              :", negative);
+  study.conditions.pressureBase = askNumber(console, waits::kPressureBase, "     Enter pressure base (psig)              :", negative);
 }
 
 void readPointCount(Console& console, GasWellStudy& study) {
@@ -208,7 +180,7 @@ void readPointCount(Console& console, GasWellStudy& study) {
     const double whole = std::trunc(typed);
     return whole >= 2 && whole <= kMaxPoints ? "" : kOutOfRange;
   };
-  const double count = std::trunc(askNumber(console, "     Enter number of data points (max of 36) :", outOfRange));
+  const double count = std::trunc(askNumber(console, waits::kPointCount, "     Enter number of data points (max of 36) :", outOfRange));
   study.points.count = static_cast<std::uint16_t>(count);
 }
 
@@ -219,20 +191,20 @@ void readPressurePoints(Console& console, GasWellStudy& study) {
   for (unsigned k = 1; k <= study.points.count; ++k) {
     for (;;) {
       const PressurePoint point = readPoint(console, study, k);
-      const PointCheck check = checkPoint(study.conditions, point);
-      if (check.fault == PointFault::None) {
+      const platform::Status check = checkPoint(study.conditions, point, k);
+      if (check) {
         study.points.rows[k - 1] = point;
         temperatureConfirmed = temperatureConfirmed || formationTemperatureFits(study.conditions, point);
         break;
       }
-      console.write(faultReason(check, point, k));
+      // The point is refused with the last of its values, and typed again.
+      console.refused(study.conditions.liquidsProduced ? waits::pointGasFluidRatio(k) : waits::pointGasGravity(k));
+      console.write(check.reason());
       console.write("\n");
       // A mistyped formation temperature puts every point outside the
       // equations, at the formation or, through the column's average, in
       // the column: it is asked again before the point.
-      const bool outsideByTemperature =
-          check.fault == PointFault::NoZAtFormation || check.fault == PointFault::NoZInColumn;
-      if (outsideByTemperature && !temperatureConfirmed && !formationTemperatureFits(study.conditions, point)) {
+      if (zOutsideEquations(study.conditions, point) && !temperatureConfirmed && !formationTemperatureFits(study.conditions, point)) {
         retypeFormationTemperature(console, study, k - 1);
       }
     }
@@ -240,7 +212,7 @@ void readPressurePoints(Console& console, GasWellStudy& study) {
 }
 
 void readAbandonmentPressure(Console& console, GasWellStudy& study) {
-  const double psig = askNumber(console, "\nEnter abandonment pressure (psig)            :", belowZeroPsia(study));
+  const double psig = askNumber(console, waits::kAbandonmentPressure, "\nEnter abandonment pressure (psig)            :", belowZeroPsia(study));
   study.request.abandonmentPsia = study.conditions.pressureBase + psig;
 }
 
@@ -252,7 +224,7 @@ bool readDecrementOrExit(Console& console, GasWellStudy& study) {
   console.clearForPrompt();
   console.write(kExitHint);
   study.request.pzDecrement =
-      askNumber(console, kPrompt, [](double decrement) { return decrement < 0 ? kNegative : ""; });
+      askNumber(console, waits::kPzStep, kPrompt, [](double decrement) { return decrement < 0 ? kNegative : ""; });
   if (study.request.pzDecrement == 0) {
     console.clearAndHome();
     return false;

@@ -20,7 +20,8 @@ using Refusal = std::function<std::string_view(double)>;
 // number gets its reason and the prompt again, without its leading line
 // ends. A number too large for double precision, and one typed with a
 // comma before a digit ("1,000,000", "0,7"), are always refused.
-double askNumber(Console& console, std::string_view prompt, const Refusal& refusal = {});
+// The dialogue is told of every refusal at the wait.
+double askNumber(Console& console, const platform::Wait& wait, std::string_view prompt, const Refusal& refusal = {});
 
 // False when the operator name is empty: the screen is cleared and the
 // program ends.

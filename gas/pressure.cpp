@@ -1,7 +1,9 @@
 #include "gas/pressure.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <string>
 
 #include "gas/zfactor.h"
 
@@ -17,6 +19,88 @@ constexpr double kFirstEstimateFactor = 0.01878;  // about 1 / 53.34: the column
 GasColumn columnOf(const WellConditions& conditions, const PressurePoint& point) {
   return {point.tubingPressure, point.wellstreamGravity, point.averageTempF, conditions.depthFt,
           conditions.pressureBase};
+}
+
+
+enum class PointFault {
+  None,
+  NoZInColumn,     // the column's Tpr is outside Gopal's equations
+  NoZAtFormation,  // the formation's Tpr is outside them
+  NotFinite,       // a gravity, pressure or P/Z overflows or is undefined
+  BelowZeroPsia,   // the column takes a vacuum at the tubing head below 0 psia
+  NoPseudoCriticalPressure,     // the gravity's Ppc is not above 0
+  NoPseudoCriticalTemperature,  // the gravity's Tpc is not above 0
+};
+
+struct PointCheck {
+  PointFault fault = PointFault::None;
+  double reducedTemperature = 0;  // where Z was missing
+};
+
+PointCheck findFault(const WellConditions& conditions, const PressurePoint& point) {
+  const double gravity = point.wellstreamGravity;
+  if (!std::isfinite(gravity)) return {PointFault::NotFinite};
+  // Below 0 they would make Ppr or Tpr negative, where the equations give
+  // Z = 1 or none at all.
+  if (!(pseudoCriticalPressure(gravity) > 0)) return {PointFault::NoPseudoCriticalPressure};
+  if (!(pseudoCriticalTemperature(gravity) > 0)) return {PointFault::NoPseudoCriticalTemperature};
+  double bottomHole = point.bottomHolePressure;
+  if (conditions.source == PressureSource::Tubing) {
+    const ColumnSettlement column = settleBottomHole(columnOf(conditions, point), point.bottomHoleEstimate, 0);
+    const double columnTpr = reducedTemperature(point.averageTempF, gravity);
+    if (column.zMissing) {
+      if (!std::isfinite(columnTpr)) return {PointFault::NotFinite};
+      return {PointFault::NoZInColumn, columnTpr};
+    }
+    bottomHole = column.bottomHolePressure;
+  }
+  if (!std::isfinite(bottomHole)) return {PointFault::NotFinite};
+  if (bottomHole + conditions.pressureBase < 0) return {PointFault::BelowZeroPsia};
+  const double tpr = reducedTemperature(conditions.formationTempF, gravity);
+  const auto z = formationZ(bottomHole, gravity, conditions.formationTempF, conditions.pressureBase);
+  if (!z) {
+    if (!std::isfinite(tpr)) return {PointFault::NotFinite};
+    return {PointFault::NoZAtFormation, tpr};
+  }
+  if (!(*z > 0) || !std::isfinite((bottomHole + conditions.pressureBase) / *z)) return {PointFault::NotFinite};
+  return {};
+}
+
+// printf's "%.<precision>" of the value in the given notation, as the
+// refusal lines show it.
+std::string figure(double value, std::chars_format notation, int precision) {
+  char text[64];
+  const std::to_chars_result written = std::to_chars(text, text + sizeof text, value, notation, precision);
+  return std::string(text, written.ptr);
+}
+
+// Tpr for a reason line: four decimals, or an exponent when it is far out.
+std::string reducedTemperatureText(double tpr) {
+  return std::fabs(tpr) < 1e4 ? figure(tpr, std::chars_format::fixed, 4) : figure(tpr, std::chars_format::scientific, 3);
+}
+
+std::string faultReason(const PointCheck& check, const PressurePoint& point, unsigned pointNumber) {
+  const std::string named = "Point No. " + std::to_string(pointNumber);
+  const std::string gravity = figure(point.wellstreamGravity, std::chars_format::general, 6);
+  switch (check.fault) {
+    case PointFault::NoZInColumn:
+      return named + ": reduced temp. " + reducedTemperatureText(check.reducedTemperature) +
+             " in the gas column, Z needs 1.05 to 3.0";
+    case PointFault::NoZAtFormation:
+      return named + ": reduced temp. " + reducedTemperatureText(check.reducedTemperature) +
+             " at the formation, Z needs 1.05 to 3.0";
+    case PointFault::NotFinite:
+      return named + " gives no finite P/Z; check its values.";
+    case PointFault::BelowZeroPsia:
+      return named + ": its bottom-hole pressure comes to below 0 psia.";
+    case PointFault::NoPseudoCriticalPressure:
+      return named + ": gravity " + gravity + " gives a pseudo-critical pressure not above 0.";
+    case PointFault::NoPseudoCriticalTemperature:
+      return named + ": gravity " + gravity + " gives a pseudo-critical temperature not above 0.";
+    case PointFault::None:
+      break;
+  }
+  return {};
 }
 
 }  // namespace
@@ -67,33 +151,15 @@ std::optional<double> formationZ(double bottomHolePsig, double gravity, double f
   return gopalZ(reducedPressure(bottomHolePsig + pressureBase, gravity), reducedTemperature(formationTempF, gravity));
 }
 
-PointCheck checkPoint(const WellConditions& conditions, const PressurePoint& point) {
-  const double gravity = point.wellstreamGravity;
-  if (!std::isfinite(gravity)) return {PointFault::NotFinite};
-  // Below 0 they would make Ppr or Tpr negative, where the equations give
-  // Z = 1 or none at all.
-  if (!(pseudoCriticalPressure(gravity) > 0)) return {PointFault::NoPseudoCriticalPressure};
-  if (!(pseudoCriticalTemperature(gravity) > 0)) return {PointFault::NoPseudoCriticalTemperature};
-  double bottomHole = point.bottomHolePressure;
-  if (conditions.source == PressureSource::Tubing) {
-    const ColumnSettlement column = settleBottomHole(columnOf(conditions, point), point.bottomHoleEstimate, 0);
-    const double columnTpr = reducedTemperature(point.averageTempF, gravity);
-    if (column.zMissing) {
-      if (!std::isfinite(columnTpr)) return {PointFault::NotFinite};
-      return {PointFault::NoZInColumn, columnTpr};
-    }
-    bottomHole = column.bottomHolePressure;
-  }
-  if (!std::isfinite(bottomHole)) return {PointFault::NotFinite};
-  if (bottomHole + conditions.pressureBase < 0) return {PointFault::BelowZeroPsia};
-  const double tpr = reducedTemperature(conditions.formationTempF, gravity);
-  const auto z = formationZ(bottomHole, gravity, conditions.formationTempF, conditions.pressureBase);
-  if (!z) {
-    if (!std::isfinite(tpr)) return {PointFault::NotFinite};
-    return {PointFault::NoZAtFormation, tpr};
-  }
-  if (!(*z > 0) || !std::isfinite((bottomHole + conditions.pressureBase) / *z)) return {PointFault::NotFinite};
-  return {};
+platform::Status checkPoint(const WellConditions& conditions, const PressurePoint& point, unsigned pointNumber) {
+  const PointCheck check = findFault(conditions, point);
+  if (check.fault == PointFault::None) return {};
+  return platform::Failure{faultReason(check, point, pointNumber)};
+}
+
+bool zOutsideEquations(const WellConditions& conditions, const PressurePoint& point) {
+  const PointFault fault = findFault(conditions, point).fault;
+  return fault == PointFault::NoZAtFormation || fault == PointFault::NoZInColumn;
 }
 
 bool formationTemperatureFits(const WellConditions& conditions, const PressurePoint& point) {

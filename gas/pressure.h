@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "gas/study.h"
+#include "platform/result.h"
 
 // Bottom-hole pressures from tubing-head pressures, and Z and P/Z at the
 // formation.
@@ -44,28 +45,19 @@ ColumnSettlement settleBottomHole(const GasColumn& column, double estimate, doub
 // Z at the formation for a bottom-hole pressure in psig.
 std::optional<double> formationZ(double bottomHolePsig, double gravity, double formationTempF, double pressureBase);
 
-enum class PointFault {
-  None,
-  NoZInColumn,     // the column's Tpr is outside Gopal's equations
-  NoZAtFormation,  // the formation's Tpr is outside them
-  NotFinite,       // a gravity, pressure or P/Z overflows or is undefined
-  BelowZeroPsia,   // the column takes a vacuum at the tubing head below 0 psia
-  NoPseudoCriticalPressure,     // the gravity's Ppc is not above 0
-  NoPseudoCriticalTemperature,  // the gravity's Tpc is not above 0
-};
-
-struct PointCheck {
-  PointFault fault = PointFault::None;
-  double reducedTemperature = 0;  // where Z was missing
-};
-
 // Whether the formation temperature gives the point's gas a reduced
 // temperature within Gopal's equations.
 bool formationTemperatureFits(const WellConditions& conditions, const PressurePoint& point);
 
 // Whether a typed point gives a Z and a finite P/Z, by the same arithmetic
-// the analysis pass uses.
-PointCheck checkPoint(const WellConditions& conditions, const PressurePoint& point);
+// the analysis pass uses; when not, the line that tells why, naming it
+// "Point No. <pointNumber>".
+platform::Status checkPoint(const WellConditions& conditions, const PressurePoint& point, unsigned pointNumber);
+
+// Whether checkPoint refuses the point because its reduced temperature,
+// in the gas column or at the formation, is outside Gopal's equations:
+// what a mistyped formation temperature does.
+bool zOutsideEquations(const WellConditions& conditions, const PressurePoint& point);
 
 // psia: the gauge pressure plus the pressure base.
 double absolutePressure(const WellConditions& conditions, double psig);

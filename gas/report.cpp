@@ -111,7 +111,7 @@ void printProjection(ReportStream& report, const GasWellStudy& study) {
 
 }  // namespace
 
-platform::PrintOutcome printReport(platform::Printer& printer, const GasWellStudy& study) {
+platform::Status printReport(platform::Printer& printer, const GasWellStudy& study) {
   const std::unique_ptr<platform::PrintJob> job = printer.startJob();
   ReportStream report(*job);
   const WellHeader& header = study.header;

@@ -10,6 +10,6 @@ namespace tarvo {
 
 // Sends the pass's report to the printer as one job, written as it is made
 // and never held whole; what became of the job.
-platform::PrintOutcome printReport(platform::Printer& printer, const GasWellStudy& study);
+platform::Status printReport(platform::Printer& printer, const GasWellStudy& study);
 
 }  // namespace tarvo

@@ -3,6 +3,7 @@
 #include "gas/figures.h"
 #include "gas/pressure.h"
 #include "gas/projection.h"
+#include "gas/waits.h"
 
 namespace tarvo {
 
@@ -34,7 +35,7 @@ void showPzTable(Console& console, const GasWellStudy& study) {
   }
   console.write("\n\n");
   console.write(kContinue);
-  console.waitForKey();
+  console.waitForKey(waits::kTablesKey);
 }
 
 namespace {

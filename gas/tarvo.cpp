@@ -10,6 +10,7 @@
 #include "gas/screens.h"
 #include "gas/study.h"
 #include "gas/trend.h"
+#include "gas/waits.h"
 
 namespace tarvo {
 
@@ -51,7 +52,7 @@ bool readPressureSource(Console& console, GasWellStudy& study) {
   console.write("\n\n\n");
   console.write("                         1-Formation pressure\n\n");
   console.write("                         2-Tubing pressure\n");
-  const int key = console.waitForKey();
+  const int key = console.waitForKey(waits::kPressureSource);
   if (key != '1' && key != '2') return false;
   study.conditions.source = key == '1' ? PressureSource::Formation : PressureSource::Tubing;
   return true;
@@ -59,7 +60,7 @@ bool readPressureSource(Console& console, GasWellStudy& study) {
 
 void readLiquidsAnswer(Console& console, GasWellStudy& study) {
   console.write("                  Are liquids produced (y/n) ?\n");
-  study.conditions.liquidsProduced = isYes(console.waitForKey());
+  study.conditions.liquidsProduced = isYes(console.waitForKey(waits::kLiquids));
   console.clearForPrompt();
 }
 
@@ -94,14 +95,14 @@ bool runAnalysisPass(Console& console, GasWellStudy& study, const Outputs& outpu
   showPzTable(console, study);
   showProjection(console, study);
   if (outputs.csv) writePassTables(*outputs.csv, study, pass);
-  console.waitForKey();
+  console.waitForKey(waits::kProjectionKey);
 
   askAtRowTen(console, "Do you want a graph (y/n) ?");
-  if (isYes(console.waitForKey())) drawPzChart(console, study, outputs.display);
+  if (isYes(console.waitForKey(waits::kGraph))) drawPzChart(console, study, outputs.display);
   askAtRowTen(console, "Do you want a print out (y/n) ?");
-  if (isYes(console.waitForKey())) {
-    const platform::PrintOutcome outcome = printReport(outputs.printer, study);
-    if (!outcome.delivered) platform::showPrintProblem(console.terminal(), outcome.problem);
+  if (isYes(console.waitForKey(waits::kPrint))) {
+    const platform::Status outcome = printReport(outputs.printer, study);
+    if (!outcome.ok()) platform::showPrintProblem(console.terminal(), outcome.reason());
   }
   return true;
 }
@@ -119,14 +120,14 @@ void showStartScreens(Console& console) {
   console.clearAndHome();
   writeDisclaimer(console);
   console.write("\n\n     Enter any key to continue ");
-  console.waitForKey();
+  console.waitForKey(waits::kDisclaimer);
 
   console.clearAndHome();
   console.printCentred("TARVO ver. 2.0");
   console.write("\n\n\n");
   writeDisclaimer(console);
   console.write("\n\n          Enter any key ");
-  console.waitForKey();
+  console.waitForKey(waits::kTitleScreen);
 }
 
 }  // namespace tarvo
@@ -137,9 +138,15 @@ int runTarvo(platform::Terminal& terminal, platform::Printer& printer, const plo
   Console console(terminal);
   GasWellStudy study;
 
+  // Every way the dialogue ends is an answer that ends it, told to the
+  // terminal so that a saved session knows its ending answer.
+  const auto ended = [&console] {
+    console.sessionEnded();
+    return 0;
+  };
   showStartScreens(console);
-  if (!readWellHeader(console, study)) return 0;
-  if (!readPressureSource(console, study)) return 0;
+  if (!readWellHeader(console, study)) return ended();
+  if (!readPressureSource(console, study)) return ended();
   console.clearForPrompt();
   if (study.conditions.source == PressureSource::Tubing) readLiquidsAnswer(console, study);
   readDepth(console, study);
@@ -152,5 +159,5 @@ int runTarvo(platform::Terminal& terminal, platform::Printer& printer, const plo
   const Outputs outputs{printer, display, csv};
   for (int pass = 1; runAnalysisPass(console, study, outputs, pass); ++pass) {
   }
-  return 0;
+  return ended();
 }

@@ -12,6 +12,7 @@
 #include "oil/menu.h"
 #include "oil/parameters.h"
 #include "oil/projection.h"
+#include "oil/waits.h"
 
 namespace belko {
 
@@ -38,6 +39,7 @@ constexpr std::array<std::string_view, 7> kDisclaimer = {
 // A start screen: empty lines, a heading, an empty line, the body, empty
 // lines, and the wait for a key.
 struct StartScreen {
+  const platform::Wait& wait;
   int linesAbove;
   std::string_view heading;
   std::span<const std::string_view> body;
@@ -53,18 +55,18 @@ void showStartScreen(Console& console, const StartScreen& page) {
   for (std::string_view line : page.body) screen.writeLine(line);
   screen.emptyLines(page.linesBelow);
   screen.writeLine(kAnyKey);
-  console.awaitKey();
+  console.awaitKey(page.wait);
 }
 
 }  // namespace
 
 DialogueState showTitleScreen(Console& console) {
-  showStartScreen(console, {2, kTitle, kDescription, 6});
+  showStartScreen(console, {waits::kTitleScreen, 2, kTitle, kDescription, 6});
   return DialogueState::NoticeScreen;
 }
 
 DialogueState showNoticeScreen(Console& console) {
-  showStartScreen(console, {5, kNoticeHeading, kDisclaimer, 4});
+  showStartScreen(console, {waits::kNoticeScreen, 5, kNoticeHeading, kDisclaimer, 4});
   return DialogueState::IdentificationEntry;
 }
 
@@ -111,6 +113,8 @@ int runBelko(platform::Terminal& terminal, platform::Printer& printer, std::ostr
   while (state != DialogueState::ProgramEnd) {
     state = runState(state, console, records, printer, tables ? &*tables : nullptr);
   }
+  // The state ends only on an answer that ends it.
+  console.sessionEnded();
   console.flush();
   return 0;
 }

@@ -7,6 +7,7 @@
 #include "oil/economics.h"
 #include "oil/fit.h"
 #include "oil/single.h"
+#include "oil/waits.h"
 
 namespace belko {
 
@@ -42,9 +43,10 @@ constexpr std::array<std::string_view, 4> kZeroEntryLines = {
 constexpr std::string_view kZeroEntryKeyLine = "          Enter any key to continue";
 
 // A numeric prompt of the economic entry, one empty line below the last.
-float askAfterEmptyLine(Console& console, std::string_view prompt, Console::Refusal refusal = nullptr) {
+float askAfterEmptyLine(Console& console, const platform::Wait& wait, std::string_view prompt,
+                        Console::Refusal refusal = nullptr) {
   console.screen().emptyLine();
-  return console.inputNumber(prompt, false, refusal);
+  return console.inputNumber(wait, prompt, false, refusal);
 }
 
 }  // namespace
@@ -65,13 +67,13 @@ DialogueState runIdentification(Console& console, WellEconomics& economics) {
   console.clearConsole();
   PrintStream& screen = console.screen();
   screen.emptyLines(4);
-  economics.operatorName = console.inputLine(kOperatorPrompt);
+  economics.operatorName = console.inputLine(waits::kOperator, kOperatorPrompt);
   if (economics.operatorName == kEndOperator) {
     console.clearConsole();
     return DialogueState::ProgramEnd;
   }
   screen.emptyLines(1);
-  economics.wellName = console.inputLine(kWellNamePrompt);
+  economics.wellName = console.inputLine(waits::kWell, kWellNamePrompt);
   // The first economic prompt stands one empty line below the well name.
   screen.emptyLines(1);
   return DialogueState::EconomicEntry;
@@ -80,21 +82,21 @@ DialogueState runIdentification(Console& console, WellEconomics& economics) {
 // The first prompt needs no empty line of its own: the identification ends
 // with one, and after a zero entry it is the top line of a cleared screen.
 DialogueState runEconomicEntry(Console& console, WellEconomics& economics, ProductionHistory& history) {
-  history.firstMonthText = console.inputLine(kMonthPrompt);
-  history.firstYear = askAfterEmptyLine(console, kYearPrompt);
-  economics.oilPrice = askAfterEmptyLine(console, kPricePrompt);
-  economics.monthlyPriceChange = toSingle(askAfterEmptyLine(console, kPriceChangePrompt, annualChangeRefusal) / 12.0);
-  economics.severanceTax = askAfterEmptyLine(console, kTaxPrompt);
-  economics.monthlyExpense = askAfterEmptyLine(console, kExpensePrompt);
+  history.firstMonthText = console.inputLine(waits::kFirstMonth, kMonthPrompt);
+  history.firstYear = askAfterEmptyLine(console, waits::kFirstYear, kYearPrompt);
+  economics.oilPrice = askAfterEmptyLine(console, waits::kOilPrice, kPricePrompt);
+  economics.monthlyPriceChange = toSingle(askAfterEmptyLine(console, waits::kAnnualPriceChange, kPriceChangePrompt, annualChangeRefusal) / 12.0);
+  economics.severanceTax = askAfterEmptyLine(console, waits::kSeveranceTax, kTaxPrompt);
+  economics.monthlyExpense = askAfterEmptyLine(console, waits::kOperatingExpense, kExpensePrompt);
   economics.monthlyExpenseChange =
-      toSingle(askAfterEmptyLine(console, kExpenseChangePrompt, annualChangeRefusal) / 12.0);
-  economics.divisionOrderInterest = askAfterEmptyLine(console, kDivisionOrderPrompt);
-  economics.workingInterest = askAfterEmptyLine(console, kWorkingInterestPrompt);
-  economics.annualInterestRate = askAfterEmptyLine(console, kInterestRatePrompt, interestRateRefusal);
+      toSingle(askAfterEmptyLine(console, waits::kAnnualExpenseChange, kExpenseChangePrompt, annualChangeRefusal) / 12.0);
+  economics.divisionOrderInterest = askAfterEmptyLine(console, waits::kDivisionOrderInterest, kDivisionOrderPrompt);
+  economics.workingInterest = askAfterEmptyLine(console, waits::kWorkingInterestFraction, kWorkingInterestPrompt);
+  economics.annualInterestRate = askAfterEmptyLine(console, waits::kAnnualInterestRate, kInterestRatePrompt, interestRateRefusal);
 
   console.clearConsole();
   console.screen().emptyLines(4);
-  history.pointCount = console.inputNumber(kPointCountPrompt, false, pointCountRefusal);
+  history.pointCount = console.inputNumber(waits::kMonths, kPointCountPrompt, false, pointCountRefusal);
   return DialogueState::DataPointEntry;
 }
 
@@ -109,7 +111,7 @@ DialogueState runDataPointPass(Console& console, ProductionHistory& history, Dec
   for (float x = 1; x <= lastPoint; x = toSingle(x + 1.0)) {
     console.screen().writeText(kDataPointLabel);
     console.screen().writeNumber(x);
-    const float barrels = console.inputNumber("", true, productionRefusal);
+    const float barrels = console.inputNumber(waits::monthOil(static_cast<long>(x)), "", true, productionRefusal);
     if (barrels == 0) return DialogueState::ZeroEntryNotice;
     addPoint(fit, x, barrels);
     stepMonth(history.monthIndex, history.yearNumber);
@@ -126,7 +128,7 @@ DialogueState showZeroEntryNotice(Console& console) {
   for (std::string_view line : kZeroEntryLines) screen.writeLine(line);
   screen.emptyLine();
   screen.writeLine(kZeroEntryKeyLine);
-  console.awaitKey();
+  console.awaitKey(waits::kZeroEntryNotice);
   console.clearConsole();
   return DialogueState::EconomicEntry;
 }

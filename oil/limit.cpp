@@ -5,6 +5,7 @@
 
 #include "oil/menu.h"
 #include "oil/month_loop.h"
+#include "oil/waits.h"
 #include "oil/projection.h"
 #include "oil/report.h"
 #include "oil/summary.h"
@@ -63,7 +64,7 @@ void projectToEconomicLimit(Console& console, BelkoRecords& records, DeclineCurv
 
 DialogueState runEconomicLimitMenu(Console& console, BelkoRecords& records, platform::Printer& printer,
                                    CsvTables* csv) {
-  records.menuSelection = askMenuSelection(console, {3, kMenuTitle, 4, kMenuItems, 4});
+  records.menuSelection = askMenuSelection(console, waits::kLimitMenu, {3, kMenuTitle, 4, kMenuItems, 4});
   if (records.menuSelection == 0) return DialogueState::MainMenu;
   // 2 is exponential; 1 and every other number hyperbolic.
   const DeclineCurve curve = records.menuSelection == 2 ? DeclineCurve::Exponential : DeclineCurve::Hyperbolic;

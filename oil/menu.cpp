@@ -3,6 +3,7 @@
 #include <array>
 
 #include "oil/economics.h"
+#include "oil/waits.h"
 
 namespace belko {
 
@@ -19,7 +20,7 @@ constexpr std::string_view kSelectPrompt = "Select ";
 
 }  // namespace
 
-float askMenuSelection(Console& console, const MenuScreen& menu) {
+float askMenuSelection(Console& console, const platform::Wait& wait, const MenuScreen& menu) {
   console.clearConsole();
   PrintStream& screen = console.screen();
   screen.emptyLines(menu.linesAbove);
@@ -27,12 +28,12 @@ float askMenuSelection(Console& console, const MenuScreen& menu) {
   screen.emptyLines(menu.linesBetween);
   for (std::string_view item : menu.items) screen.writeLine(item);
   screen.emptyLines(menu.linesBelow);
-  return console.inputNumber(kSelectPrompt, false);
+  return console.inputNumber(wait, kSelectPrompt, false);
 }
 
 DialogueState runMainMenu(Console& console, BelkoRecords& records) {
   deriveMenuValues(records.economics);
-  records.menuSelection = askMenuSelection(console, {4, kMenuTitle, 4, kMenuItems, 3});
+  records.menuSelection = askMenuSelection(console, waits::kMainMenu, {4, kMenuTitle, 4, kMenuItems, 3});
 
   const float choice = records.menuSelection;
   if (choice == 0) {

@@ -20,7 +20,7 @@ struct MenuScreen {
   std::span<const std::string_view> items;
   int linesBelow;
 };
-float askMenuSelection(Console& console, const MenuScreen& menu);
+float askMenuSelection(Console& console, const platform::Wait& wait, const MenuScreen& menu);
 
 // The main menu, shown after the derived values are worked out again; the
 // state its choice leads to.

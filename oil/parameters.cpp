@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "oil/economics.h"
+#include "oil/waits.h"
 
 namespace belko {
 
@@ -51,13 +52,13 @@ DialogueState runParameterMenu(Console& console, WellEconomics& economics) {
   screen.emptyLines(3);
   // Compared as texts, character by character; a text that begins another
   // sorts before it.
-  const std::string selection = console.inputText(kSelectPrompt);
+  const std::string selection = console.inputText(waits::kParameterMenu, kSelectPrompt);
   screen.emptyLine();
   if (selection.empty() || selection > kLastItem) return DialogueState::MainMenu;
   for (std::size_t k = 0; k < kItems.size(); ++k) {
     const ParameterItem& item = kItems[k];
     if (selection == item.text.substr(0, 1)) {
-      storeTyped(kEconomicValues[k], economics, console.inputNumber(item.prompt, false, item.refusal));
+      storeTyped(kEconomicValues[k], economics, console.inputNumber(waits::kParameterValues[k], item.prompt, false, item.refusal));
       return DialogueState::ParameterMenu;
     }
   }

@@ -162,8 +162,8 @@ void PrintStream::writeLine(std::string_view text) {
   endLine();
 }
 
-platform::PrintOutcome PrintStream::deliver(platform::Printer& printer) {
-  const platform::PrintOutcome outcome = printer.print(bytes_);
+platform::Status PrintStream::deliver(platform::Printer& printer) {
+  const platform::Status outcome = printer.print(bytes_);
   bytes_.clear();
   column_ = 0;
   return outcome;

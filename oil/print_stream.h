@@ -60,7 +60,7 @@ class PrintStream {
 
   // Printer only: what has been gathered, and its sending as one job.
   const std::string& bytes() const { return bytes_; }
-  platform::PrintOutcome deliver(platform::Printer& printer);
+  platform::Status deliver(platform::Printer& printer);
   // Printer with a job: what is still gathered goes to the job.
   void sendGathered();
 

@@ -5,6 +5,7 @@
 
 #include "oil/csv.h"
 #include "oil/month_loop.h"
+#include "oil/waits.h"
 #include "oil/report.h"
 #include "oil/summary.h"
 #include "oil/table.h"
@@ -45,7 +46,7 @@ std::string_view projectionCountRefusal(float count) {
 }
 
 bool askForPrintOut(Console& console) {
-  const std::string answer = console.inputLine(kPrintQuestion);
+  const std::string answer = console.inputLine(waits::kPrint, kPrintQuestion);
   return answer == "Y" || answer == "y";
 }
 
@@ -62,7 +63,7 @@ DialogueState runProjection(Console& console, BelkoRecords& records, platform::P
   screen.tabTo(screenHeadingColumn(curve));
   screen.writeLine(projectionTitle(curve));
   screen.emptyLines(kLinesAfterHeading);
-  records.projection.projectionCount = console.inputNumber(kCountPrompt, false, projectionCountRefusal);
+  records.projection.projectionCount = console.inputNumber(waits::kProjectionCount, kCountPrompt, false, projectionCountRefusal);
   startPass(records);
   console.clearConsole();
   if (records.projection.projectionCount == 0) {

@@ -66,8 +66,8 @@ void printReport(Console& console, platform::Printer& printer, const std::functi
   writeReport(paper);
   paper.writeLine(kFormFeed);
   paper.sendGathered();
-  const platform::PrintOutcome outcome = job->finish();
-  if (!outcome.delivered) console.showPrintProblem(outcome.problem);
+  const platform::Status outcome = job->finish();
+  if (!outcome.ok()) console.showPrintProblem(outcome.reason());
 }
 
 void printProjectionReport(Console& console, BelkoRecords& records, platform::Printer& printer, DeclineCurve curve) {

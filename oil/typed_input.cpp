@@ -93,15 +93,15 @@ void Console::clearConsole() {
 
 // The terminal hands over a whole escape sequence as one key, so nothing of
 // an arrow or function key is left for the next input.
-void Console::awaitKey() {
+void Console::awaitKey(const platform::Wait& wait) {
   screen_.sendLine();
-  terminal_.readKey();
+  terminal_.readKey(wait);
 }
 
-std::string Console::readAnswer(std::string_view prompt) {
+std::string Console::readAnswer(const platform::Wait& wait, std::string_view prompt) {
   screen_.writeText(prompt);
   screen_.sendLine();
-  std::string line = terminal_.readLine();
+  std::string line = terminal_.readLine(wait);
   screen_.lineStarted();
   return line;
 }
@@ -117,27 +117,32 @@ void Console::writeLine(std::string_view text) {
   screen_.endLine();
 }
 
-float Console::inputNumber(std::string_view prompt, bool askMark) { return inputNumber(prompt, askMark, nullptr); }
+float Console::inputNumber(const platform::Wait& wait, std::string_view prompt, bool askMark) {
+  return inputNumber(wait, prompt, askMark, nullptr);
+}
 
-float Console::inputNumber(std::string_view prompt, bool askMark, Refusal refusal) {
+float Console::inputNumber(const platform::Wait& wait, std::string_view prompt, bool askMark, Refusal refusal) {
   const std::string shown = std::string(prompt) + (askMark ? "? " : "");
   for (;;) {
-    const std::optional<float> value = parseNumber(readAnswer(shown));
+    const std::optional<float> value = parseNumber(readAnswer(wait, shown));
     if (!value) {
+      terminal_.refused(wait);
       writeLine(kRedo);
       continue;
     }
     const std::string_view reason = refusal ? refusal(*value) : std::string_view{};
     if (reason.empty()) return *value;
+    terminal_.refused(wait);
     writeLine(reason);
   }
 }
 
-std::string Console::inputLine(std::string_view prompt) { return readAnswer(prompt); }
+std::string Console::inputLine(const platform::Wait& wait, std::string_view prompt) { return readAnswer(wait, prompt); }
 
-std::string Console::inputText(std::string_view prompt) {
+std::string Console::inputText(const platform::Wait& wait, std::string_view prompt) {
   for (;;) {
-    if (std::optional<std::string> item = parseTextItem(readAnswer(prompt))) return *item;
+    if (std::optional<std::string> item = parseTextItem(readAnswer(wait, prompt))) return *item;
+    terminal_.refused(wait);
     writeLine(kRedo);
   }
 }

@@ -37,19 +37,23 @@ class Console {
 
   // Screen empty, cursor at the top-left corner.
   void clearConsole();
+  // Each input is at a named wait (see oil/waits.h); every refusal is told
+  // to the terminal at its wait before the prompt is asked again.
   // Any one key; which key it was does not matter.
-  void awaitKey();
+  void awaitKey(const platform::Wait& wait);
   // The prompt, then "? " where `askMark` is set; a line that is not a number
   // gets "Redo from start" and the same prompt again. Enter alone is 0.
-  float inputNumber(std::string_view prompt, bool askMark);
+  float inputNumber(const platform::Wait& wait, std::string_view prompt, bool askMark);
   // As above; a number that `refusal` gives a reason for gets that reason on
   // a line of its own and the same prompt again.
-  float inputNumber(std::string_view prompt, bool askMark, Refusal refusal);
+  float inputNumber(const platform::Wait& wait, std::string_view prompt, bool askMark, Refusal refusal);
   // The whole line exactly as typed.
-  std::string inputLine(std::string_view prompt);
+  std::string inputLine(const platform::Wait& wait, std::string_view prompt);
   // One text item (see parseTextItem), with "Redo from start" for a line
   // that is not one.
-  std::string inputText(std::string_view prompt);
+  std::string inputText(const platform::Wait& wait, std::string_view prompt);
+  // The answer just taken ends the session.
+  void sessionEnded() { terminal_.sessionEnded(); }
 
   // Sends what is still gathered for the screen.
   void flush() {
@@ -61,7 +65,7 @@ class Console {
   void showPrintProblem(const std::string& problem);
 
  private:
-  std::string readAnswer(std::string_view prompt);
+  std::string readAnswer(const platform::Wait& wait, std::string_view prompt);
   void writeLine(std::string_view text);
 
   platform::Terminal& terminal_;

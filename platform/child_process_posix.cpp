@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/clock.h"
+
 namespace platform {
 
 namespace {
@@ -31,12 +33,6 @@ void forgetGroup(pid_t group) {
   for (volatile sig_atomic_t& slot : g_runningGroups) {
     if (slot == group) slot = 0;
   }
-}
-
-long millisecondsNow() {
-  struct timespec now = {};
-  ::clock_gettime(CLOCK_MONOTONIC, &now);
-  return now.tv_sec * 1000L + now.tv_nsec / 1000000L;
 }
 
 // Every signal held back while the child is made and its group noted, so

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "platform/console_posix.h"
 #include "platform/key_decoder.h"
 #include "platform/plain_screen.h"
+#include "platform/script_reader.h"
 #include "platform/window_notice.h"
 
 namespace platform {
@@ -298,26 +300,16 @@ int waitFor(struct pollfd* descriptor, int milliseconds) {
   return ready;
 }
 
-struct WindowSize {
-  int columns = 0;  // 0: not known
-  int rows = 0;
-  bool operator==(const WindowSize&) const = default;
-};
-
 WindowSize windowSize() {
   struct winsize size = {};
   if (::ioctl(kScreen, TIOCGWINSZ, &size) != 0) return {};
   return {size.ws_col, size.ws_row};
 }
 
-bool largeEnough(WindowSize size) {
-  return size.columns == 0 || (size.columns >= kScreenColumns && size.rows >= kScreenRows);  // unknown: assume it fits
-}
-
-// The notice for a window that is too small, its words whole on every row.
-std::string smallWindowNotice(WindowSize size) {
+// The notice's lines on the whole window, which scrolls and wraps as a
+// whole while the notice is shown.
+std::string noticeBytes(const std::vector<std::string>& lines) {
   std::string notice = "\x1b[0m\x1b[r\x1b[?7l\x1b[H\x1b[2J";
-  const std::vector<std::string> lines = platform::smallWindowNotice(g_programName, size.columns, size.rows);
   for (size_t k = 0; k < lines.size(); ++k) {
     if (k > 0) notice += "\r\n";
     notice += lines[k];
@@ -325,29 +317,47 @@ std::string smallWindowNotice(WindowSize size) {
   return notice;
 }
 
-// Shows the notice (again whenever the size changes) and waits until the
-// window holds 80 x 25. Keys typed meanwhile are appended to `typed`, for
-// the dialogue to take when it goes on; Ctrl-C still ends the program.
-void waitForLargeEnoughWindow(std::string& typed) {
-  if (!g_screenIsTerminal) return;
-  WindowSize shown;
-  bool keyboardOpen = true;
-  for (WindowSize size = windowSize(); !largeEnough(size); size = windowSize()) {
-    if (!(size == shown)) {
-      const std::string notice = smallWindowNotice(size);
-      writeAll(kScreen, notice.data(), notice.size());
-      shown = size;
-    }
+// The notice for a window that is too small, its words whole on every row.
+std::string smallWindowNotice(WindowSize size) {
+  return noticeBytes(platform::smallWindowNotice(g_programName, size.columns, size.rows));
+}
+
+// The wait for a larger window: the terminal's calls. Keys typed meanwhile
+// are appended to `typed`, for the dialogue to take when it goes on; Ctrl-C
+// still ends the program.
+class TerminalWindow : public WindowWatch {
+ public:
+  explicit TerminalWindow(std::string& typed) : typed_(typed) {}
+  WindowSize size() override { return windowSize(); }
+  void showNotice(const std::vector<std::string>& lines, WindowSize) override {
+    const std::string notice = noticeBytes(lines);
+    writeAll(kScreen, notice.data(), notice.size());
+  }
+  void waitKeepingKeys(int milliseconds) override {
     struct pollfd keyboard = {kKeyboard, POLLIN, 0};
-    if (waitFor(keyboardOpen ? &keyboard : nullptr, 500) > 0) {
+    if (waitFor(keyboardOpen_ ? &keyboard : nullptr, milliseconds) > 0) {
       char bytes[4096];
       const ssize_t n = ::read(kKeyboard, bytes, sizeof bytes);
-      if (n > 0) typed.append(bytes, static_cast<size_t>(n));
-      if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) keyboardOpen = false;  // the reader finds out
+      if (n > 0) typed_.append(bytes, static_cast<size_t>(n));
+      if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) keyboardOpen_ = false;  // the reader finds out
     }
   }
+
+ private:
+  std::string& typed_;
+  bool keyboardOpen_ = true;
+};
+
+// How often the window is looked at while it is too small (a resize ends
+// the wait at once through the wake pipe).
+constexpr int kWindowLookMilliseconds = 500;
+
+void waitForLargeEnoughWindow(std::string& typed) {
+  if (!g_screenIsTerminal) return;
+  TerminalWindow window(typed);
+  const bool waited = platform::waitForLargeEnoughWindow(window, g_programName, kWindowLookMilliseconds);
   g_windowChanged = 0;
-  if (shown.columns != 0 || g_noticeShown) writeAll(kScreen, kTakeScreen, sizeof kTakeScreen - 1);
+  if (waited || g_noticeShown) writeAll(kScreen, kTakeScreen, sizeof kTakeScreen - 1);
   g_noticeShown = false;
 }
 
@@ -383,7 +393,7 @@ void startScreen() {
 
 // The keyboard of the terminal, or the script on standard input. The bytes
 // of the keyboard go through the key decoder; a script's are keys as they are.
-class PosixKeys : public KeySource {
+class PosixKeys : public KeySource, ScriptSource {
  public:
   PosixKeys() : interactive_(g_keyboardIsTerminal != 0) {}
 
@@ -391,9 +401,8 @@ class PosixKeys : public KeySource {
 
   int readKey() override {
     if (!interactive_) {
-      if (script_.empty() && !fill(-1)) endOfInput();
-      const int first = static_cast<unsigned char>(takeScriptByte());
-      return first == '\n' ? kKeyEnter : first;
+      if (const std::optional<int> key = script_.readKey()) return *key;
+      endOfInput();
     }
     for (int key = 0;;) {
       if (decoder_.next(key)) return key;
@@ -407,22 +416,13 @@ class PosixKeys : public KeySource {
   }
 
   bool keyWaiting(int milliseconds) override {
-    return (interactive_ ? decoder_.hasBytes() : !script_.empty()) || ended_ || fill(milliseconds);
+    if (!interactive_) return script_.keyWaiting(milliseconds);
+    return decoder_.hasBytes() || ended_ || fill(milliseconds);
   }
 
   std::string readScriptLine() override {
-    std::string line;
-    for (;;) {
-      if (script_.empty() && !fill(-1)) {
-        if (line.empty()) endOfInput();
-        break;  // a last line without its line end still counts
-      }
-      const char c = takeScriptByte();
-      if (c == '\n') break;
-      line += c;
-    }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return line;
+    if (std::optional<std::string> line = script_.readLine()) return *line;
+    endOfInput();
   }
 
   void setScreenLost(Terminal* terminal) { terminal_ = terminal; }
@@ -434,44 +434,44 @@ class PosixKeys : public KeySource {
   }
 
  private:
-  char takeScriptByte() {
-    const char c = script_.front();
-    script_.erase(0, 1);
-    return c;
-  }
-
   void keep(std::string_view bytes) {
     if (interactive_) {
       decoder_.feed(bytes);
     } else {
-      script_.append(bytes);
+      script_.keep(bytes);
     }
   }
 
-  // Reads what is there, waiting up to the time (-1: without limit).
+  // The keyboard's bytes, waiting up to the time (-1: without limit).
   // False when nothing came in time or the input has ended.
   bool fill(int milliseconds) {
     if (ended_) return false;
+    std::string bytes;
+    const Read read = readMore(bytes, milliseconds);
+    if (read == Read::kEnded) ended_ = true;
+    decoder_.feed(bytes);
+    return read == Read::kSome;
+  }
+
+  // Standard input's bytes, a keyboard's or a script's.
+  Read readMore(std::string& bytes, int milliseconds) override {
     for (;;) {
       std::string typed;
       lookAfterScreen(typed);
       if (!typed.empty()) {  // typed while the window was too small
-        keep(typed);
-        return true;
+        bytes += typed;
+        return Read::kSome;
       }
       struct pollfd keyboard = {kKeyboard, POLLIN, 0};
       const int ready = waitFor(&keyboard, milliseconds);
       if (ready < 0 && errno == EINTR) continue;
-      if (ready == 0) return false;
-      char bytes[4096];
-      const ssize_t n = ::read(kKeyboard, bytes, sizeof bytes);
+      if (ready == 0) return Read::kNothingYet;
+      char piece[4096];
+      const ssize_t n = ::read(kKeyboard, piece, sizeof piece);
       if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-      if (n <= 0) {
-        ended_ = true;
-        return false;
-      }
-      keep(std::string_view(bytes, static_cast<size_t>(n)));
-      return true;
+      if (n <= 0) return Read::kEnded;
+      bytes.append(piece, static_cast<size_t>(n));
+      return Read::kSome;
     }
   }
 
@@ -488,9 +488,9 @@ class PosixKeys : public KeySource {
   }
 
   bool interactive_;
-  bool ended_ = false;
+  bool ended_ = false;  // the keyboard's input
   KeyDecoder decoder_;
-  std::string script_;
+  ScriptReader script_{*this};
   Terminal* terminal_ = nullptr;
 };
 

@@ -10,13 +10,16 @@
 #include <cstdlib>
 #include <deque>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/console_cells.h"
 #include "platform/console_session.h"
 #include "platform/plain_screen.h"
 #include "platform/screen_abilities.h"
+#include "platform/script_reader.h"
 #include "platform/window_notice.h"
 #include "platform/windows_keys.h"
 
@@ -196,12 +199,6 @@ void take() {
   g_taken = true;
 }
 
-struct WindowSize {
-  int columns = 0;  // 0: not known
-  int rows = 0;
-  bool operator==(const WindowSize&) const = default;
-};
-
 WindowSize windowSize(SMALL_RECT* window = nullptr) {
   CONSOLE_SCREEN_BUFFER_INFO info;
   if (!g_screenIsConsole || !::GetConsoleScreenBufferInfo(g_screen, &info)) return {};
@@ -234,10 +231,6 @@ void growOwnConsoleWindow(HANDLE screen) {
   window.Right = static_cast<SHORT>(window.Left + wantedColumns - 1);
   window.Bottom = static_cast<SHORT>(window.Top + wantedRows - 1);
   ::SetConsoleWindowInfo(screen, TRUE, &window);
-}
-
-bool largeEnough(WindowSize size) {
-  return size.columns == 0 || (size.columns >= kScreenColumns && size.rows >= kScreenRows);  // unknown: assume it fits
 }
 
 // A combining mark joined to its character where Windows has the two as one.
@@ -287,10 +280,9 @@ void drawCells(std::vector<CHAR_INFO>& cells, int cursorRow, int cursorColumn, b
 }
 
 // The notice for a window that is too small, drawn in the window.
-void showSmallWindowNotice(WindowSize size) {
+void showSmallWindowNotice(const std::vector<std::string>& lines, WindowSize size) {
   SMALL_RECT window = {};
   windowSize(&window);
-  const std::vector<std::string> lines = smallWindowNotice(g_programName, size.columns, size.rows);
   std::vector<CHAR_INFO> cells(static_cast<size_t>(size.columns) * static_cast<size_t>(size.rows),
                                CHAR_INFO{{L' '}, textAttributes()});
   for (size_t k = 0; k < lines.size(); ++k) {
@@ -314,7 +306,7 @@ void showSmallWindowNotice(WindowSize size) {
 }
 
 // The keyboard of the console, or the script on standard input.
-class WindowsKeys : public KeySource {
+class WindowsKeys : public KeySource, ScriptSource, WindowWatch {
  public:
   WindowsKeys() : interactive_(g_keyboardIsConsole) {}
 
@@ -322,8 +314,8 @@ class WindowsKeys : public KeySource {
 
   int readKey() override {
     if (!interactive_) {
-      const int first = nextByte();
-      return first == '\n' ? kKeyEnter : first;
+      if (const std::optional<int> key = script_.readKey()) return *key;
+      endOfInput();
     }
     while (keys_.empty()) fillKeys(INFINITE);
     const int key = keys_.front();
@@ -332,25 +324,14 @@ class WindowsKeys : public KeySource {
   }
 
   bool keyWaiting(int milliseconds) override {
-    if (!interactive_) return !bytes_.empty() || ended_ || fillBytes(milliseconds);
+    if (!interactive_) return script_.keyWaiting(milliseconds);
     if (keys_.empty()) fillKeys(milliseconds < 0 ? INFINITE : static_cast<DWORD>(milliseconds));
     return !keys_.empty();
   }
 
   std::string readScriptLine() override {
-    std::string line;
-    for (;;) {
-      if (bytes_.empty() && !fillBytes(-1)) {
-        if (line.empty()) endOfInput();
-        break;  // a last line without its line end still counts
-      }
-      const char c = bytes_.front();
-      bytes_.erase(0, 1);
-      if (c == '\n') break;
-      line += c;
-    }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return line;
+    if (std::optional<std::string> line = script_.readLine()) return *line;
+    endOfInput();
   }
 
   void setTerminal(Terminal* terminal) { terminal_ = terminal; }
@@ -360,29 +341,29 @@ class WindowsKeys : public KeySource {
   // True when it had to wait.
   bool waitForLargeEnoughWindow() {
     if (!g_screenIsConsole) return false;
-    WindowSize shown;
-    for (WindowSize size = windowSize(); !largeEnough(size); size = windowSize()) {
-      if (!(size == shown)) {
-        showSmallWindowNotice(size);
-        shown = size;
-      }
-      if (interactive_) {
-        if (::WaitForSingleObject(g_keyboard, kWindowLookMilliseconds) == WAIT_OBJECT_0) takeEvents();
-      } else {
-        ::Sleep(kWindowLookMilliseconds);
-      }
-    }
+    const bool waited = platform::waitForLargeEnoughWindow(*this, g_programName, kWindowLookMilliseconds);
     lastSize_ = windowSize();
-    return shown.columns != 0;
+    return waited;
   }
 
  private:
+  // --- The wait for a larger window: the console's calls ---
+  WindowSize size() override { return windowSize(); }
+  void showNotice(const std::vector<std::string>& lines, WindowSize size) override { showSmallWindowNotice(lines, size); }
+  void waitKeepingKeys(int milliseconds) override {
+    if (interactive_) {
+      if (::WaitForSingleObject(g_keyboard, static_cast<DWORD>(milliseconds)) == WAIT_OBJECT_0) takeEvents();
+    } else {
+      ::Sleep(static_cast<DWORD>(milliseconds));
+    }
+  }
+
   // Waits up to the time for keys, looking at the window's size meanwhile.
   void fillKeys(DWORD milliseconds) {
-    const ULONGLONG start = ::GetTickCount64();
+    const long start = millisecondsNow();
     while (keys_.empty()) {
       lookAfterWindow();
-      const ULONGLONG waited = ::GetTickCount64() - start;
+      const DWORD waited = static_cast<DWORD>(millisecondsNow() - start);
       if (milliseconds != INFINITE && waited >= milliseconds) return;
       DWORD wait = kWindowLookMilliseconds;
       if (milliseconds != INFINITE && milliseconds - waited < wait) wait = static_cast<DWORD>(milliseconds - waited);
@@ -425,41 +406,28 @@ class WindowsKeys : public KeySource {
     terminal_->redraw();
   }
 
-  int nextByte() {
-    if (bytes_.empty() && !fillBytes(-1)) endOfInput();
-    const int c = static_cast<unsigned char>(bytes_.front());
-    bytes_.erase(0, 1);
-    return c;
-  }
-
-  // Script bytes, waiting up to the time (-1: without limit). False when
-  // nothing came in time or the input has ended.
-  bool fillBytes(int milliseconds) {
-    if (ended_) return false;
+  // Script bytes, waiting up to the time (-1: without limit).
+  Read readMore(std::string& bytes, int milliseconds) override {
     lookAfterWindow();
     if (milliseconds >= 0 && ::GetFileType(g_keyboard) == FILE_TYPE_PIPE) {
-      const ULONGLONG start = ::GetTickCount64();
+      const long start = millisecondsNow();
       for (;;) {
         DWORD available = 0;
         if (!::PeekNamedPipe(g_keyboard, nullptr, 0, nullptr, &available, nullptr)) break;  // ended: ReadFile says so
         if (available > 0) break;
-        if (::GetTickCount64() - start >= static_cast<ULONGLONG>(milliseconds)) return false;
+        if (millisecondsNow() - start >= milliseconds) return Read::kNothingYet;
         ::Sleep(10);
       }
     }
     char buffer[4096];
     DWORD n = 0;
-    if (!::ReadFile(g_keyboard, buffer, sizeof buffer, &n, nullptr) || n == 0) {
-      ended_ = true;
-      return false;
-    }
-    bytes_.append(buffer, n);
-    return true;
+    if (!::ReadFile(g_keyboard, buffer, sizeof buffer, &n, nullptr) || n == 0) return Read::kEnded;
+    bytes.append(buffer, n);
+    return Read::kSome;
   }
 
   bool interactive_;
-  bool ended_ = false;
-  std::string bytes_;   // script bytes not yet taken
+  ScriptReader script_{*this};
   std::deque<int> keys_;  // console keys not yet taken
   WindowsKeyMapper mapper_;
   WindowSize lastSize_;

@@ -13,9 +13,9 @@ constexpr int kCtrlU = 21;
 
 bool isControl(int key) { return key < 32 || (key >= kKeyRubout && key < 0xA0); }
 
-bool typesCharacter(int key) { return key >= 0 && key < kKeyUp && !isControl(key) && (key < 0xD800 || key > 0xDFFF); }
-
 }  // namespace
+
+bool typesCharacter(int key) { return key >= 0 && key < kKeyUp && !isControl(key) && (key < 0xD800 || key > 0xDFFF); }
 
 bool LineEditor::joinsPrevious(char32_t character) { return characterWidth(character) == 0; }
 

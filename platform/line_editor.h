@@ -5,6 +5,11 @@
 
 namespace platform {
 
+// Whether a key types a character into a line: not a control character (C0,
+// Delete, C1), not a surrogate, not an editing or function key. A line that
+// comes whole (from a script or a session file) keeps only these too.
+bool typesCharacter(int key);
+
 // A line as it is typed: its characters, the cursor among them, and where
 // each is shown. Keys go in; what comes back says what of the line must be
 // shown again. Nothing here draws: the terminal does, from what it is told.

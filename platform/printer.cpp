@@ -9,6 +9,14 @@
 
 namespace platform {
 
+namespace {
+
+// The key after a print problem: a wait the system adds, which a saved
+// session neither answers nor keeps.
+const Wait kPrintProblemWait{"printer notice", true};
+
+}  // namespace
+
 void showPrintProblem(Terminal& terminal, const std::string& problem) {
   terminal.clear();
   terminal.moveCursor(10, 0);
@@ -18,7 +26,7 @@ void showPrintProblem(Terminal& terminal, const std::string& problem) {
     endScriptAtNotice(terminal, problem + ". Nothing was printed.");
   }
   terminal.write("\nNothing was printed. Press any key to continue.");
-  terminal.readKey();
+  terminal.readKey(kPrintProblemWait);
 }
 
 void endScriptAtNotice(Terminal& terminal, const std::string& notice) {
@@ -57,8 +65,40 @@ std::string describeDestination(const PrinterDestination& destination) {
   return {};
 }
 
-PrintOutcome printFailure(const PrinterDestination& destination, const std::string& reason) {
-  return {false, "The report could not be printed to " + describeDestination(destination) + ": " + reason};
+Status printFailure(const PrinterDestination& destination, const std::string& reason) {
+  return Failure{"The report could not be printed to " + describeDestination(destination) + ": " + reason};
+}
+
+std::string tookNothingFor(int stallSeconds) { return "it took nothing for " + std::to_string(stallSeconds) + " seconds"; }
+
+std::string didNotTakeTheReportWithin(int stallSeconds) {
+  return "it did not take the report within " + std::to_string(stallSeconds) + " seconds";
+}
+
+std::string didNotEndWithin(int stallSeconds) { return "it did not end within " + std::to_string(stallSeconds) + " seconds"; }
+
+std::string couldNotBeRun(const std::string& why) { return "it could not be run: " + why; }
+
+std::string stoppedReadingAfter(size_t taken, size_t offered) {
+  return "it stopped reading after " + std::to_string(taken) + " of " + std::to_string(offered) + " bytes";
+}
+
+std::string endedWithStatus(unsigned long status, bool commandNotFound, const std::string& said) {
+  std::string reason = "it ended with status " + std::to_string(status);
+  if (commandNotFound) reason += " (command not found)";
+  if (!said.empty()) reason += " (" + said + ")";
+  return reason;
+}
+
+std::string noCommandGiven() { return "no command is given after the \"|\""; }
+
+std::string firstLine(const std::string& text) {
+  const size_t start = text.find_first_not_of(" \t\r\n");
+  if (start == std::string::npos) return {};
+  const size_t end = text.find_first_of("\r\n", start);
+  std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();  // cmd's echo keeps them
+  return line;
 }
 
 namespace {
@@ -68,7 +108,7 @@ class GatheredJob : public PrintJob {
  public:
   explicit GatheredJob(Printer& printer) : printer_(printer) {}
   void write(std::string_view bytes) override { bytes_ += bytes; }
-  PrintOutcome finish() override { return printer_.print(bytes_); }
+  Status finish() override { return printer_.print(bytes_); }
 
  private:
   Printer& printer_;
@@ -84,7 +124,7 @@ SystemPrinter::SystemPrinter(PrinterDestination destination, int stallSeconds)
 
 std::unique_ptr<PrintJob> SystemPrinter::startJob() { return startSystemJob(destination_, stallSeconds_); }
 
-PrintOutcome SystemPrinter::print(std::string_view bytes) {
+Status SystemPrinter::print(std::string_view bytes) {
   const std::unique_ptr<PrintJob> job = startJob();
   job->write(bytes);
   return job->finish();

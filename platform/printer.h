@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/result.h"
+
 namespace platform {
 
 class Terminal;
@@ -25,12 +27,6 @@ PrinterDestination parsePrinterSetting(const char* value);
 // "the spooler (lp)", "the file /dev/lp0", "the command lpr -P office".
 std::string describeDestination(const PrinterDestination& destination);
 
-struct PrintOutcome {
-  bool delivered = true;
-  // When not delivered: one line naming the destination and the reason.
-  std::string problem;
-};
-
 // One printed report on its way to the printer: its bytes go out exactly as
 // written, in order, so a long report is never held whole in memory.
 class PrintJob {
@@ -39,8 +35,9 @@ class PrintJob {
   // The next bytes of the report. After a failure the rest is dropped, and
   // finish() tells why.
   virtual void write(std::string_view bytes) = 0;
-  // Ends the job: whether the whole report got there.
-  virtual PrintOutcome finish() = 0;
+  // Ends the job: whether the whole report got there; when not, one line
+  // naming the destination and the reason.
+  virtual Status finish() = 0;
 };
 
 // One printed report is one job.
@@ -51,7 +48,7 @@ class Printer {
   // a printer that can take a report piece by piece gives its own.
   virtual std::unique_ptr<PrintJob> startJob();
   // A whole report at once.
-  virtual PrintOutcome print(std::string_view bytes) = 0;
+  virtual Status print(std::string_view bytes) = 0;
 };
 
 // The printer of this system, reached as the destination says. A job writes
@@ -64,7 +61,7 @@ class SystemPrinter : public Printer {
  public:
   explicit SystemPrinter(PrinterDestination destination, int stallSeconds = 30);
   std::unique_ptr<PrintJob> startJob() override;
-  PrintOutcome print(std::string_view bytes) override;
+  Status print(std::string_view bytes) override;
 
  private:
   PrinterDestination destination_;

@@ -4,7 +4,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,18 +11,13 @@
 #include <string>
 
 #include "platform/child_process_posix.h"
+#include "platform/clock.h"
 #include "platform/console_posix.h"
 #include "platform/printer_backend.h"
 
 namespace platform {
 
 namespace {
-
-long millisecondsNow() {
-  struct timespec now = {};
-  ::clock_gettime(CLOCK_MONOTONIC, &now);
-  return now.tv_sec * 1000L + now.tv_nsec / 1000000L;
-}
 
 // SIGPIPE ignored while a job is written, so a reader that goes away gives
 // EPIPE instead of ending the program.
@@ -39,13 +33,6 @@ class PipeSignalIgnored {
  private:
   struct sigaction saved_ = {};
 };
-
-std::string firstLine(const std::string& text) {
-  const size_t start = text.find_first_not_of(" \t\r\n");
-  if (start == std::string::npos) return {};
-  const size_t end = text.find_first_of("\r\n", start);
-  return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-}
 
 // A file or device, written as the report comes. Opened non-blocking, so a
 // FIFO nobody reads or a device that takes nothing cannot hang the dialogue.
@@ -71,14 +58,14 @@ class FileJob : public PrintJob {
       } else if (n < 0 && errno == EAGAIN) {
         struct pollfd waitFor = {fd_, POLLOUT, 0};
         if (::poll(&waitFor, 1, stallSeconds_ * 1000) == 0)
-          problem_ = "it took nothing for " + std::to_string(stallSeconds_) + " seconds";
+          problem_ = tookNothingFor(stallSeconds_);
       } else {
         problem_ = std::strerror(errno);
       }
     }
   }
 
-  PrintOutcome finish() override {
+  Status finish() override {
     if (fd_ >= 0 && ::close(fd_) != 0 && problem_.empty()) problem_ = std::strerror(errno);
     fd_ = -1;
     if (!problem_.empty()) return printFailure(destination_, problem_);
@@ -102,7 +89,7 @@ class CommandJob : public PrintJob {
   CommandJob(const PrinterDestination& destination, int stallSeconds)
       : destination_(destination), stallSeconds_(stallSeconds) {
     if (destination.kind == PrinterDestination::Kind::Command && destination.target.empty()) {
-      problem_ = "no command is given after the \"|\"";
+      problem_ = noCommandGiven();
       return;
     }
     if (destination.kind == PrinterDestination::Kind::Command) {
@@ -127,7 +114,7 @@ class CommandJob : public PrintJob {
     size_t done = 0;
     while (child_.input() >= 0 && done < bytes.size()) {
       struct pollfd watch[2] = {{child_.errors(), POLLIN, 0}, {child_.input(), POLLOUT, 0}};
-      if (!waitForCommand(watch, "it did not take the report")) break;
+      if (!waitForCommand(watch, didNotTakeTheReportWithin(stallSeconds_))) break;
       if (watch[1].revents & (POLLOUT | POLLERR | POLLHUP)) {
         const ssize_t n = ::write(child_.input(), bytes.data() + done, bytes.size() - done);
         if (n > 0) {
@@ -142,7 +129,7 @@ class CommandJob : public PrintJob {
     }
   }
 
-  PrintOutcome finish() override {
+  Status finish() override {
     finished_ = true;
     if (!child_.started()) return printFailure(destination_, problem_);
     child_.closeInput();
@@ -151,13 +138,13 @@ class CommandJob : public PrintJob {
     lastProgress_ = millisecondsNow();
     while (child_.errors() >= 0 && problem_.empty()) {
       struct pollfd watch[2] = {{child_.errors(), POLLIN, 0}, {-1, 0, 0}};
-      if (!waitForCommand(watch, "it did not end")) break;
+      if (!waitForCommand(watch, didNotEndWithin(stallSeconds_))) break;
       if (watch[0].revents & (POLLIN | POLLHUP | POLLERR)) gatherComplaints();
     }
     child_.closeErrors();
     int status = 0;
     if (!child_.reap(stallMilliseconds(), status) && problem_.empty())
-      problem_ = "it did not end within " + std::to_string(stallSeconds_) + " seconds";
+      problem_ = didNotEndWithin(stallSeconds_);
     return outcome(status);
   }
 
@@ -166,11 +153,11 @@ class CommandJob : public PrintJob {
 
   // Polls until something is ready; false (and the command ended) once it
   // has been quiet for the stall time.
-  bool waitForCommand(struct pollfd (&watch)[2], const char* stalled) {
+  bool waitForCommand(struct pollfd (&watch)[2], const std::string& stalled) {
     for (;;) {
       const long waited = millisecondsNow() - lastProgress_;
       if (waited > stallMilliseconds()) {
-        if (problem_.empty()) problem_ = std::string(stalled) + " within " + std::to_string(stallSeconds_) + " seconds";
+        if (problem_.empty()) problem_ = stalled;
         child_.signalGroup(SIGTERM);
         child_.closeInput();
         return false;
@@ -193,20 +180,18 @@ class CommandJob : public PrintJob {
     }
   }
 
-  PrintOutcome outcome(int status) const {
+  Status outcome(int status) const {
     if (child_.execError() != 0)
-      return printFailure(destination_, std::string("it could not be run: ") + std::strerror(child_.execError()));
+      return printFailure(destination_, couldNotBeRun(std::strerror(child_.execError())));
     if (!problem_.empty()) return printFailure(destination_, problem_);
     const std::string said = firstLine(complaints_);
     if (WIFSIGNALED(status)) return printFailure(destination_, "it was ended by signal " + std::to_string(WTERMSIG(status)));
     if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
-      std::string reason = "it ended with status " + std::to_string(WEXITSTATUS(status));
-      if (WEXITSTATUS(status) == 127 && said.empty()) reason += " (command not found)";
-      if (!said.empty()) reason += " (" + said + ")";
-      return printFailure(destination_, reason);
+      // The shell's status for a command it could not find.
+      const bool notFound = WEXITSTATUS(status) == 127 && said.empty();
+      return printFailure(destination_, endedWithStatus(static_cast<unsigned long>(WEXITSTATUS(status)), notFound, said));
     }
-    if (taken_ < offered_)
-      return printFailure(destination_, "it stopped reading after " + std::to_string(taken_) + " of " + std::to_string(offered_) + " bytes");
+    if (taken_ < offered_) return printFailure(destination_, stoppedReadingAfter(taken_, offered_));
     return {};
   }
 

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/result.h"
+
 // What the portable printer asks of the system's printer backend. Only the
 // types' names: this header includes none of the printer's own, so that the
 // printer and its backend do not include each other.
@@ -10,7 +12,6 @@ namespace platform {
 
 class PrintJob;
 struct PrinterDestination;
-struct PrintOutcome;
 
 // A job to the destination (a file or device, a command, or the system's
 // spooler), as SystemPrinter::startJob describes it. The backend's.
@@ -18,6 +19,20 @@ std::unique_ptr<PrintJob> startSystemJob(const PrinterDestination& destination, 
 
 // "The report could not be printed to <destination>: <reason>". The
 // portable printer's, for the backends.
-PrintOutcome printFailure(const PrinterDestination& destination, const std::string& reason);
+Status printFailure(const PrinterDestination& destination, const std::string& reason);
+
+// The reasons a job fails for, in the same words on every system.
+std::string tookNothingFor(int stallSeconds);             // a file or device
+std::string didNotTakeTheReportWithin(int stallSeconds);  // a command
+std::string didNotEndWithin(int stallSeconds);
+std::string couldNotBeRun(const std::string& why);
+std::string stoppedReadingAfter(size_t taken, size_t offered);
+// A command's status that is not 0, whether to say that the command was not
+// found, and the first line it said (may be empty).
+std::string endedWithStatus(unsigned long status, bool commandNotFound, const std::string& said);
+std::string noCommandGiven();
+// The first line of what a command said on its error output, without the
+// blanks around it.
+std::string firstLine(const std::string& text);
 
 }  // namespace platform

@@ -50,17 +50,6 @@ std::string errorText(DWORD error) {
   return words.empty() ? number : words + " (" + number + ")";
 }
 
-std::string firstLine(const std::string& text) {
-  const size_t start = text.find_first_not_of(" \t\r\n");
-  if (start == std::string::npos) return {};
-  const size_t end = text.find_first_of("\r\n", start);
-  std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-  while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();  // cmd's echo keeps them
-  return line;
-}
-
-std::string seconds(int count) { return std::to_string(count) + " seconds"; }
-
 struct Written {
   std::string problem;  // empty when all of it went
   DWORD error = 0;      // the system's error, when it gave one
@@ -93,7 +82,7 @@ Written writeWithin(HANDLE handle, std::string_view bytes, int stallSeconds, boo
     if (::WaitForSingleObject(done, static_cast<DWORD>(stallSeconds) * 1000) == WAIT_TIMEOUT) {
       ::CancelIoEx(handle, &overlapped);
       ::GetOverlappedResult(handle, &overlapped, &written, TRUE);
-      problem = "it took nothing for " + seconds(stallSeconds);
+      problem = tookNothingFor(stallSeconds);
       result.stalled = true;
     } else if (!::GetOverlappedResult(handle, &overlapped, &written, TRUE)) {
       result.error = ::GetLastError();
@@ -125,7 +114,7 @@ class FileJob : public PrintJob {
     if (problem_.empty()) problem_ = writeWithin(file_, bytes, stallSeconds_, true, nullptr).problem;
   }
 
-  PrintOutcome finish() override {
+  Status finish() override {
     if (file_ != INVALID_HANDLE_VALUE && !::CloseHandle(file_) && problem_.empty())
       problem_ = errorText(::GetLastError());
     file_ = INVALID_HANDLE_VALUE;
@@ -172,16 +161,16 @@ class CommandJob : public PrintJob {
     // A reader that has gone away: finish() says how it ended.
     if (written.error == ERROR_NO_DATA || written.error == ERROR_BROKEN_PIPE) return;
     if (problem_.empty())
-      problem_ = written.stalled ? "it did not take the report within " + seconds(stallSeconds_) : written.problem;
+      problem_ = written.stalled ? didNotTakeTheReportWithin(stallSeconds_) : written.problem;
     endTree();
   }
 
-  PrintOutcome finish() override {
+  Status finish() override {
     finished_ = true;
     if (process_ == nullptr) return printFailure(destination_, problem_);
     closeInput();
     if (::WaitForSingleObject(process_, static_cast<DWORD>(stallSeconds_) * 1000) == WAIT_TIMEOUT) {
-      if (problem_.empty()) problem_ = "it did not end within " + seconds(stallSeconds_);
+      if (problem_.empty()) problem_ = didNotEndWithin(stallSeconds_);
       endTree();
       ::WaitForSingleObject(process_, 5000);
     }
@@ -194,15 +183,8 @@ class CommandJob : public PrintJob {
     }
     if (!problem_.empty()) return printFailure(destination_, problem_);
     const std::string said = firstLine(complaints_->said());
-    if (status != 0) {
-      std::string reason = "it ended with status " + std::to_string(status);
-      if (status == kCommandNotFound) reason += " (command not found)";
-      if (!said.empty()) reason += " (" + said + ")";
-      return printFailure(destination_, reason);
-    }
-    if (taken_ < offered_)
-      return printFailure(destination_, "it stopped reading after " + std::to_string(taken_) + " of " +
-                                            std::to_string(offered_) + " bytes");
+    if (status != 0) return printFailure(destination_, endedWithStatus(status, status == kCommandNotFound, said));
+    if (taken_ < offered_) return printFailure(destination_, stoppedReadingAfter(taken_, offered_));
     return {};
   }
 
@@ -261,7 +243,7 @@ class CommandJob : public PrintJob {
     ::CloseHandle(errorsWrite);
     if (nowhere != INVALID_HANDLE_VALUE) ::CloseHandle(nowhere);
     if (!ran) {
-      problem_ = "it could not be run: " + errorText(error);
+      problem_ = couldNotBeRun(errorText(error));
       closeInput();
       return;
     }
@@ -392,7 +374,7 @@ class SpoolerJob : public PrintJob {
     }
   }
 
-  PrintOutcome finish() override {
+  Status finish() override {
     if (started_ && problem_.empty()) {
       started_ = false;
       if (!::EndDocPrinter(printer_)) problem_ = errorText(::GetLastError());

@@ -10,15 +10,12 @@
 #include <utility>
 
 #include "platform/display_width.h"
+#include "platform/file_identity.h"
 #include "platform/screen_grid.h"
 
 namespace platform {
 
 namespace {
-
-// A file larger than this is no session anyone typed (a session of a
-// thousand answers is some 50 KiB).
-constexpr std::uintmax_t kLargestFile = 16 * 1024 * 1024;
 
 constexpr std::string_view kAskedAgain = "#! asked again";
 constexpr std::string_view kGoesOn = "#! goes on after line ";
@@ -317,7 +314,7 @@ SessionRead readSessionFile(const std::string& path, std::string_view program) {
   char buffer[64 * 1024];
   while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
     bytes.append(buffer, static_cast<size_t>(in.gcount()));
-    if (bytes.size() > kLargestFile) return failure("is too large to be a session file");
+    if (bytes.size() > kLargestSessionFile) return failure(tooLargeReason());
   }
   if (in.bad()) return failure("cannot be read");
   return parseSession(bytes, program);
@@ -368,10 +365,6 @@ void SessionAnswers::record(std::unique_ptr<SessionLog> log, bool sameFile) {
 }
 
 void SessionAnswers::beforeWait(Terminal& terminal, Kind kind) {
-  if (log_ && log_->failed() && !writeFailureShown_) {
-    writeFailureShown_ = true;
-    showNotice(terminal, fitted(log_->path(), " could not be written: the answers from here are not saved."));
-  }
   prompt_ = promptAt(terminal);
   const bool reAsked = kind == Kind::Line && lastWasLine_ && terminal.clears() == lastClears_ && !prompt_.empty() &&
                        (lastPrompt_.ends_with(prompt_) || linePrompts_.contains(prompt_));
@@ -421,7 +414,8 @@ void SessionAnswers::afterAnswer(Kind kind, bool replayed, const std::string& an
   if (kind == Kind::Line) linePrompts_.insert(prompt_);
 }
 
-std::optional<int> SessionAnswers::keyInstead(Terminal& terminal) {
+std::optional<int> SessionAnswers::keyInstead(Terminal& terminal, const Wait& wait) {
+  if (wait.system) return std::nullopt;
   beforeWait(terminal, Kind::Key);
   if (stopped_ || next_ >= script_.answers.size()) return std::nullopt;
   const SavedAnswer& answer = script_.answers[next_];
@@ -434,7 +428,8 @@ std::optional<int> SessionAnswers::keyInstead(Terminal& terminal) {
   return answer.key;
 }
 
-std::optional<std::string> SessionAnswers::lineInstead(Terminal& terminal) {
+std::optional<std::string> SessionAnswers::lineInstead(Terminal& terminal, const Wait& wait) {
+  if (wait.system) return std::nullopt;
   beforeWait(terminal, Kind::Line);
   if (stopped_ || next_ >= script_.answers.size()) return std::nullopt;
   const SavedAnswer& answer = script_.answers[next_];
@@ -447,22 +442,34 @@ std::optional<std::string> SessionAnswers::lineInstead(Terminal& terminal) {
   return answer.text;
 }
 
-void SessionAnswers::keyTaken(int key) { afterAnswer(Kind::Key, false, keyLine(key), 0); }
+void SessionAnswers::keyTaken(const Wait& wait, int key) {
+  if (wait.system) return;
+  afterAnswer(Kind::Key, false, keyLine(key), 0);
+}
 
-void SessionAnswers::lineTaken(const std::string& line) { afterAnswer(Kind::Line, false, answerLine(line), 0); }
+void SessionAnswers::lineTaken(const Wait& wait, const std::string& line) {
+  if (wait.system) return;
+  afterAnswer(Kind::Line, false, answerLine(line), 0);
+}
 
-std::string startSessionFiles(SessionAnswers& answers, std::string_view program, std::string_view version,
-                              const std::string& loadFile, const std::string& saveFile) {
+void SessionAnswers::refused(const Wait& /*wait*/) {}
+
+void SessionAnswers::sessionEnded() {}
+
+Status startSessionFiles(SessionAnswers& answers, std::string_view program, std::string_view version,
+                         const std::string& loadFile, const std::string& saveFile,
+                         const std::function<void(const SessionLog&)>& tellWriteFailure) {
   SessionRead read;
   if (!loadFile.empty()) {
     read = readSessionFile(loadFile, program);
-    if (!read.script) return "the session file '" + loadFile + "' " + read.error;
+    if (!read.script) return Failure{"the session file '" + loadFile + "' " + read.error};
   }
   std::unique_ptr<SessionLog> log;
   if (!saveFile.empty()) {
-    std::string error;
-    log = SessionLog::open(saveFile, program, version, error);
-    if (!log) return "the session file '" + saveFile + "' " + error;
+    Result<std::unique_ptr<SessionLog>> opened = SessionLog::open(saveFile, program, version);
+    if (!opened) return Failure{"the session file '" + saveFile + "' " + opened.reason()};
+    log = std::move(*opened);
+    log->onFailure(tellWriteFailure);
   }
   if (read.script) answers.replay(std::move(*read.script), loadFile);
   if (log) answers.record(std::move(log), !loadFile.empty() && sameFile(loadFile, saveFile));

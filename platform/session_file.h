@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -8,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/result.h"
 #include "platform/session_log.h"
 #include "platform/terminal.h"
 
@@ -114,10 +116,12 @@ class SessionAnswers : public AnswerHook {
   // answers taken from it are there already and are not written again.
   void record(std::unique_ptr<SessionLog> log, bool sameFile);
 
-  std::optional<int> keyInstead(Terminal& terminal) override;
-  std::optional<std::string> lineInstead(Terminal& terminal) override;
-  void keyTaken(int key) override;
-  void lineTaken(const std::string& line) override;
+  std::optional<int> keyInstead(Terminal& terminal, const Wait& wait) override;
+  std::optional<std::string> lineInstead(Terminal& terminal, const Wait& wait) override;
+  void keyTaken(const Wait& wait, int key) override;
+  void lineTaken(const Wait& wait, const std::string& line) override;
+  void refused(const Wait& wait) override;
+  void sessionEnded() override;
   bool answersWaiting() const override { return next_ < script_.answers.size() && !stopped_; }
 
   // True when there is anything to replay or record.
@@ -152,14 +156,14 @@ class SessionAnswers : public AnswerHook {
   std::string lastPrompt_;
   long lastClears_ = -1;
   std::set<std::string> linePrompts_;
-  bool writeFailureShown_ = false;
 };
 
 // For a program's main, before the dialogue: the file to replay read and
-// checked, and the file to save to opened ("" for none). An empty result when
-// both are in order; otherwise the line to write on standard error (after
-// the program's name) and nothing is opened.
-std::string startSessionFiles(SessionAnswers& answers, std::string_view program, std::string_view version,
-                              const std::string& loadFile, const std::string& saveFile);
+// checked, and the file to save to opened ("" for none), its write failures
+// told to tellWriteFailure as they happen. Otherwise the line to write on
+// standard error (after the program's name), and nothing is opened.
+Status startSessionFiles(SessionAnswers& answers, std::string_view program, std::string_view version,
+                         const std::string& loadFile, const std::string& saveFile,
+                         const std::function<void(const SessionLog&)>& tellWriteFailure = {});
 
 }  // namespace platform

@@ -1,63 +1,112 @@
 #include "platform/session_log.h"
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
+#include <utility>
 
+#include "platform/append_file.h"
 #include "platform/session_file.h"
 
 namespace platform {
 
-SessionLog::~SessionLog() {
-  if (file_) std::fclose(file_);
+namespace {
+
+bool endsInSeparator(const std::string& path) {
+  if (path.empty()) return false;
+#ifdef _WIN32
+  return path.back() == '/' || path.back() == '\\';
+#else
+  return path.back() == '/';
+#endif
 }
 
-std::unique_ptr<SessionLog> SessionLog::open(const std::string& path, std::string_view program,
-                                             std::string_view version, std::string& error) {
+}  // namespace
+
+std::string tooLargeReason() {
+  return "is larger than the " + std::string(kLargestSessionFileText) + " a session file may hold";
+}
+
+SessionLog::SessionLog(std::unique_ptr<AppendFile> file, std::string path, std::string header, std::uint64_t length)
+    : file_(std::move(file)), path_(std::move(path)), header_(std::move(header)), length_(length) {}
+
+SessionLog::~SessionLog() = default;
+
+Result<std::unique_ptr<SessionLog>> SessionLog::open(const std::string& path, std::string_view program,
+                                                     std::string_view version) {
   std::error_code code;
   const std::filesystem::file_status status = std::filesystem::status(path, code);
-  bool empty = true;
-  if (std::filesystem::exists(status)) {
-    if (std::filesystem::is_directory(status)) {
-      error = "is a folder, not a file";
-      return nullptr;
-    }
-    if (!std::filesystem::is_regular_file(status)) {
-      error = "is not a regular file";
-      return nullptr;
-    }
-    empty = std::filesystem::file_size(path, code) == 0 && !code;
-    if (!empty) {
-      const SessionRead read = readSessionFile(path, program);
-      if (!read.script) {
-        error = "cannot be added to: it " + read.error;
-        return nullptr;
-      }
-    }
+  if (std::filesystem::is_directory(status)) return Failure{"is a folder, not a file"};
+  if (endsInSeparator(path)) {
+    return Failure{"names a folder (it ends in \"" + std::string(1, path.back()) +
+                   "\"), not a file: give the name of the file to save to"};
   }
-  std::FILE* file = std::fopen(path.c_str(), "ab");
-  if (!file) {
-    error = std::string("cannot be written: ") + std::strerror(errno);
-    return nullptr;
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    return Failure{"is not a regular file"};
   }
-  std::unique_ptr<SessionLog> log(new SessionLog(file, path));
+  Result<std::unique_ptr<AppendFile>> opened = AppendFile::open(path);
+  if (!opened) return Failure{"cannot be written: " + opened.reason()};
+  std::unique_ptr<AppendFile> file = std::move(*opened);
+  // Locked before it is looked at, so that what is read is what is added to.
+  if (!file->lock()) {
+    return Failure{"is being saved by another program now; let that one end, or save to another file"};
+  }
+  const Result<std::uint64_t> size = file->size();
+  if (!size) return Failure{"cannot be read: " + size.reason()};
+  if (*size > kLargestSessionFile) return Failure{"cannot be added to: it " + tooLargeReason()};
+  if (*size > 0) {
+    const SessionRead read = readSessionFile(path, program);
+    if (!read.script) return Failure{"cannot be added to: it " + read.error};
+  }
   const std::string date = sessionDate();
-  if (!log->append(empty ? sessionHeader(program, version, date) : continuedComment(program, version, date))) {
-    error = std::string("cannot be written: ") + std::strerror(errno);
-    return nullptr;
+  const std::string header = sessionHeader(program, version, date);
+  std::unique_ptr<SessionLog> log(new SessionLog(std::move(file), path, header, *size));
+  if (!log->append(*size == 0 ? std::string() : continuedComment(program, version, date))) {
+    return Failure{log->failure()};
   }
   return log;
 }
 
-bool SessionLog::append(std::string_view lines) {
-  if (failed_) return false;
-  if (std::fwrite(lines.data(), 1, lines.size(), file_) != lines.size() || std::fflush(file_) != 0) failed_ = true;
-  return !failed_;
+bool SessionLog::fail(std::string reason) {
+  failure_ = std::move(reason);
+  if (tell_) tell_(*this);
+  return false;
 }
 
-bool sameFile(const std::string& first, const std::string& second) {
-  std::error_code error;
-  return std::filesystem::equivalent(first, second, error) && !error;
+bool SessionLog::followPath(std::string& before) {
+  if (!file_->stillNamedBy(path_)) {
+    Result<std::unique_ptr<AppendFile>> opened = AppendFile::open(path_);
+    if (!opened) return fail("could not be opened again after it was replaced: " + opened.reason());
+    if (!(*opened)->lock()) return fail("was replaced by a file that another program is saving");
+    file_ = std::move(*opened);
+  }
+  // Its length now: it may have been changed in place since.
+  const Result<std::uint64_t> size = file_->size();
+  if (!size) return fail("could not be read: " + size.reason());
+  length_ = *size;
+  if (length_ == 0) {
+    before = header_;
+  } else if (!file_->endsWithLineEnd()) {
+    before.assign(1, '\n');  // not a literal: GCC 12's -O3 -Wrestrict misreads that
+  }
+  return true;
+}
+
+bool SessionLog::append(std::string_view lines) {
+  if (failed()) return false;
+  std::string before;
+  if (!followPath(before)) return false;
+  std::string bytes = before;
+  bytes.append(lines);
+  if (length_ + bytes.size() > kLargestSessionFile) {
+    return fail("is full: a session file may hold no more than " + std::string(kLargestSessionFileText));
+  }
+  if (const Status written = file_->write(bytes); !written) {
+    // Undone, so that the file ends with a whole line.
+    const Status cut = file_->cutTo(length_);
+    return fail("could not be written: " + written.reason() +
+                (cut ? std::string() : "; the part written could not be taken back: " + cut.reason()));
+  }
+  length_ += bytes.size();
+  return true;
 }
 
 }  // namespace platform

@@ -31,11 +31,14 @@ constexpr char kLeaveGraphics[] = "\x1b[0m\x1b[?1049l\x1b[?25h";
 // The PC colour index as the terminal's colour number.
 constexpr int kTerminalColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-// The text of a piped line as the programs take it: NUL bytes dropped and
-// every byte that is not part of a UTF-8 character shown and kept as U+FFFD.
+// The text of a piped line or a saved answer as the programs take it: the
+// characters the line editor would have taken had it been typed, so that
+// no control character (a form feed, the ESC of a screen command, a tab)
+// reaches a screen, a report or a file; every byte that is not part of a
+// UTF-8 character shown and kept as U+FFFD.
 std::string cleanLine(std::string_view line) {
   std::u32string text = decodeTypedText(line);
-  std::erase(text, U'\0');
+  std::erase_if(text, [](char32_t c) { return !typesCharacter(static_cast<int>(c)); });
   return encodeUtf8(text);
 }
 
@@ -219,14 +222,14 @@ void Terminal::redraw() {
   flush();
 }
 
-int Terminal::readKey() {
+int Terminal::readKey(const Wait& wait) {
   if (hook_) {
     settle();
-    const std::optional<int> given = hook_->keyInstead(*this);
+    const std::optional<int> given = hook_->keyInstead(*this, wait);
     flush();
     if (given) return *given;
     const int key = keys_.readKey();
-    hook_->keyTaken(key);
+    hook_->keyTaken(wait, key);
     return key;
   }
   flush();
@@ -240,10 +243,18 @@ bool Terminal::keyWaiting(int milliseconds) {
   return keys_.keyWaiting(milliseconds);
 }
 
-std::string Terminal::readLine() {
+void Terminal::refused(const Wait& wait) {
+  if (hook_) hook_->refused(wait);
+}
+
+void Terminal::sessionEnded() {
+  if (hook_) hook_->sessionEnded();
+}
+
+std::string Terminal::readLine(const Wait& wait) {
   settle();
   if (hook_) {
-    if (std::optional<std::string> given = hook_->lineInstead(*this)) {
+    if (std::optional<std::string> given = hook_->lineInstead(*this, wait)) {
       // Shown as a piped line is, after the screen it answers.
       flush();
       std::string line = cleanLine(*given);
@@ -261,7 +272,7 @@ std::string Terminal::readLine() {
     write(line);
     put(U'\n');
   }
-  if (hook_) hook_->lineTaken(line);
+  if (hook_) hook_->lineTaken(wait, line);
   return line;
 }
 

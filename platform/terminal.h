@@ -48,21 +48,40 @@ class ScreenDevice {
 
 class Terminal;
 
+// A wait for input, named by the dialogue that waits: the name stays the
+// same from one version to the next, so that a saved answer can be given
+// back at the wait of its name ("operator", "point 2 pressure", "print?";
+// see gas/waits.h and oil/waits.h). A system wait is one the system adds
+// (the printer's notice, the small-window notice): no answer from a file is
+// given to it, and its answer is not kept in one.
+struct Wait {
+  std::string name;
+  bool system = false;
+};
+
 // --- Answers from a saved session, and the record of answers taken ---------
 // A terminal with a hook asks it before every wait for a key or a line
 // (keyWaiting aside, which takes nothing): the hook may give the answer
-// instead of the keys, and is told every answer taken from the keys.
+// instead of the keys, and is told every answer taken from the keys, every
+// answer the dialogue refused, and the end of the session.
 class AnswerHook {
  public:
   enum class Kind { Key, Line };
   virtual ~AnswerHook() = default;
   // The screen is up to date. A key or a line to take as if typed, or
-  // nothing; the hook may write a notice on the terminal first.
-  virtual std::optional<int> keyInstead(Terminal& terminal) = 0;
-  virtual std::optional<std::string> lineInstead(Terminal& terminal) = 0;
+  // nothing; the hook may write a notice on the terminal first. A system
+  // wait should be given nothing.
+  virtual std::optional<int> keyInstead(Terminal& terminal, const Wait& wait) = 0;
+  virtual std::optional<std::string> lineInstead(Terminal& terminal, const Wait& wait) = 0;
   // An answer taken from the keys, after the last keyInstead or lineInstead.
-  virtual void keyTaken(int key) = 0;
-  virtual void lineTaken(const std::string& line) = 0;
+  virtual void keyTaken(const Wait& wait, int key) = 0;
+  virtual void lineTaken(const Wait& wait, const std::string& line) = 0;
+  // The dialogue refused the answer it just took at the wait (given by the
+  // hook or typed), and asks again.
+  virtual void refused(const Wait& wait) = 0;
+  // The dialogue ended the session with the answer it just took: the
+  // program ends on it.
+  virtual void sessionEnded() = 0;
   // True while answers are still to come from the hook.
   virtual bool answersWaiting() const = 0;
 };
@@ -97,12 +116,17 @@ class Terminal {
   // Row and column counted from 0 from the top-left corner.
   void moveCursor(int row, int column);
 
-  // One key, not echoed.
-  int readKey();
+  // One key, not echoed, at the named wait.
+  int readKey(const Wait& wait);
   // One line, echoed and editable while typed (Backspace, Delete, Left,
   // Right, Home, End, Ctrl-U), ended by Enter, which moves the cursor to the
-  // next line and is not stored.
-  std::string readLine();
+  // next line and is not stored; at the named wait.
+  std::string readLine(const Wait& wait);
+  // Told by the dialogue where it refuses the answer just taken at the wait,
+  // before it asks again.
+  void refused(const Wait& wait);
+  // Told by the dialogue when the answer just taken ends the session.
+  void sessionEnded();
   // True when a key is waiting or arrives within the time; it stays waiting.
   bool keyWaiting(int milliseconds);
   // A person at a keyboard; false when the keys come from a script.

@@ -16,4 +16,22 @@ std::vector<std::string> smallWindowNotice(std::string_view programName, int col
   return lines;
 }
 
+bool largeEnough(WindowSize size) {
+  return size.columns == 0 || (size.columns >= kScreenColumns && size.rows >= kScreenRows);
+}
+
+bool waitForLargeEnoughWindow(WindowWatch& window, std::string_view programName, int lookMilliseconds) {
+  WindowSize shown;
+  bool waited = false;
+  for (WindowSize size = window.size(); !largeEnough(size); size = window.size()) {
+    if (!waited || !(size == shown)) {
+      window.showNotice(smallWindowNotice(programName, size.columns, size.rows), size);
+      shown = size;
+      waited = true;
+    }
+    window.waitKeepingKeys(lookMilliseconds);
+  }
+  return waited;
+}
+
 }  // namespace platform

@@ -7,8 +7,7 @@
 namespace platform {
 
 ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
-  ParsedCommandLine parsed;
-  CommandLine& options = parsed.options;
+  CommandLine options;
   std::string error;
   auto refuse = [&error](std::string why) {
     if (error.empty()) error = std::move(why);
@@ -73,16 +72,13 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
   }
   // Help, then the version, whatever else the line holds.
   if (options.help || options.version) {
-    const bool help = options.help;
-    const bool version = options.version;
-    parsed.options = CommandLine{};
-    parsed.options.help = help;
-    parsed.options.version = version && !help;
-    return parsed;
+    CommandLine asked;
+    asked.help = options.help;
+    asked.version = options.version && !options.help;
+    return asked;
   }
-  parsed.error = std::move(error);
-  if (!parsed.error.empty()) parsed.options = CommandLine{};
-  return parsed;
+  if (!error.empty()) return Failure{std::move(error)};
+  return options;
 }
 
 std::string optionsHelp(std::string_view csvWhat) {

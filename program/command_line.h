@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/result.h"
+
 // The command line both programs take: help, version, the session files and
 // the table file. Each program's own help and usage texts are its own.
 namespace platform {
@@ -15,11 +17,9 @@ struct CommandLine {
   std::string csvFile;   // --csv FILE: the tables written as CSV
 };
 
-// The options, or why the command line was refused (error not empty).
-struct ParsedCommandLine {
-  CommandLine options;
-  std::string error;  // one line, without the program name
-};
+// The options, or why the command line was refused: one line, without the
+// program name.
+using ParsedCommandLine = Result<CommandLine>;
 
 // Reads the arguments after the program name. An option that takes a file
 // takes it as "--save FILE" or "--save=FILE"; in the first form a FILE that

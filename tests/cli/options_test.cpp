@@ -46,6 +46,9 @@ const Expected kCases[] = {
     taken({"--save", "-"}, "-", "", ""),
     taken({"--save=a=b"}, "a=b", "", ""),
     taken({"--", "-w.s"}, "", "-w.s", ""),
+    // A lone "-" is a file of that name, not an option.
+    taken({"-"}, "", "-", ""),
+    taken({"--load", "-"}, "", "-", ""),
     taken({"--", "--help"}, "", "--help", ""),
     // Refused.
     refused({"--bogus"}, "unknown option '--bogus'"),
@@ -86,16 +89,23 @@ void checkTable(Parse parse, const char* program) {
     for (const char* a : expected.arguments) line += std::string(" [") + a + "]";
     SCOPED_TRACE(program + line);
     const auto parsed = parse(static_cast<int>(argv.size()), argv.data());
-    if (expected.error.empty()) {
-      EXPECT_EQ(parsed.error, "");
-    } else {
-      EXPECT_NE(parsed.error.find(expected.error), std::string::npos) << parsed.error;
+    if (!expected.error.empty()) {
+      // A refused line gives no options at all, only its reason.
+      EXPECT_FALSE(parsed) << "taken, expected refused: " << expected.error;
+      if (!parsed) {
+        EXPECT_NE(parsed.reason().find(expected.error), std::string::npos) << parsed.reason();
+      }
+      continue;
     }
-    EXPECT_EQ(parsed.options.help, expected.help);
-    EXPECT_EQ(parsed.options.version, expected.version);
-    EXPECT_EQ(parsed.options.saveFile, expected.save);
-    EXPECT_EQ(parsed.options.loadFile, expected.load);
-    EXPECT_EQ(parsed.options.csvFile, expected.csv);
+    if (!parsed) {
+      ADD_FAILURE() << "refused: " << parsed.reason();
+      continue;
+    }
+    EXPECT_EQ(parsed->help, expected.help);
+    EXPECT_EQ(parsed->version, expected.version);
+    EXPECT_EQ(parsed->saveFile, expected.save);
+    EXPECT_EQ(parsed->loadFile, expected.load);
+    EXPECT_EQ(parsed->csvFile, expected.csv);
   }
 }
 

@@ -91,14 +91,14 @@ TEST(TarvoConsole, PauseLeavesAWaitingKeyForTheNextRead) {
   ScriptedConsole screen{typed("q")};
   Console console(screen.terminal);
   console.pause();
-  EXPECT_EQ(console.waitForKey(), 'q');
+  EXPECT_EQ(console.waitForKey({"key"}), 'q');
 }
 
 TEST(TarvoConsole, ReadNumberEchoesTheLineAndMovesToTheNextRow) {
   ScriptedConsole screen{typed("14.65 psi\n")};
   Console console(screen.terminal);
   console.write("Base:");
-  EXPECT_EQ(console.readNumber(), 14.65);
+  EXPECT_EQ(console.readNumber({"number"}), 14.65);
   console.write("next");
   EXPECT_EQ(screen.row(0), "Base:14.65 psi");
   EXPECT_EQ(screen.row(1), "next");

@@ -28,7 +28,7 @@ class WriteRecordingPrinter : public platform::Printer {
    public:
     explicit Job(std::vector<std::string>& writes) : writes_(writes) {}
     void write(std::string_view bytes) override { writes_.emplace_back(bytes); }
-    platform::PrintOutcome finish() override { return {}; }
+    platform::Status finish() override { return {}; }
 
    private:
     std::vector<std::string>& writes_;
@@ -37,7 +37,7 @@ class WriteRecordingPrinter : public platform::Printer {
     ++jobs;
     return std::make_unique<Job>(writes);
   }
-  platform::PrintOutcome print(std::string_view) override { return {}; }
+  platform::Status print(std::string_view) override { return {}; }
   std::string all() const {
     std::string bytes;
     for (const std::string& w : writes) bytes += w;
@@ -49,8 +49,8 @@ class WriteRecordingPrinter : public platform::Printer {
 
 std::string printed(const GasWellStudy& study) {
   RecordingPrinter printer;
-  const platform::PrintOutcome outcome = printReport(printer, study);
-  EXPECT_TRUE(outcome.delivered);
+  const platform::Status outcome = printReport(printer, study);
+  EXPECT_TRUE(outcome.ok());
   EXPECT_EQ(printer.jobs.size(), 1u) << "one report, one job";
   return printer.jobs.empty() ? std::string() : printer.jobs.front();
 }
@@ -223,7 +223,7 @@ TEST(TarvoReport, AbandonmentLineIsInDoublePrecision) {
 
 TEST(TarvoReport, GoesToTheJobInPiecesFlushedBeforeAndAfterTheAbandonmentLine) {
   WriteRecordingPrinter small;
-  printReport(small, workedReportStudy(500, 114.65));
+  EXPECT_TRUE(printReport(small, workedReportStudy(500, 114.65)).ok());
   ASSERT_EQ(small.jobs, 1);
   ASSERT_EQ(small.writes.size(), 2u);
   EXPECT_EQ(small.writes[1], "\n\n                        Cumulative mcf at  115 psia =      5770700\n\f");
@@ -232,7 +232,7 @@ TEST(TarvoReport, GoesToTheJobInPiecesFlushedBeforeAndAfterTheAbandonmentLine) {
   // About 190000 rows: many pieces, none much over 64 KiB, nothing lost.
   WriteRecordingPrinter large;
   const GasWellStudy study = workedReportStudy(0.01, 114.65);
-  printReport(large, study);
+  EXPECT_TRUE(printReport(large, study).ok());
   EXPECT_EQ(large.jobs, 1);
   EXPECT_GT(large.writes.size(), 100u);
   for (const std::string& piece : large.writes) EXPECT_LE(piece.size(), 65536u + 200u);

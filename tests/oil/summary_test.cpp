@@ -137,7 +137,7 @@ class CountingJob : public platform::PrintJob {
     counts_.total += bytes.size();
     counts_.largest = std::max(counts_.largest, bytes.size());
   }
-  platform::PrintOutcome finish() override {
+  platform::Status finish() override {
     counts_.finished = true;
     return {};
   }
@@ -149,7 +149,7 @@ class CountingJob : public platform::PrintJob {
 class CountingPrinter : public platform::Printer {
  public:
   std::unique_ptr<platform::PrintJob> startJob() override { return std::make_unique<CountingJob>(counts); }
-  platform::PrintOutcome print(std::string_view) override { return {}; }
+  platform::Status print(std::string_view) override { return {}; }
   JobCounts counts;
 };
 

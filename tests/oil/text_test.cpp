@@ -310,9 +310,9 @@ TEST(PrinterSide, ControlCodesGoOutUnchangedAndTakeNoColumn) {
   EXPECT_EQ(printer.bytes(), "\x1b\x0c" + std::string(14, ' ') + "a\r\n\f\r\n");
 
   testing_support::RecordingPrinter device;
-  EXPECT_TRUE(printer.deliver(device).delivered);
+  EXPECT_TRUE(printer.deliver(device).ok());
   printer.writeText("second");
-  printer.deliver(device);
+  EXPECT_TRUE(printer.deliver(device).ok());
   ASSERT_EQ(device.jobs.size(), 2u);
   EXPECT_EQ(device.jobs[0], "\x1b\x0c" + std::string(14, ' ') + "a\r\n\f\r\n");
   EXPECT_EQ(device.jobs[1], "second");
@@ -439,7 +439,7 @@ TEST(NumericInput, RefusedLinesGetRedoFromStartAndThePromptAgain) {
   for (const InputCase& c : cases) {
     ScriptedConsole console{typed(c.keys)};
     Console belko(console.terminal);
-    EXPECT_EQ(belko.inputNumber("Select ", false), 7.0f) << c.keys;
+    EXPECT_EQ(belko.inputNumber({"number"}, "Select ", false), 7.0f) << c.keys;
     EXPECT_EQ(console.row(0), c.row0) << console.screen();
     EXPECT_EQ(console.row(1), c.row1) << console.screen();
     EXPECT_EQ(console.row(2), c.row2) << console.screen();
@@ -449,7 +449,7 @@ TEST(NumericInput, RefusedLinesGetRedoFromStartAndThePromptAgain) {
 TEST(NumericInput, EnterAloneIsZero) {
   ScriptedConsole console{typed("\n")};
   Console belko(console.terminal);
-  EXPECT_EQ(belko.inputNumber("Select ", false), 0.0f);
+  EXPECT_EQ(belko.inputNumber({"number"}, "Select ", false), 0.0f);
   EXPECT_EQ(console.terminal.row(), 1);
 }
 
@@ -458,7 +458,7 @@ TEST(NumericInput, AnEmptyPromptAsksWithTheMarkAloneAgain) {
   Console belko(console.terminal);
   belko.screen().writeText("Enter data point ");
   belko.screen().writeNumber(1);
-  EXPECT_EQ(belko.inputNumber("", true), 50.0f);
+  EXPECT_EQ(belko.inputNumber({"number"}, "", true), 50.0f);
   EXPECT_EQ(console.row(0), "Enter data point  1 ? x") << console.screen();
   EXPECT_EQ(console.row(1), "Redo from start") << console.screen();
   EXPECT_EQ(console.row(2), "? 50") << console.screen();
@@ -468,7 +468,7 @@ TEST(NumericInput, ACallersRefusalShowsItsReasonAndThePromptAgain) {
   ScriptedConsole console{typed("-4\n4\n")};
   Console belko(console.terminal);
   const Console::Refusal negative = [](float value) -> std::string_view { return value < 0 ? "Not below 0" : ""; };
-  EXPECT_EQ(belko.inputNumber("N ", false, negative), 4.0f);
+  EXPECT_EQ(belko.inputNumber({"number"}, "N ", false, negative), 4.0f);
   EXPECT_EQ(console.row(0), "N -4") << console.screen();
   EXPECT_EQ(console.row(1), "Not below 0") << console.screen();
   EXPECT_EQ(console.row(2), "N 4") << console.screen();
@@ -479,7 +479,7 @@ TEST(LineInput, TakesTheLineExactlyAsTyped) {
   for (const char* line : lines) {
     ScriptedConsole console{typed(std::string(line) + "\n")};
     Console belko(console.terminal);
-    EXPECT_EQ(belko.inputLine("Enter Operator  "), line);
+    EXPECT_EQ(belko.inputLine({"line"}, "Enter Operator  "), line);
     EXPECT_EQ(console.terminal.row(), 1) << "the cursor goes to the next line";
   }
 }
@@ -487,7 +487,7 @@ TEST(LineInput, TakesTheLineExactlyAsTyped) {
 TEST(TextInput, CommaOutsideQuotesGetsRedoFromStart) {
   ScriptedConsole console{typed("3, 4\n \"3, 4\" \n")};
   Console belko(console.terminal);
-  EXPECT_EQ(belko.inputText("     Select  "), "3, 4");
+  EXPECT_EQ(belko.inputText({"text"}, "     Select  "), "3, 4");
   EXPECT_EQ(console.row(0), "     Select  3, 4") << console.screen();
   EXPECT_EQ(console.row(1), "Redo from start") << console.screen();
   EXPECT_EQ(console.row(2), "     Select   \"3, 4\"") << console.screen();
@@ -498,10 +498,10 @@ TEST(AwaitKey, AnArrowKeyIsTakenWholeAndNothingOfItReachesTheNextInput) {
   console.keys.add({platform::kKeyF5});
   console.keys.add(typed("x\n"));
   Console belko(console.terminal);
-  belko.awaitKey();
-  belko.awaitKey();
-  EXPECT_EQ(belko.inputLine(""), "x");
-  EXPECT_THROW(belko.awaitKey(), InputEnded);
+  belko.awaitKey({"key"});
+  belko.awaitKey({"key"});
+  EXPECT_EQ(belko.inputLine({"line"}, ""), "x");
+  EXPECT_THROW(belko.awaitKey({"key"}), InputEnded);
 }
 
 TEST(ClearConsole, EmptiesTheScreenAndHomesTheCursor) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <tuple>
 
 #include "tests/package/package_support.h"
 
@@ -47,6 +48,25 @@ TEST(CsvOutput, TheReadmeExamplesTablesHoldTheScreensFigures) {
       EXPECT_NE(("\n" + shown).find("\n" + line + "\n"), std::string::npos) << "[" << line << "] not on the screen:\n"
                                                                             << shown;
     EXPECT_EQ(count, example.rows) << rows.output;
+  }
+}
+
+// A table cut short (a full device) is a failed run, status 1, whatever
+// the dialogue's own status, and says so on standard error.
+TEST(CsvOutput, ATableThatCouldNotBeWrittenInFullEndsWithStatus1) {
+  const std::string readme = package::sourceFile("README.md");
+  for (const auto& [program, name, path] : {std::tuple{"build/tarvo", "tarvo", TARVO_PROGRAM},
+                                            std::tuple{"build/belko", "belko", BELKO_PROGRAM}}) {
+    SCOPED_TRACE(program);
+    const std::string script = package::shownScript(readme, program, path);
+    ASSERT_NE(script, "");
+    // The same session with a file that takes it all ends with status 0.
+    const e2e::ScratchFolder folder;
+    const e2e::ScriptRun whole = shell("cd " + e2e::quoted(folder.path) + " && " + script + " --csv t.csv > /dev/null");
+    ASSERT_EQ(whole.status, 0) << whole.errors;
+    const e2e::ScriptRun cut = shell(script + " --csv /dev/full > /dev/null");
+    EXPECT_EQ(cut.status, 1);
+    EXPECT_EQ(cut.errors, std::string(name) + ": the CSV file '/dev/full' could not be written in full\n");
   }
 }
 

@@ -46,8 +46,8 @@ Pdf printThrough(const std::string& setting, const std::string& bytes) {
   char* before = ::getcwd(nullptr, 0);
   EXPECT_EQ(::chdir(folder.c_str()), 0);
   platform::SystemPrinter printer(platform::parsePrinterSetting(setting.c_str()));
-  const platform::PrintOutcome outcome = printer.print(bytes);
-  EXPECT_TRUE(outcome.delivered) << outcome.problem;
+  const platform::Status outcome = printer.print(bytes);
+  EXPECT_TRUE(outcome.ok()) << outcome.reason();
   EXPECT_EQ(::chdir(before), 0);
   std::free(before);
   Pdf pdf = readPdf(folder + "/report.pdf");

@@ -42,13 +42,13 @@ TEST(CellDevice, GetsTheGridAfterEverySendHeldLinesIncluded) {
   // A table of 40 lines: only the last screenful reaches the grid, when it
   // is looked at, which the device's picture must not miss.
   for (int k = 0; k < 40; ++k) terminal.writeAsciiLine("row " + std::to_string(k));
-  EXPECT_EQ(terminal.readKey(), 'z');
+  EXPECT_EQ(terminal.readKey({"key"}), 'z');
   ASSERT_EQ(device.presented.size(), 1u);
   EXPECT_EQ(device.presented[0].substr(0, 7), "row 16\n");
   EXPECT_NE(device.presented[0].find("row 39\n\n"), std::string::npos) << device.presented[0];
   EXPECT_EQ(device.cursors[0], std::make_pair(24, 0));
   terminal.write("Name: ");
-  const std::string line = terminal.readLine();
+  const std::string line = terminal.readLine({"line"});
   EXPECT_EQ(line, "axb");
   ASSERT_FALSE(device.presented.empty());
   EXPECT_EQ(device.presented.size(), static_cast<size_t>(device.sends)) << "one picture per send";
@@ -68,7 +68,7 @@ TEST(CellDevice, ADeviceOfBytesIsNeverGivenTheGrid) {
   CellDevice device(false);
   platform::Terminal terminal(scripted, device);
   terminal.write("hello");
-  terminal.readKey();
+  terminal.readKey({"key"});
   EXPECT_GT(device.sends, 0);
   EXPECT_TRUE(device.presented.empty());
 }

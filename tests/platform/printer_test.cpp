@@ -103,16 +103,16 @@ TEST(PrinterSetting, NamesTheDestination) {
 TEST_F(PrinterTest, AFileGetsTheBytesAppendedUnchanged) {
   const std::string file = path("printer.out");
   SystemPrinter printer(parsePrinterSetting(file.c_str()));
-  ASSERT_TRUE(printer.print(everyByte()).delivered);
-  ASSERT_TRUE(printer.print("second job\f").delivered);
+  ASSERT_TRUE(printer.print(everyByte()).ok());
+  ASSERT_TRUE(printer.print("second job\f").ok());
   EXPECT_EQ(contents(file), everyByte() + "second job\f");
 }
 
 TEST_F(PrinterTest, ACommandGetsTheBytesOnItsInput) {
   const std::string file = path("piped.out");
   SystemPrinter printer(parsePrinterSetting(("|cat > '" + file + "'").c_str()));
-  const platform::PrintOutcome outcome = printer.print(everyByte());
-  EXPECT_TRUE(outcome.delivered) << outcome.problem;
+  const platform::Status outcome = printer.print(everyByte());
+  EXPECT_TRUE(outcome.ok()) << outcome.reason();
   EXPECT_EQ(contents(file), everyByte());
 }
 
@@ -121,7 +121,7 @@ TEST_F(PrinterTest, ALargeReportGoesThroughAPipeWhole) {
   std::string report;
   for (int i = 0; i < 20000; ++i) report += "               P/Z= 1500                  Cumulative mcf=      3000000\n";
   SystemPrinter printer(parsePrinterSetting(("|cat > '" + file + "'").c_str()));
-  ASSERT_TRUE(printer.print(report).delivered);
+  ASSERT_TRUE(printer.print(report).ok());
   EXPECT_EQ(contents(file).size(), report.size());
 }
 
@@ -140,9 +140,9 @@ TEST_F(PrinterTest, FailuresNameTheDestinationAndTheReason) {
   };
   for (const Case& c : cases) {
     SystemPrinter printer(parsePrinterSetting(c.setting.c_str()));
-    const platform::PrintOutcome outcome = printer.print("report\f");
-    EXPECT_FALSE(outcome.delivered) << c.setting;
-    EXPECT_EQ(outcome.problem, c.expected);
+    const platform::Status outcome = printer.print("report\f");
+    EXPECT_FALSE(outcome.ok()) << c.setting;
+    EXPECT_EQ(outcome.reason(), c.expected);
   }
 }
 
@@ -156,12 +156,26 @@ TEST(PrintProblem, IsShownUntilAKeyIsPressed) {
   EXPECT_EQ(console.keys.remaining(), 1u) << "exactly one key is taken";
 }
 
+// A scripted run ended at a notice says it on standard error in one line:
+// a line feed in the printer setting (which the notice names) is a blank.
+TEST(PrintProblemDeathTest, AScriptEndsWithTheNoticeOnOneLineOfStandardError) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::string notice = "The report could not be printed to the command \"lp\nx\": it ended with status 1";
+  EXPECT_EXIT(
+      {
+        testing_support::ScriptedConsole console(testing_support::typed(""), false);
+        platform::endScriptAtNotice(console.terminal, notice);
+      },
+      ::testing::ExitedWithCode(platform::kScriptNoticeStatus),
+      "^The report could not be printed to the command \"lp x\": it ended with status 1\n$");
+}
+
 TEST_F(PrinterTest, AMissingCommandIsReported) {
   SystemPrinter printer(parsePrinterSetting("|no-such-printer-command-here"));
-  const platform::PrintOutcome outcome = printer.print("report");
-  EXPECT_FALSE(outcome.delivered);
-  EXPECT_NE(outcome.problem.find("status 127"), std::string::npos) << outcome.problem;
-  EXPECT_NE(outcome.problem.find("not found"), std::string::npos) << outcome.problem;
+  const platform::Status outcome = printer.print("report");
+  EXPECT_FALSE(outcome.ok());
+  EXPECT_NE(outcome.reason().find("status 127"), std::string::npos) << outcome.reason();
+  EXPECT_NE(outcome.reason().find("not found"), std::string::npos) << outcome.reason();
 }
 
 TEST_F(PrinterTest, AMissingSpoolerIsReported) {
@@ -169,26 +183,26 @@ TEST_F(PrinterTest, AMissingSpoolerIsReported) {
   const std::string kept = savedPath ? savedPath : "";
   ::setenv("PATH", folder_.c_str(), 1);
   SystemPrinter printer(PrinterDestination{});
-  const platform::PrintOutcome outcome = printer.print("report");
+  const platform::Status outcome = printer.print("report");
   ::setenv("PATH", kept.c_str(), 1);
-  EXPECT_FALSE(outcome.delivered);
-  EXPECT_EQ(outcome.problem, "The report could not be printed to the spooler (lp): it could not be run: No such file or directory");
+  EXPECT_FALSE(outcome.ok());
+  EXPECT_EQ(outcome.reason(), "The report could not be printed to the spooler (lp): it could not be run: No such file or directory");
 }
 
 TEST_F(PrinterTest, ACommandThatNeverReadsDoesNotHangTheProgram) {
   std::string report(1 << 20, 'x');  // far more than a pipe holds
   SystemPrinter printer(parsePrinterSetting("|sleep 30"), /*stallSeconds=*/1);
-  const platform::PrintOutcome outcome = printer.print(report);
-  EXPECT_FALSE(outcome.delivered);
-  EXPECT_EQ(outcome.problem, "The report could not be printed to the command \"sleep 30\": it did not take the report within 1 seconds");
+  const platform::Status outcome = printer.print(report);
+  EXPECT_FALSE(outcome.ok());
+  EXPECT_EQ(outcome.reason(), "The report could not be printed to the command \"sleep 30\": it did not take the report within 1 seconds");
 }
 
 TEST_F(PrinterTest, ACommandThatStopsReadingEarlyIsReported) {
   std::string report(1 << 20, 'x');
   SystemPrinter printer(parsePrinterSetting("|head -c 10 >/dev/null"));
-  const platform::PrintOutcome outcome = printer.print(report);
-  EXPECT_FALSE(outcome.delivered);
-  EXPECT_NE(outcome.problem.find("it stopped reading after"), std::string::npos) << outcome.problem;
+  const platform::Status outcome = printer.print(report);
+  EXPECT_FALSE(outcome.ok());
+  EXPECT_NE(outcome.reason().find("it stopped reading after"), std::string::npos) << outcome.reason();
 }
 
 // A file is written, and a command fed, while the report is still being made.
@@ -202,8 +216,8 @@ TEST_F(PrinterTest, AJobReachesItsDestinationPieceByPiece) {
     job->write("\x1b@first piece\r\n");
     EXPECT_TRUE(fileComesToHold(file, "\x1b@first piece\r\n")) << "before the job ends: [" << contents(file) << "]";
     job->write("second piece\r\n\f");
-    const platform::PrintOutcome outcome = job->finish();
-    EXPECT_TRUE(outcome.delivered) << outcome.problem;
+    const platform::Status outcome = job->finish();
+    EXPECT_TRUE(outcome.ok()) << outcome.reason();
     EXPECT_EQ(contents(file), "\x1b@first piece\r\nsecond piece\r\n\f");
   }
 }
@@ -216,8 +230,8 @@ TEST_F(PrinterTest, MemoryStaysTheSameForAReportOfAnyLength) {
     SystemPrinter printer(parsePrinterSetting(setting));
     const std::unique_ptr<platform::PrintJob> job = printer.startJob();
     for (int i = 0; i < kPieces; ++i) job->write(piece);
-    const platform::PrintOutcome outcome = job->finish();
-    EXPECT_TRUE(outcome.delivered) << outcome.problem;
+    const platform::Status outcome = job->finish();
+    EXPECT_TRUE(outcome.ok()) << outcome.reason();
     EXPECT_LT(largestMemoryKilobytes() - before, 16 * 1024) << setting << ": kilobytes more at the most";
   }
 }
@@ -248,19 +262,19 @@ TEST_F(PrinterTest, AfterAStallTheRestOfTheReportIsDroppedAtOnce) {
   const auto start = Clock::now();
   job->write(piece);
   for (int i = 0; i < 20; ++i) job->write(piece);
-  const platform::PrintOutcome outcome = job->finish();
+  const platform::Status outcome = job->finish();
   EXPECT_LT(secondsSince(start), 3);
-  EXPECT_FALSE(outcome.delivered);
-  EXPECT_EQ(outcome.problem, "The report could not be printed to the command \"sleep 30\": it did not take the report within 1 seconds");
+  EXPECT_FALSE(outcome.ok());
+  EXPECT_EQ(outcome.reason(), "The report could not be printed to the command \"sleep 30\": it did not take the report within 1 seconds");
 }
 
 TEST_F(PrinterTest, ACommandThatStopsReadingIsToldWithHowMuchItTook) {
   SystemPrinter printer(parsePrinterSetting("|head -c 10 >/dev/null"));
   const std::unique_ptr<platform::PrintJob> job = printer.startJob();
   for (int i = 0; i < 64; ++i) job->write(std::string(64 * 1024, 'x'));
-  const platform::PrintOutcome outcome = job->finish();
-  EXPECT_FALSE(outcome.delivered);
-  EXPECT_NE(outcome.problem.find(" of 4194304 bytes"), std::string::npos) << outcome.problem;
+  const platform::Status outcome = job->finish();
+  EXPECT_FALSE(outcome.ok());
+  EXPECT_NE(outcome.reason().find(" of 4194304 bytes"), std::string::npos) << outcome.reason();
 }
 
 }  // namespace

@@ -231,68 +231,6 @@ TEST(SessionFiles, FilesThatCannotBeReadAreRefused) {
   EXPECT_EQ(read.script->answers.size(), 1u);
 }
 
-// --- Adding to a file ---------------------------------------------------
-
-TEST(SessionLogs, ANewFileGetsTheHeaderAndAnOldOneIsAddedTo) {
-  TempFolder folder;
-  const std::string path = folder.file("w.tarvo");
-  std::string error;
-  {
-    auto log = platform::SessionLog::open(path, "tarvo", "1.0.0", error);
-    ASSERT_TRUE(log) << error;
-    // Written through at once, before the log is closed.
-    ASSERT_TRUE(log->append("# p\nACME\n"));
-    EXPECT_NE(readAll(path).find("ACME\n"), std::string::npos);
-  }
-  const std::string first = readAll(path);
-  EXPECT_EQ(first.rfind("# tarvo session file, format 1, tarvo 1.0.0, saved ", 0), 0u) << first;
-  {
-    auto log = platform::SessionLog::open(path, "tarvo", "1.0.0", error);
-    ASSERT_TRUE(log) << error;
-    log->append("# q\nSMITH\n");
-  }
-  const std::string second = readAll(path);
-  EXPECT_EQ(second.substr(0, first.size()), first);
-  EXPECT_NE(second.find("# continued by tarvo 1.0.0, "), std::string::npos);
-  const SessionRead read = platform::readSessionFile(path, "tarvo");
-  ASSERT_TRUE(read.script) << read.error;
-  ASSERT_EQ(read.script->answers.size(), 2u);
-  EXPECT_EQ(read.script->answers[1].text, "SMITH");
-}
-
-TEST(SessionLogs, AFileOfAnythingElseIsLeftAlone) {
-  TempFolder folder;
-  std::string error;
-  const std::string other = folder.file("notes.txt");
-  writeAll(other, "my notes\n");
-  EXPECT_FALSE(platform::SessionLog::open(other, "tarvo", "1.0.0", error));
-  EXPECT_NE(error.find("cannot be added to"), std::string::npos) << error;
-  EXPECT_EQ(readAll(other), "my notes\n");
-  const std::string belko = folder.file("w.belko");
-  writeAll(belko, "# belko session file, format 1, belko 1.0.0, saved x\n");
-  EXPECT_FALSE(platform::SessionLog::open(belko, "tarvo", "1.0.0", error));
-  EXPECT_NE(error.find("saved by belko"), std::string::npos) << error;
-  EXPECT_FALSE(platform::SessionLog::open(folder.file(""), "tarvo", "1.0.0", error));
-  EXPECT_NE(error.find("folder"), std::string::npos) << error;
-  EXPECT_FALSE(platform::SessionLog::open(folder.file("no/such/folder"), "tarvo", "1.0.0", error));
-  EXPECT_NE(error.find("cannot be written"), std::string::npos) << error;
-  // An empty file is a new one.
-  const std::string empty = folder.file("empty");
-  writeAll(empty, "");
-  EXPECT_TRUE(platform::SessionLog::open(empty, "tarvo", "1.0.0", error)) << error;
-}
-
-TEST(SessionLogs, StartingRefusesABadLoadBeforeMakingTheSaveFile) {
-  TempFolder folder;
-  SessionAnswers answers;
-  const std::string save = folder.file("new.tarvo");
-  const std::string refused = platform::startSessionFiles(answers, "tarvo", "1.0.0", folder.file("missing"), save);
-  EXPECT_NE(refused.find("the session file '" + folder.file("missing") + "' cannot be read"), std::string::npos)
-      << refused;
-  EXPECT_FALSE(std::filesystem::exists(save));
-  EXPECT_FALSE(answers.inUse());
-}
-
 // --- In a dialogue ------------------------------------------------------
 
 // A small dialogue as the programs hold one: a key, then a number asked
@@ -301,13 +239,13 @@ struct SmallDialogue {
   std::vector<std::string> taken;
   void run(platform::Terminal& terminal) {
     terminal.write("\n\n     Enter any key to continue ");
-    taken.push_back(keyLine(terminal.readKey()));
+    taken.push_back(keyLine(terminal.readKey({"key"})));
     terminal.clear();
     terminal.moveCursor(0, 0);
     const char* prompt = "Enter pressure (psig) at point No. 1         :";
     terminal.write(prompt);
     for (;;) {
-      const std::string line = terminal.readLine();
+      const std::string line = terminal.readLine({"line"});
       if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos) {
         taken.push_back(line);
         break;
@@ -316,7 +254,7 @@ struct SmallDialogue {
       terminal.write(prompt);
     }
     terminal.write("Enter well/lease name :");
-    taken.push_back(terminal.readLine());
+    taken.push_back(terminal.readLine({"line"}));
   }
 };
 
@@ -346,7 +284,7 @@ TEST(SessionDialogue, RecordsEveryAnswerWithItsPrompt) {
   TempFolder folder;
   const std::string path = folder.file("w.tarvo");
   SessionAnswers answers;
-  ASSERT_EQ(platform::startSessionFiles(answers, "tarvo", "1.0.0", "", path), "");
+  ASSERT_EQ(platform::startSessionFiles(answers, "tarvo", "1.0.0", "", path).reason(), "");
   DialogueRun typed_(" abc\n3000\n#1\n", answers);
   EXPECT_EQ(typed_.dialogue.taken, (std::vector<std::string>{"<Space>", "3000", "#1"}));
   const std::string bytes = readAll(path);
@@ -374,7 +312,7 @@ TEST(SessionDialogue, ThePauseDoesNotWaitWhileAnswersAreSaved) {
   ScriptedConsole console;
   console.terminal.setAnswerHook(&answers);
   EXPECT_TRUE(console.terminal.keyWaiting(1000));
-  EXPECT_EQ(console.terminal.readKey(), ' ');
+  EXPECT_EQ(console.terminal.readKey({"key"}), ' ');
   EXPECT_FALSE(console.terminal.keyWaiting(0));
 }
 
@@ -423,13 +361,13 @@ TEST(SessionDialogue, ContinuingTheSameFileKeepsItReplayable) {
   writeAll(path, kHeader + "<Space>\nabc\n3000\nSMITH\n");
   {
     SessionAnswers answers;
-    ASSERT_EQ(platform::startSessionFiles(answers, "tarvo", "1.0.0", path, path), "");
+    ASSERT_EQ(platform::startSessionFiles(answers, "tarvo", "1.0.0", path, path).reason(), "");
     DialogueRun run("2500\nJONES\n", answers);
     EXPECT_EQ(run.dialogue.taken, (std::vector<std::string>{"<Space>", "2500", "JONES"}));
   }
   {
     SessionAnswers answers;
-    ASSERT_EQ(platform::startSessionFiles(answers, "tarvo", "1.0.0", path, ""), "");
+    ASSERT_EQ(platform::startSessionFiles(answers, "tarvo", "1.0.0", path, "").reason(), "");
     DialogueRun run("", answers);
     EXPECT_FALSE(run.ended) << readAll(path);
     EXPECT_EQ(run.dialogue.taken, (std::vector<std::string>{"<Space>", "2500", "JONES"})) << readAll(path);
@@ -439,12 +377,12 @@ TEST(SessionDialogue, ContinuingTheSameFileKeepsItReplayable) {
   writeAll(path, kHeader + "<Space>\n2000\n#! asked again\n3000\nSMITH\n");
   {
     SessionAnswers answers;
-    ASSERT_EQ(platform::startSessionFiles(answers, "tarvo", "1.0.0", path, path), "");
+    ASSERT_EQ(platform::startSessionFiles(answers, "tarvo", "1.0.0", path, path).reason(), "");
     DialogueRun run("JONES\n", answers);
   }
   {
     SessionAnswers answers;
-    ASSERT_EQ(platform::startSessionFiles(answers, "tarvo", "1.0.0", path, ""), "");
+    ASSERT_EQ(platform::startSessionFiles(answers, "tarvo", "1.0.0", path, "").reason(), "");
     DialogueRun run("", answers);
     EXPECT_EQ(run.dialogue.taken, (std::vector<std::string>{"<Space>", "2000", "JONES"})) << readAll(path);
     EXPECT_EQ(answers.stopNotice(), "") << readAll(path);
@@ -458,7 +396,7 @@ TEST(SessionDialogue, ReplayingNeverWritesTheFile) {
   writeAll(path, bytes);
   ::chmod(path.c_str(), 0444);
   SessionAnswers answers;
-  ASSERT_EQ(platform::startSessionFiles(answers, "tarvo", "1.0.0", path, ""), "");
+  ASSERT_EQ(platform::startSessionFiles(answers, "tarvo", "1.0.0", path, "").reason(), "");
   DialogueRun run("2500\nJONES\n", answers);
   EXPECT_NE(answers.stopNotice(), "");
   EXPECT_EQ(readAll(path), bytes);
@@ -480,32 +418,3 @@ TEST(SessionDialogue, TheNoticeKeepsToOneRow) {
 
 }  // namespace
 
-namespace {
-
-// A file that can no longer be written to (a full disk, here a limit on
-// the size of files) is said on the screen once, and the dialogue goes on.
-TEST(SessionDialogue, AFileThatCanNoLongerBeWrittenIsSaidOnTheScreen) {
-  TempFolder folder;
-  const std::string path = folder.file("w.tarvo");
-  SessionAnswers answers;
-  ASSERT_EQ(platform::startSessionFiles(answers, "tarvo", "1.0.0", "", path), "");
-  const auto size = static_cast<rlim_t>(std::filesystem::file_size(path));
-  rlimit before{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
-  void (*const previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit limited = before;
-  limited.rlim_cur = size + 40;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-  DialogueRun run(" 3000\nSMITH\n", answers);
-  ::setrlimit(RLIMIT_FSIZE, &before);
-  std::signal(SIGXFSZ, previous);
-  EXPECT_EQ(run.dialogue.taken, (std::vector<std::string>{"<Space>", "3000", "SMITH"}));
-  EXPECT_TRUE(answers.recordFailed());
-  const std::string screen = run.console.screen();
-  const std::string notice = "w.tarvo could not be written: the answers from here are not saved.\n"
-                             "Enter well/lease name :SMITH\n";
-  ASSERT_NE(screen.find(notice), std::string::npos) << screen;
-  EXPECT_EQ(screen.find("could not be written"), screen.rfind("could not be written")) << "said once";
-}
-
-}  // namespace

@@ -20,11 +20,11 @@ void printReport(platform::Terminal& terminal) {
   platform::SystemPrinter printer(platform::parsePrinterSetting(std::getenv("PROBE_PRINTER")), 5);
   const std::unique_ptr<platform::PrintJob> job = printer.startJob();
   for (const char* piece : {"\x1b@first line\r\n", "second line\r\n", "\f"}) job->write(piece);
-  const platform::PrintOutcome outcome = job->finish();
-  if (outcome.delivered) {
+  const platform::Status outcome = job->finish();
+  if (outcome.ok()) {
     terminal.write("printed\n");
   } else {
-    platform::showPrintProblem(terminal, outcome.problem);
+    platform::showPrintProblem(terminal, outcome.reason());
     terminal.clear();
     terminal.moveCursor(0, 0);
     terminal.write("back from the problem\n");
@@ -41,12 +41,12 @@ int main() {
   terminal.write("probe ready\n");
   for (;;) {
     terminal.write("key? ");
-    const int key = terminal.readKey();
+    const int key = terminal.readKey({"key"});
     if (key == 'q') return 0;
     if (key == 'x') std::exit(3);
     if (key == 'l') {
       terminal.write("line? ");
-      const std::string line = terminal.readLine();
+      const std::string line = terminal.readLine({"line"});
       terminal.write("line=[" + line + "]\n");
     } else if (key == 'h') {
       constexpr char kHideCursor[] = "\x1b[?25l";

@@ -130,7 +130,7 @@ TEST_P(LineEditing, GivesTheEditedLineAndShowsIt) {
   const EditCase& edit = GetParam();
   ScriptedConsole console(edit.keys);
   console.terminal.write("Name :");
-  EXPECT_EQ(console.terminal.readLine(), edit.line);
+  EXPECT_EQ(console.terminal.readLine({"line"}), edit.line);
   EXPECT_EQ(console.row(0), std::string("Name :") + edit.line);
   EXPECT_EQ(console.terminal.row(), 1);
   EXPECT_EQ(console.terminal.column(), 0);
@@ -169,7 +169,7 @@ TEST(Terminal, ALineLongerThanTheRowWrapsAndStaysEditableAtTheBottom) {
   console.keys.add(typed(typedText));
   console.keys.add({kKeyHome, kKeyDelete, kKeyEnd, kKeyRubout});
   console.keys.add(typed("yz\n"));
-  EXPECT_EQ(console.terminal.readLine(), std::string(28, 'x') + "yz");
+  EXPECT_EQ(console.terminal.readLine({"line"}), std::string(28, 'x') + "yz");
   // the screen scrolled once while typing and once for Enter
   EXPECT_EQ(console.row(22), std::string(70, '.') + std::string(10, 'x'));
   EXPECT_EQ(console.row(23), std::string(18, 'x') + "yz");
@@ -181,7 +181,7 @@ TEST(Terminal, OutputIsSentOnceBeforeEachWaitForInput) {
   ScriptedConsole console(typed("k"));
   for (int i = 0; i < 500; ++i) console.terminal.write("row of text\n");
   EXPECT_EQ(console.device.sends, 0);
-  console.terminal.readKey();
+  console.terminal.readKey({"key"});
   EXPECT_EQ(console.device.sends, 1);
   expectDeviceShowsTheGrid(console);
 }
@@ -201,14 +201,14 @@ TEST(Terminal, ClearAndCursorMovesAreSentToTheDevice) {
 TEST(Terminal, AScriptLineIsReadWholeAndEchoed) {
   ScriptedConsole console(typed("5000\n"), /*interactive=*/false);
   console.terminal.write("Depth :");
-  EXPECT_EQ(console.terminal.readLine(), "5000");
+  EXPECT_EQ(console.terminal.readLine({"line"}), "5000");
   EXPECT_EQ(console.row(0), "Depth :5000");
   EXPECT_EQ(console.terminal.row(), 1);
 }
 
 TEST(Terminal, RunningOutOfKeysEndsTheScript) {
   ScriptedConsole console(typed("AB"));
-  EXPECT_THROW(console.terminal.readLine(), InputEnded);
+  EXPECT_THROW(console.terminal.readLine({"line"}), InputEnded);
 }
 
 TEST(Terminal, RedrawSendsTheWholeGridAgain) {
@@ -237,7 +237,7 @@ TEST_P(WideCharacterEditing, ShowsTheTextAndPutsTheCursorOnTheRightCell) {
   const WideEditCase& edit = GetParam();
   ScriptedConsole console(edit.keys);
   console.terminal.write("Name :");
-  EXPECT_THROW(console.terminal.readLine(), InputEnded);
+  EXPECT_THROW(console.terminal.readLine({"line"}), InputEnded);
   EXPECT_EQ(console.row(0), std::string("Name :") + edit.shown);
   EXPECT_EQ(console.terminal.column(), edit.cursorColumn);
   console.terminal.flush();
@@ -261,7 +261,7 @@ TEST(Terminal, AWideCharacterTypedAtTheLastColumnStartsTheNextRowWhole) {
   console.keys.add({kKeyHome});
   console.keys.add(typed("x"));  // pushes 日 from columns 78-79 to the next row
   console.keys.add({kKeyHome, kKeyDelete, kKeyDelete, kKeyDelete});
-  EXPECT_THROW(console.terminal.readLine(), InputEnded);
+  EXPECT_THROW(console.terminal.readLine({"line"}), InputEnded);
   EXPECT_EQ(console.row(0), std::string(77, '.') + "b");
   EXPECT_EQ(console.row(1), "");
   console.terminal.flush();
@@ -271,7 +271,7 @@ TEST(Terminal, AWideCharacterTypedAtTheLastColumnStartsTheNextRowWhole) {
   pushed.terminal.write(std::string(77, '.'));
   pushed.keys.add({kKeyHome});
   pushed.keys.add(typed("x"));
-  EXPECT_THROW(pushed.terminal.readLine(), InputEnded);
+  EXPECT_THROW(pushed.terminal.readLine({"line"}), InputEnded);
   EXPECT_EQ(pushed.row(0), std::string(77, '.') + "xa") << "column 79 is left blank";
   EXPECT_EQ(pushed.row(1), "日b");
   EXPECT_EQ(pushed.terminal.row(), 0);
@@ -283,7 +283,7 @@ TEST(Terminal, AWideCharacterTypedAtTheLastColumnStartsTheNextRowWhole) {
 TEST(Terminal, ACombiningMarkIsShownWithItsCharacter) {
   ScriptedConsole console(typed("Pe\u0301rez\n"));
   console.terminal.write("Operator :");
-  EXPECT_EQ(console.terminal.readLine(), "Pe\u0301rez");
+  EXPECT_EQ(console.terminal.readLine({"line"}), "Pe\u0301rez");
   EXPECT_EQ(console.row(0), "Operator :Pe\u0301rez");
   console.terminal.flush();
   expectDeviceShowsTheGrid(console);

@@ -33,13 +33,13 @@ const Program kBelko = [](platform::Terminal& t, platform::Printer& p) { return 
 // The answers of a file, and the screen at every wait for input.
 class WatchedAnswers : public platform::SessionAnswers {
  public:
-  std::optional<int> keyInstead(platform::Terminal& terminal) override {
+  std::optional<int> keyInstead(platform::Terminal& terminal, const platform::Wait& wait) override {
     screens.push_back(terminal.screen().text());
-    return SessionAnswers::keyInstead(terminal);
+    return SessionAnswers::keyInstead(terminal, wait);
   }
-  std::optional<std::string> lineInstead(platform::Terminal& terminal) override {
+  std::optional<std::string> lineInstead(platform::Terminal& terminal, const platform::Wait& wait) override {
     screens.push_back(terminal.screen().text());
-    return SessionAnswers::lineInstead(terminal);
+    return SessionAnswers::lineInstead(terminal, wait);
   }
   std::vector<std::string> screens;
 };
@@ -50,8 +50,8 @@ struct SessionRun {
   SessionRun(const Program& program, const std::string& keys, bool interactive, const std::string& load,
       const std::string& save, const char* name)
       : keys(typed(keys), interactive), terminal(this->keys, device) {
-    const std::string refused = platform::startSessionFiles(answers, name, "1.0.0", load, save);
-    EXPECT_EQ(refused, "");
+    const platform::Status started = platform::startSessionFiles(answers, name, "1.0.0", load, save);
+    EXPECT_EQ(started.reason(), "");
     terminal.setAnswerHook(&answers);
     try {
       status = program(terminal, printer);
@@ -59,6 +59,8 @@ struct SessionRun {
       inputEnded = true;
     }
     finalScreen = terminal.screen().text();
+    // The file closed, and its lock given up, as when the program ends.
+    answers.record(nullptr, false);
   }
   testing_support::ScriptedKeys keys;
   testing_support::CapturedDevice device;

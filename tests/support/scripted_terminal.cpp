@@ -46,8 +46,8 @@ bool CapturedDevice::sentEndingWith(std::string_view text) const {
   return false;
 }
 
-platform::PrintOutcome RecordingPrinter::print(std::string_view bytes) {
-  if (refuse) return {false, problem};
+platform::Status RecordingPrinter::print(std::string_view bytes) {
+  if (refuse) return platform::Failure{problem};
   jobs.emplace_back(bytes);
   return {};
 }

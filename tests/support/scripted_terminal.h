@@ -51,7 +51,7 @@ class CapturedDevice : public platform::ScreenDevice {
 // A printer that keeps every job, or refuses them all with a problem line.
 class RecordingPrinter : public platform::Printer {
  public:
-  platform::PrintOutcome print(std::string_view bytes) override;
+  platform::Status print(std::string_view bytes) override;
   std::vector<std::string> jobs;
   bool refuse = false;
   std::string problem = "Printing to the file /nowhere failed: Permission denied";

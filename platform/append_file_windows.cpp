@@ -1,0 +1,114 @@
+// The Windows file that a session is saved to: CreateFile, LockFileEx,
+// GetFileInformationByHandle, WriteFile, SetEndOfFile.
+#include <windows.h>
+
+#include "platform/append_file.h"
+
+namespace platform {
+
+namespace {
+
+HANDLE handleOf(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+
+std::string systemReason(DWORD error) {
+  char text[512] = {};
+  const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
+                                      text, sizeof text, nullptr);
+  std::string reason(text, length);
+  while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == '.' ||
+                             reason.back() == ' '))
+    reason.pop_back();
+  return reason.empty() ? "error " + std::to_string(error) : reason;
+}
+
+// The one place a session file is opened by its name. Others may read it,
+// write it and put another file in its place while it is open.
+HANDLE openByName(const std::string& path, DWORD access, DWORD disposition) {
+  return CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                     disposition, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+bool identityOf(HANDLE file, BY_HANDLE_FILE_INFORMATION& information) {
+  return GetFileInformationByHandle(file, &information) != 0;
+}
+
+}  // namespace
+
+AppendFile::~AppendFile() {
+  if (handleOf(handle_) != INVALID_HANDLE_VALUE) CloseHandle(handleOf(handle_));
+}
+
+Result<std::unique_ptr<AppendFile>> AppendFile::open(const std::string& path) {
+  const HANDLE file = openByName(path, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS);
+  if (file == INVALID_HANDLE_VALUE) return Failure{systemReason(GetLastError())};
+  return std::unique_ptr<AppendFile>(new AppendFile(reinterpret_cast<std::intptr_t>(file)));
+}
+
+Status AppendFile::lock() {
+  // One byte far past any end a session file reaches: the lock keeps out
+  // a second saver and leaves the bytes themselves free to read.
+  OVERLAPPED at = {};
+  at.Offset = 0xFFFFFFFEu;
+  at.OffsetHigh = 0x7FFFFFFFu;
+  if (LockFileEx(handleOf(handle_), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) return {};
+  const DWORD error = GetLastError();
+  if (error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING) return Failure{"another program holds it"};
+  return {};
+}
+
+Result<std::uint64_t> AppendFile::size() const {
+  LARGE_INTEGER size = {};
+  if (!GetFileSizeEx(handleOf(handle_), &size)) return Failure{systemReason(GetLastError())};
+  return static_cast<std::uint64_t>(size.QuadPart);
+}
+
+bool AppendFile::endsWithLineEnd() const {
+  LARGE_INTEGER size = {};
+  if (!GetFileSizeEx(handleOf(handle_), &size) || size.QuadPart == 0) return true;
+  OVERLAPPED at = {};
+  at.Offset = static_cast<DWORD>((size.QuadPart - 1) & 0xFFFFFFFF);
+  at.OffsetHigh = static_cast<DWORD>((size.QuadPart - 1) >> 32);
+  char last = '\n';
+  DWORD read = 0;
+  if (!ReadFile(handleOf(handle_), &last, 1, &read, &at) || read != 1) return true;
+  return last == '\n';
+}
+
+Status AppendFile::write(std::string_view bytes) {
+  LARGE_INTEGER end = {};
+  if (!SetFilePointerEx(handleOf(handle_), end, nullptr, FILE_END)) return Failure{systemReason(GetLastError())};
+  size_t done = 0;
+  while (done < bytes.size()) {
+    DWORD written = 0;
+    const DWORD part = static_cast<DWORD>(bytes.size() - done > 0x40000000 ? 0x40000000 : bytes.size() - done);
+    if (!WriteFile(handleOf(handle_), bytes.data() + done, part, &written, nullptr)) {
+      return Failure{systemReason(GetLastError())};
+    }
+    if (written == 0) return Failure{"the system took none of it"};
+    done += written;
+  }
+  return {};
+}
+
+Status AppendFile::cutTo(std::uint64_t length) {
+  LARGE_INTEGER at = {};
+  at.QuadPart = static_cast<LONGLONG>(length);
+  if (!SetFilePointerEx(handleOf(handle_), at, nullptr, FILE_BEGIN) || !SetEndOfFile(handleOf(handle_))) {
+    return Failure{systemReason(GetLastError())};
+  }
+  return {};
+}
+
+bool AppendFile::stillNamedBy(const std::string& path) const {
+  const HANDLE named = openByName(path, 0, OPEN_EXISTING);
+  if (named == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION a = {};
+  BY_HANDLE_FILE_INFORMATION b = {};
+  const bool same = identityOf(named, a) && identityOf(handleOf(handle_), b) &&
+                    a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+                    a.nFileIndexLow == b.nFileIndexLow;
+  CloseHandle(named);
+  return same;
+}
+
+}  // namespace platform
