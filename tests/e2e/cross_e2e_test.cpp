@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <fstream>
+#include <iostream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -104,6 +105,10 @@ struct Case {
   bool windowsGivesBackTheConsole;
   const char* reportHolds;  // with Printer::Path: a line the report must hold
   const char* notUnderWine; // nullptr where the session holds under Wine; otherwise why not
+  // With notUnderWine: the .exe still runs the session, ends with the same
+  // status and prints a report that holds reportHolds too (the same
+  // decision), though some figures differ for that reason.
+  bool sameDecisionUnderWine = false;
 };
 
 void PrintTo(const Case& session, std::ostream* out) { *out << session.name; }
@@ -243,7 +248,7 @@ const std::vector<Case>& cases() {
        kUnsettledAtTheDepthLimit.c_str(), {}, 0, false,
        "                    6739         1.132        5968                  0\n", nullptr},
       {"PzWithinTheLastPlacesIsAFlatLine", "tarvo", Printer::Path, kPzWithinTheLastPlaces.c_str(), {}, 0, false,
-       "No trend line: P/Z does not change with production.\n", kZPastADoublesDigits},
+       "No trend line: P/Z does not change with production.\n", kZPastADoublesDigits, true},
       {"ZOfThreeE16KeepsItsLastDigit", "tarvo", Printer::Path, kZOfThreeE16.c_str(), {}, 0, false,
        "Calculated parameters", kZPastADoublesDigits},
       {"TubingHeadSessionOverTwoPasses", "tarvo", Printer::Path, kTubingHeadOrdinary.c_str(), {}, 0, false,
@@ -455,11 +460,18 @@ void expectTheSameOnBothBuilds(const Case& session, const std::string& windowsDi
     EXPECT_NE(linux.report.find(session.reportHolds), std::string::npos) << linux.report;
   }
 
-  if (session.notUnderWine) GTEST_SKIP() << "not under Wine: " << session.notUnderWine;
+  if (session.notUnderWine && !session.sameDecisionUnderWine) GTEST_SKIP() << "not under Wine: " << session.notUnderWine;
   ASSERT_FALSE(windowsDir.empty()) << "TARVO_BELKO_WINDOWS_DIR names no folder of .exe files (make windows-test sets it)";
   const std::string exe = windowsDir + "/" + session.program + ".exe";
   ASSERT_TRUE(isFile(exe)) << exe << " is not there (make windows builds it)";
   ASSERT_EQ(std::system((std::string(WINE_RUN) + " path > /dev/null").c_str()), 0) << "Wine is not installed";
+  if (session.notUnderWine) {
+    const Outcome wine = SessionRun(session, Build::Wine, windowsDir).play(nullptr);
+    if (::testing::Test::HasFailure()) return;
+    EXPECT_NE(wine.report.find(session.reportHolds), std::string::npos) << ".exe under Wine:\n" << wine.report;
+    std::cout << "the same decision; figures not compared: " << session.notUnderWine << "\n";
+    return;
+  }
 
   const Outcome wine = SessionRun(session, Build::Wine, windowsDir).play(&linux);
   if (::testing::Test::HasFailure()) return;
