@@ -123,10 +123,12 @@ TEST_F(WindowsTexts, SayWindowsThingsAndNoneOfLinux) {
     const std::string joined = package::blanksRunTogether(content);
     for (const char* piece : t.says) EXPECT_NE(joined.find(package::blanksRunTogether(piece)), std::string::npos) << piece << " in " << t.name;
     for (const char* piece : kNotOnWindows) EXPECT_EQ(content.find(piece), std::string::npos) << piece << " in " << t.name;
-    // No Markdown heading or table.
+    // No Markdown heading, underline or table.
     for (size_t start = 0; start < content.size(); start = content.find('\n', start) + 1) {
       EXPECT_NE(content[start], '#') << t.name << ": " << content.substr(start, content.find('\n', start) - start);
       EXPECT_NE(content.compare(start, 2, "| "), 0) << t.name;
+      const std::string line = content.substr(start, content.find('\n', start) - start);
+      EXPECT_FALSE(!line.empty() && line.find_first_not_of("=-") == std::string::npos) << t.name << ": an underline";
       if (content.find('\n', start) == std::string::npos) break;
     }
   }
