@@ -292,10 +292,21 @@ struct Snapshot {
 
 std::string shown(const Snapshot& snapshot) {
   std::string all;
-  for (size_t r = 0; r < snapshot.rows.size(); ++r)
-    all += (r < 10 ? " " : "") + std::to_string(r) + "|" + snapshot.rows[r] + "\n";
-  return all + "cursor at row " + std::to_string(snapshot.cursorRow) + ", column " +
-         std::to_string(snapshot.cursorColumn) + "\n";
+  // Appended piece by piece: GCC 12's -O3 -Wrestrict misreads a literal
+  // put in front of a temporary string.
+  for (size_t r = 0; r < snapshot.rows.size(); ++r) {
+    if (r < 10) all += ' ';
+    all += std::to_string(r);
+    all += '|';
+    all += snapshot.rows[r];
+    all += '\n';
+  }
+  all += "cursor at row ";
+  all += std::to_string(snapshot.cursorRow);
+  all += ", column ";
+  all += std::to_string(snapshot.cursorColumn);
+  all += '\n';
+  return all;
 }
 
 Snapshot snapshotOf(TmuxSession& session) {
