@@ -264,7 +264,10 @@ TEST(SessionLogs, AWriteCutByAFileSizeLimitIsUndone) {
 TEST(SessionLogs, ASignalBetweenWritesLeavesWholeLines) {
   TempFolder folder;
   for (int attempt = 0; attempt < 60; ++attempt) {
-    const std::string path = folder.file("w" + std::to_string(attempt) + ".tarvo");
+    std::string name = std::to_string(attempt);  // appended, not "w" + ...: GCC 12's -O3 -Wrestrict
+    name.insert(name.begin(), 'w');
+    name.append(".tarvo");
+    const std::string path = folder.file(name);
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
     const pid_t child = ::fork();
