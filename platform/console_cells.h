@@ -1,11 +1,9 @@
 #pragma once
 
 #include <array>
-#include <string>
-#include <string_view>
 
+#include "platform/graphics_screen.h"
 #include "platform/screen_grid.h"
-#include "platform/terminal.h"
 
 // The screen as the cells of a console that is drawn cell by cell (the
 // Windows console): one UTF-16 unit and a colour a cell. Pure and portable.
@@ -37,26 +35,8 @@ using MarkJoiner = char16_t (*)(char16_t character, char32_t mark);
 // replacement character, in one cell and a blank if it is wide.
 void textCells(const ScreenGrid& grid, ConsoleCells& cells, MarkJoiner joinMark);
 
-// The graphics screen as cells, from the bytes the terminal sends for it:
-// cursor places (ESC [ row ; column H), clearing (ESC [ 2 J), colours
-// (ESC [ 3n m, and ESC [ 0 m or ESC [ 39 m for the console's own) and UTF-8
-// characters, which do not wrap; other sequences change nothing. A sequence
-// cut between two pieces is taken whole with the next.
-class GraphicsCells {
- public:
-  GraphicsCells() { clear(); }
-  void clear();
-  void take(std::string_view bytes);
-  const ConsoleCells& cells() const { return cells_; }
-
- private:
-  void sequence(std::string_view parameters, char final);
-  void put(char32_t character);
-
-  ConsoleCells cells_;
-  int row_ = 0, column_ = 0;
-  int colour_ = kNoColour;
-  std::string partial_;  // the start of a sequence not yet ended
-};
+// The graphics screen as cells, each in its colour, halves and units as
+// for the text grid.
+void graphicsCells(const GraphicsScreen& graphics, ConsoleCells& cells);
 
 }  // namespace platform

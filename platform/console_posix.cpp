@@ -19,8 +19,8 @@
 #include "platform/child_process_posix.h"
 #include "platform/console_posix.h"
 #include "platform/key_decoder.h"
-#include "platform/plain_screen.h"
 #include "platform/script_reader.h"
+#include "platform/vt_writer.h"
 #include "platform/window_notice.h"
 
 namespace platform {
@@ -40,13 +40,15 @@ volatile sig_atomic_t g_screenIsTerminal = 0;
 volatile sig_atomic_t g_taken = 0;            // our modes are in force
 volatile sig_atomic_t g_cursorMidLine = 0;    // the cursor is not at a line start
 volatile sig_atomic_t g_windowChanged = 0;    // SIGWINCH since last looked
-volatile sig_atomic_t g_resumed = 0;          // continued after a stop
+volatile sig_atomic_t g_resumed = 0;          // continued after a stop: take the terminal again
 volatile sig_atomic_t g_graphicsShown = 0;    // the alternate screen is in use
 volatile sig_atomic_t g_sessionOpen = 0;      // the terminal is the program's to hold
+volatile sig_atomic_t g_endingSignal = 0;     // an ending signal for the main loop to end with
+// The main loop is on its way out: what it writes now does not look for a
+// signal again. Not read by the handlers.
+bool g_leaving = false;
 const char* g_programName = "program";
 Terminal* g_terminal = nullptr;
-// The plain-text screen when standard output is not a terminal, else null.
-PlainScreen* g_plainScreen = nullptr;
 // A byte written here by the handlers of SIGWINCH and SIGCONT ends any wait
 // for input at once, so a resize or a return from a stop is never missed
 // however it falls against the look at the window before the wait.
@@ -54,12 +56,9 @@ int g_wake[2] = {-1, -1};
 // The notice of a small window was shown while the program was busy.
 bool g_noticeShown = false;
 
-// Scroll region reset (which homes the cursor, hence the save and restore
-// around it), line wrap back on, cursor shown, attributes normal.
-constexpr char kGiveBackScreen[] = "\x1b[0m\x1b" "7\x1b[r\x1b" "8\x1b[?7h\x1b[?25h";
-
-// Back from the alternate screen that the graphics are drawn on.
-constexpr char kLeaveGraphicsScreen[] = "\x1b[0m\x1b[?1049l";
+using vt::kGiveBackScreen;
+using vt::kLeaveGraphicsScreen;
+using vt::kTakeScreen;
 
 // False when the descriptor can no longer be written.
 bool writeAll(int fd, const char* bytes, size_t length) {
@@ -80,10 +79,11 @@ bool writeAll(int fd, const char* bytes, size_t length) {
   return true;
 }
 
+// The terminal's modes and screen as they were, for a stop or for good.
 // Safe inside a signal handler: only write() and tcsetattr(). The modes
 // first, as they never wait; an ending signal that comes while the screen's
 // bytes wait to be written gives everything back again, then ends.
-void giveBack(bool endLine) {
+void releaseTerminal(bool endLine) {
   if (!g_taken) return;
   if (g_keyboardIsTerminal) ::tcsetattr(kKeyboard, TCSANOW, &g_savedModes);
   if (g_screenIsTerminal) {
@@ -94,10 +94,9 @@ void giveBack(bool endLine) {
   g_taken = 0;
 }
 
-// The grid is the top 25 rows, which scroll by themselves however tall the
-// window is; the terminal does not wrap lines, the grid does.
-constexpr char kTakeScreen[] = "\x1b[0m\x1b[1;25r\x1b[?7l";
-
+// Our modes, whatever the terminal holds now: after a stop the shell may
+// have put its own in force while g_taken still says ours are. Not called
+// from a handler.
 void take() {
   if (g_keyboardIsTerminal) {
     struct termios raw = g_savedModes;
@@ -114,6 +113,17 @@ void take() {
   g_taken = 1;
 }
 
+// Back from a stop (SIGCONT's flag): our modes again whatever g_taken says,
+// and the screen to be drawn again, as after a resize. Sent on with bg,
+// tcsetattr stops the program here (SIGTTOU) until fg, which comes back
+// through here again.
+void takeAgain() {
+  g_resumed = 0;
+  if (!g_sessionOpen) return;
+  take();
+  g_windowChanged = 1;
+}
+
 // The signals that are faults of the program itself: after the terminal is
 // given back they take their default action (a core dump where the system
 // makes one), so that the fault can be looked into.
@@ -124,14 +134,43 @@ bool isFault(int signal) {
   return false;
 }
 
-// The one way out of every signal that ends the program: a print command
-// still running is ended with its whole process group, the terminal is
-// given back, and the program ends with 128 + the signal number. Only
-// async-signal-safe calls.
-void onEndingSignal(int signal) {
+// THE one way out. Every way out of the program calls it: the end of the
+// session, exit() (atexit), the end of the input, a screen that cannot be
+// written, an uncaught exception (terminate), every ending signal and every
+// fault. A print command still running is ended with its whole process
+// group, and the terminal is given back as it was; once done, it does
+// nothing. Only async-signal-safe calls (kill, tcsetattr, write), so that a
+// handler may call it too.
+void giveBack(bool endLine = true) {
   endRunningChildGroups();
   g_sessionOpen = 0;
-  giveBack(true);
+  releaseTerminal(endLine);
+}
+
+// An ending signal that the main loop could not take in time (it never
+// looked, or a write of the screen does not return): the handler ends the
+// program itself after this long.
+constexpr unsigned kEndingSeconds = 2;
+
+void wake();
+
+// Every signal that ends the program. A fault (the program cannot go on) or
+// a signal once one is already on its way out (a second Ctrl-C, or the
+// alarm below) ends the program here and now: the one way out, then 128 +
+// the signal number (the first one's). Any other only notes the signal and
+// wakes the main loop, which writes what the screen holds before taking the
+// same way out (endForSignal): writing the screen is not safe here, as the
+// handler may have come in the middle of a change of it. The alarm makes
+// sure the program ends even where the main loop never looks.
+void onEndingSignal(int signal) {
+  if (!isFault(signal) && g_sessionOpen && g_endingSignal == 0) {
+    g_endingSignal = signal;
+    ::alarm(kEndingSeconds);
+    wake();
+    return;
+  }
+  if (g_endingSignal != 0 && !isFault(signal)) signal = g_endingSignal;
+  giveBack();
   if (isFault(signal)) {
     struct sigaction byDefault = {};
     byDefault.sa_handler = SIG_DFL;
@@ -151,11 +190,6 @@ void wake() {
   [[maybe_unused]] const ssize_t written = ::write(g_wake[1], "", 1);
 }
 
-// The program's process group has the terminal (or there is none). A
-// handler takes the terminal only then: sent on with bg, the program takes
-// it where it next waits for a key, which stops it until fg.
-bool inForeground() { return !g_keyboardIsTerminal || ::tcgetpgrp(kKeyboard) == ::getpgrp(); }
-
 void install(int signal, void (*handler)(int)) {
   struct sigaction action = {};
   action.sa_handler = handler;
@@ -172,15 +206,16 @@ void install(int signal, void (*handler)(int)) {
   ::sigaction(signal, &action, nullptr);
 }
 
-// Ctrl-Z: the terminal is given back and the program stops. Once it runs
-// again the terminal is taken again at once, wherever the program is, and
-// the screen is drawn again as soon as it can be. A stop that the system
-// discards (the program's process group is orphaned: a shell without job
-// control started it) returns at once and takes the terminal again too.
+// Ctrl-Z: the terminal is given back and the program stops. This must
+// happen here, before the stop, since the main loop does not run until fg:
+// the least that does it is tcsetattr and write (both async-signal-safe),
+// then the default action (raise). Once the program runs again (or at once,
+// for a stop that the system discards because a shell without job control
+// started the program), SIGCONT's flag has the main loop take the terminal
+// again and draw the screen again.
 void onStop(int) {
   const int savedError = errno;
-  const bool held = g_sessionOpen && g_taken;
-  giveBack(true);
+  releaseTerminal(true);
   struct sigaction byDefault = {};
   byDefault.sa_handler = SIG_DFL;
   sigemptyset(&byDefault.sa_mask);
@@ -192,21 +227,26 @@ void onStop(int) {
   ::raise(SIGTSTP);  // stopped here, until SIGCONT
   ::sigprocmask(SIG_BLOCK, &stop, nullptr);
   install(SIGTSTP, onStop);
-  if (held && g_sessionOpen && !g_taken && inForeground()) take();
   g_resumed = 1;
   wake();
   errno = savedError;
 }
 
-// The program runs again after a stop of any kind (SIGSTOP too).
+// The program runs again after a stop of any kind (an outside SIGSTOP too,
+// after which the shell's modes are in force though g_taken says ours
+// are). Only a flag and a wake: the main loop, at its next read, write or
+// busy wait, takes the terminal whatever g_taken says, and draws the screen
+// again (lookAfterTerminal).
 void onContinue(int) {
   const int savedError = errno;
-  if (g_sessionOpen && !g_taken && inForeground()) take();
   g_resumed = 1;
   wake();
   errno = savedError;
 }
 
+// The window's size changed: only a flag and a wake. The main loop looks at
+// the new size and draws the screen again (or the notice) where it next
+// reads, writes or waits.
 void onWindowChange(int) {
   const int savedError = errno;
   g_windowChanged = 1;
@@ -253,6 +293,9 @@ void endingSignalsByDefault() {
 // Room for the handler of a fault when the program's own stack is used up.
 alignas(16) char g_handlerStack[64 * 1024];
 
+void leaveSession();
+void endIfSignalled();
+
 void installHandlers() {
   // Unless one is there already (a sanitizer's).
   stack_t current = {};
@@ -268,17 +311,9 @@ void installHandlers() {
   install(SIGCONT, onContinue);
   install(SIGWINCH, onWindowChange);
   ::signal(SIGPIPE, SIG_IGN);
-  std::atexit([] {
-    if (g_terminal) g_terminal->flush();
-    if (g_plainScreen) g_plainScreen->finish();
-    endRunningChildGroups();
-    g_sessionOpen = 0;
-    giveBack(true);
-  });
+  std::atexit([] { leaveSession(); });
   std::set_terminate([] {
-    endRunningChildGroups();
-    g_sessionOpen = 0;
-    giveBack(true);
+    leaveSession();
     std::abort();
   });
 }
@@ -306,20 +341,10 @@ WindowSize windowSize() {
   return {size.ws_col, size.ws_row};
 }
 
-// The notice's lines on the whole window, which scrolls and wraps as a
-// whole while the notice is shown.
-std::string noticeBytes(const std::vector<std::string>& lines) {
-  std::string notice = "\x1b[0m\x1b[r\x1b[?7l\x1b[H\x1b[2J";
-  for (size_t k = 0; k < lines.size(); ++k) {
-    if (k > 0) notice += "\r\n";
-    notice += lines[k];
-  }
-  return notice;
-}
 
 // The notice for a window that is too small, its words whole on every row.
 std::string smallWindowNotice(WindowSize size) {
-  return noticeBytes(platform::smallWindowNotice(g_programName, size.columns, size.rows));
+  return vt::notice(platform::smallWindowNotice(g_programName, size.columns, size.rows));
 }
 
 // The wait for a larger window: the terminal's calls. Keys typed meanwhile
@@ -330,10 +355,11 @@ class TerminalWindow : public WindowWatch {
   explicit TerminalWindow(std::string& typed) : typed_(typed) {}
   WindowSize size() override { return windowSize(); }
   void showNotice(const std::vector<std::string>& lines, WindowSize) override {
-    const std::string notice = noticeBytes(lines);
+    const std::string notice = vt::notice(lines);
     writeAll(kScreen, notice.data(), notice.size());
   }
   void waitKeepingKeys(int milliseconds) override {
+    endIfSignalled();
     struct pollfd keyboard = {kKeyboard, POLLIN, 0};
     if (waitFor(keyboardOpen_ ? &keyboard : nullptr, milliseconds) > 0) {
       char bytes[4096];
@@ -361,32 +387,42 @@ void waitForLargeEnoughWindow(std::string& typed) {
   g_noticeShown = false;
 }
 
-// The screen as the grid has it, cursor and all.
-std::string gridScreen(const Terminal& terminal) {
-  const ScreenGrid& grid = terminal.screen();
-  std::string bytes = "\x1b[0m\x1b[2J";
-  for (int r = 0; r < kScreenRows; ++r) bytes += "\x1b[" + std::to_string(r + 1) + ";1H" + grid.rowText(r);
-  return bytes + "\x1b[" + std::to_string(grid.row() + 1) + ";" + std::to_string(grid.column() + 1) + "H";
-}
-
 // What the shell left on the screen goes up into the scroll-back, so the
 // program starts on an empty screen with the cursor where the grid has it.
 void startScreen() {
   if (!g_screenIsTerminal) return;
   struct winsize size = {};
   const int rows = ::ioctl(kScreen, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 ? size.ws_row : kScreenRows;
-  std::string start = "\x1b[" + std::to_string(rows) + ";1H" + std::string(static_cast<size_t>(rows), '\n');
-  start += "\x1b[H\x1b[2J";
+  const std::string start = vt::startScreen(rows);
   writeAll(kScreen, start.data(), start.size());
 }
 
-[[noreturn]] void endOfInput() {
-  if (g_terminal) g_terminal->flush();
-  // The last plain screen first: a screen that cannot be written is told instead.
-  if (g_plainScreen) g_plainScreen->finish();
-  g_sessionOpen = 0;
-  giveBack(true);
+// What the screen holds goes out (the gathered bytes; when standard output
+// is not a terminal, the rows not yet written), then the one way out. From
+// the main loop only, never from a handler. Once the session has ended,
+// ending signals take their default action: there is nothing left to give
+// back.
+void leaveSession() {
+  if (!g_leaving) {
+    g_leaving = true;
+    // A screen that cannot be written is told instead (screenLost).
+    if (g_terminal) g_terminal->finish();
+  }
+  giveBack();
   endingSignalsByDefault();
+  // A signal noted meanwhile, or the one being taken: the program ends with
+  // it, as it would have from the handler.
+  if (g_endingSignal != 0) ::_exit(128 + g_endingSignal);
+}
+
+// Where the main loop looks for an ending signal that a handler noted: at
+// every wait for input, every write of the screen, every busy wait.
+void endIfSignalled() {
+  if (g_endingSignal != 0 && !g_leaving) leaveSession();
+}
+
+[[noreturn]] void endOfInput() {
+  leaveSession();
   std::fprintf(stderr, "%s: the input ended before the dialogue did\n", g_programName);
   std::exit(1);
 }
@@ -456,6 +492,7 @@ class PosixKeys : public KeySource, ScriptSource {
   // Standard input's bytes, a keyboard's or a script's.
   Read readMore(std::string& bytes, int milliseconds) override {
     for (;;) {
+      endIfSignalled();
       std::string typed;
       lookAfterScreen(typed);
       if (!typed.empty()) {  // typed while the window was too small
@@ -475,13 +512,14 @@ class PosixKeys : public KeySource, ScriptSource {
     }
   }
 
-  // After a resize or a return from Ctrl-Z the window may have lost what the
-  // program drew: draw the grid again.
+  // After a resize or a return from a stop the window may have lost what the
+  // program drew: draw the grid again. Back from a stop, the terminal is
+  // taken again first, whatever g_taken says (sent on with bg, this stops
+  // the program until fg).
   void lookAfterScreen(std::string& typed) {
     if (!g_windowChanged && !g_resumed) return;
     g_windowChanged = 0;
-    g_resumed = 0;
-    if (g_sessionOpen && !g_taken) take();  // sent on with bg: this stops it until fg
+    if (g_resumed) takeAgain();
     if (!g_screenIsTerminal || !terminal_) return;
     waitForLargeEnoughWindow(typed);
     terminal_->redraw();
@@ -497,8 +535,7 @@ class PosixKeys : public KeySource, ScriptSource {
 // Standard output. A screen that can no longer be written ends the program
 // at once: _exit, since the exit handlers would only try to write it again.
 [[noreturn]] void screenLost(int error) {
-  endRunningChildGroups();
-  g_sessionOpen = 0;
+  g_leaving = true;
   giveBack(false);
   const std::string why = std::string(g_programName) + ": the screen (standard output) could not be written: " +
                           std::strerror(error) + "\n";
@@ -508,20 +545,24 @@ class PosixKeys : public KeySource, ScriptSource {
 
 class PosixScreen : public ScreenDevice {
  public:
+  Rendering rendering() const override { return g_screenIsTerminal ? Rendering::kVt : Rendering::kPlain; }
+
   void send(std::string_view bytes) override {
     // Resized, or back from a stop, while the program writes (a long
     // table): the window must hold the grid before it goes on, and the
     // grid, these bytes and all, is drawn again whole.
-    if ((g_windowChanged || g_resumed) && g_screenIsTerminal && terminal_ && keys_ && !terminal_->inGraphics()) {
+    if (g_resumed && !g_leaving) takeAgain();
+    if (g_windowChanged && g_screenIsTerminal && terminal_ && keys_ && !terminal_->inGraphics() && !g_leaving) {
       g_windowChanged = 0;
-      g_resumed = 0;
       keys_->waitForWindow();
-      const std::string screen = gridScreen(*terminal_);
+      std::string screen;
+      vt::appendRepaint(screen, terminal_->screen());
       if (!writeAll(kScreen, screen.data(), screen.size())) screenLost(errno);
     } else if (!writeAll(kScreen, bytes.data(), bytes.size())) {
       screenLost(errno);
     }
     if (terminal_) g_cursorMidLine = terminal_->column() != 0;
+    endIfSignalled();
   }
 
   void graphicsMode(bool shown) override { g_graphicsShown = shown; }
@@ -541,10 +582,7 @@ class PosixScreen : public ScreenDevice {
 struct ConsoleSession::Parts {
   PosixKeys keys;
   PosixScreen screen;
-  // A standard output that is not a terminal gets the screens' text as
-  // plain lines, without control sequences.
-  PlainScreen plain{screen};
-  Terminal terminal{keys, g_screenIsTerminal ? static_cast<ScreenDevice&>(screen) : plain};
+  Terminal terminal{keys, screen};
 };
 
 ConsoleSession::ConsoleSession(const char* programName) {
@@ -561,24 +599,19 @@ ConsoleSession::ConsoleSession(const char* programName) {
   parts_->keys.setScreenLost(&parts_->terminal);
   parts_->screen.setTerminal(&parts_->terminal, &parts_->keys);
   g_terminal = &parts_->terminal;
-  if (!g_screenIsTerminal) g_plainScreen = &parts_->plain;
 }
 
 ConsoleSession::~ConsoleSession() {
-  parts_->terminal.flush();
-  if (g_plainScreen) g_plainScreen->finish();
-  g_plainScreen = nullptr;
+  leaveSession();
   g_terminal = nullptr;
-  g_sessionOpen = 0;
-  giveBack(true);
-  endingSignalsByDefault();
 }
 
 void lookAfterTerminalWhileBusy() {
-  if (!g_windowChanged && !g_resumed) return;
+  endIfSignalled();
+  if (g_resumed) takeAgain();
+  if (!g_windowChanged) return;
   if (!g_screenIsTerminal || !g_terminal) {
     g_windowChanged = 0;
-    g_resumed = 0;
     return;
   }
   const WindowSize size = windowSize();
@@ -589,11 +622,9 @@ void lookAfterTerminalWhileBusy() {
     writeAll(kScreen, notice.data(), notice.size());
     g_noticeShown = true;
     g_windowChanged = 1;
-    g_resumed = 0;
     return;
   }
   g_windowChanged = 0;
-  g_resumed = 0;
   if (g_noticeShown) writeAll(kScreen, kTakeScreen, sizeof kTakeScreen - 1);
   g_noticeShown = false;
   g_terminal->redraw();

@@ -17,7 +17,6 @@
 #include "platform/clock.h"
 #include "platform/console_cells.h"
 #include "platform/console_session.h"
-#include "platform/plain_screen.h"
 #include "platform/screen_abilities.h"
 #include "platform/script_reader.h"
 #include "platform/window_notice.h"
@@ -62,13 +61,16 @@ CONSOLE_SCREEN_BUFFER_INFO g_savedBuffer = {};
 std::vector<CHAR_INFO> g_savedCells;  // the window's contents
 SMALL_RECT g_savedWindow = {};
 std::atomic<bool> g_taken{false};
+// The status Ctrl-C (or the window closed) ends the program with, for the
+// main loop to take; 0: none.
+std::atomic<UINT> g_endingStatus{0};
+// The main loop is on its way out (main thread only).
+bool g_leaving = false;
 // The console is drawn and given back by one thread at a time: Ctrl-C's
 // handler runs on a thread of its own.
 CRITICAL_SECTION g_consoleLock;
 const char* g_programName = "program";
 Terminal* g_terminal = nullptr;
-// The plain-text screen when standard output is not a console, else null.
-PlainScreen* g_plainScreen = nullptr;
 
 class ConsoleLock {
  public:
@@ -98,8 +100,13 @@ void copyCells(std::vector<CHAR_INFO>& cells, SMALL_RECT area, bool write) {
   }
 }
 
-// Gives the console back as it was: its contents, cursor, attributes and
-// modes. Safe to call from any way out, more than once.
+// THE one way out: every way out of the program calls it (the end of the
+// session, exit(), the end of the input, a screen that cannot be written,
+// an uncaught exception, abort(), a crash, Ctrl-C and the window closed).
+// The console is given back as it was: its contents, cursor, attributes and
+// modes. A print command still running ends with the program: it runs in a
+// Job object that is killed when the program's handle to it closes, as it
+// does on every way out. Safe from any thread, more than once.
 void giveBack() {
   ConsoleLock lock;
   if (!g_taken.exchange(false)) return;
@@ -126,46 +133,75 @@ void giveBack() {
   if (g_keyboardIsConsole) ::SetConsoleMode(g_keyboard, g_savedKeyboardMode);
 }
 
+// How long Ctrl-C's handler waits for the main loop to take the way out
+// before it takes it itself (the main loop may be in a read that does not
+// return).
+constexpr long kEndingMilliseconds = 2000;
+
+// Ctrl-C and the window closed: on a thread of their own, while the main
+// thread may be in the middle of a change of the screen. The handler notes
+// the status; the main loop, which looks for it at every wait and every
+// draw, writes what the screen holds and takes the one way out. If it has
+// not within the time, the handler gives the console back itself and ends
+// the program.
 BOOL WINAPI onControl(DWORD event) {
+  UINT status = 0;
   switch (event) {
     case CTRL_C_EVENT:
-    case CTRL_BREAK_EVENT:
-      giveBack();
-      ::TerminateProcess(::GetCurrentProcess(), kInterruptedStatus);
-      return TRUE;
+    case CTRL_BREAK_EVENT: status = kInterruptedStatus; break;
     case CTRL_CLOSE_EVENT:
     case CTRL_LOGOFF_EVENT:
-    case CTRL_SHUTDOWN_EVENT:
-      giveBack();
-      ::TerminateProcess(::GetCurrentProcess(), kClosedStatus);
-      return TRUE;
-    default:
-      return FALSE;
+    case CTRL_SHUTDOWN_EVENT: status = kClosedStatus; break;
+    default: return FALSE;
   }
+  UINT none = 0;
+  if (g_endingStatus.compare_exchange_strong(none, status)) {
+    for (const long start = millisecondsNow(); millisecondsNow() - start < kEndingMilliseconds;) ::Sleep(10);
+  }
+  giveBack();
+  ::TerminateProcess(::GetCurrentProcess(), g_endingStatus.load());
+  return TRUE;
 }
 
+// A crash: the program cannot go on, so the one way out is taken here,
+// without writing the screen.
 LONG WINAPI onCrash(EXCEPTION_POINTERS*) {
   giveBack();
   return EXCEPTION_CONTINUE_SEARCH;  // and Windows ends the program as for any crash
+}
+
+// What the screen holds goes out (the gathered output; when standard output
+// is not a console, the rows not yet written), then the one way out. From
+// the main thread only.
+void leaveSession() {
+  if (!g_leaving) {
+    g_leaving = true;
+    if (g_terminal) g_terminal->finish();
+  }
+  giveBack();
+  if (const UINT status = g_endingStatus.load(); status != 0) ::ExitProcess(status);
+}
+
+// Where the main loop looks for Ctrl-C: every wait for input and every draw.
+void endIfInterrupted() {
+  if (g_endingStatus.load() != 0 && !g_leaving) leaveSession();
 }
 
 void installHandlers() {
   ::SetConsoleCtrlHandler(onControl, TRUE);
   ::SetUnhandledExceptionFilter(onCrash);
   // abort() (a failed check, a second exception) ends the program without
-  // the exception filter: the console is given back first there too.
+  // the exception filter: the console is given back first there too. The
+  // program cannot go on, so the handler takes the one way out itself
+  // (console calls only; the screen is not written).
   ::signal(SIGABRT, [](int) {
     giveBack();
     ::signal(SIGABRT, SIG_DFL);
     ::raise(SIGABRT);
   });
-  std::atexit([] {
-    if (g_terminal) g_terminal->flush();
-    if (g_plainScreen) g_plainScreen->finish();
-    giveBack();
-  });
+  std::atexit([] { leaveSession(); });
   std::set_terminate([] {
-    giveBack();
+    leaveSession();
     std::abort();
   });
 }
@@ -297,10 +333,8 @@ void showSmallWindowNotice(const std::vector<std::string>& lines, WindowSize siz
 }
 
 [[noreturn]] void endOfInput() {
-  if (g_terminal) g_terminal->flush();
   // The last plain screen first: a screen that cannot be written is told instead.
-  if (g_plainScreen) g_plainScreen->finish();
-  giveBack();
+  leaveSession();
   std::fprintf(stderr, "%s: the input ended before the dialogue did\n", g_programName);
   std::exit(1);
 }
@@ -351,6 +385,7 @@ class WindowsKeys : public KeySource, ScriptSource, WindowWatch {
   WindowSize size() override { return windowSize(); }
   void showNotice(const std::vector<std::string>& lines, WindowSize size) override { showSmallWindowNotice(lines, size); }
   void waitKeepingKeys(int milliseconds) override {
+    endIfInterrupted();
     if (interactive_) {
       if (::WaitForSingleObject(g_keyboard, static_cast<DWORD>(milliseconds)) == WAIT_OBJECT_0) takeEvents();
     } else {
@@ -362,6 +397,7 @@ class WindowsKeys : public KeySource, ScriptSource, WindowWatch {
   void fillKeys(DWORD milliseconds) {
     const long start = millisecondsNow();
     while (keys_.empty()) {
+      endIfInterrupted();
       lookAfterWindow();
       const DWORD waited = static_cast<DWORD>(millisecondsNow() - start);
       if (milliseconds != INFINITE && waited >= milliseconds) return;
@@ -409,13 +445,16 @@ class WindowsKeys : public KeySource, ScriptSource, WindowWatch {
   // Script bytes, waiting up to the time (-1: without limit).
   Read readMore(std::string& bytes, int milliseconds) override {
     lookAfterWindow();
-    if (milliseconds >= 0 && ::GetFileType(g_keyboard) == FILE_TYPE_PIPE) {
+    // A pipe is looked at until it has bytes, so that Ctrl-C is taken
+    // meanwhile; a file is always ready.
+    if (::GetFileType(g_keyboard) == FILE_TYPE_PIPE) {
       const long start = millisecondsNow();
       for (;;) {
+        endIfInterrupted();
         DWORD available = 0;
         if (!::PeekNamedPipe(g_keyboard, nullptr, 0, nullptr, &available, nullptr)) break;  // ended: ReadFile says so
         if (available > 0) break;
-        if (millisecondsNow() - start >= milliseconds) return Read::kNothingYet;
+        if (milliseconds >= 0 && millisecondsNow() - start >= milliseconds) return Read::kNothingYet;
         ::Sleep(10);
       }
     }
@@ -437,6 +476,7 @@ class WindowsKeys : public KeySource, ScriptSource, WindowWatch {
 // Standard output that is not a console gets the bytes it is sent (the
 // plain screen's lines); one that can no longer be written ends the program.
 [[noreturn]] void screenLost(DWORD error) {
+  g_leaving = true;
   giveBack();
   std::fprintf(stderr, "%s: the screen (standard output) could not be written (error %lu)\n", g_programName,
                static_cast<unsigned long>(error));
@@ -444,50 +484,43 @@ class WindowsKeys : public KeySource, ScriptSource, WindowWatch {
   ::ExitProcess(1);
 }
 
-// The console drawn from cells: the text grid as it is at every flush, and
-// the graphics screen from the bytes the terminal sends for it (cursor
-// places, colours and characters), in the same console buffer, since a
-// second buffer is not always repainted when the program goes back.
+// The console drawn from the Terminal's model, the text grid or the
+// graphics screen, whole at every flush, in the same console buffer, since
+// a second buffer is not always repainted when the program goes back. A
+// standard output that is not a console gets the plain lines.
 class WindowsScreen : public ScreenDevice {
  public:
+  Rendering rendering() const override { return g_screenIsConsole ? Rendering::kCells : Rendering::kPlain; }
+
   void send(std::string_view bytes) override {
-    if (!g_screenIsConsole) {
-      while (!bytes.empty()) {
-        DWORD written = 0;
-        const DWORD piece = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1 << 20));
-        if (!::WriteFile(g_screen, bytes.data(), piece, &written, nullptr) || written == 0)
-          screenLost(::GetLastError());
-        bytes.remove_prefix(written);
+    while (!bytes.empty()) {
+      DWORD written = 0;
+      const DWORD piece = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1 << 20));
+      if (!::WriteFile(g_screen, bytes.data(), piece, &written, nullptr) || written == 0) screenLost(::GetLastError());
+      bytes.remove_prefix(written);
+    }
+    endIfInterrupted();
+  }
+
+  void present(const ScreenGrid& text, const GraphicsScreen* graphics) override {
+    {
+      ConsoleLock lock;
+      if (!g_taken) return;
+      if (graphics) {
+        graphicsCells(*graphics, cells_);
+        toCharInfo(cells_, drawn_);
+        drawCells(drawn_, 0, 0, false);
+      } else {
+        textCells(text, cells_, joinMark);
+        toCharInfo(cells_, drawn_);
+        drawCells(drawn_, text.row(), std::min(text.column(), kScreenColumns - 1), true);
       }
-      return;
     }
-    if (graphics_) graphicsCells_.take(bytes);
-  }
-
-  void graphicsMode(bool shown) override {
-    graphics_ = shown;
-    graphicsCells_.clear();
-  }
-
-  bool drawsCells() const override { return g_screenIsConsole; }
-
-  void present(const ScreenGrid& text) override {
-    ConsoleLock lock;
-    if (!g_taken) return;
-    if (graphics_) {
-      toCharInfo(graphicsCells_.cells(), drawn_);
-      drawCells(drawn_, 0, 0, false);
-      return;
-    }
-    textCells(text, cells_, joinMark);
-    toCharInfo(cells_, drawn_);
-    drawCells(drawn_, text.row(), std::min(text.column(), kScreenColumns - 1), true);
+    endIfInterrupted();
   }
 
  private:
-  bool graphics_ = false;
   ConsoleCells cells_;
-  GraphicsCells graphicsCells_;
   std::vector<CHAR_INFO> drawn_;
 };
 
@@ -496,10 +529,7 @@ class WindowsScreen : public ScreenDevice {
 struct ConsoleSession::Parts {
   WindowsKeys keys;
   WindowsScreen screen;
-  // A standard output that is not a console gets the screens' text as
-  // plain lines, without control sequences.
-  PlainScreen plain{screen};
-  Terminal terminal{keys, g_screenIsConsole ? static_cast<ScreenDevice&>(screen) : plain};
+  Terminal terminal{keys, screen};
 };
 
 ConsoleSession::ConsoleSession(const char* programName) {
@@ -524,15 +554,11 @@ ConsoleSession::ConsoleSession(const char* programName) {
   parts_->keys.waitForLargeEnoughWindow();
   parts_->keys.setTerminal(&parts_->terminal);
   g_terminal = &parts_->terminal;
-  if (!g_screenIsConsole) g_plainScreen = &parts_->plain;
 }
 
 ConsoleSession::~ConsoleSession() {
-  parts_->terminal.flush();
-  if (g_plainScreen) g_plainScreen->finish();
-  g_plainScreen = nullptr;
+  leaveSession();
   g_terminal = nullptr;
-  giveBack();
 }
 
 Terminal& ConsoleSession::terminal() { return parts_->terminal; }

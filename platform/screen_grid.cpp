@@ -38,6 +38,7 @@ void ScreenGrid::nextLine() {
     ++row_;
     return;
   }
+  if (scrollWatch_) scrollWatch_->topRowLeaving(*this);
   top_ = (top_ + 1) % kScreenRows;
   line(kScreenRows - 1) = kBlankRow;
   ++scrolls_;
@@ -50,6 +51,16 @@ void ScreenGrid::newLines(long count) {
   const long down = std::min(count, static_cast<long>(kScreenRows - 1 - row_));
   row_ += static_cast<int>(down);
   const long scrolled = count - down;
+  if (scrollWatch_) {
+    // Every row that leaves is told of, blank ones too.
+    for (long k = 0; k < scrolled; ++k) {
+      scrollWatch_->topRowLeaving(*this);
+      top_ = (top_ + 1) % kScreenRows;
+      line(kScreenRows - 1) = kBlankRow;
+    }
+    scrolls_ += scrolled;
+    return;
+  }
   // After a screenful of scrolls every row is blank, and more change nothing
   // but the count.
   for (long k = 0; k < std::min(scrolled, static_cast<long>(kScreenRows)); ++k) {
@@ -139,13 +150,20 @@ char32_t ScreenGrid::mark(int row, int column) const {
   return line(row)[column].mark;
 }
 
-std::string ScreenGrid::rowText(int row) const {
-  if (row < 0 || row >= kScreenRows) return {};
+int ScreenGrid::rowLength(int row) const {
+  if (row < 0 || row >= kScreenRows) return 0;
   const Row& cells = line(row);
   int end = kScreenColumns;
   while (end > 0 && cells[end - 1].character == U' ' && cells[end - 1].mark == 0) --end;
+  return end;
+}
+
+std::string ScreenGrid::rowText(int row, int fromColumn) const {
+  if (row < 0 || row >= kScreenRows) return {};
+  const Row& cells = line(row);
+  const int end = rowLength(row);
   std::string text;
-  for (int c = 0; c < end; ++c) {
+  for (int c = std::max(fromColumn, 0); c < end; ++c) {
     if (cells[c].character == kWideRightHalf) continue;
     appendUtf8(text, cells[c].character);
     if (cells[c].mark != 0) appendUtf8(text, cells[c].mark);

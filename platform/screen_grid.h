@@ -26,7 +26,16 @@ inline constexpr char32_t kWideRightHalf = 0;
 // character written just before it (one mark per cell is kept).
 class ScreenGrid {
  public:
+  // Told of every row that scrolls off the top, just before it goes.
+  class ScrollWatch {
+   public:
+    virtual ~ScrollWatch() = default;
+    virtual void topRowLeaving(const ScreenGrid& grid) = 0;
+  };
+
   ScreenGrid();
+  // nullptr: none.
+  void watchScrolls(ScrollWatch* watch) { scrollWatch_ = watch; }
 
   // Every cell blank; the cursor does not move.
   void clear();
@@ -58,8 +67,10 @@ class ScreenGrid {
   char32_t cell(int row, int column) const;
   // The combining mark that joins the cell's character, or 0.
   char32_t mark(int row, int column) const;
-  // One row as UTF-8, trailing blanks removed.
-  std::string rowText(int row) const;
+  // One row as UTF-8 from the column, trailing blanks removed.
+  std::string rowText(int row, int fromColumn = 0) const;
+  // The columns of the row up to its last cell that is not blank (0: a blank row).
+  int rowLength(int row) const;
   // The 25 rows, each ended by "\n".
   std::string text() const;
 
@@ -88,6 +99,7 @@ class ScreenGrid {
   // the column of the last character written; line -1 when there is none.
   int lastLine_ = -1;
   int lastColumn_ = 0;
+  ScrollWatch* scrollWatch_ = nullptr;
 };
 
 // How many bytes the text begins with that are printable ASCII characters

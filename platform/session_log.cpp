@@ -36,8 +36,10 @@ Result<std::unique_ptr<SessionLog>> SessionLog::open(const std::string& path, st
   const std::filesystem::file_status status = std::filesystem::status(path, code);
   if (std::filesystem::is_directory(status)) return Failure{"is a folder, not a file"};
   if (endsInSeparator(path)) {
-    return Failure{"names a folder (it ends in \"" + std::string(1, path.back()) +
-                   "\"), not a file: give the name of the file to save to"};
+    std::string reason = "names a folder (it ends in \"";
+    reason += path.back();
+    reason += "\"), not a file: give the name of the file to save to";
+    return Failure{reason};
   }
   if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
     return Failure{"is not a regular file"};

@@ -5,16 +5,14 @@
 #include <string>
 
 #include "platform/line_editor.h"
+#include "platform/plain_screen.h"
+#include "platform/vt_writer.h"
 
 namespace platform {
 
 namespace {
 
-void appendCursorPosition(std::string& out, int row, int column) {
-  char sequence[32];
-  std::snprintf(sequence, sizeof sequence, "\x1b[%d;%dH", row + 1, column + 1);
-  out += sequence;
-}
+using vt::appendCursorPosition;
 
 // Gathered output beyond this is sent without waiting for the next input.
 // Small pieces keep a long table flowing: a pseudo-terminal takes a piece
@@ -23,13 +21,6 @@ void appendCursorPosition(std::string& out, int row, int column) {
 // time of both, twice that of cat). Still larger than a screen of 25 full
 // rows, which goes out whole before the wait for input.
 constexpr size_t kSendAtOnce = 8 * 1024;
-
-// Alternate screen on, cursor hidden, attributes normal, cleared.
-constexpr char kEnterGraphics[] = "\x1b[?1049h\x1b[?25l\x1b[0m\x1b[2J";
-// Attributes normal, back to the normal screen, cursor shown.
-constexpr char kLeaveGraphics[] = "\x1b[0m\x1b[?1049l\x1b[?25h";
-// The PC colour index as the terminal's colour number.
-constexpr int kTerminalColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // The text of a piped line or a saved answer as the programs take it: the
 // characters the line editor would have taken had it been typed, so that
@@ -44,25 +35,35 @@ std::string cleanLine(std::string_view line) {
 
 }  // namespace
 
-Terminal::Terminal(KeySource& keys, ScreenDevice& device) : keys_(keys), device_(device) {}
+Terminal::Terminal(KeySource& keys, ScreenDevice& device)
+    : keys_(keys), device_(device), rendering_(device.rendering()), vt_(rendering_ != Rendering::kPlain) {
+  if (rendering_ == Rendering::kPlain) {
+    plain_ = std::make_unique<PlainScreen>(pending_);
+    grid_.watchScrolls(plain_.get());
+  }
+}
+
+Terminal::~Terminal() { grid_.watchScrolls(nullptr); }
 
 void Terminal::put(char32_t character) {
   if (character == U'\n') {
     grid_.put(character);
-    pending_ += "\r\n";
+    if (vt_) pending_ += "\r\n";
   } else if (character == U'\r') {
     grid_.put(character);
-    pending_ += '\r';
+    if (vt_) pending_ += '\r';
   } else if (characterWidth(character) == 0) {
     // A control character shows nothing. A combining mark joins the cell
     // before it, which is sent again whole, mark and all, wherever the
     // cursor has gone since.
     grid_.put(character);
-    if (grid_.lastRow() < 0 || grid_.mark(grid_.lastRow(), grid_.lastColumn()) != character) return;
+    if (!vt_ || grid_.lastRow() < 0 || grid_.mark(grid_.lastRow(), grid_.lastColumn()) != character) return;
     appendCursorPosition(pending_, grid_.lastRow(), grid_.lastColumn());
     appendUtf8(pending_, grid_.cell(grid_.lastRow(), grid_.lastColumn()));
     appendUtf8(pending_, character);
     sendCursor();
+  } else if (!vt_) {
+    grid_.put(character);
   } else {
     // A wide character does not fit in the last column: the grid leaves it
     // blank and goes to the next line.
@@ -77,9 +78,11 @@ void Terminal::put(char32_t character) {
 void Terminal::putAscii(std::string_view text) {
   while (!text.empty()) {
     const size_t written = grid_.putAscii(text);
-    pending_.append(text.data(), written);
-    // The device does not wrap by itself; the grid has gone to the next line.
-    if (grid_.column() == 0) pending_ += "\r\n";
+    if (vt_) {
+      pending_.append(text.data(), written);
+      // The device does not wrap by itself; the grid has gone to the next line.
+      if (grid_.column() == 0) pending_ += "\r\n";
+    }
     text.remove_prefix(written);
   }
 }
@@ -91,8 +94,9 @@ void Terminal::writeAscii(std::string_view text) {
 }
 
 void Terminal::writeAsciiLine(std::string_view text) {
-  // A line that would wrap, or one that does not start a row, as any text.
-  if (text.size() >= static_cast<size_t>(kScreenColumns) || column() != 0) {
+  // A line that would wrap, or one that does not start a row, as any text;
+  // so is every line of the plain lines, which write each row that scrolls.
+  if (!vt_ || text.size() >= static_cast<size_t>(kScreenColumns) || column() != 0) {
     writeAscii(text);
     write("\n");
     return;
@@ -146,13 +150,16 @@ void Terminal::write(std::string_view text) {
   if (pending_.size() >= kSendAtOnce) flush();
 }
 
-void Terminal::sendCursor() { appendCursorPosition(pending_, grid_.row(), grid_.column()); }
+void Terminal::sendCursor() {
+  if (vt_) appendCursorPosition(pending_, grid_.row(), grid_.column());
+}
 
 void Terminal::clear() {
   settle();
   ++clears_;
+  if (plain_) plain_->cleared(grid_);
   grid_.clear();
-  pending_ += "\x1b[2J";
+  if (vt_) pending_ += vt::kClearScreen;
   sendCursor();
 }
 
@@ -167,29 +174,33 @@ void Terminal::enterGraphics() {
   flush();
   device_.graphicsMode(true);
   graphics_ = true;
+  graphicsScreen_.clear();
   graphicsDrawn_.clear();
-  pending_ += kEnterGraphics;
+  if (vt_) pending_ += vt::kEnterGraphics;
 }
 
 void Terminal::drawGraphics(int row, int column, std::string_view text, int colour) {
   if (!graphics_) return;
+  graphicsScreen_.draw(row, column, text, colour);
+  if (!vt_) return;
   std::string bytes;
   appendCursorPosition(bytes, row, column);
   const bool coloured = colour >= 0 && colour < 8;
-  if (coloured) bytes += "\x1b[3" + std::to_string(kTerminalColour[colour]) + "m";
+  if (coloured) vt::appendColour(bytes, colour);
   for (char32_t c : decodeUtf8(text)) {
     if (c >= 32 && c != 127) appendUtf8(bytes, c);
   }
-  if (coloured) bytes += "\x1b[0m";
+  if (coloured) bytes += vt::kColourOff;
   graphicsDrawn_ += bytes;
   pending_ += bytes;
 }
 
 void Terminal::leaveGraphics() {
   if (!graphics_) return;
-  pending_ += kLeaveGraphics;
+  if (vt_) pending_ += vt::kLeaveGraphics;
   flush();
   graphics_ = false;
+  graphicsScreen_.clear();
   graphicsDrawn_.clear();
   device_.graphicsMode(false);
   redraw();
@@ -197,28 +208,43 @@ void Terminal::leaveGraphics() {
 
 void Terminal::flush() {
   if (pending_.empty()) return;
-  device_.send(pending_);
-  pending_.clear();
-  if (device_.drawsCells()) {
+  // Taken out before it is sent: a device that ends the program from its
+  // send (an ending signal taken there) flushes again, and must not find
+  // these bytes still waiting.
+  std::string out;
+  out.swap(pending_);
+  if (rendering_ == Rendering::kCells) {
     settle();
-    device_.present(grid_);
+    device_.present(grid_, graphics_ ? &graphicsScreen_ : nullptr);
+  } else {
+    device_.send(out);
   }
+  if (pending_.empty() && pending_.capacity() < out.capacity()) {
+    out.clear();
+    pending_.swap(out);  // the buffer kept for the next output
+  }
+}
+
+void Terminal::finish() {
+  settle();
+  if (plain_) plain_->finish(grid_);
+  flush();
+}
+
+void Terminal::waiting() {
+  if (plain_) plain_->waiting(grid_);
 }
 
 void Terminal::redraw() {
   settle();
+  // The plain lines have nothing to draw again: what they wrote stays written.
+  if (!vt_) return;
   if (graphics_) {
-    pending_ += kEnterGraphics;
+    pending_ += vt::kEnterGraphics;
     pending_ += graphicsDrawn_;
-    flush();
-    return;
+  } else {
+    vt::appendRepaint(pending_, grid_);
   }
-  pending_ += "\x1b[0m\x1b[2J";
-  for (int r = 0; r < kScreenRows; ++r) {
-    appendCursorPosition(pending_, r, 0);
-    pending_ += grid_.rowText(r);
-  }
-  sendCursor();
   flush();
 }
 
@@ -226,12 +252,15 @@ int Terminal::readKey(const Wait& wait) {
   if (hook_) {
     settle();
     const std::optional<int> given = hook_->keyInstead(*this, wait);
+    waiting();
     flush();
     if (given) return *given;
     const int key = keys_.readKey();
     hook_->keyTaken(wait, key);
     return key;
   }
+  settle();
+  waiting();
   flush();
   return keys_.readKey();
 }
@@ -256,6 +285,7 @@ std::string Terminal::readLine(const Wait& wait) {
   if (hook_) {
     if (std::optional<std::string> given = hook_->lineInstead(*this, wait)) {
       // Shown as a piped line is, after the screen it answers.
+      waiting();
       flush();
       std::string line = cleanLine(*given);
       write(line);
@@ -263,6 +293,7 @@ std::string Terminal::readLine(const Wait& wait) {
       return line;
     }
   }
+  waiting();
   flush();
   std::string line;
   if (keys_.interactive()) {
@@ -308,7 +339,7 @@ std::string Terminal::editLine() {
       if (rowOf(blank) < 0) continue;
       placeAt(blank);
       grid_.setCell(grid_.row(), grid_.column(), U' ');
-      pending_ += ' ';
+      if (vt_) pending_ += ' ';
     }
     placeAt(editor.cursorOffset());
   };

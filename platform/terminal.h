@@ -1,10 +1,12 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/graphics_screen.h"
 #include "platform/keys.h"
 #include "platform/screen_grid.h"
 
@@ -27,24 +29,33 @@ class KeySource {
   virtual std::string readScriptLine() = 0;
 };
 
-// Where the screen's bytes go: a terminal that understands the usual VT/xterm
-// control sequences.
+// How a screen device shows the screen that the Terminal keeps (the text
+// grid, and the graphics screen's cells): each is a renderer of that one
+// model, and none is given anything to parse back.
+enum class Rendering {
+  kVt,     // the VT writer's bytes (vt_writer), to a terminal
+  kCells,  // the model itself, drawn whole at every flush (the Windows console)
+  kPlain,  // plain text lines (plain_screen), to a file or pipe
+};
+
+// Where the screen goes.
 class ScreenDevice {
  public:
   virtual ~ScreenDevice() = default;
+  // Asked once, when the Terminal is made.
+  virtual Rendering rendering() const { return Rendering::kVt; }
+  // The bytes of the rendering: VT bytes, or plain lines. Not for kCells.
   virtual void send(std::string_view bytes) = 0;
-  // Told just before the graphics screen is sent and just after it is left,
+  // Told just before the graphics screen is shown and just after it is left,
   // so that every way out of the program can leave it too.
   virtual void graphicsMode(bool /*shown*/) {}
-
-  // --- A device that draws the screen from cells ---------------------------
-  // (a console without escape sequences): it says so, and after every send
-  // it is given the text grid, cursor and all, to draw whole. The bytes still
-  // come first, for the graphics screen and for output that is not a screen.
-  virtual bool drawsCells() const { return false; }
-  virtual void present(const ScreenGrid& /*text*/) {}
-  // -------------------------------------------------------------------------
+  // kCells: the text grid, cursor and all, or the graphics screen while it
+  // is shown (graphics not null), to draw whole; at every flush that has
+  // something new.
+  virtual void present(const ScreenGrid& /*text*/, const GraphicsScreen* /*graphics*/) {}
 };
+
+class PlainScreen;
 
 class Terminal;
 
@@ -87,18 +98,16 @@ class AnswerHook {
 };
 // ---------------------------------------------------------------------------
 
-// Colours of the graphics screen, by the PC's colour index: 0 black,
-// 1 blue, 2 green, 3 cyan, 4 red, 5 magenta, 6 dark yellow (brown), 7 light
-// grey; kNoColour is the terminal's own.
-inline constexpr int kNoColour = -1;
-
-// The 80 x 25 text screen and the keyboard, as both programs use them. Output
-// is gathered and sent to the device in one piece before every wait for
-// input. The grid is the screen's exact content, and the device is kept in
-// step with it.
+// The 80 x 25 text screen and the keyboard, as both programs use them. The
+// grid (and the graphics screen's cells) is the screen's exact content: the
+// one model, which the device's renderer shows. Output is gathered and sent
+// to the device in one piece before every wait for input.
 class Terminal {
  public:
   Terminal(KeySource& keys, ScreenDevice& device);
+  ~Terminal();
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
 
   // UTF-8 text at the cursor; "\n" goes to the start of the next line and
   // the screen scrolls up when the bottom row is passed.
@@ -144,6 +153,9 @@ class Terminal {
 
   // Sends what has been gathered.
   void flush();
+  // The session ends: what has been gathered is sent, and the plain lines
+  // write the rest of the screen (once; nothing is written after it).
+  void finish();
 
   // Answers given and recorded elsewhere (nullptr: none); see AnswerHook.
   void setAnswerHook(AnswerHook* hook) { hook_ = hook; }
@@ -163,17 +175,26 @@ class Terminal {
   }
   // After a held line the cursor is at the start of the next one.
   int column() const { return heldCount_ > 0 ? 0 : grid_.column(); }
+  // What the graphics screen shows (blank when it is not shown).
+  const GraphicsScreen& graphicsScreen() const { return graphicsScreen_; }
 
  private:
   void put(char32_t character);
   void putAscii(std::string_view text);
   void sendCursor();
+  // A wait for input: the plain lines write the rows up to the cursor.
+  void waiting();
   // The held lines into the grid.
   void settle() const;
   std::string editLine();
 
   KeySource& keys_;
   ScreenDevice& device_;
+  const Rendering rendering_;
+  // The VT writer's bytes are made (kVt, and kCells, for which they only say
+  // that something changed and are never sent).
+  const bool vt_;
+  std::unique_ptr<PlainScreen> plain_;  // kPlain only
   // Brought up to date with the held lines whenever it is looked at.
   mutable ScreenGrid grid_;
   // The last screenful of lines sent but not yet in the grid (a ring), and
@@ -184,7 +205,8 @@ class Terminal {
   mutable long heldSkipped_ = 0;
   std::string pending_;
   bool graphics_ = false;
-  std::string graphicsDrawn_;  // since enterGraphics, for redraw
+  GraphicsScreen graphicsScreen_;
+  std::string graphicsDrawn_;  // the VT bytes since enterGraphics, for redraw
   AnswerHook* hook_ = nullptr;
   long clears_ = 0;
 };

@@ -154,11 +154,15 @@ int runProgram(int argc, char** argv, const ProgramTexts& texts, const ProgramDi
   if (!options.csvFile.empty() && !(csv = openCsv(texts.name, options.csvFile))) return 2;
 
   SystemPrinter printer(printerDestination);
-  ConsoleSession session(texts.name);
-  screen = &session.terminal();
-  if (answers.inUse()) session.terminal().setAnswerHook(&answers);
-  int status = dialogue(session.terminal(), printer, csv);
-  screen = nullptr;
+  int status = 0;
+  {
+    ConsoleSession session(texts.name);
+    screen = &session.terminal();
+    if (answers.inUse()) session.terminal().setAnswerHook(&answers);
+    status = dialogue(session.terminal(), printer, csv);
+    screen = nullptr;
+  }
+  // The terminal given back: standard error is seen now.
   if (answers.recordFailed()) {
     if (!writeFailure.empty()) std::fprintf(stderr, "%s: %s\n", texts.name, writeFailure.c_str());
     if (status == 0) status = 1;

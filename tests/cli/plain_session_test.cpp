@@ -1,24 +1,24 @@
-// Whole sessions of both programs on the plain screen that a standard output
-// other than a terminal gets: at every wait for input its picture is the
-// terminal's own screen, and what it writes holds no control sequence.
+// Whole sessions of both programs as the plain lines that a standard output
+// other than a terminal gets: at every wait for input what has been written
+// ends with the screen's last row of text up to the cursor (the prompt is
+// there to be answered), and what is written holds no control sequence.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "gas/tarvo.h"
 #include "oil/dialogue.h"
-#include "platform/plain_screen.h"
 #include "tests/support/scripted_terminal.h"
 
 namespace {
 
-using testing_support::CapturedDevice;
+using testing_support::PlainLines;
 using testing_support::RecordingPrinter;
 using testing_support::ScriptedKeys;
 using testing_support::typed;
 
-// Keys that, before each is taken, compare the plain screen's picture with
-// the terminal's screen.
+// Keys that, before each is taken, compare what has been written with the
+// terminal's screen.
 class CheckingKeys : public platform::KeySource {
  public:
   CheckingKeys(const std::string& keys, bool interactive) : keys_(typed(keys), interactive) {}
@@ -26,8 +26,9 @@ class CheckingKeys : public platform::KeySource {
     check();
     return keys_.readKey();
   }
+  // A pause (the banner's) is not a wait for input: nothing is written for it.
   bool keyWaiting(int milliseconds) override {
-    check();
+    if (terminal->inGraphics()) ++graphicsWaits;
     return keys_.keyWaiting(milliseconds);
   }
   bool interactive() const override { return keys_.interactive(); }
@@ -37,7 +38,7 @@ class CheckingKeys : public platform::KeySource {
   }
 
   const platform::Terminal* terminal = nullptr;
-  const platform::PlainScreen* plain = nullptr;
+  const PlainLines* lines = nullptr;
   int checks = 0;
   int graphicsWaits = 0;
   std::string firstDifference;
@@ -46,27 +47,33 @@ class CheckingKeys : public platform::KeySource {
   void check() {
     ++checks;
     if (terminal->inGraphics()) ++graphicsWaits;
-    if (!firstDifference.empty() || terminal->inGraphics()) return;
-    const std::string want = terminal->screen().text();
-    const std::string have = plain->picture();
-    if (have != want) firstDifference = "at wait " + std::to_string(checks) + ", the screen:\n" + want + "the picture:\n" + have;
+    // The keys of a line edited at the keyboard are shown on the screen
+    // only: nothing has been sent since the line's first key.
+    const bool sentSince = lines->sends != sendsAtLastCheck_;
+    sendsAtLastCheck_ = lines->sends;
+    if (!firstDifference.empty() || terminal->inGraphics() || !sentSince) return;
+    const platform::ScreenGrid& screen = terminal->screen();
+    int row = screen.row();
+    while (row >= 0 && screen.rowText(row).empty()) --row;
+    if (row < 0) return;
+    const std::string want = screen.rowText(row);
+    const std::string& have = lines->bytes;
+    if (have.size() < want.size() || have.compare(have.size() - want.size(), want.size(), want) != 0)
+      firstDifference = "at wait " + std::to_string(checks) + ", the screen:\n" + screen.text() + "what was written:\n" + have;
   }
   ScriptedKeys keys_;
+  int sendsAtLastCheck_ = -1;
 };
 
 struct PlainSession {
   PlainSession(const std::string& keys, bool interactive) : keys(keys, interactive) {
     this->keys.terminal = &terminal;
-    this->keys.plain = &plain;
+    this->keys.lines = &lines;
   }
-  void finish() {
-    terminal.flush();
-    plain.finish();
-  }
+  void finish() { terminal.finish(); }
   CheckingKeys keys;
-  CapturedDevice lines;
-  platform::PlainScreen plain{lines};
-  platform::Terminal terminal{keys, plain};
+  PlainLines lines;
+  platform::Terminal terminal{keys, lines};
   RecordingPrinter printer;
 };
 

@@ -1,6 +1,8 @@
 // Job control in a real terminal: Ctrl-Z and fg under a shell that has job
 // control, wherever the program is; Ctrl-Z under one that has none; and a
 // window made smaller while the program is busy.
+#include <signal.h>
+
 #include <chrono>
 #include <string>
 #include <thread>
@@ -41,8 +43,8 @@ bool showsShellPrompt(const std::vector<std::string>& rows) {
 // An interactive shell with job control, the program started from it.
 class UnderJobControl {
  public:
-  explicit UnderJobControl(const std::string& environment)
-      : shell("env PS1='" + std::string(kShellPrompt) + " ' sh -i") {
+  explicit UnderJobControl(const std::string& environment, const std::string& shellCommand = "sh -i")
+      : shell("env PS1='" + std::string(kShellPrompt) + " ' " + shellCommand) {
     EXPECT_TRUE(shell.waitForText(kShellPrompt)) << shell.screenText();
     shell.type("env " + environment + " " + kTarvo);
     shell.press("Enter");
@@ -84,6 +86,88 @@ TEST(JobControl, CtrlZAndFgWhileAPrintCommandRunsTakeTheTerminalAgainAndDrawTheS
   EXPECT_NE(waitForModes(session.shell, true, std::chrono::seconds(5)), -1);
   EXPECT_TRUE(rowReads(session.shell, 10, blanks(23) + "Do you want a print out (y/n) ?"));
   EXPECT_FALSE(showsShellPrompt(session.shell.screen())) << session.shell.screenText();
+}
+
+// The program started from the interactive shell: the shell's child.
+pid_t jobPid(TmuxSession& session) {
+  const pid_t shell = e2e::programPid(session);
+  for (const e2e::ProcessEntry& process : e2e::processTable())
+    if (process.parent == shell && process.state != 'Z') return process.pid;
+  return 0;
+}
+
+// bash, which puts its own modes back in force when a job stops, as a
+// user's interactive shell does.
+class UnderBash : public UnderJobControl {
+ public:
+  UnderBash() : UnderJobControl("TARVO_PRINTER=/dev/null", "bash --norc --noprofile -i") {}
+};
+
+// Stopped from outside (SIGSTOP, which no handler sees) at a prompt with
+// text typed, then fg: the program is in its own modes again though it
+// never gave them up, its screen drawn again, and a key acts at once (in
+// the shell's cooked modes a key would wait for Enter, and Enter would end
+// TARVO with an empty name).
+TEST(JobControl, AnOutsideStopAndFgTakeTheTerminalAgainAndAKeyActsAtOnce) {
+  UnderBash session;
+  ASSERT_TRUE(e2e::tarvoToOperatorPrompt(session.shell));
+  session.shell.type("Ac");
+  ASSERT_TRUE(rowReads(session.shell, 4, "     Enter operators name  :Ac"));
+  const pid_t program = jobPid(session.shell);
+  ASSERT_GT(program, 0);
+  ASSERT_EQ(::kill(program, SIGSTOP), 0);
+  ASSERT_TRUE(session.shell.waitFor(showsShellPrompt)) << session.shell.screenText();
+  session.shell.type("fg");
+  session.shell.press("Enter");
+  EXPECT_NE(waitForModes(session.shell, true, std::chrono::seconds(5)), -1) << e2e::paneTerminalModes(session.shell);
+  EXPECT_TRUE(rowReads(session.shell, 4, "     Enter operators name  :Ac"));
+  session.shell.type("me");
+  EXPECT_TRUE(rowReads(session.shell, 4, "     Enter operators name  :Acme"));
+  session.shell.press("Enter");
+  EXPECT_TRUE(rowReads(session.shell, 5, "     Enter well/lease name :"));
+  EXPECT_FALSE(showsShellPrompt(session.shell.screen())) << session.shell.screenText();
+}
+
+// Two hundred outside stops and continues in a row, as fast as they can be
+// sent, then fg if the shell took the terminal meanwhile: the program is in
+// its own modes, its screen drawn again, and it still takes keys.
+TEST(JobControl, AStormOfStopsAndContinuesLeavesTheProgramTakingKeysOnItsScreen) {
+  UnderBash session;
+  ASSERT_TRUE(e2e::tarvoToOperatorPrompt(session.shell));
+  session.shell.type("Ac");
+  ASSERT_TRUE(rowReads(session.shell, 4, "     Enter operators name  :Ac"));
+  const pid_t program = jobPid(session.shell);
+  ASSERT_GT(program, 0);
+  for (int k = 0; k < 200; ++k) {
+    ASSERT_EQ(::kill(program, SIGSTOP), 0);
+    ASSERT_EQ(::kill(program, SIGCONT), 0);
+  }
+  if (session.shell.waitFor(showsShellPrompt, std::chrono::seconds(2))) {
+    session.shell.type("fg");
+    session.shell.press("Enter");
+  }
+  EXPECT_NE(waitForModes(session.shell, true, std::chrono::seconds(5)), -1) << e2e::paneTerminalModes(session.shell);
+  EXPECT_TRUE(rowReads(session.shell, 4, "     Enter operators name  :Ac"));
+  EXPECT_TRUE(session.shell.waitFor([](const std::vector<std::string>& rows) { return !showsShellPrompt(rows); }))
+      << session.shell.screenText();
+  session.shell.type("me");
+  EXPECT_TRUE(rowReads(session.shell, 4, "     Enter operators name  :Acme"));
+  session.shell.press("Enter");
+  EXPECT_TRUE(rowReads(session.shell, 5, "     Enter well/lease name :"));
+}
+
+// Ctrl-C with the cursor in the middle of a line (a prompt, text typed):
+// the line is ended as the terminal is given back, so the shell's prompt
+// starts a row of its own and the program's last line stays as it was.
+TEST(JobControl, CtrlCMidLineLeavesTheShellItsOwnLine) {
+  UnderBash session;
+  ASSERT_TRUE(e2e::tarvoToOperatorPrompt(session.shell));
+  session.shell.type("Ac");
+  ASSERT_TRUE(rowReads(session.shell, 4, "     Enter operators name  :Ac"));
+  session.shell.press("C-c");
+  ASSERT_TRUE(session.shell.waitFor(showsShellPrompt)) << session.shell.screenText();
+  EXPECT_TRUE(rowReads(session.shell, 4, "     Enter operators name  :Ac"));
+  EXPECT_TRUE(rowReads(session.shell, 5, kShellPrompt));
 }
 
 // The shell that tmux starts has no job control: the system discards the

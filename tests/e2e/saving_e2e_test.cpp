@@ -71,6 +71,10 @@ TEST(Saving, AFullDiskIsToldOnTheScreenAtOnceAndTheRunEndsWithStatus1) {
   ASSERT_TRUE(belko.waitForText("Select")) << belko.screenText();
   typeLine(belko, "0");
   EXPECT_EQ(belko.waitForExit(), 1) << belko.screenText();
+  // Standard error, once the terminal is given back.
+  EXPECT_TRUE(belko.waitForText("belko: the session file '" + file + "' could not be written: File too"))
+      << belko.screenText();
+  EXPECT_TRUE(belko.waitForText("large; the answers from here are not saved")) << belko.screenText();
   const std::string bytes = e2e::readFile(file);
   ASSERT_FALSE(bytes.empty());
   EXPECT_EQ(bytes.back(), '\n');

@@ -1,5 +1,6 @@
 // The chart as a console drawn cell by cell (the Windows console) shows it:
-// the graphics bytes, taken back into cells, are the laid-out picture.
+// the graphics screen the terminal keeps, as console cells, is the laid-out
+// picture.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -12,16 +13,13 @@ namespace {
 
 class CellGraphicsDevice : public testing_support::CapturedDevice {
  public:
-  void send(std::string_view bytes) override {
-    CapturedDevice::send(bytes);
-    if (shown) cells.take(bytes);
+  platform::Rendering rendering() const override { return platform::Rendering::kCells; }
+  void present(const platform::ScreenGrid&, const platform::GraphicsScreen* graphics) override {
+    if (graphics) platform::graphicsCells(*graphics, cells);
+    graphicsPresented += graphics != nullptr;
   }
-  void graphicsMode(bool now) override {
-    shown = now;
-    cells.clear();
-  }
-  bool shown = false;
-  platform::GraphicsCells cells;
+  platform::ConsoleCells cells;
+  int graphicsPresented = 0;
 };
 
 TEST(ConsoleChart, TheCellsAreTheLaidOutPicture) {
@@ -39,12 +37,15 @@ TEST(ConsoleChart, TheCellsAreTheLaidOutPicture) {
     platform::Terminal terminal(keys, device);
     terminal.enterGraphics();
     ASSERT_EQ(plot::drawScatterChart(terminal, display, chart, x, y), 0);
+    terminal.flush();
+    ASSERT_GT(device.graphicsPresented, 0);
+    EXPECT_EQ(device.bytes, "") << "a console of cells is sent no bytes";
     const plot::DrawnChart drawn = plot::layScatterChart(chart, x, y, display, 80, 25);
     int marked = 0;
     for (int r = 0; r < platform::kScreenRows; ++r) {
       for (int c = 0; c < platform::kScreenColumns; ++c) {
         const plot::Cell& expected = drawn.picture.at(r, c);
-        const platform::ConsoleCell& shown = platform::cellAt(device.cells.cells(), r, c);
+        const platform::ConsoleCell& shown = platform::cellAt(device.cells, r, c);
         ASSERT_EQ(static_cast<char32_t>(shown.character), expected.character)
             << "row " << r << ", column " << c << ", unicode " << display.unicode;
         if (expected.character != U' ') {

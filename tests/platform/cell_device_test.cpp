@@ -17,21 +17,23 @@ using testing_support::typed;
 class CellDevice : public CapturedDevice {
  public:
   explicit CellDevice(bool drawsCells) : drawsCells_(drawsCells) {}
-  bool drawsCells() const override { return drawsCells_; }
-  void present(const platform::ScreenGrid& text) override {
+  platform::Rendering rendering() const override {
+    return drawsCells_ ? platform::Rendering::kCells : platform::Rendering::kVt;
+  }
+  void present(const platform::ScreenGrid& text, const platform::GraphicsScreen*) override {
     presented.push_back(text.text());
     cursors.emplace_back(text.row(), text.column());
-    sendsBefore.push_back(sends);
+    ++flushes;
   }
   std::vector<std::string> presented;
   std::vector<std::pair<int, int>> cursors;
-  std::vector<int> sendsBefore;
+  int flushes = 0;
 
  private:
   bool drawsCells_;
 };
 
-TEST(CellDevice, GetsTheGridAfterEverySendHeldLinesIncluded) {
+TEST(CellDevice, GetsTheGridAtEveryFlushHeldLinesIncludedAndNoBytes) {
   std::vector<int> keys = typed("zab");
   keys.push_back(platform::kKeyLeft);
   keys.push_back('x');
@@ -51,8 +53,7 @@ TEST(CellDevice, GetsTheGridAfterEverySendHeldLinesIncluded) {
   const std::string line = terminal.readLine({"line"});
   EXPECT_EQ(line, "axb");
   ASSERT_FALSE(device.presented.empty());
-  EXPECT_EQ(device.presented.size(), static_cast<size_t>(device.sends)) << "one picture per send";
-  for (size_t k = 0; k < device.sendsBefore.size(); ++k) EXPECT_EQ(device.sendsBefore[k], static_cast<int>(k) + 1);
+  EXPECT_EQ(device.sends, 0) << "a console of cells is sent no bytes";
   // The picture before the line's first key: the prompt on the last row.
   EXPECT_NE(device.presented[1].find("row 39\nName:"), std::string::npos) << device.presented[1];
   EXPECT_EQ(device.cursors[1], std::make_pair(24, 6));

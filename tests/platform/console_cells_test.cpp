@@ -45,53 +45,44 @@ TEST(ConsoleCells, BeyondOneUnitAndCombiningMarks) {
   for (int c = 0; c < 7; ++c) EXPECT_EQ(cellAt(cells, 0, c).half, Half::Whole) << c;
 }
 
-TEST(ConsoleCells, GraphicsFromTheTerminalsBytes) {
-  GraphicsCells graphics;
-  graphics.take("\x1b[?1049h\x1b[?25l\x1b[0m\x1b[2J\x1b[3;5H\x1b[36m*.\x1b[0m\x1b[1;1HP/Z\x1b[25;79H\xe6\x97\xa5");
-  const ConsoleCells& cells = graphics.cells();
+TEST(ConsoleCells, TheGraphicsScreenCellByCellInItsColours) {
+  GraphicsScreen graphics;
+  graphics.draw(2, 4, "*.", 3);
+  graphics.draw(0, 0, "P/Z", kNoColour);
+  graphics.draw(24, 78, "\xe6\x97\xa5", 2);
+  graphics.draw(10, 0, "\xf0\x9f\x98\x80x", 1);  // a wide emoji beyond one unit
+  ConsoleCells cells;
+  graphicsCells(graphics, cells);
   EXPECT_EQ(rowOf(cells, 2, 7), u"    *. ");
-  EXPECT_EQ(cellAt(cells, 2, 4).colour, 3);  // cyan, the PC's colour 3
+  EXPECT_EQ(cellAt(cells, 2, 4).colour, 3);
   EXPECT_EQ(cellAt(cells, 2, 5).colour, 3);
   EXPECT_EQ(cellAt(cells, 2, 6).colour, kNoColour);
   EXPECT_EQ(rowOf(cells, 0, 4), u"P/Z ");
-  EXPECT_EQ(cellAt(cells, 0, 0).colour, kNoColour);
-  EXPECT_EQ(cellAt(cells, 24, 78), (ConsoleCell{u'\u65e5', kNoColour, Half::Leading}));
-  EXPECT_EQ(cellAt(cells, 24, 79), (ConsoleCell{u'\u65e5', kNoColour, Half::Trailing}));
+  EXPECT_EQ(cellAt(cells, 24, 78), (ConsoleCell{u'\u65e5', 2, Half::Leading}));
+  EXPECT_EQ(cellAt(cells, 24, 79), (ConsoleCell{u'\u65e5', 2, Half::Trailing}));
+  EXPECT_EQ(rowOf(cells, 10, 3), u"\uFFFD x");
+  for (int c = 0; c < 3; ++c) EXPECT_EQ(cellAt(cells, 10, c).half, Half::Whole) << c;
 }
 
-TEST(ConsoleCells, GraphicsColoursByTheirPcIndex) {
-  // The terminal's colour numbers 30 to 37 back to the PC's colour index.
-  const int expected[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-  for (int n = 0; n < 8; ++n) {
-    GraphicsCells graphics;
-    graphics.take("\x1b[3" + std::to_string(n) + "mx\x1b[39my");
-    EXPECT_EQ(cellAt(graphics.cells(), 0, 0).colour, expected[n]) << n;
-    EXPECT_EQ(cellAt(graphics.cells(), 0, 1).colour, kNoColour) << n;
-  }
-}
-
-TEST(ConsoleCells, GraphicsNeverWrapAndClearKeepsTheCursor) {
-  GraphicsCells graphics;
-  graphics.take("\x1b[1;79Habc\x1b[2;80H\xe6\x97\xa5");  // past the last column: left out
-  EXPECT_EQ(rowOf(graphics.cells(), 0, 80).substr(78), u"ab");
-  EXPECT_EQ(rowOf(graphics.cells(), 1, 80).substr(79), u" ");
-  EXPECT_EQ(cellAt(graphics.cells(), 2, 0).character, u' ');
-  graphics.take("\x1b[5;10H\x1b[2Jq");
-  EXPECT_EQ(cellAt(graphics.cells(), 0, 78).character, u' ');
-  EXPECT_EQ(cellAt(graphics.cells(), 4, 9).character, u'q');
-  // Control characters show nothing and do not move the cursor.
-  graphics.take("\x1b[7;1Ha\r\n\tb");
-  EXPECT_EQ(rowOf(graphics.cells(), 6, 3), u"ab ");
-}
-
-TEST(ConsoleCells, GraphicsSequenceOrCharacterCutBetweenPieces) {
-  GraphicsCells graphics;
-  graphics.take("\x1b[4;");
-  graphics.take("2H\x1b");
-  graphics.take("[32mZ\xe6\x97");
-  graphics.take("\xa5");
-  EXPECT_EQ(rowOf(graphics.cells(), 3, 5), u" Z\u65e5\u65e5 ");
-  EXPECT_EQ(cellAt(graphics.cells(), 3, 1).colour, 2);
+TEST(GraphicsScreen, TextNeverWrapsAndLeavesOutWhatShowsNothing) {
+  GraphicsScreen graphics;
+  graphics.draw(0, 78, "abc", 9);                 // past the last column: left out; no such colour
+  graphics.draw(1, 79, "\xe6\x97\xa5z", 1);       // a wide character that does not fit, then one that does
+  graphics.draw(6, 0, "a\r\n\tb\xcc\x81", 4);     // control characters and a mark show nothing, move nothing
+  graphics.draw(25, 0, "x", 1);                   // below the screen
+  EXPECT_EQ(graphics.cell(0, 78), (GraphicsScreen::Cell{U'a', kNoColour}));
+  EXPECT_EQ(graphics.cell(0, 79).character, U'b');
+  EXPECT_EQ(graphics.cell(1, 79).character, U'z');
+  EXPECT_EQ(graphics.cell(6, 0).character, U'a');
+  EXPECT_EQ(graphics.cell(6, 1), (GraphicsScreen::Cell{U'b', 4}));
+  EXPECT_EQ(graphics.cell(6, 2).character, U' ');
+  // Half of a wide character written over blanks the other half.
+  graphics.draw(3, 0, "\xe6\x97\xa5", 2);
+  graphics.draw(3, 1, "q", 2);
+  EXPECT_EQ(graphics.cell(3, 0).character, U' ');
+  EXPECT_EQ(graphics.cell(3, 1).character, U'q');
+  graphics.clear();
+  EXPECT_EQ(graphics.cell(6, 1), GraphicsScreen::Cell{});
 }
 
 }  // namespace

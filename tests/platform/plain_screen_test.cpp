@@ -8,20 +8,18 @@
 
 namespace {
 
-using testing_support::CapturedDevice;
+using testing_support::PlainLines;
 using testing_support::ScriptedKeys;
+using testing_support::typed;
 
-// A terminal whose device is the plain screen, its lines captured.
+// A terminal whose device takes the plain lines, captured.
 struct PlainConsole {
+  explicit PlainConsole(const std::string& keys = "", bool interactive = false) : keys(typed(keys), interactive) {}
   ScriptedKeys keys;
-  CapturedDevice lines;
-  platform::PlainScreen plain{lines};
-  platform::Terminal terminal{keys, plain};
+  PlainLines lines;
+  platform::Terminal terminal{keys, lines};
   // The session ends: what is gathered goes out, then the last screen.
-  void finish() {
-    terminal.flush();
-    plain.finish();
-  }
+  void finish() { terminal.finish(); }
 };
 
 TEST(PlainScreen, ClearWritesTheRowsAsTheyStoodWithoutTrailingBlanksOrBlankFoot) {
@@ -105,28 +103,70 @@ TEST(PlainScreen, TheGraphicsScreenWritesNothingAndTheTextScreenIsNotWrittenTwic
   EXPECT_EQ(c.lines.bytes, "before the chart\nafter the chart\nnext screen\n");
 }
 
-TEST(PlainScreen, ASequenceOrCharacterCutBetweenTwoSendsIsTakenWhole) {
-  CapturedDevice lines;
-  platform::PlainScreen plain(lines);
-  const std::string bytes = "\x1b[2J\x1b[1;1Hab\x1b[3;2Hc\xE6\xBC\xA2\r\nd\x1b[0m";
-  for (size_t cut = 0; cut <= bytes.size(); ++cut) {
-    SCOPED_TRACE(cut);
-    lines.bytes.clear();
-    plain.send(bytes.substr(0, cut));
-    plain.send(bytes.substr(cut));
-    plain.finish();
-    EXPECT_EQ(lines.bytes, "ab\n\n c\xE6\xBC\xA2\nd\n");
+TEST(PlainScreen, AtAWaitTheRowsUpToTheCursorGoOutThePromptWithoutItsLineEnd) {
+  PlainConsole c("Acme\nk");
+  c.terminal.clear();
+  c.terminal.moveCursor(1, 0);
+  c.terminal.write("  Title\n\n     Enter name :");
+  c.terminal.moveCursor(10, 0);
+  c.terminal.write("help below the prompt");  // below the cursor: written later
+  c.terminal.moveCursor(3, 17);
+  c.terminal.flush();
+  EXPECT_EQ(c.lines.bytes, "") << "a flush is not a wait";
+  EXPECT_EQ(c.terminal.readLine({"line"}), "Acme");
+  EXPECT_EQ(c.lines.bytes, "\n  Title\n\n     Enter name :");
+  // The answer is on the row written in part; the cursor's row below it is
+  // blank, so the row is not ended yet.
+  EXPECT_EQ(c.terminal.readKey({"key"}), 'k');
+  EXPECT_EQ(c.lines.bytes, "\n  Title\n\n     Enter name :Acme");
+  // In the end the lines are those of the screen as it stood, each once.
+  c.finish();
+  EXPECT_EQ(c.lines.bytes, "\n  Title\n\n     Enter name :Acme\n\n\n\n\n\n\nhelp below the prompt\n");
+}
+
+TEST(PlainScreen, PromptsAnsweredAsTheScreenScrollsAreEachOneLineOnce) {
+  // Forty prompts, each answered, down a screen that scrolls: a prompt
+  // written at its wait is ended with its answer, never written again.
+  std::string keys;
+  std::string expected;
+  for (int k = 0; k < 40; ++k) {
+    keys += "answer " + std::to_string(k) + "\n";
+    expected += "prompt " + std::to_string(k) + ": answer " + std::to_string(k) + "\n";
+  }
+  for (const bool interactive : {false, true}) {
+    SCOPED_TRACE(interactive ? "keyboard" : "script");
+    PlainConsole c(keys, interactive);
+    for (int k = 0; k < 40; ++k) {
+      c.terminal.write("prompt " + std::to_string(k) + ": ");
+      const size_t before = c.lines.bytes.size();
+      EXPECT_EQ(c.terminal.readLine({"line"}), "answer " + std::to_string(k));
+      // At the wait, the prompt was the last thing written.
+      const std::string prompt = "prompt " + std::to_string(k) + ":";
+      ASSERT_GE(c.lines.bytes.size(), prompt.size());
+      EXPECT_EQ(c.lines.bytes.substr(c.lines.bytes.size() - prompt.size()), prompt) << c.lines.bytes.substr(before);
+    }
+    c.finish();
+    EXPECT_EQ(c.lines.bytes, expected);
   }
 }
 
-TEST(PlainScreen, AnUnendedSequenceIsNotHeldForever) {
-  CapturedDevice lines;
-  platform::PlainScreen plain(lines);
-  plain.send("ab\x1b[" + std::string(70, '1'));
-  plain.send("cd");
-  plain.finish();
-  EXPECT_EQ(lines.bytes, "ab" + std::string(70, '1') + "cd\n");
+TEST(PlainScreen, ALineEditedAtTheKeyboardGoesOutAsItWasEnded) {
+  std::vector<int> keys = typed("9");
+  keys.push_back(platform::kKeyBackspace);
+  for (int key : typed("5x")) keys.push_back(key);
+  keys.push_back(platform::kKeyLeft);
+  keys.push_back(platform::kKeyDelete);
+  for (int key : typed("0\n")) keys.push_back(key);
+  ScriptedKeys scripted(keys, true);
+  PlainLines lines;
+  platform::Terminal terminal(scripted, lines);
+  terminal.write("Decrement :");
+  EXPECT_EQ(terminal.readLine({"line"}), "50");
+  EXPECT_EQ(lines.bytes, "Decrement :") << "nothing typed is written as it is typed";
+  terminal.finish();
+  EXPECT_EQ(lines.bytes, "Decrement :50\n");
 }
+
 
 TEST(PlainScreen, WhatOneSendMakesGoesOutInOnePiece) {
   PlainConsole c;

@@ -197,7 +197,7 @@ TEST(SessionLogs, NoFileLargerThanTheReaderTakesIsWritten) {
   ASSERT_TRUE(log);
   const std::string answer = "# p\n" + std::string(1024 * 1024 - 5, 'x') + "\n";
   int written = 0;
-  while (log->append(answer)) ++written;
+  while (written < 40 && log->append(answer)) ++written;
   EXPECT_EQ(written, 15);
   EXPECT_EQ(log->failure(), "is full: a session file may hold no more than 16 MiB");
   EXPECT_LE(std::filesystem::file_size(path), platform::kLargestSessionFile);

@@ -48,6 +48,13 @@ class CapturedDevice : public platform::ScreenDevice {
   std::vector<size_t> sendEnds;
 };
 
+// A device that takes the plain lines (as a standard output that is not a
+// terminal does), keeping them as CapturedDevice keeps bytes.
+class PlainLines : public CapturedDevice {
+ public:
+  platform::Rendering rendering() const override { return platform::Rendering::kPlain; }
+};
+
 // A printer that keeps every job, or refuses them all with a problem line.
 class RecordingPrinter : public platform::Printer {
  public:
