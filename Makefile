@@ -181,7 +181,8 @@ windows-test:
 	  cmake -S . -B $(WINDOWS_TEST_DIR) -G "$(GENERATOR)" -DCMAKE_TOOLCHAIN_FILE=$(WINDOWS_TOOLCHAIN) \
 	    -DCMAKE_BUILD_TYPE=Release -DTARVO_BELKO_TESTS=ON -DTARVO_BELKO_WERROR=ON
 	@cmake --build $(WINDOWS_TEST_DIR) --parallel $(JOBS)
-	@TARVO_BELKO_WINDOWS_DIR=$(CURDIR)/$(WINDOWS_DIR) sh tools/wine-run session sh -c \
+	@TARVO_BELKO_WINDOWS_DIR=$(CURDIR)/$(WINDOWS_DIR) TARVO_BELKO_WINDOWS_TEST_DIR=$(CURDIR)/$(WINDOWS_TEST_DIR) \
+	  sh tools/wine-run session sh -c \
 	  'cd $(WINDOWS_TEST_DIR) && ctest --output-on-failure --parallel $(JOBS) && cd $(CURDIR) && \
 	   $(BUILD_DIR)/cross_e2e_tests --gtest_filter=-Installer.*'
 	@TARVO_BELKO_INSTALLER=$(CURDIR)/$(WINDOWS_INSTALLER) sh tools/wine-run session \

@@ -12,12 +12,14 @@
 // same kind of pseudo-terminal.
 //
 //   session_bench BUILD_DIR [RUNS [WINDOWS_DIR]]
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/mman.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -35,6 +37,10 @@ namespace {
 
 constexpr double kGoalRatio = 1.5;
 constexpr long kGoalMemoryKiB = 6 * 1024;
+// Writing the session's charts as SVG (--svg) adds at most a tenth to its
+// time, and no file reaches a mebibyte.
+constexpr double kGoalSvgRatio = 1.10;
+constexpr long kGoalSvgBytes = 1024 * 1024;
 // The longest a whole session may take before it counts as stopped short.
 constexpr int kSessionSeconds = 120;
 
@@ -295,6 +301,45 @@ bool measure(const Session& session, const std::string& buildDir, int runs) {
   return fastEnough && smallEnough;
 }
 
+// The same session with --svg into a folder of its own, against it without:
+// the time the charts add, and the largest file. False when a goal is missed.
+bool measurePictures(const Session& session, const std::string& buildDir, int runs) {
+  const std::string program = buildDir + "/" + session.program;
+  std::printf("%s, with --svg\n", session.name);
+  char folder[] = "/tmp/session-bench-svg-XXXXXX";
+  if (::mkdtemp(folder) == nullptr) {
+    std::perror("a folder for the charts");
+    std::exit(2);
+  }
+  std::vector<double> with, without;
+  for (int k = 0; k < runs; ++k) {
+    with.push_back(runInTerminal({program, "--svg", folder}, session.keys).seconds);
+    without.push_back(runInTerminal({program}, session.keys).seconds);
+  }
+  long largest = 0, files = 0;
+  if (DIR* entries = ::opendir(folder)) {
+    while (const dirent* entry = ::readdir(entries)) {
+      if (entry->d_name[0] == '.') continue;
+      const std::string path = std::string(folder) + "/" + entry->d_name;
+      struct stat facts = {};
+      if (::stat(path.c_str(), &facts) == 0) largest = std::max<long>(largest, facts.st_size);
+      ++files;
+      ::unlink(path.c_str());
+    }
+    ::closedir(entries);
+  }
+  ::rmdir(folder);
+  const double ratio = median(with) / median(without);
+  const bool fastEnough = ratio <= kGoalSvgRatio, smallEnough = files > 0 && largest < kGoalSvgBytes;
+  std::printf("  with --svg          %.3f s (median of %d)\n", median(with), runs);
+  std::printf("  without             %.3f s (median of %d)\n", median(without), runs);
+  std::printf("  ratio               %.2f x       (goal <= %.2f: %s)\n", ratio, kGoalSvgRatio,
+              fastEnough ? "met" : "MISSED");
+  std::printf("  largest of %ld file%s %.1f KiB  (goal < %ld KiB: %s)\n\n", files, files == 1 ? " " : "s",
+              static_cast<double>(largest) / 1024, kGoalSvgBytes / 1024, smallEnough ? "met" : "MISSED");
+  return fastEnough && smallEnough;
+}
+
 // The output as plain text: the terminal's control sequences (CSI and the
 // two-byte escapes) taken out, every other byte kept.
 std::string plainText(std::string_view output) {
@@ -391,6 +436,7 @@ int main(int argc, char** argv) {
   const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
   bool met = true;
   for (const Session& session : {tarvoSession(), belkoSession()}) met = measure(session, buildDir, runs) && met;
+  for (const Session& session : {tarvoSession(), belkoSession()}) met = measurePictures(session, buildDir, runs) && met;
   if (argc > 3) met = measureUnderWine(tarvoSession(), buildDir, argv[3], runs) && met;
   std::printf("%s\n", met ? "every goal met" : "some goal missed");
   return 0;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gas/console.h"
-#include "gas/plot.h"
+#include "platform/plot.h"
 #include "gas/study.h"
 
 // The P/Z chart of a pass: the chart series drawn as points joined by lines,

@@ -8,7 +8,8 @@ namespace tarvo {
 
 namespace {
 
-constexpr std::string_view kUsage = "Usage: tarvo [-h] [-V] [--save FILE] [--load FILE | FILE] [--csv FILE]";
+constexpr std::string_view kUsage = "Usage: tarvo [-h] [-V] [--save FILE] [--load FILE | FILE] [--csv FILE]\n"
+                                 "             [--svg DIR]";
 
 }  // namespace
 
@@ -20,7 +21,8 @@ std::string helpText() {
           "keyboard: bottom-hole pressures, Z factors, a P/Z line and the cumulative\n"
           "production down to the abandonment pressure, with a chart and a report.\n"
           "\n";
-  text += platform::optionsHelp("each pass's tables");
+  text += platform::optionsHelp("each pass's tables",
+                                platform::pictureOptionsHelp("each pass's P/Z chart"));
   text += "\n"
           "Example: save a well, correct a pressure in the file by hand, replay it:\n"
           "  tarvo --save well.tarvo\n"

@@ -6,11 +6,14 @@
 #include "gas/csv.h"
 #include "gas/entry.h"
 #include "gas/pressure.h"
+#include "gas/pz_picture.h"
 #include "gas/report.h"
 #include "gas/screens.h"
 #include "gas/study.h"
 #include "gas/trend.h"
 #include "gas/waits.h"
+#include "platform/picture_files.h"
+#include "platform/svg_chart.h"
 
 namespace tarvo {
 
@@ -75,7 +78,20 @@ struct Outputs {
   platform::Printer& printer;
   const plot::Display& display;
   std::ostream* csv;
+  const std::string& svgFolder;
+  bool* svgProblemTold;
 };
+
+// The pass's P/Z chart into the SVG folder; the first file that cannot be
+// written is told on the screen, under the projection.
+void writePassPicture(Console& console, const GasWellStudy& study, const Outputs& outputs, int pass) {
+  const std::string name = pzPictureFileName(study, pass);
+  const std::string path = platform::pathInFolder(outputs.svgFolder, name);
+  const std::string problem = platform::writeWholeFile(path, plot::svgChart(pzPicture(study)));
+  if (problem.empty() || *outputs.svgProblemTold) return;
+  *outputs.svgProblemTold = true;
+  console.write("\nThe chart file " + name + " could not be written: " + problem + ".");
+}
 
 // One pass of the analysis; false when a zero decrement ends the program.
 bool runAnalysisPass(Console& console, GasWellStudy& study, const Outputs& outputs, int pass) {
@@ -95,6 +111,7 @@ bool runAnalysisPass(Console& console, GasWellStudy& study, const Outputs& outpu
   showPzTable(console, study);
   showProjection(console, study);
   if (outputs.csv) writePassTables(*outputs.csv, study, pass);
+  if (!outputs.svgFolder.empty()) writePassPicture(console, study, outputs, pass);
   console.waitForKey(waits::kProjectionKey);
 
   askAtRowTen(console, "Do you want a graph (y/n) ?");
@@ -133,7 +150,7 @@ void showStartScreens(Console& console) {
 }  // namespace tarvo
 
 int runTarvo(platform::Terminal& terminal, platform::Printer& printer, const plot::Display& display,
-             std::ostream* csv) {
+             std::ostream* csv, const std::string& svgFolder) {
   using namespace tarvo;
   Console console(terminal);
   GasWellStudy study;
@@ -156,7 +173,8 @@ int runTarvo(platform::Terminal& terminal, platform::Printer& printer, const plo
   console.clearAndHome();
   readPressurePoints(console, study);
 
-  const Outputs outputs{printer, display, csv};
+  bool svgProblemTold = false;
+  const Outputs outputs{printer, display, csv, svgFolder, &svgProblemTold};
   for (int pass = 1; runAnalysisPass(console, study, outputs, pass); ++pass) {
   }
   return ended();

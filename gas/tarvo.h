@@ -1,8 +1,9 @@
 #pragma once
 
 #include <iosfwd>
+#include <string>
 
-#include "gas/plot.h"
+#include "platform/plot.h"
 #include "platform/printer.h"
 #include "platform/terminal.h"
 
@@ -11,9 +12,11 @@
 // Returns the exit status, 0 on each of the program's three ends. With a
 // table stream, each pass's tables go to it as CSV as the pass is shown; a
 // stream that fails to take them is left failed for the caller to tell.
-// Without one the program is as it always was.
+// With an SVG folder, each pass's P/Z chart is written there as
+// <well>-pass-<n>.svg; a file that cannot be written is told once, on the
+// projection's screen. Without either the program is as it always was.
 int runTarvo(platform::Terminal& terminal, platform::Printer& printer, const plot::Display& display,
-             std::ostream* csv = nullptr);
+             std::ostream* csv = nullptr, const std::string& svgFolder = {});
 
 namespace tarvo {
 

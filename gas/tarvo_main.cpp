@@ -9,7 +9,8 @@ int main(int argc, char** argv) {
   const platform::ScreenAbilities screen = platform::screenAbilities();
   const plot::Display display{screen.graphics, screen.unicode, screen.colour};
   return platform::runProgram(argc, argv, texts,
-                              [&display](platform::Terminal& terminal, platform::Printer& printer, std::ostream* csv) {
-                                return runTarvo(terminal, printer, display, csv);
+                              [&display](platform::Terminal& terminal, platform::Printer& printer, std::ostream* csv,
+                                         const platform::ProgramPictures& pictures) {
+                                return runTarvo(terminal, printer, display, csv, pictures.svgFolder);
                               });
 }

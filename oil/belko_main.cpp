@@ -1,9 +1,22 @@
+#include "oil/decline_chart.h"
 #include "oil/dialogue.h"
 #include "oil/options.h"
+#include "platform/screen_abilities.h"
 #include "program/program_run.h"
 
 int main(int argc, char** argv) {
-  const platform::ProgramTexts texts{"belko", "BELKO_PRINTER", belko::helpText, belko::versionText, belko::usageError};
-  return platform::runProgram(argc, argv, texts, [](platform::Terminal& terminal, platform::Printer& printer,
-                                                    std::ostream* csv) { return runBelko(terminal, printer, csv); });
+  platform::ProgramTexts texts{"belko", "BELKO_PRINTER", belko::helpText, belko::versionText, belko::usageError};
+  texts.takesChart = true;
+  // Whether the screen can draw the chart, from what the program was started with.
+  const platform::ScreenAbilities screen = platform::screenAbilities();
+  const plot::Display display{screen.graphics, screen.unicode, screen.colour};
+  return platform::runProgram(argc, argv, texts,
+                              [&display](platform::Terminal& terminal, platform::Printer& printer, std::ostream* csv,
+                                         const platform::ProgramPictures& asked) {
+                                belko::Pictures pictures;
+                                pictures.display = display;
+                                pictures.onScreen = asked.chart;
+                                pictures.svgFolder = asked.svgFolder;
+                                return runBelko(terminal, printer, csv, &pictures);
+                              });
 }

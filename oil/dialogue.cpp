@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "oil/csv.h"
+#include "oil/decline_chart.h"
 #include "oil/entry.h"
 #include "oil/fit.h"
 #include "oil/limit.h"
@@ -71,7 +72,7 @@ DialogueState showNoticeScreen(Console& console) {
 }
 
 DialogueState runState(DialogueState state, Console& console, BelkoRecords& records, platform::Printer& printer,
-                       CsvTables* csv) {
+                       CsvTables* csv, Pictures* pictures) {
   switch (state) {
     case DialogueState::TitleScreen:
       return showTitleScreen(console);
@@ -82,20 +83,21 @@ DialogueState runState(DialogueState state, Console& console, BelkoRecords& reco
     case DialogueState::EconomicEntry:
       return runEconomicEntry(console, records.economics, records.history);
     case DialogueState::DataPointEntry:
-      return runDataPointPass(console, records.history, records.fit);
+      return runDataPointPass(console, records.history, records.fit, pictures ? &pictures->history : nullptr);
     case DialogueState::ZeroEntryNotice:
       return showZeroEntryNotice(console);
     case DialogueState::CurveFitting:
       solveFit(records.fit, records.history.pointCount);
+      if (pictures && pictures->onScreen) showChart(console, pictures->display, fitsChart(records, pictures->history));
       return DialogueState::MainMenu;
     case DialogueState::MainMenu:
       return runMainMenu(console, records);
     case DialogueState::HyperbolicProjection:
-      return runProjection(console, records, printer, DeclineCurve::Hyperbolic, csv);
+      return runProjection(console, records, printer, DeclineCurve::Hyperbolic, csv, pictures);
     case DialogueState::ExponentialProjection:
-      return runProjection(console, records, printer, DeclineCurve::Exponential, csv);
+      return runProjection(console, records, printer, DeclineCurve::Exponential, csv, pictures);
     case DialogueState::EconomicLimitMenu:
-      return runEconomicLimitMenu(console, records, printer, csv);
+      return runEconomicLimitMenu(console, records, printer, csv, pictures);
     case DialogueState::ParameterMenu:
       return runParameterMenu(console, records.economics);
     case DialogueState::ProgramEnd:
@@ -104,14 +106,14 @@ DialogueState runState(DialogueState state, Console& console, BelkoRecords& reco
   return DialogueState::ProgramEnd;
 }
 
-int runBelko(platform::Terminal& terminal, platform::Printer& printer, std::ostream* csv) {
+int runBelko(platform::Terminal& terminal, platform::Printer& printer, std::ostream* csv, Pictures* pictures) {
   Console console(terminal);
   BelkoRecords records;
   std::optional<CsvTables> tables;
   if (csv) tables.emplace(*csv);
   DialogueState state = DialogueState::TitleScreen;
   while (state != DialogueState::ProgramEnd) {
-    state = runState(state, console, records, printer, tables ? &*tables : nullptr);
+    state = runState(state, console, records, printer, tables ? &*tables : nullptr, pictures);
   }
   // The state ends only on an answer that ends it.
   console.sessionEnded();

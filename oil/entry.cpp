@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "oil/calendar.h"
+#include "oil/decline_chart.h"
 #include "oil/economics.h"
 #include "oil/fit.h"
 #include "oil/single.h"
@@ -100,11 +101,12 @@ DialogueState runEconomicEntry(Console& console, WellEconomics& economics, Produ
   return DialogueState::DataPointEntry;
 }
 
-DialogueState runDataPointPass(Console& console, ProductionHistory& history, DeclineFit& fit) {
+DialogueState runDataPointPass(Console& console, ProductionHistory& history, DeclineFit& fit, ChartHistory* chart) {
   console.clearConsole();
   resetSums(fit);
   parseMonthName(history.firstMonthText, history);
   history.yearNumber = history.firstYear;
+  if (chart) chart->start(history);
   console.clearConsole();
 
   const float lastPoint = history.pointCount;
@@ -114,6 +116,7 @@ DialogueState runDataPointPass(Console& console, ProductionHistory& history, Dec
     const float barrels = console.inputNumber(waits::monthOil(static_cast<long>(x)), "", true, productionRefusal);
     if (barrels == 0) return DialogueState::ZeroEntryNotice;
     addPoint(fit, x, barrels);
+    if (chart) chart->add(x, barrels);
     stepMonth(history.monthIndex, history.yearNumber);
   }
   history.firstProjectedMonthIndex = history.monthIndex;

@@ -20,7 +20,10 @@ std::string_view productionRefusal(float barrels);
 // The operator and the well name; an operator of exactly "0" ends the run.
 DialogueState runIdentification(Console& console, WellEconomics& economics);
 DialogueState runEconomicEntry(Console& console, WellEconomics& economics, ProductionHistory& history);
-DialogueState runDataPointPass(Console& console, ProductionHistory& history, DeclineFit& fit);
+struct ChartHistory;
+// With a chart history, each figure goes to it too.
+DialogueState runDataPointPass(Console& console, ProductionHistory& history, DeclineFit& fit,
+                               ChartHistory* chart = nullptr);
 DialogueState showZeroEntryNotice(Console& console);
 
 }  // namespace belko

@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "oil/decline_chart.h"
 #include "oil/menu.h"
 #include "oil/month_loop.h"
 #include "oil/waits.h"
@@ -38,7 +39,7 @@ void writeHeadingLines(PrintStream& stream, DeclineCurve curve, int column) {
 }  // namespace
 
 void projectToEconomicLimit(Console& console, BelkoRecords& records, DeclineCurve curve, PrintStream& stream,
-                            CsvTables* csv) {
+                            CsvTables* csv, Pictures* pictures) {
   if (stream.onScreen()) {
     console.clearConsole();
     stream.emptyLine();
@@ -47,9 +48,10 @@ void projectToEconomicLimit(Console& console, BelkoRecords& records, DeclineCurv
     startPass(records);
     writeColumnHeadings(stream);
     stream.emptyLine();
-    runScreenTable(stream, records, curve, StoppingRule::EconomicLimit, csv);
+    runScreenTable(stream, records, curve, StoppingRule::EconomicLimit, csv, pictures);
     stream.emptyLines(2);
     writeTotals(stream, records, unpaddedScreenTotalLabels());
+    if (pictures && pictures->wanted()) showPassPictures(console, records, *pictures);
     return;
   }
   startPass(records);
@@ -63,13 +65,13 @@ void projectToEconomicLimit(Console& console, BelkoRecords& records, DeclineCurv
 }
 
 DialogueState runEconomicLimitMenu(Console& console, BelkoRecords& records, platform::Printer& printer,
-                                   CsvTables* csv) {
+                                   CsvTables* csv, Pictures* pictures) {
   records.menuSelection = askMenuSelection(console, waits::kLimitMenu, {3, kMenuTitle, 4, kMenuItems, 4});
   if (records.menuSelection == 0) return DialogueState::MainMenu;
   // 2 is exponential; 1 and every other number hyperbolic.
   const DeclineCurve curve = records.menuSelection == 2 ? DeclineCurve::Exponential : DeclineCurve::Hyperbolic;
 
-  projectToEconomicLimit(console, records, curve, console.screen(), csv);
+  projectToEconomicLimit(console, records, curve, console.screen(), csv, pictures);
   if (askAfterScreenPass(console, curve)) {
     printReport(console, printer,
                 [&](PrintStream& paper) { projectToEconomicLimit(console, records, curve, paper); });

@@ -8,7 +8,8 @@ namespace belko {
 
 namespace {
 
-constexpr std::string_view kUsage = "Usage: belko [-h] [-V] [--save FILE] [--load FILE | FILE] [--csv FILE]";
+constexpr std::string_view kUsage = "Usage: belko [-h] [-V] [--save FILE] [--load FILE | FILE] [--csv FILE]\n"
+                                 "             [--svg DIR] [--chart]";
 
 }  // namespace
 
@@ -20,7 +21,10 @@ std::string helpText() {
           "exponential curve fitted to monthly production, projected month by month\n"
           "with net cash flow and discounted value, with printed reports.\n"
           "\n";
-  text += platform::optionsHelp("each projection's table");
+  text += platform::optionsHelp(
+      "each projection's table",
+      platform::pictureOptionsHelp("each projection's decline chart", "the decline chart on the screen after the fits and\n"
+                                   "                   after each projection's totals; a key goes on"));
   text += "\n"
           "Example: save a well, correct a figure in the file by hand, replay it:\n"
           "  belko --save well.belko\n"
@@ -28,7 +32,9 @@ std::string helpText() {
           "\n"
           "Settings (environment):\n";
   text += platform::printerSettingHelp("BELKO_PRINTER");
-  text += "\n";
+  text += platform::terminalTypeHelp();
+  text += "  NO_COLOR         when set, the chart is drawn without colour\n"
+          "\n";
   text += platform::scriptAndStatusHelp();
   return text;
 }

@@ -1,9 +1,11 @@
 #include "oil/projection.h"
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "oil/csv.h"
+#include "oil/decline_chart.h"
 #include "oil/month_loop.h"
 #include "oil/waits.h"
 #include "oil/report.h"
@@ -29,15 +31,17 @@ constexpr std::string_view kPrintQuestion = "Is a print out desired (Y/N) ";
 }  // namespace
 
 void runScreenTable(PrintStream& screen, BelkoRecords& records, DeclineCurve curve, StoppingRule rule,
-                    CsvTables* csv) {
+                    CsvTables* csv, Pictures* pictures) {
   TableWriter table(screen);
-  if (!csv) {
-    runMonthLoop(table, records, curve, rule);
-    return;
+  TableSink* sink = &table;
+  std::optional<BothSinks> withCsv, withChart;
+  if (csv) sink = &withCsv.emplace(*sink, csv->startTable(curve, rule));
+  if (pictures && pictures->wanted()) {
+    pictures->pass.start(curve, rule);
+    sink = &withChart.emplace(*sink, pictures->pass);
   }
-  BothSinks both(table, csv->startTable(curve, rule));
-  runMonthLoop(both, records, curve, rule);
-  csv->finishTable(records);
+  runMonthLoop(*sink, records, curve, rule);
+  if (csv) csv->finishTable(records);
 }
 
 std::string_view projectionCountRefusal(float count) {
@@ -56,7 +60,7 @@ bool askAfterScreenPass(Console& console, DeclineCurve curve) {
 }
 
 DialogueState runProjection(Console& console, BelkoRecords& records, platform::Printer& printer, DeclineCurve curve,
-                            CsvTables* csv) {
+                            CsvTables* csv, Pictures* pictures) {
   PrintStream& screen = console.screen();
   if (curve == DeclineCurve::Exponential) console.clearConsole();
   screen.emptyLines(forCurve(curve, kHeadingLinesAbove));
@@ -72,12 +76,12 @@ DialogueState runProjection(Console& console, BelkoRecords& records, platform::P
   screen.emptyLine();
   writeColumnHeadings(screen);
   screen.emptyLines(forCurve(curve, kLinesAfterColumnHeadings));
-  runScreenTable(screen, records, curve, StoppingRule::Count, csv);
-  return finishProjection(console, records, printer, curve);
+  runScreenTable(screen, records, curve, StoppingRule::Count, csv, pictures);
+  return finishProjection(console, records, printer, curve, pictures);
 }
 
 DialogueState finishProjection(Console& console, BelkoRecords& records, platform::Printer& printer,
-                               DeclineCurve curve) {
+                               DeclineCurve curve, Pictures* pictures) {
   PrintStream& screen = console.screen();
   screen.emptyLines(2);
   screen.tabTo(kEquationColumn);
@@ -86,6 +90,7 @@ DialogueState finishProjection(Console& console, BelkoRecords& records, platform
   writeEquation(screen, records.fit, curve);
   screen.emptyLine();
   writeTotals(screen, records, screenTotalLabels(curve));
+  if (pictures && pictures->wanted()) showPassPictures(console, records, *pictures);
   if (askAfterScreenPass(console, curve)) printProjectionReport(console, records, printer, curve);
   return DialogueState::ParameterMenu;
 }

@@ -14,6 +14,7 @@
 namespace belko {
 
 class CsvTables;
+struct Pictures;
 
 // Why a typed number of projections cannot be taken, or empty when it can.
 std::string_view projectionCountRefusal(float count);
@@ -21,8 +22,9 @@ std::string_view projectionCountRefusal(float count);
 // The table of a pass on the screen, from its first month to its stop, and
 // into the CSV tables where there are any, with the pass's totals and
 // equation.
+// With pictures wanted, the pass's months go to their chart pass too.
 void runScreenTable(PrintStream& screen, BelkoRecords& records, DeclineCurve curve, StoppingRule rule,
-                    CsvTables* csv);
+                    CsvTables* csv, Pictures* pictures = nullptr);
 
 // "Is a print out desired (Y/N) ": true for exactly "Y" or "y".
 bool askForPrintOut(Console& console);
@@ -34,10 +36,11 @@ bool askAfterScreenPass(Console& console, DeclineCurve curve);
 // the print question and any report; its table goes to the CSV tables too
 // where there are any.
 DialogueState runProjection(Console& console, BelkoRecords& records, platform::Printer& printer, DeclineCurve curve,
-                            CsvTables* csv = nullptr);
+                            CsvTables* csv = nullptr, Pictures* pictures = nullptr);
 // The summary of a counted projection on the screen, the print question and
 // any report; then the parameter menu.
+// With pictures wanted, the pass's chart comes before the print question.
 DialogueState finishProjection(Console& console, BelkoRecords& records, platform::Printer& printer,
-                               DeclineCurve curve);
+                               DeclineCurve curve, Pictures* pictures = nullptr);
 
 }  // namespace belko

@@ -34,6 +34,8 @@ class Console {
   explicit Console(platform::Terminal& terminal);
 
   PrintStream& screen() { return screen_; }
+  // The terminal, for the graphics screen.
+  platform::Terminal& terminal() { return terminal_; }
 
   // Screen empty, cursor at the top-left corner.
   void clearConsole();

@@ -32,6 +32,7 @@
 //   "limit menu"                Select (the economic limit menu)
 //   "projection count"          Enter number of projections
 //   "print?"                    Do you want a print out (y/n)
+//   "chart key"                 the key that ends the decline chart (--chart)
 //   "parameter menu"            Select (Select entry to change or n; a lone 0 ends the program)
 //   "price" ... "interest rate" the value chosen in the parameter menu, see kParameterValues
 
@@ -57,6 +58,9 @@ inline const platform::Wait kMainMenu{"main menu"};
 inline const platform::Wait kLimitMenu{"limit menu"};
 inline const platform::Wait kProjectionCount{"projection count"};
 inline const platform::Wait kPrint{"print?"};
+// Not an answer of the dialogue: a session saved with --chart replays the
+// same without it, and a replay with it waits for the key at the keyboard.
+inline const platform::Wait kChartKey{"chart key", true};
 inline const platform::Wait kParameterMenu{"parameter menu"};
 
 // The values of the parameter menu, in its order (1 to 8).

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "platform/append_file.h"
+#include "platform/wide_text_windows.h"
 
 namespace platform {
 
@@ -24,7 +25,7 @@ std::string systemReason(DWORD error) {
 // The one place a session file is opened by its name. Others may read it,
 // write it and put another file in its place while it is open.
 HANDLE openByName(const std::string& path, DWORD access, DWORD disposition) {
-  return CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+  return CreateFileW(wideText(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                      disposition, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
 

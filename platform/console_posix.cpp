@@ -159,7 +159,7 @@ void wake();
 // alarm below) ends the program here and now: the one way out, then 128 +
 // the signal number (the first one's). Any other only notes the signal and
 // wakes the main loop, which writes what the screen holds before taking the
-// same way out (endForSignal): writing the screen is not safe here, as the
+// same way out (leaveSession): writing the screen is not safe here, as the
 // handler may have come in the middle of a change of it. The alarm makes
 // sure the program ends even where the main loop never looks.
 void onEndingSignal(int signal) {

@@ -18,6 +18,7 @@
 #include "platform/console_cells.h"
 #include "platform/console_session.h"
 #include "platform/screen_abilities.h"
+#include "platform/script_encoding.h"
 #include "platform/script_reader.h"
 #include "platform/window_notice.h"
 #include "platform/windows_keys.h"
@@ -458,14 +459,25 @@ class WindowsKeys : public KeySource, ScriptSource, WindowWatch {
         ::Sleep(10);
       }
     }
-    char buffer[4096];
-    DWORD n = 0;
-    if (!::ReadFile(g_keyboard, buffer, sizeof buffer, &n, nullptr) || n == 0) return Read::kEnded;
-    bytes.append(buffer, n);
-    return Read::kSome;
+    for (;;) {
+      char buffer[4096];
+      DWORD n = 0;
+      if (!::ReadFile(g_keyboard, buffer, sizeof buffer, &n, nullptr) || n == 0) {
+        const std::string rest = encoding_.finish();
+        if (rest.empty()) return Read::kEnded;
+        bytes.append(rest);
+        return Read::kSome;
+      }
+      // A UTF-16 script as UTF-8; its start held until its mark is known.
+      const std::string text = encoding_.take(std::string_view(buffer, n));
+      if (text.empty()) continue;
+      bytes.append(text);
+      return Read::kSome;
+    }
   }
 
   bool interactive_;
+  ScriptEncoding encoding_;
   ScriptReader script_{*this};
   std::deque<int> keys_;  // console keys not yet taken
   WindowsKeyMapper mapper_;

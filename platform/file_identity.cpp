@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/files.h"
+
 namespace platform {
 
 namespace {
@@ -40,7 +42,8 @@ bool sameName(const fs::path& first, const fs::path& second) {
 
 }  // namespace
 
-bool sameFile(const std::string& first, const std::string& second) {
+bool sameFile(const std::string& firstName, const std::string& secondName) {
+  const fs::path first = filePath(firstName), second = filePath(secondName);
   std::error_code error;
   const bool firstThere = fs::exists(first, error);
   const bool secondThere = fs::exists(second, error);
@@ -50,8 +53,8 @@ bool sameFile(const std::string& first, const std::string& second) {
   }
   if (firstThere || secondThere) return false;
   // Neither is there: the same name in the same folder.
-  const fs::path a = fs::absolute(followed(fs::path(first)), error);
-  const fs::path b = fs::absolute(followed(fs::path(second)), error);
+  const fs::path a = fs::absolute(followed(first), error);
+  const fs::path b = fs::absolute(followed(second), error);
   if (!sameName(a.filename(), b.filename())) return false;
   const fs::path folderA = a.parent_path();
   const fs::path folderB = b.parent_path();
@@ -64,7 +67,7 @@ bool sameFile(const std::string& first, const std::string& second) {
 
 bool fileOrNothing(const std::string& path) {
   std::error_code error;
-  const fs::file_status status = fs::status(path, error);
+  const fs::file_status status = fs::status(filePath(path), error);
   return !fs::exists(status) || fs::is_regular_file(status);
 }
 

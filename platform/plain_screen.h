@@ -12,7 +12,8 @@ namespace platform {
 // grid only; nothing it is given is parsed.
 //
 // Lines go out:
-//   - at every wait for a key or a line, the rows up to the cursor's, the
+//   - at every wait for a key or a line (a timed pause, keyWaiting, is not
+//     one: an animation may still change the rows), the rows up to the cursor's, the
 //     cursor's own without its line end (a prompt, so that a transcript
 //     through tee can be typed into); blank rows at the foot are left for
 //     later. What is written of a row is not written again: a row written

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/printer_system.h"
+#include "platform/system_text.h"
 #include "platform/terminal.h"
 
 namespace platform {
@@ -17,16 +18,34 @@ const Wait kPrintProblemWait{"printer notice", true};
 
 }  // namespace
 
-void showPrintProblem(Terminal& terminal, const std::string& problem) {
+void showPrintProblem(Terminal& terminal, const std::string& notice) {
+  // The problem, and on a line of its own how much of the report got there.
+  const size_t lineEnd = notice.find('\n');
+  const std::string problem = notice.substr(0, lineEnd);
+  const std::string reached = lineEnd == std::string::npos ? std::string() : notice.substr(lineEnd + 1);
+  const std::string told = reached.empty() ? "Nothing was printed." : reached;
   terminal.clear();
   terminal.moveCursor(10, 0);
   for (const std::string& line : wrapWords(problem, kScreenColumns)) terminal.write(line + "\n");
   if (!terminal.interactive()) {
-    terminal.write("\nNothing was printed.");
-    endScriptAtNotice(terminal, problem + ". Nothing was printed.");
+    terminal.write("\n" + told);
+    endScriptAtNotice(terminal, problem + ". " + told);
   }
-  terminal.write("\nNothing was printed. Press any key to continue.");
+  if (reached.empty()) {
+    terminal.write("\n" + told + " Press any key to continue.");
+  } else {
+    terminal.write("\n");
+    for (const std::string& line : wrapWords(told, kScreenColumns)) terminal.write(line + "\n");
+    terminal.write("Press any key to continue.");
+  }
   terminal.readKey(kPrintProblemWait);
+}
+
+std::string partlyTaken(size_t taken, size_t reportBytes) {
+  if (taken >= reportBytes)
+    return "It took all " + std::to_string(reportBytes) + " bytes of the report: some or all of it may have been printed.";
+  return "It took " + std::to_string(taken) + " of the report's " + std::to_string(reportBytes) +
+         " bytes: some of it may have been printed.";
 }
 
 void endScriptAtNotice(Terminal& terminal, const std::string& notice) {
@@ -36,19 +55,24 @@ void endScriptAtNotice(Terminal& terminal, const std::string& notice) {
     if (c == '\n') c = ' ';
   }
   line += '\n';
-  std::fwrite(line.data(), 1, line.size(), stderr);
-  std::fflush(stderr);
+  writeStandardError(line);
   // The exit handlers give the screen back as on every other way out.
   std::exit(kScriptNoticeStatus);
 }
 
-PrinterDestination parsePrinterSetting(const char* value) {
+PrinterDestination parsePrinterSetting(const char* value, bool windowsSettings) {
   if (value == nullptr || *value == '\0') return {};
   std::string setting(value);
+  if (windowsSettings && setting.size() >= 2 && setting.front() == '"' && setting.back() == '"') {
+    setting = setting.substr(1, setting.size() - 2);
+    if (setting.empty()) return {};
+  }
   if (setting.front() == '|') {
     const size_t start = setting.find_first_not_of(" \t", 1);
     return {PrinterDestination::Kind::Command, start == std::string::npos ? std::string() : setting.substr(start)};
   }
+  if (constexpr std::string_view raw = "raw:"; windowsSettings && setting.starts_with(raw))
+    return {PrinterDestination::Kind::RawPrinter, setting.substr(raw.size())};
   return {PrinterDestination::Kind::File, setting};
 }
 
@@ -61,12 +85,19 @@ std::string describeDestination(const PrinterDestination& destination) {
 #endif
     case PrinterDestination::Kind::File: return destination.target;
     case PrinterDestination::Kind::Command: return "the command \"" + destination.target + "\"";
+    case PrinterDestination::Kind::RawPrinter:
+      return destination.target.empty() ? "the default Windows printer (raw)"
+                                        : "the printer \"" + destination.target + "\" (raw)";
   }
   return {};
 }
 
 Status printFailure(const PrinterDestination& destination, const std::string& reason) {
   return Failure{"The report could not be printed to " + describeDestination(destination) + ": " + reason};
+}
+
+Status printedInPart(const PrinterDestination& destination, const std::string& reason, const std::string& reached) {
+  return Failure{printFailure(destination, reason).reason() + "\n" + reached};
 }
 
 std::string tookNothingFor(int stallSeconds) { return "it took nothing for " + std::to_string(stallSeconds) + " seconds"; }

@@ -12,20 +12,39 @@ class Terminal;
 
 // Where a program's printed reports go, from its printer setting:
 //   unset or empty  the system spooler, `lp` (which honours LPDEST and PRINTER);
-//                   on Windows the default printer, the bytes sent as they are;
+//                   on Windows the default printer through Windows' own
+//                   printing: the report's text drawn in a fixed-pitch font,
+//                   page by page, so that any printer gets a readable report;
 //   "|command"      the bytes piped to the command, run by the shell (cmd.exe
 //                   on Windows);
+//   "raw:NAME"      on Windows only: the printer NAME (the default printer
+//                   when NAME is empty) sent the bytes as they are (RAW), for
+//                   a printer that takes plain text and its set-up commands;
 //   anything else   a path: the bytes appended to that file or device.
+// On Windows a setting wholly in double quotes (set X="C:\my reports\q.txt",
+// as cmd users write it) has them taken off first.
 struct PrinterDestination {
-  enum class Kind { Spooler, File, Command };
+  enum class Kind { Spooler, File, Command, RawPrinter };
   Kind kind = Kind::Spooler;
-  std::string target;  // the path or the command; empty for the spooler
+  std::string target;  // the path, the command or the printer's name; empty for the spooler
 };
 
-PrinterDestination parsePrinterSetting(const char* value);
+// Whether the settings are read with Windows' habits (quotes, "raw:").
+#ifdef _WIN32
+inline constexpr bool kWindowsSettings = true;
+#else
+inline constexpr bool kWindowsSettings = false;
+#endif
+
+PrinterDestination parsePrinterSetting(const char* value, bool windowsSettings = kWindowsSettings);
 
 // "the spooler (lp)", "the file /dev/lp0", "the command lpr -P office".
 std::string describeDestination(const PrinterDestination& destination);
+
+// "It took 2078 of the report's 4000 bytes: some of it may have been
+// printed.", or that it took them all: what a notice says of a destination
+// that failed after taking some of the report.
+std::string partlyTaken(size_t taken, size_t reportBytes);
 
 // One printed report on its way to the printer: its bytes go out exactly as
 // written, in order, so a long report is never held whole in memory.
@@ -76,6 +95,9 @@ class SystemPrinter : public Printer {
 // its text is written on standard error, and the program ends at once with
 // exit status 3 (see endScriptAtNotice), so that a script whose report is
 // lost fails instead of feeding its next answers to the wrong prompts.
+// A problem that holds a second line (see printedInPart) has there how much
+// of the report reached the destination; without one, the notice says that
+// nothing was printed.
 void showPrintProblem(Terminal& terminal, const std::string& problem);
 
 // The exit status of a scripted run ended by a notice that would have

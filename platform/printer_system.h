@@ -20,6 +20,9 @@ std::unique_ptr<PrintJob> startSystemJob(const PrinterDestination& destination, 
 // "The report could not be printed to <destination>: <reason>". The
 // portable printer's, for the backends.
 Status printFailure(const PrinterDestination& destination, const std::string& reason);
+// The same for a destination that took some of the report first: `reached`
+// (partlyTaken) goes on the notice's line of its own.
+Status printedInPart(const PrinterDestination& destination, const std::string& reason, const std::string& reached);
 
 // The reasons a job fails for, in the same words on every system.
 std::string tookNothingFor(int stallSeconds);             // a file or device

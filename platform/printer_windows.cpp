@@ -1,7 +1,7 @@
 // The Windows printer jobs: a file or device written as the report comes, a
-// command run by cmd.exe and fed the report on its standard input, and the
-// default Windows printer through the spooler, the bytes sent as they are
-// (RAW).
+// command run by cmd.exe and fed the report on its standard input, a named
+// printer sent the bytes as they are (RAW), and the default printer through
+// Windows' own printing, the report drawn page by page.
 #include <windows.h>
 #include <winspool.h>
 
@@ -11,7 +11,9 @@
 #include <mutex>
 #include <string>
 
+#include "platform/print_pages.h"
 #include "platform/printer_backend.h"
+#include "platform/wide_text_windows.h"
 
 namespace platform {
 
@@ -20,20 +22,8 @@ namespace {
 // cmd.exe's status for a command it does not know.
 constexpr DWORD kCommandNotFound = 9009;
 
-std::wstring wide(const std::string& utf8) {
-  if (utf8.empty()) return {};
-  const int length = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring text(static_cast<size_t>(length), L'\0');
-  ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), text.data(), length);
-  return text;
-}
-
-std::string utf8(const wchar_t* text, int length) {
-  const int size = ::WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
-  std::string bytes(static_cast<size_t>(size), '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, text, length, bytes.data(), size, nullptr, nullptr);
-  return bytes;
-}
+std::wstring wide(const std::string& text) { return wideText(text); }
+std::string utf8(const wchar_t* text, int length) { return utf8Text(text, length); }
 
 // Windows' words for an error, on one line, without the final full stop.
 std::string errorText(DWORD error) {
@@ -111,14 +101,18 @@ class FileJob : public PrintJob {
   }
 
   void write(std::string_view bytes) override {
-    if (problem_.empty()) problem_ = writeWithin(file_, bytes, stallSeconds_, true, nullptr).problem;
+    offered_ += bytes.size();
+    if (problem_.empty()) problem_ = writeWithin(file_, bytes, stallSeconds_, true, &taken_).problem;
   }
 
   Status finish() override {
     if (file_ != INVALID_HANDLE_VALUE && !::CloseHandle(file_) && problem_.empty())
       problem_ = errorText(::GetLastError());
     file_ = INVALID_HANDLE_VALUE;
-    if (!problem_.empty()) return printFailure(destination_, problem_);
+    if (!problem_.empty()) {
+      if (taken_ > 0) return printedInPart(destination_, problem_, partlyTaken(taken_, offered_));
+      return printFailure(destination_, problem_);
+    }
     return {};
   }
 
@@ -126,6 +120,8 @@ class FileJob : public PrintJob {
   PrinterDestination destination_;
   int stallSeconds_;
   HANDLE file_ = INVALID_HANDLE_VALUE;
+  size_t offered_ = 0;
+  size_t taken_ = 0;
   std::string problem_;
 };
 
@@ -181,10 +177,17 @@ class CommandJob : public PrintJob {
       endTree();
       stopReader(5000);
     }
-    if (!problem_.empty()) return printFailure(destination_, problem_);
+    if (!problem_.empty()) {
+      // Ended: what it had taken may have been printed.
+      if (taken_ > 0) return printedInPart(destination_, problem_, partlyTaken(taken_, offered_));
+      return printFailure(destination_, problem_);
+    }
     const std::string said = firstLine(complaints_->said());
     if (status != 0) return printFailure(destination_, endedWithStatus(status, status == kCommandNotFound, said));
-    if (taken_ < offered_) return printFailure(destination_, stoppedReadingAfter(taken_, offered_));
+    if (taken_ < offered_) {
+      if (taken_ > 0) return printedInPart(destination_, stoppedReadingAfter(taken_, offered_), partlyTaken(taken_, offered_));
+      return printFailure(destination_, stoppedReadingAfter(taken_, offered_));
+    }
     return {};
   }
 
@@ -192,12 +195,14 @@ class CommandJob : public PrintJob {
   void start() {
     SECURITY_ATTRIBUTES inherited = {sizeof inherited, nullptr, TRUE};
     // The report's pipe: ours overlapped (so a stall can be timed), the
-    // command's end inherited as its standard input.
+    // command's end inherited as its standard input. It holds nothing of
+    // its own, so that what a write counts is what the command has read:
+    // the notice for a command that stalls says how much it took.
     static long pipes = 0;
     const std::wstring name = L"\\\\.\\pipe\\tarvo-belko-report-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
                               std::to_wstring(::InterlockedIncrement(&pipes));
     input_ = ::CreateNamedPipeW(name.c_str(), PIPE_ACCESS_OUTBOUND | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
-                                PIPE_TYPE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, 64 * 1024, 0, 0, nullptr);
+                                PIPE_TYPE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, 0, 0, 0, nullptr);
     if (input_ == INVALID_HANDLE_VALUE) {
       problem_ = errorText(::GetLastError());
       return;
@@ -236,8 +241,11 @@ class CommandJob : public PrintJob {
     if (const UINT n = ::GetSystemDirectoryW(system, MAX_PATH); n > 0 && n < MAX_PATH)
       shell = std::wstring(system) + L"\\cmd.exe";
     PROCESS_INFORMATION started = {};
+    // A console of its own, without a window: a command that reads the
+    // keyboard (a pager) cannot take the keys typed at the program's
+    // console, not even after it has been ended.
     const BOOL ran = ::CreateProcessW(shell.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-                                      CREATE_SUSPENDED, nullptr, nullptr, &startup, &started);
+                                      CREATE_SUSPENDED | CREATE_NO_WINDOW, nullptr, nullptr, &startup, &started);
     const DWORD error = ::GetLastError();
     ::CloseHandle(commandInput);
     ::CloseHandle(errorsWrite);
@@ -323,22 +331,31 @@ class CommandJob : public PrintJob {
   std::string problem_;
 };
 
-// The default Windows printer, through the spooler, the bytes as they are.
-class SpoolerJob : public PrintJob {
+// The name of the default printer, or why there is none.
+bool defaultPrinter(std::wstring& name, std::string& problem) {
+  DWORD size = 0;
+  ::GetDefaultPrinterW(nullptr, &size);
+  if (size == 0) {
+    problem = "there is no default printer";
+    return false;
+  }
+  name.assign(size, L'\0');
+  if (!::GetDefaultPrinterW(name.data(), &size)) {
+    problem = "there is no default printer";
+    return false;
+  }
+  name.resize(wcslen(name.c_str()));
+  return true;
+}
+
+// A printer by its name (the default one when the name is empty), sent the
+// bytes as they are (RAW): a printer that takes plain text prints them with
+// its own set-up commands.
+class RawPrinterJob : public PrintJob {
  public:
-  explicit SpoolerJob(const PrinterDestination& destination) : destination_(destination) {
-    DWORD size = 0;
-    ::GetDefaultPrinterW(nullptr, &size);
-    if (size == 0) {
-      problem_ = "there is no default printer";
-      return;
-    }
-    std::wstring name(size, L'\0');
-    if (!::GetDefaultPrinterW(name.data(), &size)) {
-      problem_ = "there is no default printer";
-      return;
-    }
-    name.resize(wcslen(name.c_str()));
+  explicit RawPrinterJob(const PrinterDestination& destination) : destination_(destination) {
+    std::wstring name = wide(destination.target);
+    if (name.empty() && !defaultPrinter(name, problem_)) return;
     if (!::OpenPrinterW(name.data(), &printer_, nullptr)) {
       printer_ = nullptr;
       problem_ = "the printer \"" + utf8(name.c_str(), static_cast<int>(name.size())) +
@@ -354,7 +371,7 @@ class SpoolerJob : public PrintJob {
     }
     started_ = true;
   }
-  ~SpoolerJob() override {
+  ~RawPrinterJob() override {
     if (started_) {
       ::AbortPrinter(printer_);  // dropped unfinished: nothing printed in part
       started_ = false;
@@ -363,6 +380,7 @@ class SpoolerJob : public PrintJob {
   }
 
   void write(std::string_view bytes) override {
+    offered_ += bytes.size();
     while (!bytes.empty() && problem_.empty()) {
       DWORD written = 0;
       const DWORD piece = static_cast<DWORD>(std::min<size_t>(bytes.size(), 64 * 1024));
@@ -370,6 +388,7 @@ class SpoolerJob : public PrintJob {
         problem_ = errorText(::GetLastError());
         break;
       }
+      taken_ += written;
       bytes.remove_prefix(written);
     }
   }
@@ -379,7 +398,10 @@ class SpoolerJob : public PrintJob {
       started_ = false;
       if (!::EndDocPrinter(printer_)) problem_ = errorText(::GetLastError());
     }
-    if (!problem_.empty()) return printFailure(destination_, problem_);
+    if (!problem_.empty()) {
+      if (taken_ > 0) return printedInPart(destination_, problem_, partlyTaken(taken_, offered_));
+      return printFailure(destination_, problem_);
+    }
     return {};
   }
 
@@ -387,7 +409,103 @@ class SpoolerJob : public PrintJob {
   PrinterDestination destination_;
   HANDLE printer_ = nullptr;
   bool started_ = false;
+  size_t offered_ = 0;
+  size_t taken_ = 0;
   std::string problem_;
+};
+
+// The default printer through Windows' own printing (GDI), so that any
+// printer, one that takes only its driver's language and "Microsoft Print
+// to PDF" among them, gets a readable report: the report's pages
+// (reportPages) drawn in Courier New, sized so that the widest line (at
+// least 80 columns) and 66 lines fit within half-inch margins; a page that
+// is full goes on on the next sheet.
+class DrawnJob : public PrintJob {
+  static constexpr const char* kSomePagesMayHaveBeenPrinted = "Some of the report may have been printed.";
+
+ public:
+  explicit DrawnJob(const PrinterDestination& destination) : destination_(destination) {}
+  ~DrawnJob() override {
+    if (font_ != nullptr) ::DeleteObject(font_);
+    if (dc_ != nullptr) ::DeleteDC(dc_);
+  }
+
+  void write(std::string_view bytes) override { report_ += bytes; }
+
+  Status finish() override {
+    std::wstring name;
+    std::string problem;
+    if (!defaultPrinter(name, problem)) return printFailure(destination_, problem);
+    dc_ = ::CreateDCW(L"WINSPOOL", name.c_str(), nullptr, nullptr);
+    if (dc_ == nullptr)
+      return printFailure(destination_, "the printer \"" + utf8(name.c_str(), static_cast<int>(name.size())) +
+                                            "\" could not be opened: " + errorText(::GetLastError()));
+    const int marginX = ::GetDeviceCaps(dc_, LOGPIXELSX) / 2;
+    const int marginY = ::GetDeviceCaps(dc_, LOGPIXELSY) / 2;
+    const int width = std::max(::GetDeviceCaps(dc_, HORZRES) - 2 * marginX, 1);
+    const int height = std::max(::GetDeviceCaps(dc_, VERTRES) - 2 * marginY, 1);
+    const int columns = std::max(kPageColumns, widestLine(reportPages(report_, kPageLines)));
+    const int lineHeight = fitFont(width, height, columns);
+    if (lineHeight <= 0) return printFailure(destination_, "no font could be set up for it");
+    const std::vector<PrintedPage> pages = reportPages(report_, std::max(height / lineHeight, 1));
+
+    if (pages.empty()) return {};  // nothing to put on paper
+
+    DOCINFOW document = {};
+    document.cbSize = sizeof document;
+    document.lpszDocName = L"Report";
+    if (::StartDocW(dc_, &document) <= 0) return printFailure(destination_, errorText(::GetLastError()));
+    int pagesDone = 0;
+    for (const PrintedPage& page : pages) {
+      bool drawn = ::StartPage(dc_) > 0;
+      ::SelectObject(dc_, font_);  // StartPage may reset what is selected
+      for (size_t k = 0; drawn && k < page.size(); ++k) {
+        const std::wstring text = wide(page[k]);
+        if (!text.empty())
+          drawn = ::TextOutW(dc_, marginX, marginY + static_cast<int>(k) * lineHeight, text.c_str(),
+                             static_cast<int>(text.size())) != FALSE;
+      }
+      if (!drawn || ::EndPage(dc_) <= 0) {
+        const DWORD error = ::GetLastError();
+        ::AbortDoc(dc_);
+        if (pagesDone > 0) return printedInPart(destination_, errorText(error), kSomePagesMayHaveBeenPrinted);
+        return printFailure(destination_, errorText(error));
+      }
+      ++pagesDone;
+    }
+    if (::EndDoc(dc_) <= 0) {
+      return printedInPart(destination_, errorText(::GetLastError()), kSomePagesMayHaveBeenPrinted);
+    }
+    return {};
+  }
+
+ private:
+  // Selects the largest Courier New whose lines fit the height kPageLines
+  // times and whose characters fit the width `columns` times; its line
+  // height in device units, 0 when none could be made.
+  int fitFont(int width, int height, int columns) {
+    int cell = std::max(height / kPageLines, 1);
+    for (int attempt = 0; attempt < 4; ++attempt) {
+      if (font_ != nullptr) ::DeleteObject(font_);
+      font_ = ::CreateFontW(cell, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, L"Courier New");
+      if (font_ == nullptr) return 0;
+      ::SelectObject(dc_, font_);
+      TEXTMETRICW metrics = {};
+      if (!::GetTextMetricsW(dc_, &metrics)) return 0;
+      const int characterWidth = std::max<int>(metrics.tmAveCharWidth, 1);
+      if (characterWidth * columns <= width || cell == 1)
+        return std::max<int>(metrics.tmHeight + metrics.tmExternalLeading, 1);
+      cell = std::max(1, static_cast<int>(static_cast<long long>(cell) * width / (characterWidth * columns)));
+    }
+    TEXTMETRICW metrics = {};
+    return ::GetTextMetricsW(dc_, &metrics) ? std::max<int>(metrics.tmHeight + metrics.tmExternalLeading, 1) : 0;
+  }
+
+  PrinterDestination destination_;
+  std::string report_;
+  HDC dc_ = nullptr;
+  HFONT font_ = nullptr;
 };
 
 }  // namespace
@@ -396,9 +514,10 @@ std::unique_ptr<PrintJob> startSystemJob(const PrinterDestination& destination, 
   switch (destination.kind) {
     case PrinterDestination::Kind::File: return std::make_unique<FileJob>(destination, stallSeconds);
     case PrinterDestination::Kind::Command: return std::make_unique<CommandJob>(destination, stallSeconds);
+    case PrinterDestination::Kind::RawPrinter: return std::make_unique<RawPrinterJob>(destination);
     case PrinterDestination::Kind::Spooler: break;
   }
-  return std::make_unique<SpoolerJob>(destination);
+  return std::make_unique<DrawnJob>(destination);
 }
 
 }  // namespace platform

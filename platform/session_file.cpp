@@ -11,6 +11,7 @@
 
 #include "platform/display_width.h"
 #include "platform/file_identity.h"
+#include "platform/files.h"
 #include "platform/screen_grid.h"
 
 namespace platform {
@@ -145,7 +146,7 @@ SessionRead checkHeader(std::string_view first, std::string_view program) {
 // One row: the file's last name when its whole path would not fit.
 std::string fitted(const std::string& path, const std::string& rest) {
   if (displayWidth(path + rest) < kScreenColumns) return path + rest;
-  return std::filesystem::path(path).filename().string() + rest;
+  return utf8Path(filePath(path).filename()) + rest;
 }
 
 // A notice at a wait: on the graphics screen its bottom row; on the text
@@ -304,11 +305,11 @@ SessionRead parseSession(std::string_view bytes, std::string_view program) {
 
 SessionRead readSessionFile(const std::string& path, std::string_view program) {
   std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  const std::filesystem::file_status status = std::filesystem::status(filePath(path), error);
   if (error) return failure("cannot be read: " + error.message());
   if (std::filesystem::is_directory(status)) return failure("is a folder, not a file");
   if (!std::filesystem::is_regular_file(status)) return failure("is not a regular file");
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(filePath(path), std::ios::binary);
   if (!in) return failure(std::string("cannot be read: ") + std::strerror(errno));
   std::string bytes;
   char buffer[64 * 1024];

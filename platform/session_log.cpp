@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/append_file.h"
+#include "platform/files.h"
 #include "platform/session_file.h"
 
 namespace platform {
@@ -33,7 +34,7 @@ SessionLog::~SessionLog() = default;
 Result<std::unique_ptr<SessionLog>> SessionLog::open(const std::string& path, std::string_view program,
                                                      std::string_view version) {
   std::error_code code;
-  const std::filesystem::file_status status = std::filesystem::status(path, code);
+  const std::filesystem::file_status status = std::filesystem::status(filePath(path), code);
   if (std::filesystem::is_directory(status)) return Failure{"is a folder, not a file"};
   if (endsInSeparator(path)) {
     std::string reason = "names a folder (it ends in \"";

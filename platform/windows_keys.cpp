@@ -20,6 +20,7 @@ constexpr unsigned kVkDown = 0x28;
 constexpr unsigned kVkInsert = 0x2D;
 constexpr unsigned kVkDelete = 0x2E;
 constexpr unsigned kVkTab = 0x09;
+constexpr unsigned kVkEscape = 0x1B;
 constexpr unsigned kVkMenu = 0x12;  // Alt
 constexpr unsigned kVkF1 = 0x70;
 constexpr unsigned kVkF12 = 0x7B;
@@ -104,6 +105,8 @@ void WindowsKeyMapper::map(const ConsoleKeyEvent& event, std::vector<int>& keys)
   if (c == 0) {
     if (ctrl && event.virtualKey == kVkSpace) {
       repeat(keys, 0, event.repeatCount);  // Ctrl-Space: NUL, as a terminal sends it
+    } else if (event.virtualKey == kVkEscape) {
+      repeat(keys, kKeyEscape, event.repeatCount);  // Wine's console gives Esc without its character
     } else if (!silentKey(event.virtualKey) && !(leftAlt && event.virtualKey >= 0x60 && event.virtualKey <= 0x69)) {
       repeat(keys, kKeyOther, event.repeatCount);  // a key of no use here, taken whole
     }

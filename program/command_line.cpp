@@ -6,7 +6,18 @@
 
 namespace platform {
 
-ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
+namespace {
+
+// Windows' own way of asking a program for its help.
+#ifdef _WIN32
+constexpr bool kWindowsHelpSwitch = true;
+#else
+constexpr bool kWindowsHelpSwitch = false;
+#endif
+
+}  // namespace
+
+ParsedCommandLine parseCommandLine(int argc, const char* const* argv, bool takesChart) {
   CommandLine options;
   std::string error;
   auto refuse = [&error](std::string why) {
@@ -18,6 +29,10 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
     const std::string_view argument = argv[k];
     if (!afterOptions && argument == "--") {
       afterOptions = true;
+      continue;
+    }
+    if (!afterOptions && kWindowsHelpSwitch && argument == "/?") {
+      options.help = true;
       continue;
     }
     if (afterOptions || argument.size() < 2 || argument[0] != '-') {
@@ -40,11 +55,16 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
       options.version = true;
       continue;
     }
+    if (takesChart && argument == "--chart") {
+      options.chart = true;
+      continue;
+    }
     const size_t equals = argument.find('=');
     const std::string_view name = argument.substr(0, equals);
     std::string* file = name == "--save" ? &options.saveFile
                         : name == "--load" ? &options.loadFile
                         : name == "--csv"  ? &options.csvFile
+                        : name == "--svg"  ? &options.svgFolder
                                            : nullptr;
     if (!file) {
       refuse("unknown option '" + std::string(argument) + "'");
@@ -61,7 +81,8 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
       }
     }
     if (value.empty()) {
-      refuse("option '" + std::string(name) + "' needs a file name");
+      refuse("option '" + std::string(name) + "' needs a " + (file == &options.svgFolder ? "folder" : "file") +
+             " name");
     } else if (!file->empty()) {
       refuse(file == &options.loadFile && loadIsBare ? "option '--load' as well as a file '" + *file + "'"
                                                       : "option '" + std::string(name) + "' given twice");
@@ -81,7 +102,7 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
   return options;
 }
 
-std::string optionsHelp(std::string_view csvWhat) {
+std::string optionsHelp(std::string_view csvWhat, std::string_view moreOptions) {
   return "Options:\n"
          "  -h, --help       show this help and end\n"
          "  -V, --version    show the version and end\n"
@@ -90,10 +111,19 @@ std::string optionsHelp(std::string_view csvWhat) {
          "  --load FILE      take the answers in FILE as if typed, then go on from\n"
          "                   the keyboard (or the script) where the file ends\n"
          "  FILE             the same as --load FILE\n"
-         "  --csv FILE       write " + std::string(csvWhat) + " to FILE as CSV\n"
+         "  --csv FILE       write " + std::string(csvWhat) + " to FILE as CSV\n" +
+         std::string(moreOptions) +
          "A FILE may also follow the option after '=' (--save=FILE); '--' ends the\n"
          "options. With -h or --help anywhere, this help is all that is done; with\n"
          "-V or --version, the version.\n";
+}
+
+std::string pictureOptionsHelp(std::string_view svgWhat, std::string_view chartWhat) {
+  std::string text = "  --svg DIR        write " + std::string(svgWhat) +
+                     " as an SVG file\n"
+                     "                   in the folder DIR (which must exist)\n";
+  if (!chartWhat.empty()) text += "  --chart          draw " + std::string(chartWhat) + "\n";
+  return text;
 }
 
 namespace {
@@ -130,8 +160,9 @@ std::string printerSettingHelp(std::string_view variable) {
   const std::string name = "  " + std::string(variable) + "    ";
 #ifdef _WIN32
   return name + "where a report goes: unset or empty, Windows' default\n"
-                "                   printer, the bytes as they are; \"|command\", piped to the\n"
-                "                   command, run by cmd.exe; else a file\n";
+                "                   printer, the text drawn by Windows; raw:NAME, that printer,\n"
+                "                   the bytes as they are; \"|command\", piped to the command\n"
+                "                   run by cmd.exe; else a file\n";
 #else
   return name + "where a report goes: unset or empty, the spooler (lp);\n"
                 "                   \"|command\", piped to the command; else a file or device\n";

@@ -15,6 +15,8 @@ struct CommandLine {
   std::string saveFile;  // --save FILE: every answer appended to FILE
   std::string loadFile;  // --load FILE, or a bare FILE: answers replayed
   std::string csvFile;   // --csv FILE: the tables written as CSV
+  std::string svgFolder; // --svg DIR: every chart written as an SVG file there
+  bool chart = false;    // --chart (BELKO): the decline chart on the screen
 };
 
 // The options, or why the command line was refused: one line, without the
@@ -28,13 +30,18 @@ using ParsedCommandLine = Result<CommandLine>;
 // the options: what follows is the file to load. An unknown option, an
 // option without its file, an option given twice (a bare FILE counts as
 // --load) and a second bare argument are refused. -h or --help anywhere
-// before "--" wins over everything else on the line, refused or not, and
+// before "--" (on Windows "/?" too) wins over everything else on the line, refused or not, and
 // then -V or --version: asking for help or the version always gets it.
-ParsedCommandLine parseCommandLine(int argc, const char* const* argv);
+// --svg takes a folder as the others take a file; --chart is taken only
+// where `takesChart` is set, and is unknown otherwise.
+ParsedCommandLine parseCommandLine(int argc, const char* const* argv, bool takesChart = false);
 
 // The help's paragraph on these options; csvWhat says what --csv writes
 // ("each pass's tables").
-std::string optionsHelp(std::string_view csvWhat);
+std::string optionsHelp(std::string_view csvWhat, std::string_view moreOptions = {});
+// The help's lines on --svg (svgWhat: "each pass's P/Z chart") and, where
+// chartWhat is not empty, on --chart.
+std::string pictureOptionsHelp(std::string_view svgWhat, std::string_view chartWhat = {});
 // The help's paragraphs on scripts, plain output and the exit statuses.
 std::string_view scriptAndStatusHelp();
 

@@ -6,13 +6,18 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <vector>
 
 #include "program/command_line.h"
 #include "platform/console_session.h"
+#include "platform/display_width.h"
 #include "platform/file_identity.h"
+#include "platform/files.h"
+#include "platform/picture_files.h"
 #include "platform/screen_grid.h"
 #include "platform/session_file.h"
+#include "platform/system_text.h"
 #include "platform/utf8.h"
 #include "tarvo_belko_version.h"
 
@@ -22,8 +27,8 @@ namespace {
 
 // Text for standard output before any screen; status 1 when it cannot be written.
 int writeOut(const char* program, const std::string& text) {
-  if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0) return 0;
-  std::fprintf(stderr, "%s: standard output could not be written: %s\n", program, std::strerror(errno));
+  if (writeStandardOutput(text)) return 0;
+  writeStandardError(std::string(program) + ": standard output could not be written: " + std::strerror(errno) + "\n");
   return 1;
 }
 
@@ -33,9 +38,10 @@ int writeOut(const char* program, const std::string& text) {
 // notice that ends a script).
 std::ostream* openCsv(const char* program, const std::string& path) {
   static std::ofstream file;
-  file.open(path, std::ios::binary | std::ios::trunc);
+  file.open(filePath(path), std::ios::binary | std::ios::trunc);
   if (!file) {
-    std::fprintf(stderr, "%s: the CSV file '%s' cannot be written: %s\n", program, path.c_str(), std::strerror(errno));
+    writeStandardError(std::string(program) + ": the CSV file '" + path + "' cannot be written: " +
+                       std::strerror(errno) + "\n");
     return nullptr;
   }
   return &file;
@@ -72,60 +78,81 @@ Status filesApart(const CommandLine& options, const PrinterDestination& printer)
 // that a command line refused for it has touched no other file.
 Status csvWritable(const std::string& path) {
   std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  const std::filesystem::file_status status = std::filesystem::status(filePath(path), error);
   if (std::filesystem::is_directory(status)) return Failure{std::string("cannot be written: ") + std::strerror(EISDIR)};
   if (std::filesystem::exists(status)) {
-    std::ofstream probe(path, std::ios::binary | std::ios::app);
+    std::ofstream probe(filePath(path), std::ios::binary | std::ios::app);
     if (!probe) return Failure{std::string("cannot be written: ") + std::strerror(errno)};
     return {};
   }
-  const std::filesystem::path folder = std::filesystem::absolute(path, error).parent_path();
+  const std::filesystem::path folder = std::filesystem::absolute(filePath(path), error).parent_path();
   if (!std::filesystem::is_directory(folder, error)) {
     return Failure{std::string("cannot be written: ") + std::strerror(ENOENT)};
   }
   return {};
 }
 
-// A session file that could not be written, told at once: on the graphics
-// screen on its bottom row; on the text screen on a line of its own where
-// the cursor stands, with the text before the cursor on its row again
-// below it (a prompt whose key is still to come).
+// A session file that could not be written, told at once, as the answer is
+// taken: on the graphics screen on its bottom row; on the text screen on
+// lines of its own below the answer, where the dialogue goes on.
 void showWriteFailure(Terminal& terminal, const std::string& notice) {
   if (terminal.inGraphics()) {
     terminal.drawGraphics(kScreenRows - 1, 0, notice.size() < kScreenColumns ? notice : notice.substr(0, kScreenColumns - 1));
   } else {
-    std::string text;
-    for (const std::string& line : wrapWords(notice, kScreenColumns - 1)) text += (text.empty() ? "" : "\n") + line;
-    std::string before;
-    for (int c = 0; c < terminal.column(); ++c) {
-      const char32_t cell = terminal.screen().cell(terminal.row(), c);
-      if (cell != kWideRightHalf) appendUtf8(before, cell);
-    }
-    terminal.write((terminal.column() == 0 ? "" : "\n") + text + "\n" + before);
+    std::string text = terminal.column() == 0 ? "" : "\n";
+    for (const std::string& line : wrapWords(notice, kScreenColumns - 1)) text += line + "\n";
+    terminal.write(text);
   }
   terminal.flush();
+}
+
+// How long a printer may take nothing, or a command go on, before it counts
+// as failed: 30 seconds; the tests shorten it with TARVO_BELKO_PRINT_WAIT
+// (1 to 30 seconds), which is not for users.
+int printerWaitSeconds() {
+  constexpr int kPrinterWait = 30;
+  const std::optional<std::string> setting = environmentValue("TARVO_BELKO_PRINT_WAIT");
+  if (!setting || setting->empty() || setting->size() > 2) return kPrinterWait;
+  int seconds = 0;
+  for (const char c : *setting) {
+    if (c < '0' || c > '9') return kPrinterWait;
+    seconds = seconds * 10 + (c - '0');
+  }
+  return seconds >= 1 && seconds <= kPrinterWait ? seconds : kPrinterWait;
 }
 
 }  // namespace
 
 int runProgram(int argc, char** argv, const ProgramTexts& texts, const ProgramDialogue& dialogue) {
-  const ParsedCommandLine parsed = parseCommandLine(argc, argv);
+  const std::vector<std::string> arguments = takeCommandLine(argc, argv);
+  std::vector<const char*> argumentTexts;
+  for (const std::string& argument : arguments) argumentTexts.push_back(argument.c_str());
+  const ParsedCommandLine parsed =
+      parseCommandLine(static_cast<int>(argumentTexts.size()), argumentTexts.data(), texts.takesChart);
   if (!parsed) {
-    std::fputs(texts.usageError(parsed.reason()).c_str(), stderr);
+    writeStandardError(texts.usageError(parsed.reason()));
     return 2;
   }
   const CommandLine& options = *parsed;
   if (options.help) return writeOut(texts.name, texts.helpText());
   if (options.version) return writeOut(texts.name, texts.versionText());
-  const PrinterDestination printerDestination = parsePrinterSetting(std::getenv(texts.printerVariable));
+  const ProgramPictures pictures{options.chart, options.svgFolder};
+  if (!pictures.svgFolder.empty()) {
+    if (const std::string problem = pictureFolderProblem(pictures.svgFolder); !problem.empty()) {
+      writeStandardError(std::string(texts.name) + ": the SVG charts cannot be written: " + problem + "\n");
+      return 2;
+    }
+  }
+
+  const std::optional<std::string> printerSetting = environmentValue(texts.printerVariable);
+  const PrinterDestination printerDestination = parsePrinterSetting(printerSetting ? printerSetting->c_str() : nullptr);
   if (const Status apart = filesApart(options, printerDestination); !apart) {
-    std::fprintf(stderr, "%s: %s\n", texts.name, apart.reason().c_str());
+    writeStandardError(std::string(texts.name) + ": " + apart.reason() + "\n");
     return 2;
   }
   if (!options.csvFile.empty()) {
     if (const Status writable = csvWritable(options.csvFile); !writable) {
-      std::fprintf(stderr, "%s: the CSV file '%s' %s\n", texts.name, options.csvFile.c_str(),
-                   writable.reason().c_str());
+      writeStandardError(std::string(texts.name) + ": the CSV file '" + options.csvFile + "' " + writable.reason() + "\n");
       return 2;
     }
   }
@@ -139,7 +166,7 @@ int runProgram(int argc, char** argv, const ProgramTexts& texts, const ProgramDi
     if (screen == nullptr) return;
     showWriteFailure(*screen, "The session file " + log.failure() + "; the answers from here are not saved.");
     if (!screen->interactive()) {
-      std::fprintf(stderr, "%s: %s\n", texts.name, writeFailure.c_str());
+      writeStandardError(std::string(texts.name) + ": " + writeFailure + "\n");
       writeFailure.clear();
     }
   };
@@ -147,29 +174,29 @@ int runProgram(int argc, char** argv, const ProgramTexts& texts, const ProgramDi
   if (const Status started = startSessionFiles(answers, texts.name, TARVO_BELKO_VERSION, options.loadFile,
                                                options.saveFile, tellWriteFailure);
       !started) {
-    std::fprintf(stderr, "%s: %s\n", texts.name, started.reason().c_str());
+    writeStandardError(std::string(texts.name) + ": " + started.reason() + "\n");
     return 2;
   }
   std::ostream* csv = nullptr;
   if (!options.csvFile.empty() && !(csv = openCsv(texts.name, options.csvFile))) return 2;
 
-  SystemPrinter printer(printerDestination);
+  SystemPrinter printer(printerDestination, printerWaitSeconds());
   int status = 0;
   {
     ConsoleSession session(texts.name);
     screen = &session.terminal();
     if (answers.inUse()) session.terminal().setAnswerHook(&answers);
-    status = dialogue(session.terminal(), printer, csv);
+    status = dialogue(session.terminal(), printer, csv, pictures);
     screen = nullptr;
   }
   // The terminal given back: standard error is seen now.
   if (answers.recordFailed()) {
-    if (!writeFailure.empty()) std::fprintf(stderr, "%s: %s\n", texts.name, writeFailure.c_str());
+    if (!writeFailure.empty()) writeStandardError(std::string(texts.name) + ": " + writeFailure + "\n");
     if (status == 0) status = 1;
   }
   // A table that could not be written in full (a full disk) is a failure.
   if (csv != nullptr && !csv->flush()) {
-    std::fprintf(stderr, "%s: the CSV file '%s' could not be written in full\n", texts.name, options.csvFile.c_str());
+    writeStandardError(std::string(texts.name) + ": the CSV file '" + options.csvFile + "' could not be written in full\n");
     return 1;
   }
   return status;

@@ -20,11 +20,20 @@ struct ProgramTexts {
   std::string (*helpText)();                        // --help
   std::string (*versionText)();                     // --version
   std::string (*usageError)(const std::string&);   // a refused command line
+  bool takesChart = false;                          // --chart is one of its options
+};
+
+// The pictures asked for on the command line: the chart on the screen
+// (--chart), and the folder the charts are written to as SVG (--svg DIR;
+// empty without), checked before any screen.
+struct ProgramPictures {
+  bool chart = false;
+  std::string svgFolder;
 };
 
 // The dialogue on the console, its reports to the printer, its tables to
-// csv (null without --csv); returns the exit status.
-using ProgramDialogue = std::function<int(Terminal&, Printer&, std::ostream* csv)>;
+// csv (null without --csv), its pictures as asked; returns the exit status.
+using ProgramDialogue = std::function<int(Terminal&, Printer&, std::ostream* csv, const ProgramPictures&)>;
 
 int runProgram(int argc, char** argv, const ProgramTexts& texts, const ProgramDialogue& dialogue);
 

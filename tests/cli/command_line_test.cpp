@@ -2,6 +2,8 @@
 // any screen, with the statuses that --help lists.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "tarvo_belko_version.h"
@@ -58,7 +60,8 @@ TEST(CommandLine, ARefusedLineGetsAReasonAndTheUsageWithStatus2BeforeAnyScreen) 
       EXPECT_EQ(r.status, 2) << c.arguments;
       EXPECT_EQ(r.output, "") << c.arguments;
       EXPECT_EQ(r.errors, p.name + ": " + c.reason + "\nUsage: " + p.name +
-                              " [-h] [-V] [--save FILE] [--load FILE | FILE] [--csv FILE]\nTry '" + p.name +
+                              " [-h] [-V] [--save FILE] [--load FILE | FILE] [--csv FILE]\n             [--svg DIR]" +
+                              (p.name == "belko" ? " [--chart]" : "") + "\nTry '" + p.name +
                               " --help' for more.\n")
           << c.arguments;
     }
@@ -82,6 +85,41 @@ TEST(CommandLine, ACsvFileThatCannotBeWrittenIsToldBeforeAnyScreen) {
     const e2e::ScriptRun r = run(p, "--csv=" + e2e::quoted(csv), p.name == "tarvo" ? "  \n" : "ab0\n");
     EXPECT_EQ(r.status, 0) << r.errors;
     EXPECT_EQ(e2e::readFile(csv).find("old"), std::string::npos);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CommandLine, AnSvgFolderThatCannotBeWrittenIsRefusedBeforeAnyScreenAndOnlyBelkoTakesChart) {
+  for (const Program& p : kPrograms) {
+    SCOPED_TRACE(p.name);
+    const e2e::ScratchFolder folder;
+    const std::string file = folder.path + "/a-file";
+    { std::ofstream(file) << "x"; }
+    const std::string ends = p.name == "tarvo" ? "  \n" : "ab0\n";
+    struct Case {
+      std::string path;
+      std::string why;
+    };
+    for (const Case& c : {Case{folder.path + "/missing", "the folder '" + folder.path + "/missing' does not exist"},
+                          Case{file, "'" + file + "' is not a folder"}}) {
+      const e2e::ScriptRun r = run(p, "--svg " + e2e::quoted(c.path), ends);
+      EXPECT_EQ(r.status, 2) << c.path;
+      EXPECT_EQ(r.output, "");
+      EXPECT_EQ(r.errors, p.name + ": the SVG charts cannot be written: " + c.why + "\n");
+    }
+    const e2e::ScriptRun missing = run(p, "--svg", ends);
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(missing.errors.rfind(p.name + ": option '--svg' needs a folder name\n", 0), 0u) << missing.errors;
+    // A folder that can be written: the dialogue runs, and leaves nothing there.
+    const e2e::ScriptRun fine = run(p, "--svg=" + e2e::quoted(folder.path), ends);
+    EXPECT_EQ(fine.status, 0) << fine.errors;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path), {}), 1);
+
+    const e2e::ScriptRun chart = run(p, "--chart", ends);
+    EXPECT_EQ(chart.status, p.name == "belko" ? 0 : 2) << chart.errors;
   }
 }
 

@@ -78,6 +78,15 @@ const Expected kCases[] = {
     version({"--version", "x", "y"}),
     help({"--save", "--help"}),
     refused({"--", "-h", "--help"}, "a second file '--help'"),
+    // Windows' own way of asking for help is a file name elsewhere.
+#ifdef _WIN32
+    help({"/?"}),
+    help({"--save", "a", "/?"}),
+    help({"/?", "--bogus"}),
+    taken({"--", "/?"}, "", "/?", ""),
+#else
+    taken({"/?"}, "", "/?", ""),
+#endif
 };
 
 template <typename Parse>

@@ -256,3 +256,54 @@ TEST(BelkoScript, InputThatRunsOutMidDialogueExitsWith1AndAMessage) {
 }
 
 }  // namespace
+
+// The well of the README to the main menu: three months of production.
+void typeReadmeWell(TmuxSession& belko) {
+  passStartScreens(belko, "a", "b");
+  for (const char* value : {"Acme Oil", "Smith #1", "JAN", "90", "18.5", "0.05", "0.07", "1500", "0.03", "0.875", "1",
+                            "0.1", "3", "1000", "800", "640"})
+    typeLine(belko, value);
+}
+
+TEST(BelkoTerminal, WithChartTheDeclineChartFollowsTheFitsAndTheTotalsAndAKeyBringsTheTextBack) {
+  const e2e::ScratchFolder folder;
+  const std::string saved = folder.path + "/charted.belko";
+  TmuxSession plain(kBelko);
+  TmuxSession charted(kBelko + " --chart --save " + e2e::quoted(saved));
+  typeReadmeWell(plain);
+  typeReadmeWell(charted);
+  ASSERT_TRUE(rowReads(plain, 16, "Select"));
+
+  // After the fits, before the main menu.
+  ASSERT_TRUE(rowReads(charted, 1, "Decline curves")) << charted.screenText();
+  EXPECT_TRUE(rowReads(charted, 0, "Acme Oil, Smith #1"));
+  EXPECT_TRUE(rowReads(charted, 3, "Bbls. a month"));
+  EXPECT_NE(charted.screenText().find("Jan 90"), std::string::npos) << charted.screenText();
+  EXPECT_NE(charted.screenText().find("1,000"), std::string::npos) << charted.screenText();
+  charted.press("x");
+  ASSERT_TRUE(rowReads(charted, 16, "Select"));
+  EXPECT_EQ(charted.screen(), plain.screen());
+
+  // After the projection's totals, before the print question.
+  for (TmuxSession* belko : {&plain, &charted}) {
+    typeLine(*belko, "1");
+    ASSERT_TRUE(belko->waitForText("Number of projections"));
+    typeLine(*belko, "12");
+  }
+  ASSERT_TRUE(plain.waitForText("Is a print out desired (Y/N)"));
+  ASSERT_TRUE(rowReads(charted, 1, "Hyperbolic projection")) << charted.screenText();
+  EXPECT_NE(charted.screenText().find("hyperbolic projection"), std::string::npos) << charted.screenText();
+  charted.press("Enter");
+  ASSERT_TRUE(charted.waitForText("Is a print out desired (Y/N)"));
+  EXPECT_EQ(charted.screen(), plain.screen());
+  for (TmuxSession* belko : {&plain, &charted}) {
+    typeLine(*belko, "n");
+    ASSERT_TRUE(belko->waitForText("Select entry to change"));
+    typeLine(*belko, "0");
+    EXPECT_EQ(belko->waitForExit(), 0);
+  }
+  // The chart's key is no answer of the dialogue: the session saved with the
+  // chart replays to its end without it, and without a key more.
+  const e2e::ScriptRun replay = e2e::runWithInput(kBelko + " " + e2e::quoted(saved), "");
+  EXPECT_EQ(replay.status, 0) << replay.errors;
+}

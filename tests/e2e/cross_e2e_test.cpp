@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstdio>
 #include <fstream>
@@ -603,6 +604,265 @@ TEST(Installer, InstallsBothProgramsThatRunFromThereAndUninstallsLeavingNothing)
   EXPECT_FALSE(exists(menu));
   EXPECT_NE(underWine(std::string("reg query ") + kUninstallKey + " /reg:64").status, 0);
   EXPECT_EQ(capture(anyOfIt).output, "");
+}
+
+}  // namespace
+
+// --- Windows' own habits, against the .exe alone ----------------------------
+// Names in any language for every kind of file, /?, a quoted printer
+// setting, a UTF-16 script, Esc in a session file, and the notice for a
+// print command that stalls.
+namespace {
+
+class WindowsBuild : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    windowsDir_ = environmentOrEmpty("TARVO_BELKO_WINDOWS_DIR");
+    ASSERT_FALSE(windowsDir_.empty()) << "TARVO_BELKO_WINDOWS_DIR names no folder of .exe files";
+    ASSERT_TRUE(isFile(windowsDir_ + "/tarvo.exe")) << "make windows builds it";
+  }
+  std::string tarvo() const { return std::string(WINE_RUN) + " " + windowsDir_ + "/tarvo.exe"; }
+  // A folder in the test's own, made, as Unix and Windows name it.
+  std::string made(const std::string& name) const {
+    const std::string path = folder_.path + "/" + name;
+    EXPECT_EQ(std::system(("mkdir -p " + e2e::quoted(path)).c_str()), 0);
+    return path;
+  }
+  std::string windowsDir_;
+  e2e::ScratchFolder folder_;
+};
+
+const char* kPzLine = "               P/Z= 2052                  Cumulative mcf=      2883038\n";
+
+size_t count(const std::string& text, const std::string& piece) {
+  size_t n = 0;
+  for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
+  return n;
+}
+
+TEST_F(WindowsBuild, SessionCsvAndPrinterFilesNamedInAnyLanguage) {
+  for (const char* name : {"José", "日本", "my reports"}) {
+    SCOPED_TRACE(name);
+    const std::string unix = made(name);
+    const std::string folder = windowsPath(unix);
+    const std::string session = folder + "\\井 1.tarvo", csv = folder + "\\日本 é.csv";
+    const std::string printer = "env TARVO_PRINTER=" + e2e::quoted(folder + "\\report é 日本.txt") + " ";
+    const e2e::ScriptRun saved = e2e::runWithInput(
+        printer + tarvo() + " --save " + e2e::quoted(session) + " --csv=" + e2e::quoted(csv), kTarvoScript);
+    ASSERT_EQ(saved.status, 0) << saved.errors;
+    EXPECT_EQ(e2e::readFile(unix + "/井 1.tarvo").rfind("# tarvo session file", 0), 0u);
+    EXPECT_NE(e2e::readFile(unix + "/日本 é.csv").find("2052"), std::string::npos);
+    EXPECT_EQ(count(e2e::readFile(unix + "/report é 日本.txt"), kPzLine), 1u);
+    // The saved session replayed by its name: the same report again.
+    const e2e::ScriptRun replayed = e2e::runWithInput(printer + tarvo() + " " + e2e::quoted(session), "");
+    EXPECT_EQ(replayed.status, 0) << replayed.errors;
+    EXPECT_EQ(count(e2e::readFile(unix + "/report é 日本.txt"), kPzLine), 2u);
+  }
+}
+
+TEST_F(WindowsBuild, MessagesOnARedirectedStandardErrorAreUtf8WithLineFeeds) {
+  const std::string missing = windowsPath(folder_.path) + "\\no such\\日本 é.csv";
+  const e2e::ScriptRun csv = e2e::runWithInput(tarvo() + " --csv " + e2e::quoted(missing), "");
+  EXPECT_EQ(csv.status, 2);
+  EXPECT_EQ(csv.errors.rfind("tarvo: the CSV file '" + missing + "' cannot be written: ", 0), 0u) << csv.errors;
+  const e2e::ScriptRun usage = e2e::runWithInput(tarvo() + " --café", "");
+  EXPECT_EQ(usage.status, 2);
+  EXPECT_EQ(usage.errors.rfind("tarvo: unknown option '--café'\n", 0), 0u) << usage.errors;
+  EXPECT_EQ(usage.errors.find('\r'), std::string::npos) << usage.errors;
+}
+
+TEST_F(WindowsBuild, MessagesToAConsoleShowTheirCharacters) {
+  TmuxSession tmux(tarvo() + " --csv " + e2e::quoted("Z:\\no such\\José 日本.csv") + "; sleep 30");
+  EXPECT_TRUE(tmux.waitForText("the CSV file 'Z:\\no such\\José 日本.csv' cannot be written", 30s))
+      << tmux.screenText();
+}
+
+TEST_F(WindowsBuild, SlashQuestionMarkIsTheHelpWithLineFeeds) {
+  const e2e::ScriptRun help = e2e::runWithInput(tarvo() + " '/?'", "");
+  EXPECT_EQ(help.status, 0) << help.errors;
+  EXPECT_EQ(help.output.rfind("Usage: tarvo", 0), 0u) << help.output;
+  EXPECT_EQ(help.output.find('\r'), std::string::npos);
+}
+
+TEST_F(WindowsBuild, APrinterSettingInDoubleQuotesHasThemTakenOff) {
+  const std::string unix = made("my reports");
+  const std::string setting = "\"" + windowsPath(unix) + "\\q.txt\"";
+  const e2e::ScriptRun run =
+      e2e::runWithInput("env TARVO_PRINTER=" + e2e::quoted(setting) + " " + tarvo(), kTarvoScript);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(count(e2e::readFile(unix + "/q.txt"), kPzLine), 1u);
+}
+
+// The README's script as Notepad saves it as "Unicode" (and big-endian):
+// CR LF line ends, a byte-order mark.
+std::string utf16(const std::string& ascii, bool little) {
+  std::string out = little ? "\xFF\xFE" : "\xFE\xFF";
+  auto unit = [&](char c) { out += little ? std::string{c, '\0'} : std::string{'\0', c}; };
+  for (char c : ascii) {
+    if (c == '\n') unit('\r');
+    unit(c);
+  }
+  return out;
+}
+
+TEST_F(WindowsBuild, AScriptInUtf16IsReadAsItsText) {
+  for (const bool little : {true, false}) {
+    SCOPED_TRACE(little ? "UTF-16 LE" : "UTF-16 BE");
+    const std::string unix = made(little ? "le" : "be");
+    const e2e::ScriptRun run = e2e::runWithInput(
+        "env TARVO_PRINTER=" + e2e::quoted(windowsPath(unix) + "\\r.txt") + " " + tarvo(), utf16(kTarvoScript, little));
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(count(e2e::readFile(unix + "/r.txt"), kPzLine), 1u);
+  }
+}
+
+// The steps of a session typed in tmux, each checkpoint waited for.
+bool drive(TmuxSession& session, const Steps& steps) {
+  for (const Step& step : steps) {
+    if (step.kind == Step::Keys) session.type(step.text);
+    if (step.kind == Step::Press) session.press(step.text);
+    if (step.kind == Step::At || step.kind == Step::Showing) {
+      const bool met = session.waitFor(
+          [&](const std::vector<std::string>& rows) {
+            if (step.kind == Step::At) return static_cast<int>(rows.size()) > step.row && rows[step.row] == step.text;
+            for (const std::string& row : rows)
+              if (row.find(step.text) != std::string::npos) return true;
+            return false;
+          },
+          30s);
+      if (!met) {
+        ADD_FAILURE() << "never came: [" << step.text << "]:\n" << session.screenText();
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+TEST_F(WindowsBuild, EscIsSavedAsEsc) {
+  const std::string session = windowsPath(folder_.path) + "\\w.tarvo";
+  TmuxSession tmux("env -u TARVO_PRINTER " + tarvo() + " --save " + e2e::quoted(session));
+  ASSERT_TRUE(drive(tmux, Steps{showing(kTarvoFirst), press("Escape"), at(0, blanks(32) + "TARVO ver. 2.0"),
+                                press("C-c")}));
+  EXPECT_EQ(tmux.waitForExit(30s), 130);
+  const std::string saved = e2e::readFile(folder_.path + "/w.tarvo");
+  EXPECT_NE(saved.find("# Enter any key to continue\n<Esc>\n"), std::string::npos) << saved;
+}
+
+// `more` reads a screenful and waits for a key that never comes: ended
+// after the (shortened) wait, the notice says how much it took, and the
+// key typed after it is the dialogue's.
+TEST_F(WindowsBuild, APrintCommandThatStallsIsToldWhatItTookAndTheNextKeyCounts) {
+  const std::string report = windowsPath(folder_.path) + "\\more.txt";
+  TmuxSession tmux("env TARVO_BELKO_PRINT_WAIT=3 TARVO_PRINTER=" + e2e::quoted("|more > " + report) + " " + tarvo());
+  ASSERT_TRUE(drive(tmux, tarvoToThePrintQuestion() + Steps{showing("Press any key to continue.")}));
+  const std::string notice = tmux.screenText();
+  EXPECT_NE(notice.find("it did not take the report within 3 seconds"), std::string::npos) << notice;
+  EXPECT_NE(notice.find("It took "), std::string::npos) << notice;
+  EXPECT_NE(notice.find("some of it may have been printed."), std::string::npos) << notice;
+  EXPECT_EQ(notice.find("Nothing was printed"), std::string::npos) << notice;
+  EXPECT_FALSE(e2e::readFile(folder_.path + "/more.txt").empty()) << "more wrote its first screenful";
+  ASSERT_TRUE(drive(tmux, Steps{keys("k"), at(8, "Enter P/Z projection decrements (psi)        :")} + lines({"0"})));
+  EXPECT_EQ(tmux.waitForExit(30s), 0);
+}
+
+}  // namespace
+
+// --- The default printer through Windows' own printing ------------------------
+namespace {
+
+// The words of a text, one blank between them.
+std::string words(const std::string& text) {
+  std::string out;
+  bool blank = false;
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) <= ' ') {  // blanks, line ends and the set-up command's bytes
+      blank = !out.empty();
+      continue;
+    }
+    if (blank) out += ' ';
+    blank = false;
+    out += c;
+  }
+  return out;
+}
+
+// The words of each page a report's form feeds make, empty pages left out.
+std::vector<std::string> formFeedPages(const std::string& report) {
+  std::vector<std::string> pages;
+  size_t start = 0;
+  for (;;) {
+    const size_t end = report.find('\f', start);
+    std::string page = words(report.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (!page.empty()) pages.push_back(std::move(page));
+    if (end == std::string::npos) return pages;
+    start = end + 1;
+  }
+}
+
+// What the spooler wrote to the file, once it holds the end (it writes it
+// when the job ends, a moment after the program has).
+std::string spooled(const std::string& path, const std::string& end) {
+  std::string bytes;
+  for (int tries = 0; tries < 50 && bytes.rfind(end) == std::string::npos; ++tries) {
+    std::this_thread::sleep_for(100ms);
+    bytes = e2e::readFile(path);
+  }
+  return bytes;
+}
+
+// With the setting unset, the report goes to the default printer drawn as
+// text: here a Wine printer whose PostScript goes to a file, read back as
+// text. A step of 10 gives TARVO's report pages of its own. Named with
+// raw:, the same printer gets the report's bytes.
+TEST_F(WindowsBuild, UnsetTheReportIsDrawnOnTheDefaultPrinterPageByPage) {
+  const std::string helpers = environmentOrEmpty("TARVO_BELKO_WINDOWS_TEST_DIR");
+  ASSERT_TRUE(isFile(helpers + "/file_printer.exe")) << "TARVO_BELKO_WINDOWS_TEST_DIR names no folder of the test helpers";
+  const e2e::ScriptRun ppd = e2e::runWithInput("ls /usr/share/ghostscript/*/lib/ghostpdf.ppd | head -1", "");
+  ASSERT_FALSE(ppd.output.empty()) << "ghostscript's PPD files are not there";
+  const std::string postscript = folder_.path + "/printed.ps";
+  const std::string helper = std::string(WINE_RUN) + " " + helpers + "/file_printer.exe";
+  ASSERT_EQ(std::system((helper + " add " + e2e::quoted(windowsPath(ppd.output.substr(0, ppd.output.size() - 1))) +
+                         " " + e2e::quoted(postscript))
+                            .c_str()),
+            0);
+  std::string script = kTarvoScript;
+  script.replace(script.find("500\n100\n"), 8, "10\n100\n");
+  const e2e::ScriptRun printed = e2e::runWithInput("env -u TARVO_PRINTER " + tarvo(), script);
+  const std::string drawn = spooled(postscript, "%%EOF");
+  const std::string drawnFile = folder_.path + "/drawn.ps";
+  std::ofstream(drawnFile, std::ios::binary) << drawn;
+  // The same printer named with raw: gets the report's own bytes.
+  std::remove(postscript.c_str());
+  const e2e::ScriptRun raw =
+      e2e::runWithInput("env TARVO_PRINTER='raw:Tarvo Belko Test Printer' " + tarvo(), script);
+  const std::string rawBytes = spooled(postscript, "\f");
+  std::system((helper + " remove").c_str());
+  ASSERT_EQ(printed.status, 0) << printed.errors;
+  ASSERT_EQ(raw.status, 0) << raw.errors;
+
+  // The same report as the Linux build writes it, bytes exact.
+  const std::string linuxReport = folder_.path + "/linux.txt";
+  ASSERT_EQ(e2e::runWithInput("env TARVO_PRINTER=" + linuxReport + " " + TARVO_PROGRAM, script).status, 0);
+  const std::string report = e2e::readFile(linuxReport);
+  ASSERT_GT(formFeedPages(report).size(), 1u);
+
+  EXPECT_EQ(rawBytes, report) << "raw: sends the bytes as they are";
+  ASSERT_NE(drawn.find("%%EOF"), std::string::npos) << "no PostScript came from the printer";
+  const std::vector<std::string> pages = formFeedPages(report);
+  EXPECT_EQ(count(drawn, "%%Page: "), pages.size()) << "one sheet per page of the report";
+  // Each sheet read back as text holds the words of its page, in order,
+  // and nothing of the next (the printer set-up command none at all).
+  const e2e::ScriptRun text = e2e::runWithInput(
+      "gs -q -dNOPAUSE -dBATCH -sDEVICE=txtwrite -sOutputFile=" + e2e::quoted(folder_.path + "/sheet-%d.txt") + " " +
+          e2e::quoted(drawnFile),
+      "");
+  ASSERT_EQ(text.status, 0) << text.errors;
+  for (size_t k = 0; k < pages.size(); ++k) {
+    const std::string sheet = e2e::readFile(folder_.path + "/sheet-" + std::to_string(k + 1) + ".txt");
+    EXPECT_EQ(words(sheet), pages[k]) << "sheet " << k + 1 << ":\n" << sheet;
+  }
+  EXPECT_NE(pages.front().find("P/Z= 2542 Cumulative mcf= 2023189"), std::string::npos) << pages.front();
 }
 
 }  // namespace

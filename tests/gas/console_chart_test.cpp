@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "gas/plot.h"
+#include "platform/plot.h"
 #include "platform/console_cells.h"
 #include "tests/support/scripted_terminal.h"
 

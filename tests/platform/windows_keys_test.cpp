@@ -44,6 +44,7 @@ TEST(WindowsKeys, OneEventOneKey) {
       {"Backspace", down(kVkBack, u'\b'), {kKeyBackspace}},
       {"Tab", down(kVkTab, u'\t'), {kKeyTab}},
       {"Escape", down(kVkEscape, 0x1B), {kKeyEscape}},
+      {"Escape without its character, as Wine's console gives it", down(kVkEscape, 0), {kKeyEscape}},
       {"Ctrl-U", down(0x55, 0x15, kLeftCtrlPressed), {21}},
       {"Ctrl-Z is an ordinary key", down(kVkZ, 0x1A, kRightCtrlPressed), {26}},
       {"Ctrl-Space is NUL", down(kVkSpace, 0, kLeftCtrlPressed), {0}},

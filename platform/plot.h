@@ -4,11 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/chart_model.h"
 #include "platform/terminal.h"
 
-// A small chart facility over the terminal's graphics screen: display modes
-// by their PC numbers, and a scatter chart of one series with its axes
-// scaled to the data. It knows nothing of what it draws.
+// The chart facility over the terminal's graphics screen: display modes by
+// their PC numbers, a scatter chart of one series with its axes scaled to the
+// data, and a chart of several series (see chart_model.h) drawn in braille
+// dots or ASCII. It knows nothing of what it draws.
 
 namespace plot {
 
@@ -46,21 +48,6 @@ struct ScatterChart {
 };
 
 ScatterChart scatterDefaults();
-
-// One axis scaled to its data: from `low` to `high` in ticks `step` apart,
-// labels divided by `labelDivisor`.
-struct Axis {
-  double low = 0;
-  double high = 1;
-  double step = 1;
-  double labelDivisor = 1;
-};
-
-// A linear axis over the values from `smallest` to `largest`, with about
-// `ticks` round ticks. Equal values get a range around them.
-Axis scaleAxis(double smallest, double largest, int ticks);
-// The label of a tick: round figures with thousands separated, "2,500".
-std::string tickLabel(const Axis& axis, double value);
 
 // One cell of a drawn picture.
 struct Cell {
@@ -109,6 +96,14 @@ struct DrawnChart {
 // that are not finite, or on a surface under 80 x 25.
 DrawnChart layScatterChart(const ScatterChart& chart, std::span<const float> x, std::span<const float> y,
                            const Display& display, int columns, int rows);
+
+// Lays out a chart of several series on a surface of the given size (at
+// least 80 x 25, or nothing is laid): its titles, its key, its axes, its
+// series and upright marks, its notes in the top right corner of the plot;
+// a chart with a problem shows the problem in place of the plot.
+DrawnChart layChart(const Chart& chart, const Display& display, int columns, int rows);
+// Draws the laid picture on the terminal's graphics screen, which must be set.
+void drawPicture(platform::Terminal& terminal, const Picture& picture);
 
 // Draws the chart on the terminal's graphics screen, which must be set; 0
 // when drawn, non-zero when the series could not be drawn.

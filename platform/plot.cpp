@@ -1,4 +1,4 @@
-#include "gas/plot.h"
+#include "platform/plot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,12 +14,6 @@ namespace {
 
 constexpr int kAxisTicks = 8;
 constexpr int kSeriesColour = 3;  // cyan
-// Labels go to thousands when the axis reaches this far.
-constexpr double kThousandsFrom = 10000;
-// Labels this large, or ticks this fine, are written with an exponent.
-constexpr double kExponentFrom = 1e7;
-constexpr double kFinestPlainStep = 1e-4;
-
 // Braille cells: dot (column, row) of a 2 x 4 cell is this bit above U+2800.
 constexpr unsigned kBrailleBit[4][2] = {{0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20}, {0x40, 0x80}};
 
@@ -34,18 +28,6 @@ int lengthOf(std::string_view utf8) { return platform::displayWidth(utf8); }
 
 // The right half of a wide character: a cell that shows nothing of its own.
 constexpr char32_t kWideRightHalf = 0;
-
-std::string withThousands(const std::string& figure) {
-  const std::size_t sign = figure[0] == '-' ? 1 : 0;
-  const std::size_t point = std::min(figure.find('.'), figure.size());
-  std::string out = figure.substr(0, sign);
-  for (std::size_t k = sign; k < point; ++k) {
-    out += figure[k];
-    const std::size_t left = point - k - 1;
-    if (left > 0 && left % 3 == 0) out += ',';
-  }
-  return out + figure.substr(point);
-}
 
 // The dots of the plot area, set one by one and then turned into cells.
 class DotField {
@@ -119,14 +101,6 @@ void drawSeries(Picture& picture, const PlotArea& area, const Display& display, 
   }
 }
 
-// Tick values of an axis, low to high.
-std::vector<double> ticksOf(const Axis& axis) {
-  std::vector<double> ticks;
-  const long first = std::lround(axis.low / axis.step), last = std::lround(axis.high / axis.step);
-  for (long k = first; k <= last && ticks.size() < 64; ++k) ticks.push_back(static_cast<double>(k) * axis.step);
-  return ticks;
-}
-
 std::string axisTitle(const std::string& title, const Axis& axis) {
   return axis.labelDivisor == 1000 ? title + " (thousands)" : title;
 }
@@ -152,43 +126,6 @@ bool setDisplayMode(platform::Terminal& terminal, const Display& display, int mo
 void restoreDefaultMode(platform::Terminal& terminal) { terminal.leaveGraphics(); }
 
 ScatterChart scatterDefaults() { return {}; }
-
-Axis scaleAxis(double smallest, double largest, int ticks) {
-  if (!(largest > smallest)) {
-    const double pad = smallest == 0 ? 1 : std::fabs(smallest) * 0.1;
-    smallest -= pad;
-    largest += pad;
-  }
-  const double rough = (largest - smallest) / std::max(ticks - 1, 1);
-  const double magnitude = std::pow(10.0, std::floor(std::log10(rough)));
-  const double fraction = rough / magnitude;
-  const double nice = fraction <= 1 ? 1 : fraction <= 2 ? 2 : fraction <= 5 ? 5 : 10;
-  Axis axis;
-  axis.step = nice * magnitude;
-  // A little slack, so that 0.9 / 0.1 = 9.000000000000002 ends at 0.9.
-  axis.low = std::floor(smallest / axis.step + 1e-9) * axis.step;
-  axis.high = std::ceil(largest / axis.step - 1e-9) * axis.step;
-  if (!(axis.high > axis.low)) axis.high = axis.low + axis.step;
-  if (std::max(std::fabs(axis.low), std::fabs(axis.high)) >= kThousandsFrom) axis.labelDivisor = 1000;
-  // No "-0" at the bottom of an axis that starts at 0.
-  if (axis.low == 0) axis.low = 0;
-  return axis;
-}
-
-std::string tickLabel(const Axis& axis, double value) {
-  const double shown = value / axis.labelDivisor;
-  const double step = axis.step / axis.labelDivisor;
-  char text[64];
-  if (std::fabs(shown) >= kExponentFrom || (step < kFinestPlainStep && shown != 0)) {
-    std::snprintf(text, sizeof text, "%.3g", shown);
-    return text;
-  }
-  const int decimals = std::clamp(static_cast<int>(-std::floor(std::log10(step) + 1e-9)), 0, 6);
-  std::snprintf(text, sizeof text, "%.*f", decimals, shown);
-  std::string label = text;
-  if (label[0] == '-' && label.find_first_of("123456789") == std::string::npos) label.erase(0, 1);
-  return withThousands(label);
-}
 
 Picture::Picture(int columnCount, int rowCount)
     : columns(columnCount), rows(rowCount), cells(static_cast<std::size_t>(std::max(0, columnCount * rowCount))) {}
@@ -216,10 +153,12 @@ std::string Picture::rowText(int row) const {
 }
 
 int PlotArea::dotColumn(double value) const {
+  if (x.logarithmic) return static_cast<int>(std::lround(axisFraction(x, value) * (dotsWide() - 1)));
   return static_cast<int>(std::lround((value - x.low) / (x.high - x.low) * (dotsWide() - 1)));
 }
 
 int PlotArea::dotRow(double value) const {
+  if (y.logarithmic) return static_cast<int>(std::lround((1 - axisFraction(y, value)) * (dotsHigh() - 1)));
   return static_cast<int>(std::lround((y.high - value) / (y.high - y.low) * (dotsHigh() - 1)));
 }
 
@@ -244,7 +183,7 @@ DrawnChart layScatterChart(const ScatterChart& chart, std::span<const float> x, 
 
   // Rows: the two titles, a blank, the y-axis title, the plot, the x axis,
   // its labels and its title.
-  const std::vector<double> yTicks = ticksOf(area.y), xTicks = ticksOf(area.x);
+  const std::vector<double> yTicks = axisTicks(area.y), xTicks = axisTicks(area.x);
   int labelWidth = 0;
   for (double tick : yTicks) labelWidth = std::max(labelWidth, lengthOf(tickLabel(area.y, tick)));
   area.top = 4;
@@ -287,11 +226,7 @@ DrawnChart layScatterChart(const ScatterChart& chart, std::span<const float> x, 
   return drawn;
 }
 
-int drawScatterChart(platform::Terminal& terminal, const Display& display, const ScatterChart& chart,
-                     std::span<const float> x, std::span<const float> y) {
-  const DrawnChart drawn = layScatterChart(chart, x, y, display, platform::kScreenColumns, platform::kScreenRows);
-  if (drawn.result != 0) return drawn.result;
-  const Picture& picture = drawn.picture;
+void drawPicture(platform::Terminal& terminal, const Picture& picture) {
   // Each row in runs of one colour, blanks between them skipped.
   for (int r = 0; r < picture.rows; ++r) {
     for (int c = 0; c < picture.columns;) {
@@ -309,7 +244,140 @@ int drawScatterChart(platform::Terminal& terminal, const Display& display, const
     }
   }
   terminal.flush();
+}
+
+int drawScatterChart(platform::Terminal& terminal, const Display& display, const ScatterChart& chart,
+                     std::span<const float> x, std::span<const float> y) {
+  const DrawnChart drawn = layScatterChart(chart, x, y, display, platform::kScreenColumns, platform::kScreenRows);
+  if (drawn.result != 0) return drawn.result;
+  drawPicture(terminal, drawn.picture);
   return 0;
+}
+
+namespace {
+
+// The dots of one series (or of the upright marks) into the picture's cells:
+// in braille a cell shows every series' dots in the colour of the last one
+// there; in ASCII the last series' own character.
+void putDots(Picture& picture, const PlotArea& area, const Display& display, const DotField& dots, char32_t ascii,
+             int colour) {
+  for (int r = 0; r < area.rows; ++r) {
+    for (int c = 0; c < area.columns; ++c) {
+      Cell& cell = picture.at(area.top + r, area.left + c);
+      if (display.unicode) {
+        unsigned bits = 0;
+        for (int dr = 0; dr < 4; ++dr)
+          for (int dc = 0; dc < 2; ++dc)
+            if (dots.dot(c * 2 + dc, r * 4 + dr)) bits |= kBrailleBit[dr][dc];
+        if (!bits) continue;
+        const unsigned before = cell.character >= U'\u2800' && cell.character <= U'\u28ff' ? cell.character - 0x2800 : 0;
+        cell = {static_cast<char32_t>(U'\u2800' + (bits | before)), colour};
+      } else if (dots.dot(c, r)) {
+        cell = {ascii, colour};
+      }
+    }
+  }
+}
+
+}  // namespace
+
+DrawnChart layChart(const Chart& chart, const Display& display, int columns, int rows) {
+  DrawnChart drawn;
+  if (columns < kLeastColumns || rows < kLeastRows) {
+    drawn.result = 4;
+    return drawn;
+  }
+  Picture& picture = drawn.picture = Picture(columns, rows);
+  const int titleColour = display.colour ? 6 : platform::kNoColour;
+  picture.text(0, 0, chart.title, titleColour);
+  picture.text(1, 0, chart.subTitle, titleColour);
+  // The key: each series by its character, then the upright marks.
+  int keyColumn = 0;
+  for (const Series& series : chart.series) {
+    const std::string glyph = platform::encodeUtf8(std::u32string(1, display.unicode ? U'\u2022' : series.ascii));
+    picture.text(2, keyColumn, glyph, display.colour ? series.colour : platform::kNoColour);
+    picture.text(2, keyColumn + 2, series.name);
+    keyColumn += 2 + lengthOf(series.name) + 3;
+  }
+  for (const UprightMark& mark : chart.uprights) {
+    picture.text(2, keyColumn, "| " + mark.label);
+    keyColumn += 2 + lengthOf(mark.label) + 3;
+  }
+  picture.text(3, 0, axisTitle(chart.yTitle, chart.y));
+
+  PlotArea& area = drawn.area;
+  area.x = chart.x;
+  area.y = chart.y;
+  area.dotsPerColumn = display.unicode ? 2 : 1;
+  area.dotsPerRow = display.unicode ? 4 : 1;
+  const std::vector<double> yTicks = axisTicks(area.y), xTicks = axisTicks(area.x);
+  int labelWidth = 0;
+  for (double tick : yTicks) labelWidth = std::max(labelWidth, lengthOf(tickLabel(area.y, tick)));
+  area.top = 4;
+  area.rows = rows - area.top - 3;
+  area.left = labelWidth + 2;
+  area.columns = columns - area.left;
+  const int axisRow = area.top + area.rows;
+  if (!chart.problem.empty()) {
+    picture.text(area.top + area.rows / 2, std::max(0, (columns - lengthOf(chart.problem)) / 2), chart.problem);
+    return drawn;
+  }
+
+  const Strokes& strokes = display.unicode ? kBoxStrokes : kAsciiStrokes;
+  const int axisColumn = area.left - 1;
+  for (int r = area.top; r < axisRow; ++r) picture.at(r, axisColumn).character = strokes.vertical;
+  for (int c = area.left; c < columns; ++c) picture.at(axisRow, c).character = strokes.horizontal;
+  picture.at(axisRow, axisColumn).character = strokes.corner;
+  for (double tick : yTicks) {
+    const int r = area.top + area.dotRow(tick) / area.dotsPerRow;
+    const std::string label = tickLabel(area.y, tick);
+    picture.text(r, labelWidth - lengthOf(label), label);
+    picture.at(r, axisColumn).character = strokes.yTick;
+  }
+  int labelsEnd = 0;
+  for (double tick : xTicks) {
+    const int c = area.left + area.dotColumn(tick) / area.dotsPerColumn;
+    picture.at(axisRow, c).character = strokes.xTick;
+    const std::string label = chart.xTickLabel(tick);
+    const int width = lengthOf(label);
+    const int start = std::clamp(c - width / 2, 0, columns - width);
+    if (start < labelsEnd + 1 && labelsEnd > 0) continue;
+    picture.text(axisRow + 1, start, label);
+    labelsEnd = start + width;
+  }
+  const std::string xTitle = axisTitle(chart.xTitle, area.x);
+  picture.text(axisRow + 2, area.left + std::max(0, (area.columns - lengthOf(xTitle)) / 2), xTitle);
+
+  for (const UprightMark& mark : chart.uprights) {
+    DotField dots(area);
+    const int column = area.dotColumn(mark.x);
+    for (int row = 0; row < area.dotsHigh(); row += display.unicode ? 2 : 1) dots.set(column, row, false);
+    putDots(picture, area, display, dots, U'|', platform::kNoColour);
+  }
+  for (const Series& series : chart.series) {
+    DotField dots(area);
+    const int colour = display.colour ? series.colour : platform::kNoColour;
+    for (std::size_t k = 0; k < series.points.size(); ++k) {
+      const Point& p = series.points[k];
+      const int column = area.dotColumn(p.x), row = area.dotRow(p.y);
+      if (series.stroke != Stroke::None && k > 0)
+        dots.line(area.dotColumn(series.points[k - 1].x), area.dotRow(series.points[k - 1].y), column, row);
+      if (series.mark != Mark::None) {
+        dots.set(column, row, true);
+        if (display.unicode)
+          for (const auto& [dc, dr] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) dots.set(column + dc, row + dr, true);
+      } else if (series.points.size() == 1) {
+        dots.set(column, row, false);
+      }
+    }
+    putDots(picture, area, display, dots, series.ascii, colour);
+  }
+  // The notes, right-aligned in the top right corner of the plot.
+  for (std::size_t k = 0; k < chart.notes.size(); ++k) {
+    const int width = lengthOf(chart.notes[k]);
+    picture.text(area.top + static_cast<int>(k), std::max(area.left, columns - width), chart.notes[k]);
+  }
+  return drawn;
 }
 
 }  // namespace plot

@@ -1,4 +1,4 @@
-#include "gas/plot.h"
+#include "platform/plot.h"
 
 #include <gtest/gtest.h>
 
@@ -245,6 +245,62 @@ TEST(Plot, AWideCharacterOfATitleTakesTwoCellsAndIsNeverCutInHalf) {
   EXPECT_EQ(drawn.picture.at(0, 2).character, U'\u672c');
   EXPECT_EQ(drawn.picture.at(0, 7).character, U'G');
   EXPECT_EQ(drawn.picture.rowText(1), std::string(79, 'W'));
+}
+
+}  // namespace
+}  // namespace plot
+
+namespace plot {
+namespace {
+
+Chart decline() {
+  Chart chart;
+  chart.title = "ACME, W1";
+  chart.subTitle = "Decline curves";
+  chart.xTitle = "Month";
+  chart.yTitle = "Bbls. a month";
+  chart.x = scaleAxis(0, 10, 8);
+  chart.y = logAxis(100, 10000, 8);
+  chart.xLabel = [](double month) { return "M" + std::to_string(static_cast<int>(month)); };
+  chart.series.push_back({"curve", Mark::None, Stroke::Solid, 4, U'=', {{0, 10000}, {10, 100}}});
+  chart.series.push_back({"production", Mark::Circle, Stroke::None, 3, U'o', {{0, 10000}, {5, 1000}, {10, 0}}});
+  chart.uprights.push_back({10, "economic limit"});
+  chart.notes = {"Y=1000*X^-.4"};
+  return chart;
+}
+
+TEST(LayChart, PutsTitlesKeyLogTicksMonthLabelsNotesAndMarksWhereTheyLand) {
+  const DrawnChart drawn = layChart(decline(), kAscii, 80, 25);
+  ASSERT_EQ(drawn.result, 0);
+  const Picture& p = drawn.picture;
+  EXPECT_EQ(p.rowText(0), "ACME, W1");
+  EXPECT_EQ(p.rowText(1), "Decline curves");
+  EXPECT_EQ(p.rowText(2), "= curve   o production   | economic limit");
+  EXPECT_EQ(p.rowText(3), "Bbls. a month");
+  const PlotArea& area = drawn.area;
+  // 10,000 on the top row of the plot, 1,000 half way, 100 on the axis floor.
+  EXPECT_EQ(p.rowText(area.top).substr(0, 8), "10,000 +");
+  EXPECT_EQ(p.rowText(area.top + area.dotRow(1000)).substr(0, 8), " 1,000 +");
+  EXPECT_EQ(area.dotRow(1000), std::lround((area.rows - 1) / 2.0));
+  EXPECT_EQ(p.rowText(area.top + area.rows - 1).substr(0, 7), "   100 ");
+  EXPECT_NE(p.rowText(area.top + area.rows + 1).find("M0"), std::string::npos);
+  EXPECT_NE(p.rowText(area.top + area.rows + 1).find("M10"), std::string::npos);
+  EXPECT_NE(p.rowText(area.top).find("Y=1000*X^-.4"), std::string::npos);
+  // The marks, the zero on the floor among them.
+  EXPECT_EQ(p.at(area.top + area.dotRow(1000), area.left + area.dotColumn(5)).character, U'o');
+  EXPECT_EQ(p.at(area.top + area.rows - 1, area.left + area.dotColumn(10)).character, U'o');
+}
+
+TEST(LayChart, AProblemIsSaidInPlaceOfThePlotAndASmallSurfaceIsRefused) {
+  Chart chart = decline();
+  chart.problem = "No monthly production to draw.";
+  const DrawnChart drawn = layChart(chart, kBraille, 80, 25);
+  ASSERT_EQ(drawn.result, 0);
+  std::string all;
+  for (int r = 0; r < 25; ++r) all += drawn.picture.rowText(r) + "\n";
+  EXPECT_NE(all.find("No monthly production to draw."), std::string::npos);
+  EXPECT_EQ(all.find("10,000"), std::string::npos);
+  EXPECT_NE(layChart(decline(), kBraille, 79, 25).result, 0);
 }
 
 }  // namespace

@@ -1,0 +1,17 @@
+// Files on POSIX: the UTF-8 bytes are the name.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/files.h"
+
+namespace platform {
+
+std::FILE* openFile(const std::string& path, const char* mode) { return std::fopen(path.c_str(), mode); }
+
+Result<void> replaceFile(const std::string& from, const std::string& to) {
+  if (std::rename(from.c_str(), to.c_str()) != 0) return Failure{std::strerror(errno)};
+  return {};
+}
+
+}  // namespace platform
