@@ -7,6 +7,8 @@
 #include "gas/figures.h"
 #include "gas/pressure.h"
 #include "gas/projection.h"
+#include "gas/well_file.h"
+#include "platform/shortest_number.h"
 
 namespace tarvo {
 
@@ -14,13 +16,13 @@ namespace {
 
 // The header rows; "settled" is "no" for a tubing point whose gas column
 // did not settle, whose bottom-hole pressure is then its last estimate.
-constexpr const char* kPointsHeader[] = {"table",    "point",          "measured pressure psig",
+constexpr const char* kPointsHeader[] = {"pass",    "point",          "measured pressure psig",
                                          "bottom-hole pressure psia",  "Z", "P/Z psia",
                                          "cumulative mcf", "settled"};
-constexpr const char* kLineHeader[] = {"table", "slope psia per mcf", "intercept psia", "gas in place mcf",
+constexpr const char* kLineHeader[] = {"pass", "slope psia per mcf", "intercept psia", "gas in place mcf",
                                        "r squared", "note"};
-constexpr const char* kProjectionHeader[] = {"table", "row", "P/Z psia", "cumulative mcf", "note"};
-constexpr const char* kAbandonmentHeader[] = {"table", "abandonment pressure psia", "cumulative mcf", "note"};
+constexpr const char* kProjectionHeader[] = {"pass", "row", "P/Z psia", "cumulative mcf", "note"};
+constexpr const char* kAbandonmentHeader[] = {"pass", "abandonment pressure psia", "cumulative mcf", "note"};
 
 // One record, its fields set down as they come.
 class Record {
@@ -60,8 +62,10 @@ class Record {
   bool first_ = true;
 };
 
+// A table's name row and its header row.
 template <std::size_t N>
-void writeHeader(std::ostream& csv, const char* const (&names)[N]) {
+void writeHeader(std::ostream& csv, const std::string& table, const char* const (&names)[N]) {
+  Record(csv).text(table).end();
   Record record(csv);
   for (const char* name : names) record.text(name);
   record.end();
@@ -71,12 +75,12 @@ double measuredPressure(const WellConditions& conditions, const PressurePoint& p
   return conditions.source == PressureSource::Tubing ? point.tubingPressure : point.bottomHolePressure;
 }
 
-void writePoints(std::ostream& csv, const GasWellStudy& study, const std::string& table) {
-  writeHeader(csv, kPointsHeader);
+void writePoints(std::ostream& csv, const GasWellStudy& study, int pass) {
+  writeHeader(csv, format("points pass %d", pass), kPointsHeader);
   for (int k = 0; k < study.points.count; ++k) {
     const PressurePoint& point = study.points.rows[k];
     Record(csv)
-        .text(table)
+        .count(pass)
         .count(k + 1)
         .number(measuredPressure(study.conditions, point))
         .number(absolutePressure(study.conditions, point.bottomHolePressure))
@@ -91,11 +95,11 @@ void writePoints(std::ostream& csv, const GasWellStudy& study, const std::string
 // A line was fitted, though its projection may be too large to show.
 bool hasLine(TrendStatus status) { return status == TrendStatus::Fitted || status == TrendStatus::BeyondRange; }
 
-void writeLine(std::ostream& csv, const GasWellStudy& study, const std::string& table) {
-  writeHeader(csv, kLineHeader);
+void writeLine(std::ostream& csv, const GasWellStudy& study, int pass) {
+  writeHeader(csv, format("line pass %d", pass), kLineHeader);
   const PzTrendLine& line = study.trend;
   Record record(csv);
-  record.text(table);
+  record.count(pass);
   if (hasLine(line.status)) {
     record.number(line.slope).number(line.intercept).number(line.gasInPlaceMcf).number(line.rSquared);
   } else {
@@ -107,33 +111,31 @@ void writeLine(std::ostream& csv, const GasWellStudy& study, const std::string& 
 class ProjectionTables : public ProjectionWriter {
  public:
   ProjectionTables(std::ostream& csv, int pass, double abandonmentPsia)
-      : csv_(csv), projection_(format("projection pass %d", pass)), abandonment_(format("abandonment pass %d", pass)),
-        abandonmentPsia_(abandonmentPsia) {
-    writeHeader(csv_, kProjectionHeader);
+      : csv_(csv), pass_(pass), abandonment_(format("abandonment pass %d", pass)), abandonmentPsia_(abandonmentPsia) {
+    writeHeader(csv_, format("projection pass %d", pass), kProjectionHeader);
   }
 
   void missing(std::string_view reason) override {
-    Record(csv_).text(projection_).empty().empty().empty().text(reason).end();
-    writeHeader(csv_, kAbandonmentHeader);
-    Record(csv_).text(abandonment_).number(abandonmentPsia_).empty().text(reason).end();
+    Record(csv_).count(pass_).empty().empty().empty().text(reason).end();
+    writeHeader(csv_, abandonment_, kAbandonmentHeader);
+    Record(csv_).count(pass_).number(abandonmentPsia_).empty().text(reason).end();
   }
 
   void row(const ProjectionRow& row) override {
-    Record(csv_).text(projection_).count(++rows_).number(row.pz).number(row.cumulativeMcf).empty().end();
+    Record(csv_).count(pass_).count(++rows_).number(row.pz).number(row.cumulativeMcf).empty().end();
   }
 
-  void cut(std::string_view reason) override {
-    Record(csv_).text(projection_).empty().empty().empty().text(reason).end();
-  }
+  void cut(std::string_view reason) override { Record(csv_).count(pass_).empty().empty().empty().text(reason).end(); }
 
   void abandonment(double psia, double cumulativeMcf) override {
-    writeHeader(csv_, kAbandonmentHeader);
-    Record(csv_).text(abandonment_).number(psia).number(cumulativeMcf).empty().end();
+    writeHeader(csv_, abandonment_, kAbandonmentHeader);
+    Record(csv_).count(pass_).number(psia).number(cumulativeMcf).empty().end();
   }
 
  private:
   std::ostream& csv_;
-  const std::string projection_, abandonment_;
+  const int pass_;
+  const std::string abandonment_;
   const double abandonmentPsia_;
   long rows_ = 0;
 };
@@ -155,11 +157,7 @@ void appendCsvField(std::string& line, std::string_view text) {
 
 void appendCsvNumber(std::string& line, double value) {
   if (!std::isfinite(value)) return;
-  // to_chars in general form at 17 digits writes what printf's "%.17g" does.
-  char text[32];
-  const double noMinusZero = value == 0 ? 0.0 : value;
-  const auto written = std::to_chars(text, text + sizeof text, noMinusZero, std::chars_format::general, 17);
-  line.append(text, written.ptr);
+  line += platform::shortestFixed(value);
 }
 
 std::string csvField(std::string_view text) {
@@ -174,9 +172,43 @@ std::string csvNumber(double value) {
   return text;
 }
 
+void writeWellTables(std::ostream& csv, const GasWellStudy& study) {
+  namespace names = well_names;
+  const WellHeader& header = study.header;
+  const WellConditions& conditions = study.conditions;
+  const bool tubing = conditions.source == PressureSource::Tubing;
+  const bool liquids = tubing && conditions.liquidsProduced;
+  Record(csv).text(names::kOperator).text(header.operatorName).end();
+  Record(csv).text(names::kWell).text(header.wellName).end();
+  Record(csv).text(names::kLocation).text(header.location).end();
+  Record(csv).text(names::kCounty).text(header.county).end();
+  Record(csv).text(names::kState).text(header.state).end();
+  Record(csv).text(names::kMeasuredAt).text(tubing ? names::kTubingHead : names::kFormation).end();
+  if (tubing) Record(csv).text(names::kLiquids).text(liquids ? "yes" : "no").end();
+  Record(csv).text(names::kDepth).number(conditions.depthFt).end();
+  Record(csv).text(names::kFormationTemperature).number(conditions.formationTempF).end();
+  Record(csv).text(names::kPressureBase).number(conditions.pressureBase).end();
+  Record(csv).text(names::kReadingsTable).end();
+  Record columns(csv);
+  columns.text(names::kPressure).text(names::kTemperature).text(names::kProduction).text(names::kGasGravity);
+  if (liquids) columns.text(names::kApiGravity).text(names::kGasFluidRatio);
+  columns.end();
+  for (int k = 0; k < study.points.count; ++k) {
+    const PressurePoint& point = study.points.rows[k];
+    Record reading(csv);
+    reading.number(tubing ? point.tubingPressure : point.bottomHolePressure)
+        .number(point.wellheadTempF)
+        .number(point.cumulativeMcf)
+        .number(point.gasGravity);
+    if (liquids) reading.number(point.apiGravity).number(point.gasFluidRatio);
+    reading.end();
+  }
+  csv.flush();
+}
+
 void writePassTables(std::ostream& csv, const GasWellStudy& study, int pass) {
-  writePoints(csv, study, format("points pass %d", pass));
-  writeLine(csv, study, format("line pass %d", pass));
+  writePoints(csv, study, pass);
+  writeLine(csv, study, pass);
   ProjectionTables tables(csv, pass, study.request.abandonmentPsia);
   writeProjection(study, tables);
   csv.flush();

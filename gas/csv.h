@@ -6,12 +6,15 @@
 
 #include "gas/study.h"
 
-// The tables of each pass for a spreadsheet, in RFC 4180 CSV: records ended
-// by CR LF, every table with a header row, the first field naming the table
-// and the pass ("points pass 1"), figures in full precision. Where the
-// screen shows a text in place of figures (no trend line, a stopped
-// projection) the figures' fields are empty and the text is the record's
-// last field, its note.
+// The well and the tables of each pass for a spreadsheet, as a well file
+// that TARVO reads back (see well_file.h): RFC 4180 CSV, records ended by
+// CR LF. First the well's named values and its table of readings, then
+// each pass's tables; every table has a name row ("points pass 1"), one
+// header row and its rows, the pass a column of its own, figures in the
+// fewest digits that read back as the same number, without an exponent.
+// Where the screen shows a text in place of figures (no trend line, a
+// stopped projection) the figures' fields are empty and the text is the
+// record's last field, its note.
 
 namespace tarvo {
 
@@ -19,10 +22,15 @@ namespace tarvo {
 // comma, a quote, a CR or an LF; as it is otherwise.
 std::string csvField(std::string_view text);
 void appendCsvField(std::string& line, std::string_view text);
-// The number as printf's "%.17g" writes it, which reads back as the same
-// double; 0 for -0, and empty for a number without a value.
+// The number in the fewest digits that read back as the same double, in
+// fixed form (3014.65, 1000000); 0 for -0, and empty for a number without
+// a value.
 std::string csvNumber(double value);
 void appendCsvNumber(std::string& line, double value);
+
+// The well's named values and its readings, as typed; the stream is
+// flushed after them.
+void writeWellTables(std::ostream& csv, const GasWellStudy& study);
 
 // The pass's tables, in the order the screens show them: the points, the
 // fitted line, the projection rows and the abandonment point. The stream

@@ -8,8 +8,8 @@ namespace tarvo {
 
 namespace {
 
-constexpr std::string_view kUsage = "Usage: tarvo [-h] [-V] [--save FILE] [--load FILE | FILE] [--csv FILE]\n"
-                                 "             [--svg DIR]";
+constexpr std::string_view kUsage = "Usage: tarvo [-h] [-V] [--save FILE] [--load FILE | --well FILE | FILE]\n"
+                                 "             [--csv FILE] [--svg DIR]";
 
 }  // namespace
 

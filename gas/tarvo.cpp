@@ -172,6 +172,7 @@ int runTarvo(platform::Terminal& terminal, platform::Printer& printer, const plo
   readPointCount(console, study);
   console.clearAndHome();
   readPressurePoints(console, study);
+  if (csv) writeWellTables(*csv, study);
 
   bool svgProblemTold = false;
   const Outputs outputs{printer, display, csv, svgFolder, &svgProblemTold};

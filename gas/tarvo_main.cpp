@@ -1,10 +1,12 @@
 #include "gas/options.h"
 #include "gas/tarvo.h"
+#include "gas/well_file.h"
 #include "program/program_run.h"
 #include "platform/screen_abilities.h"
 
 int main(int argc, char** argv) {
-  const platform::ProgramTexts texts{"tarvo", "TARVO_PRINTER", tarvo::helpText, tarvo::versionText, tarvo::usageError};
+  const platform::ProgramTexts texts{"tarvo",           "TARVO_PRINTER",    tarvo::helpText,
+                                     tarvo::versionText, tarvo::usageError, tarvo::readWellFile};
   // Whether the screen can draw the chart, from what the program was started with.
   const platform::ScreenAbilities screen = platform::screenAbilities();
   const plot::Display display{screen.graphics, screen.unicode, screen.colour};

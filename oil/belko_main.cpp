@@ -1,11 +1,13 @@
 #include "oil/decline_chart.h"
 #include "oil/dialogue.h"
 #include "oil/options.h"
+#include "oil/well_file.h"
 #include "platform/screen_abilities.h"
 #include "program/program_run.h"
 
 int main(int argc, char** argv) {
-  platform::ProgramTexts texts{"belko", "BELKO_PRINTER", belko::helpText, belko::versionText, belko::usageError};
+  platform::ProgramTexts texts{"belko",           "BELKO_PRINTER",    belko::helpText,
+                               belko::versionText, belko::usageError, belko::readWellFile};
   texts.takesChart = true;
   // Whether the screen can draw the chart, from what the program was started with.
   const platform::ScreenAbilities screen = platform::screenAbilities();

@@ -1,33 +1,42 @@
 #include "oil/csv.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <ostream>
 
 #include "oil/calendar.h"
+#include "oil/economics.h"
 #include "oil/fit.h"
 #include "oil/number_text.h"
 #include "oil/single.h"
 #include "oil/table.h"
+#include "oil/well_file.h"
+#include "platform/shortest_number.h"
 
 namespace belko {
 
 namespace {
 
+namespace names = well_names;
+
 constexpr std::string_view kRecordEnd = "\r\n";
-constexpr std::string_view kHeader =
-    "table,row,month on the curve,barrels,net cash flow,discounted value,a,b";
 constexpr std::string_view kTotalRow = "total";
 constexpr std::array<std::string_view, 2> kEquationRows = {"Y = a * X^b", "Y = a * e^(b * X)"};
 constexpr std::array<std::string_view, 2> kCurveNames = {"hyperbolic", "exponential"};
+// The eight economic values by their names, in kEconomicValues' order.
+constexpr std::array<std::string_view, 8> kEconomicNames = {
+    names::kOilPrice,     names::kPriceChange,           names::kSeveranceTax,     names::kExpense,
+    names::kExpenseChange, names::kDivisionOrderInterest, names::kWorkingInterest, names::kDiscountRate};
 
 // "Jan 90", as the row shows it, without the blanks around the year.
-std::string monthLabel(const ProductionHistory& history) {
-  std::string year = numberText(history.yearNumber);
+std::string monthLabel(float monthIndex, float yearNumber) {
+  std::string year = numberText(yearNumber);
   year.erase(0, year.find_first_not_of(' '));
   year.erase(year.find_last_not_of(' ') + 1);
-  return std::string(monthName(history.monthIndex)) + " " + year;
+  return std::string(monthName(monthIndex)) + " " + year;
 }
 
 }  // namespace
@@ -44,53 +53,111 @@ std::string csvField(std::string_view text) {
 
 std::string exactNumber(float value) {
   if (!std::isfinite(value)) value = toSingle(value);
-  char buffer[32];
-  const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, written.ptr);
+  return platform::shortestFixed(value);
 }
 
-CsvTables::CsvTables(std::ostream& out) : out_(out) {
-  out_ << kHeader << kRecordEnd;
+std::string isoMonth(float monthIndex, float yearNumber) {
+  if (!(yearNumber >= 0 && yearNumber <= 9999) || std::floor(yearNumber) != yearNumber) return {};
+  const long year = fullYear(static_cast<long>(yearNumber));
+  const int month = static_cast<int>(std::clamp(monthIndex, 0.0f, 11.0f)) + 1;
+  char text[48];
+  std::snprintf(text, sizeof text, "%04ld-%02d", year, month);
+  return text;
+}
+
+CsvTables::CsvTables(std::ostream& out) : out_(out) {}
+
+void CsvTables::line(std::initializer_list<std::string_view> fields) {
+  std::string text;
+  bool first = true;
+  for (const std::string_view field : fields) {
+    if (!first) text += ',';
+    first = false;
+    text += csvField(field);
+  }
+  text += kRecordEnd;
+  out_ << text;
+}
+
+void CsvTables::writeWell(const BelkoRecords& records) {
+  const WellEconomics& economics = records.economics;
+  const ProductionHistory& history = records.history;
+  // The first month as typed where it names one ("JAN"), so that the file
+  // shows the screens as typed; else the month it stood for.
+  ProductionHistory month = history;
+  month.monthIndex = -1;
+  parseMonthName(history.firstMonthText, month);
+  const bool named = month.monthIndex >= 0;
+  if (!named) {
+    // The cursor stayed where it was: the month the typed ones led from.
+    long first = (static_cast<long>(history.firstProjectedMonthIndex) - static_cast<long>(history.barrels.size())) % 12;
+    month.monthIndex = static_cast<float>(first < 0 ? first + 12 : first);
+  }
+  line({names::kOperator, economics.operatorName});
+  line({names::kWell, economics.wellName});
+  line({names::kFirstMonth, named ? std::string_view(history.firstMonthText) : monthName(month.monthIndex)});
+  line({names::kFirstYear, exactNumber(history.firstYear)});
+  for (std::size_t k = 0; k < kEconomicValues.size(); ++k) {
+    line({kEconomicNames[k], exactNumber(economics.*kEconomicValues[k].typed)});
+  }
+  line({names::kProductionTable});
+  line({names::kMonth, names::kLabel, names::kOil});
+  float monthIndex = month.monthIndex;
+  float yearNumber = history.firstYear;
+  for (const float barrels : history.barrels) {
+    line({isoMonth(monthIndex, yearNumber), monthLabel(monthIndex, yearNumber), exactNumber(barrels)});
+    stepMonth(monthIndex, yearNumber);
+  }
   out_.flush();
 }
 
-TableSink& CsvTables::startTable(DeclineCurve curve, StoppingRule rule) {
+TableSink& CsvTables::startTable(DeclineCurve curve, StoppingRule rule, const BelkoRecords& records) {
   curve_ = curve;
-  name_ = "projection " + std::to_string(++tables_) +
-          (rule == StoppingRule::EconomicLimit ? " economic limit " : " ") + std::string(forCurve(curve, kCurveNames));
+  const std::string number = std::to_string(++tables_);
+  line({"projection " + number + " economics"});
+  line({"projection", kEconomicNames[0], kEconomicNames[1], kEconomicNames[2], kEconomicNames[3],
+        kEconomicNames[4], kEconomicNames[5], kEconomicNames[6], kEconomicNames[7]});
+  std::array<std::string, 8> values;
+  for (std::size_t k = 0; k < values.size(); ++k) values[k] = exactNumber(records.economics.*kEconomicValues[k].typed);
+  line({number, values[0], values[1], values[2], values[3], values[4], values[5], values[6], values[7]});
+  line({"projection " + number + (rule == StoppingRule::EconomicLimit ? " economic limit " : " ") +
+        std::string(forCurve(curve, kCurveNames))});
+  line({"projection", "month", "label", "month on the curve", "barrels", "net cash flow", "discounted value", "a",
+        "b"});
   return *this;
 }
 
 void CsvTables::monthRow(const BelkoRecords& records) {
   const ProjectionState& p = records.projection;
-  record({monthLabel(records.history), exactNumber(p.curveX), exactNumber(p.monthBarrels),
-          exactNumber(p.monthDollars), exactNumber(p.monthDiscounted), "", ""});
+  const ProductionHistory& h = records.history;
+  record({isoMonth(h.monthIndex, h.yearNumber), monthLabel(h.monthIndex, h.yearNumber), exactNumber(p.curveX),
+          exactNumber(p.monthBarrels), exactNumber(p.monthDollars), exactNumber(p.monthDiscounted), "", ""});
 }
 
 // The period lines are sums of the months before them: a spreadsheet makes
 // its own.
 void CsvTables::periodLine(PeriodKind, const PeriodSums&) {}
 
-void CsvTables::stopLine(const TableStop& stop) { record({stopLineText(stop), "", "", "", "", "", ""}); }
+void CsvTables::stopLine(const TableStop& stop) { record({"", stopLineText(stop), "", "", "", "", "", ""}); }
 
 void CsvTables::finishTable(const BelkoRecords& records) {
   const ProjectionState& p = records.projection;
-  record({std::string(kTotalRow), "", exactNumber(p.cumBarrels), exactNumber(p.cumDollars),
+  record({"", std::string(kTotalRow), "", exactNumber(p.cumBarrels), exactNumber(p.cumDollars),
           exactNumber(p.cumDiscounted), "", ""});
   const float slope = curve_ == DeclineCurve::Hyperbolic ? records.fit.hyperbolicExponent : records.fit.exponentialRate;
-  record({std::string(forCurve(curve_, kEquationRows)), "", "", "", "", exactNumber(curveFactor(records.fit, curve_)),
+  record({"", std::string(forCurve(curve_, kEquationRows)), "", "", "", "", exactNumber(curveFactor(records.fit, curve_)),
           exactNumber(slope)});
   out_.flush();
 }
 
 void CsvTables::record(std::initializer_list<std::string> fields) {
-  std::string line = csvField(name_);
+  std::string text = std::to_string(tables_);
   for (const std::string& field : fields) {
-    line += ',';
-    line += csvField(field);
+    text += ',';
+    text += csvField(field);
   }
-  line += kRecordEnd;
-  out_ << line;
+  text += kRecordEnd;
+  out_ << text;
 }
 
 }  // namespace belko

@@ -8,27 +8,39 @@
 #include "oil/month_loop.h"
 #include "oil/records.h"
 
-// The projections' tables for a spreadsheet: RFC 4180 CSV with one header
-// row, then each table shown on the screen as it is shown, its months at
-// full precision, its totals and its equation. The first field of a record
-// names its table and pass ("projection 1 hyperbolic").
+// The well and its projections for a spreadsheet, as a well file that
+// BELKO reads back (see well_file.h): RFC 4180 CSV, records ended by CR LF.
+// First the well's named values and its table of months, then for each
+// projection the economic values it was run with and its table as the
+// screen shows it, its months at full precision, its totals and its
+// equation. Every table has a name row ("projection 1 hyperbolic"), one
+// header row and its rows; the projection's number is a column of its own,
+// and each month is an ISO year and month (1990-01) with the screen's
+// label (Jan 90) beside it.
 
 namespace belko {
 
 // One field: as it is, or in double quotes with its quotes doubled where it
 // holds a comma, a quote, a carriage return or a line feed.
 std::string csvField(std::string_view text);
-// A single in the fewest digits that read back as the same single.
+// A single in the fewest digits that read back as the same single, without
+// an exponent.
 std::string exactNumber(float value);
+// The month as an ISO year and month ("1990-01"), a two-digit year read as
+// a spreadsheet reads one; empty for a year that is not a whole number from
+// 0 to 9999.
+std::string isoMonth(float monthIndex, float yearNumber);
 
 class CsvTables : private TableSink {
  public:
-  // The header row goes out at once.
   explicit CsvTables(std::ostream& out);
 
-  // The next table, of a pass of the curve under the rule: the sink of its
-  // month loop.
-  TableSink& startTable(DeclineCurve curve, StoppingRule rule);
+  // The well's named values and its table of months, once the months are
+  // typed; then everything written so far goes out.
+  void writeWell(const BelkoRecords& records);
+  // The next table, of a pass of the curve under the rule, after the
+  // economic values it runs with: the sink of its month loop.
+  TableSink& startTable(DeclineCurve curve, StoppingRule rule, const BelkoRecords& records);
   // The totals and the equation of the table started last, after its last
   // month; then everything written so far goes out.
   void finishTable(const BelkoRecords& records);
@@ -37,13 +49,14 @@ class CsvTables : private TableSink {
   void monthRow(const BelkoRecords& records) override;
   void periodLine(PeriodKind kind, const PeriodSums& sums) override;
   void stopLine(const TableStop& stop) override;
-  // One record: the table's name, then the fields.
+  // One record of the projection's table: its number, then the fields.
   void record(std::initializer_list<std::string> fields);
+  // One record of any table.
+  void line(std::initializer_list<std::string_view> fields);
 
   std::ostream& out_;
   int tables_ = 0;
   DeclineCurve curve_ = DeclineCurve::Hyperbolic;
-  std::string name_;
 };
 
 }  // namespace belko

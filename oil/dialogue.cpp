@@ -88,6 +88,7 @@ DialogueState runState(DialogueState state, Console& console, BelkoRecords& reco
       return showZeroEntryNotice(console);
     case DialogueState::CurveFitting:
       solveFit(records.fit, records.history.pointCount);
+      if (csv) csv->writeWell(records);
       if (pictures && pictures->onScreen) showChart(console, pictures->display, fitsChart(records, pictures->history));
       return DialogueState::MainMenu;
     case DialogueState::MainMenu:

@@ -18,6 +18,7 @@ float shownValue(const EconomicValue& value, const WellEconomics& economics) {
 }
 
 void storeTyped(const EconomicValue& value, WellEconomics& economics, float typed) {
+  economics.*value.typed = typed;
   economics.*value.field = value.perShown == 1 ? typed : toSingle(typed / value.perShown);
 }
 

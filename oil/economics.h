@@ -25,18 +25,19 @@ struct EconomicValue {
   float WellEconomics::*field;
   std::string_view picture;
   double perShown;
+  float WellEconomics::*typed;  // the value as typed, where it is kept apart
 };
 
 // The eight in the order both show them.
 inline constexpr std::array<EconomicValue, 8> kEconomicValues = {{
-    {&WellEconomics::oilPrice, "####.##", 1},
-    {&WellEconomics::monthlyPriceChange, "####.####", 12},
-    {&WellEconomics::severanceTax, "####.####", 1},
-    {&WellEconomics::monthlyExpense, "####.##", 1},
-    {&WellEconomics::monthlyExpenseChange, "####.####", 12},
-    {&WellEconomics::divisionOrderInterest, "####.######", 1},
-    {&WellEconomics::workingInterest, "####.######", 1},
-    {&WellEconomics::annualInterestRate, "####.####", 1},
+    {&WellEconomics::oilPrice, "####.##", 1, &WellEconomics::oilPrice},
+    {&WellEconomics::monthlyPriceChange, "####.####", 12, &WellEconomics::annualPriceChange},
+    {&WellEconomics::severanceTax, "####.####", 1, &WellEconomics::severanceTax},
+    {&WellEconomics::monthlyExpense, "####.##", 1, &WellEconomics::monthlyExpense},
+    {&WellEconomics::monthlyExpenseChange, "####.####", 12, &WellEconomics::annualExpenseChange},
+    {&WellEconomics::divisionOrderInterest, "####.######", 1, &WellEconomics::divisionOrderInterest},
+    {&WellEconomics::workingInterest, "####.######", 1, &WellEconomics::workingInterest},
+    {&WellEconomics::annualInterestRate, "####.####", 1, &WellEconomics::annualInterestRate},
 }};
 
 // The value as shown: a monthly change times 12.

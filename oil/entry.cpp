@@ -86,11 +86,14 @@ DialogueState runEconomicEntry(Console& console, WellEconomics& economics, Produ
   history.firstMonthText = console.inputLine(waits::kFirstMonth, kMonthPrompt);
   history.firstYear = askAfterEmptyLine(console, waits::kFirstYear, kYearPrompt);
   economics.oilPrice = askAfterEmptyLine(console, waits::kOilPrice, kPricePrompt);
-  economics.monthlyPriceChange = toSingle(askAfterEmptyLine(console, waits::kAnnualPriceChange, kPriceChangePrompt, annualChangeRefusal) / 12.0);
+  economics.annualPriceChange =
+      askAfterEmptyLine(console, waits::kAnnualPriceChange, kPriceChangePrompt, annualChangeRefusal);
+  economics.monthlyPriceChange = toSingle(economics.annualPriceChange / 12.0);
   economics.severanceTax = askAfterEmptyLine(console, waits::kSeveranceTax, kTaxPrompt);
   economics.monthlyExpense = askAfterEmptyLine(console, waits::kOperatingExpense, kExpensePrompt);
-  economics.monthlyExpenseChange =
-      toSingle(askAfterEmptyLine(console, waits::kAnnualExpenseChange, kExpenseChangePrompt, annualChangeRefusal) / 12.0);
+  economics.annualExpenseChange =
+      askAfterEmptyLine(console, waits::kAnnualExpenseChange, kExpenseChangePrompt, annualChangeRefusal);
+  economics.monthlyExpenseChange = toSingle(economics.annualExpenseChange / 12.0);
   economics.divisionOrderInterest = askAfterEmptyLine(console, waits::kDivisionOrderInterest, kDivisionOrderPrompt);
   economics.workingInterest = askAfterEmptyLine(console, waits::kWorkingInterestFraction, kWorkingInterestPrompt);
   economics.annualInterestRate = askAfterEmptyLine(console, waits::kAnnualInterestRate, kInterestRatePrompt, interestRateRefusal);
@@ -104,6 +107,7 @@ DialogueState runEconomicEntry(Console& console, WellEconomics& economics, Produ
 DialogueState runDataPointPass(Console& console, ProductionHistory& history, DeclineFit& fit, ChartHistory* chart) {
   console.clearConsole();
   resetSums(fit);
+  history.barrels.clear();
   parseMonthName(history.firstMonthText, history);
   history.yearNumber = history.firstYear;
   if (chart) chart->start(history);
@@ -116,6 +120,7 @@ DialogueState runDataPointPass(Console& console, ProductionHistory& history, Dec
     const float barrels = console.inputNumber(waits::monthOil(static_cast<long>(x)), "", true, productionRefusal);
     if (barrels == 0) return DialogueState::ZeroEntryNotice;
     addPoint(fit, x, barrels);
+    history.barrels.push_back(barrels);
     if (chart) chart->add(x, barrels);
     stepMonth(history.monthIndex, history.yearNumber);
   }

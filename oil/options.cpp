@@ -8,8 +8,8 @@ namespace belko {
 
 namespace {
 
-constexpr std::string_view kUsage = "Usage: belko [-h] [-V] [--save FILE] [--load FILE | FILE] [--csv FILE]\n"
-                                 "             [--svg DIR] [--chart]";
+constexpr std::string_view kUsage = "Usage: belko [-h] [-V] [--save FILE] [--load FILE | --well FILE | FILE]\n"
+                                 "             [--csv FILE] [--svg DIR] [--chart]";
 
 }  // namespace
 

@@ -35,7 +35,7 @@ void runScreenTable(PrintStream& screen, BelkoRecords& records, DeclineCurve cur
   TableWriter table(screen);
   TableSink* sink = &table;
   std::optional<BothSinks> withCsv, withChart;
-  if (csv) sink = &withCsv.emplace(*sink, csv->startTable(curve, rule));
+  if (csv) sink = &withCsv.emplace(*sink, csv->startTable(curve, rule, records));
   if (pictures && pictures->wanted()) {
     pictures->pass.start(curve, rule);
     sink = &withChart.emplace(*sink, pictures->pass);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 // The records of one run. They live for the whole run and are never cleared:
 // a field keeps its value until a prompt or a computation overwrites it.
@@ -19,6 +20,9 @@ struct WellEconomics {
   float divisionOrderInterest = 0; // revenue interest, a fraction
   float workingInterest = 0;       // a fraction
   float annualInterestRate = 0;    // discount rate, a fraction per year, as typed
+  // The two changes as typed, per year, for the well file.
+  float annualPriceChange = 0;
+  float annualExpenseChange = 0;
   // Derived at every showing of the main menu.
   float netPrice = 0;              // dollars per barrel to the revenue interest
   float monthlyInterestRate = 0;   // fraction per month
@@ -35,6 +39,8 @@ struct ProductionHistory {
   // The month after the last production entry.
   float firstProjectedMonthIndex = 0;
   float firstProjectedYear = 0;
+  // The production figures of the pass, barrels, for the well file.
+  std::vector<float> barrels;
 };
 
 // The two decline curves, fitted by least squares on logarithms:

@@ -19,6 +19,7 @@
 #include "platform/child_process_posix.h"
 #include "platform/console_posix.h"
 #include "platform/key_decoder.h"
+#include "platform/replacing_file.h"
 #include "platform/script_reader.h"
 #include "platform/vt_writer.h"
 #include "platform/window_notice.h"
@@ -138,11 +139,13 @@ bool isFault(int signal) {
 // session, exit() (atexit), the end of the input, a screen that cannot be
 // written, an uncaught exception (terminate), every ending signal and every
 // fault. A print command still running is ended with its whole process
-// group, and the terminal is given back as it was; once done, it does
+// group, the temporaries of files not yet put in place (a CSV file) are
+// removed, and the terminal is given back as it was; once done, it does
 // nothing. Only async-signal-safe calls (kill, tcsetattr, write), so that a
 // handler may call it too.
 void giveBack(bool endLine = true) {
   endRunningChildGroups();
+  removeTemporariesOnSignal();
   g_sessionOpen = 0;
   releaseTerminal(endLine);
 }

@@ -17,6 +17,7 @@
 #include "platform/clock.h"
 #include "platform/console_cells.h"
 #include "platform/console_session.h"
+#include "platform/replacing_file.h"
 #include "platform/screen_abilities.h"
 #include "platform/script_encoding.h"
 #include "platform/script_reader.h"
@@ -109,6 +110,7 @@ void copyCells(std::vector<CHAR_INFO>& cells, SMALL_RECT area, bool write) {
 // Job object that is killed when the program's handle to it closes, as it
 // does on every way out. Safe from any thread, more than once.
 void giveBack() {
+  removeTemporariesOnSignal();
   ConsoleLock lock;
   if (!g_taken.exchange(false)) return;
   if (g_screenIsConsole) {

@@ -36,7 +36,8 @@ std::string cleanLine(std::string_view line) {
 }  // namespace
 
 Terminal::Terminal(KeySource& keys, ScreenDevice& device)
-    : keys_(keys), device_(device), rendering_(device.rendering()), vt_(rendering_ != Rendering::kPlain) {
+    : keys_(keys), device_(device), rendering_(device.rendering()), vt_(rendering_ == Rendering::kVt),
+      cells_(rendering_ == Rendering::kCells) {
   if (rendering_ == Rendering::kPlain) {
     plain_ = std::make_unique<PlainScreen>(pending_);
     grid_.watchScrolls(plain_.get());
@@ -45,7 +46,10 @@ Terminal::Terminal(KeySource& keys, ScreenDevice& device)
 
 Terminal::~Terminal() { grid_.watchScrolls(nullptr); }
 
+bool Terminal::due() const { return pending_.size() + changes_ >= kSendAtOnce; }
+
 void Terminal::put(char32_t character) {
+  changed(1);
   if (character == U'\n') {
     grid_.put(character);
     if (vt_) pending_ += "\r\n";
@@ -78,6 +82,7 @@ void Terminal::put(char32_t character) {
 void Terminal::putAscii(std::string_view text) {
   while (!text.empty()) {
     const size_t written = grid_.putAscii(text);
+    changed(written);
     if (vt_) {
       pending_.append(text.data(), written);
       // The device does not wrap by itself; the grid has gone to the next line.
@@ -90,19 +95,22 @@ void Terminal::putAscii(std::string_view text) {
 void Terminal::writeAscii(std::string_view text) {
   settle();
   putAscii(text);
-  if (pending_.size() >= kSendAtOnce) flush();
+  if (due()) flush();
 }
 
 void Terminal::writeAsciiLine(std::string_view text) {
   // A line that would wrap, or one that does not start a row, as any text;
   // so is every line of the plain lines, which write each row that scrolls.
-  if (!vt_ || text.size() >= static_cast<size_t>(kScreenColumns) || column() != 0) {
+  if (plain_ || text.size() >= static_cast<size_t>(kScreenColumns) || column() != 0) {
     writeAscii(text);
     write("\n");
     return;
   }
-  pending_ += text;
-  pending_ += "\r\n";
+  if (vt_) {
+    pending_ += text;
+    pending_ += "\r\n";
+  }
+  changed(text.size() + 1);
   if (heldCount_ == kScreenRows) {
     heldFirst_ = (heldFirst_ + 1) % kScreenRows;
     --heldCount_;
@@ -110,7 +118,7 @@ void Terminal::writeAsciiLine(std::string_view text) {
   }
   heldLines_[(heldFirst_ + heldCount_) % kScreenRows].assign(text);
   ++heldCount_;
-  if (pending_.size() >= kSendAtOnce) flush();
+  if (due()) flush();
 }
 
 void Terminal::settle() const {
@@ -147,10 +155,11 @@ void Terminal::write(std::string_view text) {
   }
   // A long screen (a projection of many rows) goes out as it is written, a
   // piece at a time, so it is never held whole.
-  if (pending_.size() >= kSendAtOnce) flush();
+  if (due()) flush();
 }
 
 void Terminal::sendCursor() {
+  changed(1);
   if (vt_) appendCursorPosition(pending_, grid_.row(), grid_.column());
 }
 
@@ -176,12 +185,14 @@ void Terminal::enterGraphics() {
   graphics_ = true;
   graphicsScreen_.clear();
   graphicsDrawn_.clear();
+  changed(1);
   if (vt_) pending_ += vt::kEnterGraphics;
 }
 
 void Terminal::drawGraphics(int row, int column, std::string_view text, int colour) {
   if (!graphics_) return;
   graphicsScreen_.draw(row, column, text, colour);
+  changed(text.size());
   if (!vt_) return;
   std::string bytes;
   appendCursorPosition(bytes, row, column);
@@ -207,18 +218,19 @@ void Terminal::leaveGraphics() {
 }
 
 void Terminal::flush() {
-  if (pending_.empty()) return;
+  if (pending_.empty() && changes_ == 0) return;
+  changes_ = 0;
+  if (cells_) {
+    settle();
+    device_.present(grid_, graphics_ ? &graphicsScreen_ : nullptr);
+    return;
+  }
   // Taken out before it is sent: a device that ends the program from its
   // send (an ending signal taken there) flushes again, and must not find
   // these bytes still waiting.
   std::string out;
   out.swap(pending_);
-  if (rendering_ == Rendering::kCells) {
-    settle();
-    device_.present(grid_, graphics_ ? &graphicsScreen_ : nullptr);
-  } else {
-    device_.send(out);
-  }
+  device_.send(out);
   if (pending_.empty() && pending_.capacity() < out.capacity()) {
     out.clear();
     pending_.swap(out);  // the buffer kept for the next output
@@ -238,7 +250,12 @@ void Terminal::waiting() {
 void Terminal::redraw() {
   settle();
   // The plain lines have nothing to draw again: what they wrote stays written.
-  if (!vt_) return;
+  if (plain_) return;
+  if (cells_) {
+    changed(1);
+    flush();
+    return;
+  }
   if (graphics_) {
     pending_ += vt::kEnterGraphics;
     pending_ += graphicsDrawn_;

@@ -191,9 +191,16 @@ class Terminal {
   KeySource& keys_;
   ScreenDevice& device_;
   const Rendering rendering_;
-  // The VT writer's bytes are made (kVt, and kCells, for which they only say
-  // that something changed and are never sent).
-  const bool vt_;
+  const bool vt_;     // the VT writer's bytes are made
+  const bool cells_;  // the device draws the model at every flush
+  // kCells: how much the model has changed since the last flush (about a
+  // byte a character), for a long table to be drawn as it goes.
+  size_t changes_ = 0;
+  void changed(size_t amount) {
+    if (cells_) changes_ += amount;
+  }
+  // Enough gathered to go out without waiting for the next input.
+  bool due() const;
   std::unique_ptr<PlainScreen> plain_;  // kPlain only
   // Brought up to date with the held lines whenever it is looked at.
   mutable ScreenGrid grid_;

@@ -65,6 +65,7 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv, bool takes
                         : name == "--load" ? &options.loadFile
                         : name == "--csv"  ? &options.csvFile
                         : name == "--svg"  ? &options.svgFolder
+                        : name == "--well" ? &options.wellFile
                                            : nullptr;
     if (!file) {
       refuse("unknown option '" + std::string(argument) + "'");
@@ -98,7 +99,13 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv, bool takes
     asked.version = options.version && !options.help;
     return asked;
   }
+  if (error.empty() && !options.wellFile.empty() && !options.loadFile.empty()) {
+    refuse("option '--well' as well as " +
+           (loadIsBare ? "a file '" + options.loadFile + "'" : std::string("option '--load'")) +
+           ": the answers come from one file");
+  }
   if (!error.empty()) return Failure{std::move(error)};
+  options.loadIsBare = loadIsBare && !options.loadFile.empty();
   return options;
 }
 
@@ -110,8 +117,12 @@ std::string optionsHelp(std::string_view csvWhat, std::string_view moreOptions) 
          "                   taken (an existing FILE is added to, never emptied)\n"
          "  --load FILE      take the answers in FILE as if typed, then go on from\n"
          "                   the keyboard (or the script) where the file ends\n"
-         "  FILE             the same as --load FILE\n"
-         "  --csv FILE       write " + std::string(csvWhat) + " to FILE as CSV\n" +
+         "  --well FILE      take the well's values from the well file FILE (CSV, as\n"
+         "                   a spreadsheet saves it), then go on from the keyboard\n"
+         "  FILE             --load FILE when FILE begins as a session file does,\n"
+         "                   --well FILE otherwise\n"
+         "  --csv FILE       write the well and " + std::string(csvWhat) + " to FILE as a\n"
+         "                   well file, put in place when the program ends by itself\n" +
          std::string(moreOptions) +
          "A FILE may also follow the option after '=' (--save=FILE); '--' ends the\n"
          "options. With -h or --help anywhere, this help is all that is done; with\n"

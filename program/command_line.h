@@ -14,6 +14,8 @@ struct CommandLine {
   bool version = false;  // -V, --version
   std::string saveFile;  // --save FILE: every answer appended to FILE
   std::string loadFile;  // --load FILE, or a bare FILE: answers replayed
+  bool loadIsBare = false;  // loadFile was a bare FILE: a session or a well file
+  std::string wellFile;  // --well FILE: the well's values read from FILE
   std::string csvFile;   // --csv FILE: the tables written as CSV
   std::string svgFolder; // --svg DIR: every chart written as an SVG file there
   bool chart = false;    // --chart (BELKO): the decline chart on the screen
@@ -29,8 +31,10 @@ using ParsedCommandLine = Result<CommandLine>;
 // and refused: "--save=-x" or "--save ./-x" names such a file. "--" ends
 // the options: what follows is the file to load. An unknown option, an
 // option without its file, an option given twice (a bare FILE counts as
-// --load) and a second bare argument are refused. -h or --help anywhere
-// before "--" (on Windows "/?" too) wins over everything else on the line, refused or not, and
+// --load) and a second bare argument are refused, and so is --well with a
+// session file to load: the answers come from one of them. -h or --help
+// anywhere before "--" (on Windows "/?" too) wins over everything else on
+// the line, refused or not, and
 // then -V or --version: asking for help or the version always gets it.
 // --svg takes a folder as the others take a file; --chart is taken only
 // where `takesChart` is set, and is unknown otherwise.

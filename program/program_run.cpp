@@ -4,8 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -15,6 +18,7 @@
 #include "platform/file_identity.h"
 #include "platform/files.h"
 #include "platform/picture_files.h"
+#include "platform/replacing_file.h"
 #include "platform/screen_grid.h"
 #include "platform/session_file.h"
 #include "platform/system_text.h"
@@ -32,25 +36,73 @@ int writeOut(const char* program, const std::string& text) {
   return 1;
 }
 
-// The CSV file, emptied and opened before any screen; null when it cannot be
-// written. It lives as long as the program, so that it is flushed and closed
-// on every way out through exit() too (the end of a script's input, a
-// notice that ends a script).
-std::ostream* openCsv(const char* program, const std::string& path) {
-  static std::ofstream file;
-  file.open(filePath(path), std::ios::binary | std::ios::trunc);
-  if (!file) {
-    writeStandardError(std::string(program) + ": the CSV file '" + path + "' cannot be written: " +
-                       std::strerror(errno) + "\n");
-    return nullptr;
+// The largest well file read: a century of months is some 4 KiB.
+constexpr std::uintmax_t kLargestWellFile = 64u << 20;
+// The faults of a well file written out, the rest counted.
+constexpr std::size_t kFaultsShown = 10;
+
+// A bare FILE is a session file when it begins as one does ("# tarvo
+// session file, format 2, ..."); a file that cannot be read is left to the
+// session reader, which says why.
+bool beginsAsSessionFile(const std::string& path) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(filePath(path), error)) return true;
+  std::ifstream file(filePath(path), std::ios::binary);
+  std::string first;
+  if (!file) return true;
+  // An empty file is no session: it is told as a well file without rows.
+  if (!std::getline(file, first)) return false;
+  return first.starts_with("# ") && first.find(" session file") != std::string::npos;
+}
+
+// The well file's bytes, or why they cannot be read.
+Result<std::string> readWellBytes(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(filePath(path), error);
+  if (status.type() == std::filesystem::file_type::not_found) return Failure{"there is no such file"};
+  if (error) return Failure{error.message()};
+  if (status.type() == std::filesystem::file_type::directory) return Failure{"it is a folder, not a well file"};
+  if (status.type() != std::filesystem::file_type::regular) {
+    return Failure{"it is not a regular file (a FIFO, a device or a socket)"};
   }
-  return &file;
+  const std::uintmax_t size = std::filesystem::file_size(filePath(path), error);
+  if (!error && size > kLargestWellFile) return Failure{"it is larger than the 64 MiB a well file may be"};
+  std::ifstream file(filePath(path), std::ios::binary);
+  if (!file) return Failure{std::strerror(errno)};
+  std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  if (file.bad()) return Failure{"it could not be read"};
+  return bytes;
+}
+
+// The well file read and its values tried on the dialogue; false (and the
+// faults on standard error) when it cannot be used.
+bool readWell(const char* program, const std::string& path, const ProgramTexts& texts,
+              const ProgramDialogue& dialogue, Printer& printer, WellAnswers& well) {
+  const Result<std::string> bytes = readWellBytes(path);
+  if (!bytes) {
+    writeStandardError(std::string(program) + ": the well file '" + path + "' cannot be read: " + bytes.reason() + "\n");
+    return false;
+  }
+  well = texts.readWellFile(*bytes);
+  if (well.faults.empty()) {
+    well.faults = dryRunRefusals(well, [&](Terminal& terminal) { dialogue(terminal, printer, nullptr, ProgramPictures{}); });
+  }
+  if (well.faults.empty()) return true;
+  for (std::size_t k = 0; k < well.faults.size() && k < kFaultsShown; ++k) {
+    writeStandardError(std::string(program) + ": " + wellFaultLine(path, well.faults[k]) + "\n");
+  }
+  if (well.faults.size() > kFaultsShown) {
+    writeStandardError(std::string(program) + ": " + path + ": and " + std::to_string(well.faults.size() - kFaultsShown) +
+                       " more faults\n");
+  }
+  return false;
 }
 
 // The files of the command line that the program writes or reads: no two may
 // be one file (by what they name, not how they are spelt), or one would
-// spoil the other. A session loaded and saved to is the one exception: that
-// is how a session is gone on with. A device (/dev/null) may be named twice.
+// spoil the other. A session loaded and saved to is one exception: that is
+// how a session is gone on with; a well file and its CSV file the other, the
+// well refreshed. A device (/dev/null) may be named twice.
 Status filesApart(const CommandLine& options, const PrinterDestination& printer) {
   struct Named {
     std::string what;
@@ -59,6 +111,7 @@ Status filesApart(const CommandLine& options, const PrinterDestination& printer)
   std::vector<Named> files;
   if (!options.loadFile.empty()) files.push_back({"the session file", options.loadFile});
   if (!options.saveFile.empty()) files.push_back({"the session file", options.saveFile});
+  if (!options.wellFile.empty()) files.push_back({"the well file", options.wellFile});
   if (!options.csvFile.empty()) files.push_back({"the CSV file", options.csvFile});
   if (printer.kind == PrinterDestination::Kind::File && !printer.target.empty()) {
     files.push_back({"the printer path", printer.target});
@@ -66,28 +119,12 @@ Status filesApart(const CommandLine& options, const PrinterDestination& printer)
   for (size_t i = 0; i < files.size(); ++i) {
     for (size_t j = i + 1; j < files.size(); ++j) {
       const bool sessionTwice = files[i].what == "the session file" && files[j].what == "the session file";
-      if (sessionTwice || !fileOrNothing(files[i].path) || !sameFile(files[i].path, files[j].path)) continue;
+      // A well file is read whole before its CSV file is written in its place.
+      const bool wellRefreshed = files[i].what == "the well file" && files[j].what == "the CSV file";
+      if (sessionTwice || wellRefreshed || !fileOrNothing(files[i].path) || !sameFile(files[i].path, files[j].path)) continue;
       return Failure{files[i].what + " '" + files[i].path + "' and " + files[j].what + " '" + files[j].path +
                      "' are one file; give each its own"};
     }
-  }
-  return {};
-}
-
-// Whether the CSV file can be written, found out without changing it, so
-// that a command line refused for it has touched no other file.
-Status csvWritable(const std::string& path) {
-  std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(filePath(path), error);
-  if (std::filesystem::is_directory(status)) return Failure{std::string("cannot be written: ") + std::strerror(EISDIR)};
-  if (std::filesystem::exists(status)) {
-    std::ofstream probe(filePath(path), std::ios::binary | std::ios::app);
-    if (!probe) return Failure{std::string("cannot be written: ") + std::strerror(errno)};
-    return {};
-  }
-  const std::filesystem::path folder = std::filesystem::absolute(filePath(path), error).parent_path();
-  if (!std::filesystem::is_directory(folder, error)) {
-    return Failure{std::string("cannot be written: ") + std::strerror(ENOENT)};
   }
   return {};
 }
@@ -133,9 +170,13 @@ int runProgram(int argc, char** argv, const ProgramTexts& texts, const ProgramDi
     writeStandardError(texts.usageError(parsed.reason()));
     return 2;
   }
-  const CommandLine& options = *parsed;
+  CommandLine options = *parsed;
   if (options.help) return writeOut(texts.name, texts.helpText());
   if (options.version) return writeOut(texts.name, texts.versionText());
+  if (options.loadIsBare && !beginsAsSessionFile(options.loadFile)) {
+    options.wellFile = std::move(options.loadFile);
+    options.loadFile.clear();
+  }
   const ProgramPictures pictures{options.chart, options.svgFolder};
   if (!pictures.svgFolder.empty()) {
     if (const std::string problem = pictureFolderProblem(pictures.svgFolder); !problem.empty()) {
@@ -150,12 +191,18 @@ int runProgram(int argc, char** argv, const ProgramTexts& texts, const ProgramDi
     writeStandardError(std::string(texts.name) + ": " + apart.reason() + "\n");
     return 2;
   }
+  // Found out without changing it, so that a command line refused for it
+  // has touched no other file; a FIFO or a device is refused at once.
   if (!options.csvFile.empty()) {
-    if (const Status writable = csvWritable(options.csvFile); !writable) {
-      writeStandardError(std::string(texts.name) + ": the CSV file '" + options.csvFile + "' " + writable.reason() + "\n");
+    if (const Status writable = checkReplaceable(options.csvFile); !writable) {
+      writeStandardError(std::string(texts.name) + ": the CSV file '" + options.csvFile + "' cannot be written: " +
+                         writable.reason() + "\n");
       return 2;
     }
   }
+  SystemPrinter printer(printerDestination, printerWaitSeconds());
+  WellAnswers well;
+  if (!options.wellFile.empty() && !readWell(texts.name, options.wellFile, texts, dialogue, printer, well)) return 2;
   // A session file that cannot be written is told on the screen when it
   // happens, on standard error (at once when a script is read, since the run
   // may end at any answer), and makes the run end with status 1.
@@ -177,17 +224,38 @@ int runProgram(int argc, char** argv, const ProgramTexts& texts, const ProgramDi
     writeStandardError(std::string(texts.name) + ": " + started.reason() + "\n");
     return 2;
   }
-  std::ostream* csv = nullptr;
-  if (!options.csvFile.empty() && !(csv = openCsv(texts.name, options.csvFile))) return 2;
+  // The tables go to a temporary beside the CSV file, which takes its
+  // place only when the program ends by itself: any other ending leaves
+  // the old file as it was.
+  std::unique_ptr<ReplacingFile> csvFile;
+  if (!options.csvFile.empty()) {
+    Result<std::unique_ptr<ReplacingFile>> opened = ReplacingFile::open(options.csvFile);
+    if (!opened) {
+      writeStandardError(std::string(texts.name) + ": the CSV file '" + options.csvFile + "' cannot be written: " +
+                         opened.reason() + "\n");
+      return 2;
+    }
+    csvFile = std::move(*opened);
+  }
+  std::ostream* csv = csvFile ? &csvFile->stream() : nullptr;
 
-  SystemPrinter printer(printerDestination, printerWaitSeconds());
   int status = 0;
+  Status csvPut;
   {
     ConsoleSession session(texts.name);
     screen = &session.terminal();
-    if (answers.inUse()) session.terminal().setAnswerHook(&answers);
+    AnswerHook* sessionHook = answers.inUse() ? &answers : nullptr;
+    WellHook wellHook(well, sessionHook);
+    if (!options.wellFile.empty()) {
+      session.terminal().setAnswerHook(&wellHook);
+    } else if (sessionHook) {
+      session.terminal().setAnswerHook(sessionHook);
+    }
     status = dialogue(session.terminal(), printer, csv, pictures);
     screen = nullptr;
+    // Put in place before the session's end, whose way out removes the
+    // temporaries of files not yet in place.
+    if (csvFile) csvPut = csvFile->commit();
   }
   // The terminal given back: standard error is seen now.
   if (answers.recordFailed()) {
@@ -195,8 +263,8 @@ int runProgram(int argc, char** argv, const ProgramTexts& texts, const ProgramDi
     if (status == 0) status = 1;
   }
   // A table that could not be written in full (a full disk) is a failure.
-  if (csv != nullptr && !csv->flush()) {
-    writeStandardError(std::string(texts.name) + ": the CSV file '" + options.csvFile + "' could not be written in full\n");
+  if (!csvPut) {
+    writeStandardError(std::string(texts.name) + ": the CSV file '" + options.csvFile + "' " + csvPut.reason() + "\n");
     return 1;
   }
   return status;

@@ -6,12 +6,13 @@
 
 #include "platform/printer.h"
 #include "platform/terminal.h"
+#include "platform/well_answers.h"
 
 // A program's run from its command line to its exit status, as both
 // programs take it: the command line read (help, version and refusals
-// before any screen), the session files and the CSV file opened, the
-// console taken, the dialogue run, and a CSV file that could not be
-// written in full told at the end.
+// before any screen), a well file read and its values tried on the
+// dialogue, the session files and the CSV file opened, the console taken,
+// the dialogue run, and the CSV file put in place at the end.
 namespace platform {
 
 struct ProgramTexts {
@@ -20,6 +21,7 @@ struct ProgramTexts {
   std::string (*helpText)();                        // --help
   std::string (*versionText)();                     // --version
   std::string (*usageError)(const std::string&);   // a refused command line
+  WellAnswers (*readWellFile)(std::string_view);   // a well file's answers, or its faults
   bool takesChart = false;                          // --chart is one of its options
 };
 

@@ -60,7 +60,7 @@ TEST(CommandLine, ARefusedLineGetsAReasonAndTheUsageWithStatus2BeforeAnyScreen) 
       EXPECT_EQ(r.status, 2) << c.arguments;
       EXPECT_EQ(r.output, "") << c.arguments;
       EXPECT_EQ(r.errors, p.name + ": " + c.reason + "\nUsage: " + p.name +
-                              " [-h] [-V] [--save FILE] [--load FILE | FILE] [--csv FILE]\n             [--svg DIR]" +
+                              " [-h] [-V] [--save FILE] [--load FILE | --well FILE | FILE]\n             [--csv FILE] [--svg DIR]" +
                               (p.name == "belko" ? " [--chart]" : "") + "\nTry '" + p.name +
                               " --help' for more.\n")
           << c.arguments;

@@ -1,8 +1,9 @@
 """Reads TARVO's tables as a spreadsheet would, with Python's csv module.
 
-Usage: csv_spreadsheet_check.py FILE. Every record must have as many fields
-as the header row above it, and every figure field must read as a finite
-number. Prints each projection row and abandonment point as the screen
+Usage: csv_spreadsheet_check.py FILE. The well's named values come first;
+then every table has a name row of one field and a header row, and every
+record as many fields as its header row; every figure field must read as a
+finite number. Prints each projection row and abandonment point as the screen
 rounds them, one per line: "<table>|<P/Z or psia>|<cumulative mcf>".
 """
 import csv
@@ -10,6 +11,7 @@ import math
 import sys
 
 FIGURES = {
+    "readings": [0, 1, 2, 3],
     "points": [2, 3, 4, 5, 6],
     "line": [1, 2, 3, 4],
     "projection": [2, 3],
@@ -25,21 +27,28 @@ def main(path):
     if raw.count(b"\r\n") != raw.count(b"\n") or not raw.endswith(b"\r\n"):
         sys.exit("records must end with CR LF")
     header = None
-    for record in records:
-        if record[0] == "table":
-            header = record
+    table = None
+    rows = iter(records)
+    for record in rows:
+        if len(record) == 1:
+            table = record[0]
+            header = next(rows)
             continue
-        if header is None or len(record) != len(header):
+        if table is None:
+            if len(record) != 2:
+                sys.exit("a named value of %d fields: %r" % (len(record), record))
+            continue
+        if len(record) != len(header):
             sys.exit("a record without its header row: %r" % record)
-        for field in FIGURES[record[0].split(" ")[0]]:
+        kind = table.split(" ")[0]
+        for field in FIGURES[kind]:
             if record[field] == "":
                 continue
             value = float(record[field])
             if not math.isfinite(value):
                 sys.exit("a figure without a value: %r" % record)
-        kind = record[0].split(" ")[0]
         if kind in ("projection", "abandonment") and record[2] != "":
-            print("%s|%.0f|%.0f" % (record[0], float(record[1 if kind == "abandonment" else 2]), float(record[3 if kind == "projection" else 2])))
+            print("%s|%.0f|%.0f" % (table, float(record[1 if kind == "abandonment" else 2]), float(record[3 if kind == "projection" else 2])))
 
 
 if __name__ == "__main__":

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -116,14 +117,17 @@ TEST(TarvoCsv, AFieldIsQuotedWhenItHoldsACommaAQuoteOrALineEnd) {
   }
 }
 
-TEST(TarvoCsv, AFigureIsWrittenInFullPrecisionAndNeverWithoutAValue) {
+TEST(TarvoCsv, AFigureIsWrittenInItsShortestExactFormAndNeverWithoutAValue) {
   const std::pair<double, const char*> cases[] = {
       {5770700, "5770700"},
-      {0.7, "0.69999999999999996"},
-      {114.65, "114.65000000000001"},
-      {-0.0005, "-0.00050000000000000001"},
-      {1e308, "1e+308"},
-      {1.0 / 3, "0.33333333333333331"},
+      {1000000, "1000000"},
+      {3014.65, "3014.65"},
+      {0.7, "0.7"},
+      {114.65, "114.65"},
+      {-0.0005, "-0.0005"},
+      {1e22, "10000000000000000000000"},
+      {1.5e-10, "0.00000000015"},
+      {1.0 / 3, "0.3333333333333333"},
       {-0.0, "0"},
       {0, "0"},
       {std::numeric_limits<double>::infinity(), ""},
@@ -138,22 +142,35 @@ TEST(TarvoCsv, AFigureIsWrittenInFullPrecisionAndNeverWithoutAValue) {
   }
 }
 
-TEST(TarvoCsv, EveryFigureIsWhatPrintfWritesInSeventeenDigits) {
+// Every figure reads back as the same double, in no more significant
+// digits than printf's "%.17g", and without an exponent.
+TEST(TarvoCsv, EveryFigureReadsBackAsItselfWithoutAnExponent) {
   std::mt19937_64 random(23);
   std::uniform_real_distribution<double> exponent(-320, 308);
   std::uniform_int_distribution<long> whole(-20000000, 20000000);
   int mismatches = 0;
-  for (int k = 0; k < 50000; ++k) {
+  auto significant = [](std::string text) {
+    text.erase(std::remove(text.begin(), text.end(), '-'), text.end());
+    text.erase(std::remove(text.begin(), text.end(), '.'), text.end());
+    text.erase(0, text.find_first_not_of('0'));
+    text.erase(text.find_last_not_of('0') + 1);
+    return text.size();
+  };
+  for (int k = 0; k < 20000; ++k) {
     for (const double value : {std::pow(10.0, exponent(random)) * (k % 2 ? 1 : -1), whole(random) / 1000.0,
                                whole(random) * 0.5}) {
-      char expected[40];
-      std::snprintf(expected, sizeof expected, "%.17g", value == 0 ? 0.0 : value);
-      if (csvNumber(value) != expected && ++mismatches <= 10) {
-        ADD_FAILURE() << std::hexfloat << value << ": " << csvNumber(value) << " for " << expected;
+      const std::string text = csvNumber(value);
+      char longest[40];
+      std::snprintf(longest, sizeof longest, "%.17e", value);
+      const bool exact = std::strtod(text.c_str(), nullptr) == value;
+      const bool plain = text.find_first_not_of("-.0123456789") == std::string::npos;
+      if ((!exact || !plain || significant(text) > 17) && ++mismatches <= 10) {
+        ADD_FAILURE() << std::hexfloat << value << ": " << text;
       }
     }
   }
   EXPECT_EQ(mismatches, 0);
+  EXPECT_EQ(csvNumber(0.1 + 0.2), "0.30000000000000004") << "the fewest digits that are exact";
 }
 
 const std::string kFormationWell = kPastStartScreens + kHeader + "1" + "5000\n200\n14.65\n3\n" +
@@ -173,24 +190,33 @@ struct SessionTables {
     }
     text = stream.str();
     screenBytes = console.device.bytes;
-    const CsvRecord* header = nullptr;
+    // The well's named values, then tables: a name row of one field, its
+    // header row, its rows.
     const std::vector<CsvRecord> records = parseCsv(text);
-    for (const CsvRecord& record : records) {
-      if (record.at(0) == "table") {
-        header = &record;
+    std::string table;
+    for (std::size_t k = 0; k < records.size(); ++k) {
+      const CsvRecord& record = records[k];
+      if (record.size() == 1) {
+        table = record[0];
+        EXPECT_LT(k + 1, records.size()) << "a header row after " << table;
+        if (k + 1 < records.size()) headers[table] = records[++k];
+        tables[table];
         continue;
       }
-      EXPECT_NE(header, nullptr) << "a header row before " << record.at(0);
-      if (!header) continue;
-      EXPECT_EQ(record.size(), header->size()) << record.at(0);
-      if (!tables.count(record[0])) headers[record[0]] = *header;
-      tables[record[0]].push_back(record);
+      if (table.empty()) {
+        EXPECT_EQ(record.size(), 2u) << "a named value: " << record.at(0);
+        values[record.at(0)] = record.at(1);
+        continue;
+      }
+      EXPECT_EQ(record.size(), headers[table].size()) << table;
+      tables[table].push_back(record);
     }
   }
   int status = -1;
   std::string text, screenBytes;
   std::map<std::string, std::vector<CsvRecord>> tables;
   std::map<std::string, CsvRecord> headers;
+  std::map<std::string, std::string> values;
 };
 
 // A session of the table, its passes' keys in turn, and what was typed.
@@ -222,7 +248,11 @@ TEST(TarvoCsv, EachPassWritesItsTablesWithTheScreensFiguresInFullPrecision) {
     for (const std::string& pass : session.passes) keys += pass + "kknn";
     const SessionTables csv(keys + "0\n");
     ASSERT_EQ(csv.status, 0);
-    EXPECT_EQ(csv.tables.size(), 4 * session.passes.size()) << csv.text;
+    EXPECT_EQ(csv.tables.size(), 4 * session.passes.size() + 1) << csv.text;
+    // The well first, as typed: its readings.
+    const auto& readings = csv.tables.at("readings");
+    ASSERT_EQ(readings.size(), session.typedPressures.size());
+    for (std::size_t k = 0; k < readings.size(); ++k) EXPECT_EQ(figure(readings[k][0]), session.typedPressures[k]);
     std::string passKeys = session.well;
     for (std::size_t pass = 1; pass <= session.passes.size(); ++pass) {
       SCOPED_TRACE("pass " + std::to_string(pass));
@@ -234,6 +264,7 @@ TEST(TarvoCsv, EachPassWritesItsTablesWithTheScreensFiguresInFullPrecision) {
       ASSERT_EQ(points.size(), session.typedPressures.size());
       for (std::size_t k = 0; k < points.size(); ++k) {
         const CsvRecord& point = points[k];
+        EXPECT_EQ(point[0], std::to_string(pass));
         EXPECT_EQ(point[1], std::to_string(k + 1));
         EXPECT_EQ(figure(point[2]), session.typedPressures[k]);
         EXPECT_EQ(point[7], "yes");
@@ -327,19 +358,21 @@ TEST(TarvoCsv, PythonsCsvModuleReadsTheTablesWithTheScreensFigures) {
 TEST(TarvoCsv, EveryTableHasItsHeaderRow) {
   const SessionTables csv(kFormationWell + "500\n100\nkknn" + "700\n200\nkknn" + "0\n");
   EXPECT_EQ(csv.headers.at("points pass 1"),
-            (CsvRecord{"table", "point", "measured pressure psig", "bottom-hole pressure psia", "Z", "P/Z psia",
+            (CsvRecord{"pass", "point", "measured pressure psig", "bottom-hole pressure psia", "Z", "P/Z psia",
                        "cumulative mcf", "settled"}));
   EXPECT_EQ(csv.headers.at("line pass 2"),
-            (CsvRecord{"table", "slope psia per mcf", "intercept psia", "gas in place mcf", "r squared", "note"}));
-  EXPECT_EQ(csv.headers.at("projection pass 1"), (CsvRecord{"table", "row", "P/Z psia", "cumulative mcf", "note"}));
+            (CsvRecord{"pass", "slope psia per mcf", "intercept psia", "gas in place mcf", "r squared", "note"}));
+  EXPECT_EQ(csv.headers.at("projection pass 1"), (CsvRecord{"pass", "row", "P/Z psia", "cumulative mcf", "note"}));
   EXPECT_EQ(csv.headers.at("abandonment pass 2"),
-            (CsvRecord{"table", "abandonment pressure psia", "cumulative mcf", "note"}));
-  // Each table right under its own header row, in the order shown.
+            (CsvRecord{"pass", "abandonment pressure psia", "cumulative mcf", "note"}));
+  EXPECT_EQ(csv.headers.at("readings"),
+            (CsvRecord{"pressure (psig)", "temperature (\xC2\xB0" "F)", "cumulative production (mcf)", "gas gravity"}));
+  // Each table under its name row, in the order shown, the well's first.
   const std::vector<CsvRecord> records = parseCsv(csv.text);
   std::vector<std::string> order;
-  for (std::size_t k = 1; k < records.size(); ++k)
-    if (records[k - 1][0] == "table") order.push_back(records[k][0]);
-  EXPECT_EQ(order, (std::vector<std::string>{"points pass 1", "line pass 1", "projection pass 1", "abandonment pass 1",
+  for (const CsvRecord& record : records)
+    if (record.size() == 1) order.push_back(record[0]);
+  EXPECT_EQ(order, (std::vector<std::string>{"readings", "points pass 1", "line pass 1", "projection pass 1", "abandonment pass 1",
                                              "points pass 2", "line pass 2", "projection pass 2",
                                              "abandonment pass 2"}));
 }
@@ -381,9 +414,8 @@ TEST(TarvoCsv, ATextInPlaceOfFiguresLeavesTheFieldsEmptyAndStandsAsTheNote) {
     const CsvRecord& line = csv.tables.at("line pass 1").at(0);
     EXPECT_EQ(line[5], c.note);
     for (int field = 1; field <= 4; ++field) EXPECT_EQ(line[field].empty(), !c.lineShown) << "field " << field;
-    EXPECT_EQ(csv.tables.at("projection pass 1"), (std::vector<CsvRecord>{{"projection pass 1", "", "", "", c.note}}));
-    EXPECT_EQ(csv.tables.at("abandonment pass 1"),
-              (std::vector<CsvRecord>{{"abandonment pass 1", "114.65000000000001", "", c.note}}));
+    EXPECT_EQ(csv.tables.at("projection pass 1"), (std::vector<CsvRecord>{{"1", "", "", "", c.note}}));
+    EXPECT_EQ(csv.tables.at("abandonment pass 1"), (std::vector<CsvRecord>{{"1", "114.65", "", c.note}}));
     for (const char* undefined : {"inf", "nan", "INF", "NAN"}) EXPECT_EQ(csv.text.find(undefined), std::string::npos);
   }
 
@@ -392,7 +424,7 @@ TEST(TarvoCsv, ATextInPlaceOfFiguresLeavesTheFieldsEmptyAndStandsAsTheNote) {
   const auto& rows = stalled.tables.at("projection pass 1");
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0][1], "1");
-  EXPECT_EQ(rows[1], (CsvRecord{"projection pass 1", "", "", "", "Stopped: a decrement this small does not change P/Z."}));
+  EXPECT_EQ(rows[1], (CsvRecord{"1", "", "", "", "Stopped: a decrement this small does not change P/Z."}));
   EXPECT_FALSE(stalled.tables.at("abandonment pass 1").at(0)[2].empty()) << "the abandonment figure still follows";
 }
 
@@ -404,8 +436,8 @@ TEST(TarvoCsv, TheAbandonmentFigureIsInDoublePrecision) {
   std::ostringstream stream;
   writePassTables(stream, study, 1);
   const std::vector<CsvRecord> records = parseCsv(stream.str());
-  ASSERT_FALSE(records.empty());
-  EXPECT_EQ(records.back()[0], "abandonment pass 1");
+  ASSERT_GE(records.size(), 3u);
+  EXPECT_EQ(records[records.size() - 3], CsvRecord{"abandonment pass 1"});
   EXPECT_NEAR(figure(records.back()[2]), 19428255, 1e-6);  // (114.65 - 4000.301) / -0.0002
 }
 
@@ -422,13 +454,14 @@ TEST(TarvoCsv, ATubingPointGivesItsTubingPressureAndWhetherItsColumnSettled) {
   std::ostringstream stream;
   writePassTables(stream, study, 3);
   const std::vector<CsvRecord> records = parseCsv(stream.str());
-  ASSERT_GE(records.size(), 3u);
-  EXPECT_EQ(records[1][0], "points pass 3");
-  EXPECT_EQ(records[1][2], "1000");
-  EXPECT_EQ(figure(records[1][3]), study.points.rows[0].bottomHolePressure + 14.65);
-  EXPECT_EQ(records[1][7], "yes");
-  EXPECT_EQ(records[2][2], "3100");
-  EXPECT_EQ(records[2][7], "no") << "the swinging column";
+  ASSERT_GE(records.size(), 4u);
+  EXPECT_EQ(records[0], CsvRecord{"points pass 3"});
+  EXPECT_EQ(records[2][0], "3");
+  EXPECT_EQ(records[2][2], "1000");
+  EXPECT_EQ(figure(records[2][3]), study.points.rows[0].bottomHolePressure + 14.65);
+  EXPECT_EQ(records[2][7], "yes");
+  EXPECT_EQ(records[3][2], "3100");
+  EXPECT_EQ(records[3][7], "no") << "the swinging column";
 }
 
 }  // namespace

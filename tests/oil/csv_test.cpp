@@ -107,19 +107,24 @@ TEST(CsvNumber, EverySingleReadsBackAsItself) {
   for (const float value : values) {
     const std::string text = exactNumber(value);
     EXPECT_EQ(std::memcmp(&value, &(const float&)single(text), sizeof value), 0) << text;
-    EXPECT_EQ(text.find_first_not_of("-+.0123456789e"), std::string::npos) << text;
+    EXPECT_EQ(text.find_first_not_of("-.0123456789"), std::string::npos) << text << ": no exponent";
   }
   EXPECT_EQ(exactNumber(0.1f), "0.1");
   EXPECT_EQ(exactNumber(16.625f), "16.625");
+  EXPECT_EQ(exactNumber(1e6f), "1000000");
+  EXPECT_EQ(exactNumber(-0.0f), "0");
   EXPECT_EQ(exactNumber(std::numeric_limits<float>::infinity()), exactNumber(std::numeric_limits<float>::max()));
   EXPECT_EQ(exactNumber(std::nanf("")), "0");
 }
 
-TEST(CsvTables, TheHeaderRowComesFirstAndATableEndsWithItsTotalsAndEquation) {
+TEST(CsvTables, EachTableHasANameRowAHeaderRowAndEndsWithItsTotalsAndEquation) {
   std::ostringstream out;
   CsvTables tables(out);
-  EXPECT_EQ(out.str(), "table,row,month on the curve,barrels,net cash flow,discounted value,a,b\r\n");
+  EXPECT_EQ(out.str(), "") << "nothing before the well is typed";
   BelkoRecords records;
+  records.economics.oilPrice = 18.5f;
+  records.economics.annualPriceChange = 0.05f;
+  records.economics.annualInterestRate = 0.1f;
   records.fit.exponentialLnA = 0;  // a = 1
   records.fit.exponentialRate = -0.5f;
   records.history.monthIndex = 11;
@@ -129,22 +134,39 @@ TEST(CsvTables, TheHeaderRowComesFirstAndATableEndsWithItsTotalsAndEquation) {
   records.projection.monthDollars = 1517.6894f;
   records.projection.monthDiscounted = 0;
   records.projection.cumBarrels = 2.5f;
-  TableSink& sink = tables.startTable(DeclineCurve::Exponential, StoppingRule::EconomicLimit);
+  TableSink& sink = tables.startTable(DeclineCurve::Exponential, StoppingRule::EconomicLimit, records);
   sink.monthRow(records);
   sink.periodLine(PeriodKind::Annual, {1, 2, 3});
   sink.stopLine({StopReason::LimitNotReached, 1200});
   tables.finishTable(records);
-  tables.startTable(DeclineCurve::Hyperbolic, StoppingRule::Count);
+  records.economics.oilPrice = 21.25f;
+  tables.startTable(DeclineCurve::Hyperbolic, StoppingRule::Count, records);
   tables.finishTable(records);
+  const std::string economicsHeader =
+      "projection,oil price ($/bbl),annual price change,severance tax,monthly expense ($),annual expense change,"
+      "division order interest,working interest,discount rate\r\n";
+  const std::string header = "projection,month,label,month on the curve,barrels,net cash flow,discounted value,a,b\r\n";
   EXPECT_EQ(out.str(),
-            "table,row,month on the curve,barrels,net cash flow,discounted value,a,b\r\n"
-            "projection 1 economic limit exponential,Dec 99,4,0.1,1517.6895,0,,\r\n"
-            "projection 1 economic limit exponential,"
-            "The economic limit was not reached within 100 years (1200 months).,,,,,,\r\n"
-            "projection 1 economic limit exponential,total,,2.5,0,0,,\r\n"
-            "projection 1 economic limit exponential,Y = a * e^(b * X),,,,,1,-0.5\r\n"
-            "projection 2 hyperbolic,total,,2.5,0,0,,\r\n"
-            "projection 2 hyperbolic,Y = a * X^b,,,,,1,0\r\n");
+            "projection 1 economics\r\n" + economicsHeader + "1,18.5,0.05,0,0,0,0,0,0.1\r\n"
+            "projection 1 economic limit exponential\r\n" + header +
+            "1,1999-12,Dec 99,4,0.1,1517.6895,0,,\r\n"
+            "1,,The economic limit was not reached within 100 years (1200 months).,,,,,,\r\n"
+            "1,,total,,2.5,0,0,,\r\n"
+            "1,,Y = a * e^(b * X),,,,,1,-0.5\r\n"
+            "projection 2 economics\r\n" + economicsHeader + "2,21.25,0.05,0,0,0,0,0,0.1\r\n"
+            "projection 2 hyperbolic\r\n" + header +
+            "2,,total,,2.5,0,0,,\r\n"
+            "2,,Y = a * X^b,,,,,1,0\r\n");
+}
+
+TEST(CsvMonth, IsAnIsoMonthWithTwoDigitYearsAsSpreadsheetsReadThem) {
+  EXPECT_EQ(isoMonth(0, 90), "1990-01");
+  EXPECT_EQ(isoMonth(11, 29), "2029-12");
+  EXPECT_EQ(isoMonth(5, 30), "1930-06");
+  EXPECT_EQ(isoMonth(0, 0), "2000-01");
+  EXPECT_EQ(isoMonth(2, 2019), "2019-03");
+  EXPECT_EQ(isoMonth(2, 90.5f), "");
+  EXPECT_EQ(isoMonth(2, -1), "");
 }
 
 // --- A whole session: the CSV against the screen ---------------------------
@@ -220,8 +242,10 @@ TEST(CsvSession, EveryScreenTableIsInTheCsvWithTheScreensFiguresAtFullPrecision)
   const std::optional<std::vector<Record>> records = readCsv(csv.str());
   ASSERT_TRUE(records.has_value()) << csv.str();
   ASSERT_FALSE(records->empty());
-  EXPECT_EQ(records->front(), (Record{"table", "row", "month on the curve", "barrels", "net cash flow",
-                                      "discounted value", "a", "b"}));
+  // The well first: its named values, then its table of months.
+  EXPECT_EQ(records->front(), (Record{"operator", "ACME"}));
+  const Record header{"projection", "month", "label", "month on the curve", "barrels", "net cash flow",
+                      "discounted value", "a", "b"};
 
   const ScreenTables screen = screenTables(console.device.bytes);
   std::vector<std::string> names;
@@ -229,34 +253,47 @@ TEST(CsvSession, EveryScreenTableIsInTheCsvWithTheScreensFiguresAtFullPrecision)
   size_t total = 0;
   size_t equation = 0;
   size_t stop = 0;
-  for (size_t k = 1; k < records->size(); ++k) {
+  std::string table;  // the name of the table the records are of
+  for (size_t k = 0; k < records->size(); ++k) {
     const Record& r = (*records)[k];
-    ASSERT_EQ(r.size(), 8u) << k;
-    if (names.empty() || names.back() != r[0]) names.push_back(r[0]);
-    if (r[1] == "total") {
+    if (r.size() == 1) {
+      table = r[0];
+      ASSERT_LT(k + 1, records->size());
+      if (table.rfind("projection", 0) == 0 && table.find("economics") == std::string::npos) {
+        names.push_back(table);
+        EXPECT_EQ((*records)[k + 1], header) << table;
+      }
+      ++k;  // the header row
+      continue;
+    }
+    if (table.empty() || table == "production" || table.find("economics") != std::string::npos) continue;
+    ASSERT_EQ(r.size(), 9u) << k;
+    EXPECT_EQ(r[0], std::to_string(names.size())) << "the projection's number";
+    if (r[2] == "total") {
       ASSERT_LT(total + 2, screen.totals.size());
-      EXPECT_EQ(shown(r[3]), screen.totals[total++]) << r[0];
-      EXPECT_EQ(shown(r[4]), screen.totals[total++]) << r[0];
-      EXPECT_EQ(shown(r[5]), screen.totals[total++]) << r[0];
-    } else if (r[1].rfind("Y = ", 0) == 0) {
+      EXPECT_EQ(shown(r[4]), screen.totals[total++]) << table;
+      EXPECT_EQ(shown(r[5]), screen.totals[total++]) << table;
+      EXPECT_EQ(shown(r[6]), screen.totals[total++]) << table;
+    } else if (r[2].rfind("Y = ", 0) == 0) {
       // The economic-limit passes show no equation on the screen.
-      if (r[0].find("economic limit") != std::string::npos) continue;
+      if (table.find("economic limit") != std::string::npos) continue;
       ASSERT_LT(equation, screen.equations.size());
-      const bool hyperbolic = r[1] == "Y = a * X^b";
-      const std::string expected = "Y= " + trimmedNumber(single(r[6])) + (hyperbolic ? " *X^" : " *e^(") +
-                                   trimmedNumber(single(r[7])) + (hyperbolic ? "" : " *X)");
-      EXPECT_EQ(screen.equations[equation++], expected) << r[0];
-    } else if (r[1].rfind("The ", 0) == 0) {
-      ASSERT_LT(stop, screen.stops.size()) << r[0];
-      EXPECT_EQ(r[1], screen.stops[stop++]) << r[0];
+      const bool hyperbolic = r[2] == "Y = a * X^b";
+      const std::string expected = "Y= " + trimmedNumber(single(r[7])) + (hyperbolic ? " *X^" : " *e^(") +
+                                   trimmedNumber(single(r[8])) + (hyperbolic ? "" : " *X)");
+      EXPECT_EQ(screen.equations[equation++], expected) << table;
+    } else if (r[2].rfind("The ", 0) == 0) {
+      ASSERT_LT(stop, screen.stops.size()) << table;
+      EXPECT_EQ(r[2], screen.stops[stop++]) << table;
     } else {
-      ASSERT_LT(row, screen.rows.size()) << r[0] << " " << r[1];
+      ASSERT_LT(row, screen.rows.size()) << table << " " << r[2];
       const std::vector<std::string>& shownRow = screen.rows[row++];
-      EXPECT_EQ(r[1], shownRow[0]) << r[0];
-      EXPECT_EQ(shown(r[3]), shownRow[1]) << r[0] << " " << r[1];
-      EXPECT_EQ(shown(r[4]), shownRow[2]) << r[0] << " " << r[1];
-      EXPECT_EQ(shown(r[5]), shownRow[3]) << r[0] << " " << r[1];
-      EXPECT_FALSE(r[2].empty());
+      EXPECT_EQ(r[2], shownRow[0]) << table;
+      EXPECT_EQ(r[1].size(), 7u) << "an ISO month beside " << r[2];
+      EXPECT_EQ(shown(r[4]), shownRow[1]) << table << " " << r[2];
+      EXPECT_EQ(shown(r[5]), shownRow[2]) << table << " " << r[2];
+      EXPECT_EQ(shown(r[6]), shownRow[3]) << table << " " << r[2];
+      EXPECT_FALSE(r[3].empty());
     }
   }
   EXPECT_EQ(row, screen.rows.size()) << "every month row of the screen is in the CSV, and no printed one";

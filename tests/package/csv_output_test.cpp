@@ -53,7 +53,7 @@ TEST(CsvOutput, TheReadmeExamplesTablesHoldTheScreensFigures) {
 
 // A table cut short (a full device) is a failed run, status 1, whatever
 // the dialogue's own status, and says so on standard error.
-TEST(CsvOutput, ATableThatCouldNotBeWrittenInFullEndsWithStatus1) {
+TEST(CsvOutput, ATableThatCouldNotBeWrittenInFullLeavesTheOldFile) {
   const std::string readme = package::sourceFile("README.md");
   for (const auto& [program, name, path] : {std::tuple{"build/tarvo", "tarvo", TARVO_PROGRAM},
                                             std::tuple{"build/belko", "belko", BELKO_PROGRAM}}) {
@@ -64,9 +64,22 @@ TEST(CsvOutput, ATableThatCouldNotBeWrittenInFullEndsWithStatus1) {
     const e2e::ScratchFolder folder;
     const e2e::ScriptRun whole = shell("cd " + e2e::quoted(folder.path) + " && " + script + " --csv t.csv > /dev/null");
     ASSERT_EQ(whole.status, 0) << whole.errors;
-    const e2e::ScriptRun cut = shell(script + " --csv /dev/full > /dev/null");
-    EXPECT_EQ(cut.status, 1);
-    EXPECT_EQ(cut.errors, std::string(name) + ": the CSV file '/dev/full' could not be written in full\n");
+    // A device that takes nothing is refused before any screen.
+    const e2e::ScriptRun full = shell(script + " --csv /dev/full");
+    EXPECT_EQ(full.status, 2);
+    EXPECT_EQ(full.output, "");
+    EXPECT_EQ(full.errors, std::string(name) +
+                               ": the CSV file '/dev/full' cannot be written: it is not a regular file (a FIFO, a "
+                               "device or a socket)\n");
+    // A file size limit cuts the table: the run ends by SIGXFSZ, and the old
+    // file is as it was, without a temporary beside it.
+    shell("cd " + e2e::quoted(folder.path) + " && printf 'old\\n' > t.csv");
+    const e2e::ScriptRun cut =
+        shell("cd " + e2e::quoted(folder.path) + " && (ulimit -f 1; " + script + " --csv t.csv > /dev/null)");
+    EXPECT_EQ(cut.status, 128 + 25) << cut.errors;
+    EXPECT_EQ(e2e::readFile(folder.path + "/t.csv"), "old\n");
+    const e2e::ScriptRun listed = shell("ls " + e2e::quoted(folder.path) + " | grep -v '^report'");
+    EXPECT_EQ(listed.output, "t.csv\n");
   }
 }
 

@@ -13,7 +13,7 @@ TEST(ManualPage, DocumentsEveryOptionAndExitStatusThatHelpLists) {
     const std::string page = package::blanksRunTogether(package::renderedPage("man/" + name + ".1"));
     const e2e::ScriptRun help = package::shell(std::string(program) + " --help");
     ASSERT_EQ(help.status, 0);
-    for (const char* option : {"-h, --help", "-V, --version", "--save FILE", "--load FILE", "--csv FILE"}) {
+    for (const char* option : {"-h, --help", "-V, --version", "--save FILE", "--load FILE", "--well FILE", "--csv FILE"}) {
       EXPECT_NE(help.output.find(option), std::string::npos) << option << " not in --help";
       EXPECT_NE(page.find(option), std::string::npos) << option << " not in the manual page";
     }
@@ -22,7 +22,7 @@ TEST(ManualPage, DocumentsEveryOptionAndExitStatusThatHelpLists) {
                                "When standard output is not a terminal"}) {
       EXPECT_NE(page.find(wanted), std::string::npos) << "[" << wanted << "] not in the manual page:\n" << page;
     }
-    EXPECT_NE(page.find(name + " [--save FILE] [--load FILE | FILE] [--csv FILE]"), std::string::npos);
+    EXPECT_NE(page.find(name + " [--save FILE] [--load FILE | --well FILE | FILE] [--csv FILE]"), std::string::npos);
   }
 }
 

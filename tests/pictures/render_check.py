@@ -190,12 +190,31 @@ def run(program, keys, arguments, env_name):
         fail("%s %s ended with %d: %s" % (program, arguments, result.returncode, result.stderr.decode()))
 
 
+def table_columns(path, name, *columns):
+    """The rows of the table of that name in a --csv file (its name row, its
+    header row, then its rows up to the next name row or blank row), as
+    tuples of the named columns' numbers."""
+    rows = list(csv.reader(open(path, newline="")))
+    for k, row in enumerate(rows):
+        if row == [name]:
+            header = rows[k + 1]
+            at = [header.index(c) for c in columns]
+            found = []
+            for r in rows[k + 2:]:
+                if len(r) < 2:
+                    break
+                found.append(tuple(float(r[i]) for i in at))
+            return found
+    fail("no table %r in %s" % (name, path))
+    return []
+
+
 def tarvo_case(tarvo, work, name, header, points, decrement, abandonment):
     folder = os.path.join(work, name)
     os.makedirs(folder)
     table = os.path.join(folder, "tables.csv")
     run(tarvo, tarvo_keys(header, points, decrement, abandonment), ["--svg", folder, "--csv", table], "TARVO_PRINTER")
-    readings = [(float(r[6]), float(r[5])) for r in csv.reader(open(table)) if r and r[0] == "points pass 1"]
+    readings = table_columns(table, "points pass 1", "cumulative mcf", "P/Z psia")
     svg = os.path.join(folder, header[1].replace("/", "_") + "-pass-1.svg")
     if not os.path.exists(svg):
         fail("no " + svg)

@@ -64,6 +64,22 @@ TEST(CellDevice, GetsTheGridAtEveryFlushHeldLinesIncludedAndNoBytes) {
   EXPECT_EQ(device.presented.back(), terminal.screen().text());
 }
 
+TEST(CellDevice, ALongTableIsDrawnAsItGoesNotOnlyAtTheNextWait) {
+  ScriptedKeys scripted(typed("q"));
+  CellDevice device(true);
+  platform::Terminal terminal(scripted, device);
+  for (int k = 0; k < 20000; ++k) terminal.writeAsciiLine("row " + std::to_string(k));
+  EXPECT_GT(device.flushes, 5) << "drawn while the table is written";
+  EXPECT_LT(device.flushes, 200) << "not at every line";
+  EXPECT_EQ(device.sends, 0);
+  terminal.readKey({"key"});
+  EXPECT_NE(device.presented.back().find("row 19999\n"), std::string::npos);
+  // A redraw (after a resize) draws the grid again though nothing changed.
+  const int before = device.flushes;
+  terminal.redraw();
+  EXPECT_EQ(device.flushes, before + 1);
+}
+
 TEST(CellDevice, ADeviceOfBytesIsNeverGivenTheGrid) {
   ScriptedKeys scripted(typed("q"));
   CellDevice device(false);

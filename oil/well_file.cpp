@@ -1,0 +1,269 @@
+#include "oil/well_file.h"
+
+#include <array>
+#include <cmath>
+#include <map>
+#include <optional>
+
+#include "oil/calendar.h"
+#include "oil/waits.h"
+#include "platform/csv_reader.h"
+
+namespace belko {
+
+namespace {
+
+namespace names = well_names;
+using platform::csvName;
+using platform::WellAnswer;
+using platform::WellAnswers;
+using platform::WellFault;
+
+struct Cell {
+  std::string text;
+  long row = 0;
+  std::size_t column = 0;
+};
+
+// The economic values in the order they are asked, each with its wait.
+const std::array<std::pair<std::string_view, std::string_view>, 8> kEconomics = {{
+    {names::kOilPrice, waits::kOilPrice.name},
+    {names::kPriceChange, waits::kAnnualPriceChange.name},
+    {names::kSeveranceTax, waits::kSeveranceTax.name},
+    {names::kExpense, waits::kOperatingExpense.name},
+    {names::kExpenseChange, waits::kAnnualExpenseChange.name},
+    {names::kDivisionOrderInterest, waits::kDivisionOrderInterest.name},
+    {names::kWorkingInterest, waits::kWorkingInterestFraction.name},
+    {names::kDiscountRate, waits::kAnnualInterestRate.name},
+}};
+
+bool isValueName(std::string_view name) {
+  for (const std::string_view known : {names::kOperator, names::kWell, names::kFirstMonth, names::kFirstYear}) {
+    if (csvName(known) == name) return true;
+  }
+  for (const auto& [known, wait] : kEconomics) {
+    if (csvName(known) == name) return true;
+  }
+  return false;
+}
+
+// A month of the table: "1990-01" or a date "1990-01-31" (any day), with
+// '/' in place of '-' as a spreadsheet may write a date ("1990/01/01").
+struct YearMonth {
+  long year = 0;
+  int month = 0;  // 0 = January
+};
+
+std::optional<YearMonth> yearMonth(std::string_view text) {
+  text = platform::csvTrimmed(text);
+  auto digits = [&text](std::size_t from, std::size_t count) -> std::optional<long> {
+    if (from + count > text.size()) return std::nullopt;
+    long value = 0;
+    for (std::size_t k = from; k < from + count; ++k) {
+      if (text[k] < '0' || text[k] > '9') return std::nullopt;
+      value = value * 10 + (text[k] - '0');
+    }
+    return value;
+  };
+  const std::optional<long> year = digits(0, 4);
+  const std::optional<long> month = digits(5, 2);
+  const char separator = text.size() > 4 ? text[4] : '\0';
+  if (!year || !month || (separator != '-' && separator != '/') || *month < 1 || *month > 12) return std::nullopt;
+  if (text.size() != 7) {
+    const std::optional<long> day = digits(8, 2);
+    if (text.size() != 10 || text[7] != separator || !day || *day < 1 || *day > 31) return std::nullopt;
+  }
+  return YearMonth{*year, static_cast<int>(*month - 1)};
+}
+
+std::string monthText(YearMonth month) {
+  std::string text = std::to_string(month.year) + "-";
+  if (month.month < 9) text += '0';
+  return text + std::to_string(month.month + 1);
+}
+
+class Mapping {
+ public:
+  explicit Mapping(WellAnswers& out) : out_(out) {}
+
+  void fault(long row, std::size_t column, std::string reason) {
+    out_.faults.push_back(WellFault{row, column, std::move(reason)});
+  }
+
+  void values(const std::vector<platform::CsvRow>& rows) {
+    for (const platform::CsvRow& row : rows) {
+      const std::string name = csvName(row.cell(0));
+      if (const auto seen = values_.find(name); seen != values_.end()) {
+        fault(row.row, 1, platform::csvQuoted(row.cell(0)) + " given again (first in row " +
+                              std::to_string(seen->second.row) + ")");
+        continue;
+      }
+      values_[name] = Cell{std::string(platform::csvTrimmed(row.cell(1))), row.row, 2};
+    }
+  }
+  const Cell* value(std::string_view name) const {
+    const auto found = values_.find(csvName(name));
+    return found == values_.end() ? nullptr : &found->second;
+  }
+
+  void line(std::string_view wait, const Cell& cell) {
+    out_.answers.push_back(WellAnswer{std::string(wait), cell.text, false, cell.row, cell.column, {}, false});
+  }
+  void tryingOnly(std::string_view wait, std::string text) {
+    out_.answers.push_back(WellAnswer{std::string(wait), std::move(text), false, 0, 0, {}, true});
+  }
+  void key(std::string_view wait) { out_.answers.push_back(WellAnswer{std::string(wait), " ", true, 0, 0, {}, false}); }
+  // A number as the file's own rule takes it; nullopt (and a fault) otherwise.
+  std::optional<double> number(std::string_view wait, const Cell* cell) {
+    if (!cell) return std::nullopt;
+    const platform::Result<std::string> text = platform::csvNumberCell(cell->text);
+    if (!text) {
+      fault(cell->row, cell->column, text.reason());
+      return std::nullopt;
+    }
+    out_.answers.push_back(WellAnswer{std::string(wait), *text, false, cell->row, cell->column, {}, false});
+    return std::strtod(text->c_str(), nullptr);
+  }
+
+ private:
+  WellAnswers& out_;
+  std::map<std::string, Cell> values_;
+};
+
+// The month index of a month's name, or nullopt.
+std::optional<int> monthIndex(std::string_view text) {
+  ProductionHistory probe;
+  probe.monthIndex = -1;
+  parseMonthName(text, probe);
+  if (probe.monthIndex < 0) return std::nullopt;
+  return static_cast<int>(probe.monthIndex);
+}
+
+}  // namespace
+
+bool isResultTable(std::string_view name) { return name.substr(0, 10) == "projection"; }
+
+long fullYear(long year) {
+  if (year >= 30 && year <= 99) return 1900 + year;
+  if (year >= 0 && year <= 29) return 2000 + year;
+  return year;
+}
+
+WellAnswers readWellFile(std::string_view bytes) {
+  WellAnswers out;
+  Mapping mapping(out);
+  const platform::Result<platform::CsvRows> rows = platform::readCsvRows(bytes);
+  if (!rows) {
+    mapping.fault(0, 0, rows.reason());
+    return out;
+  }
+  const platform::Result<platform::CsvLayout> layout = platform::layoutCsv(*rows, isValueName, isResultTable);
+  if (!layout) {
+    mapping.fault(0, 0, layout.reason());
+    return out;
+  }
+  mapping.values(layout->values);
+
+  // The table's columns, found first: the first month may come from it.
+  const platform::CsvTable& table = layout->table;
+  std::optional<std::size_t> monthColumn, oilColumn;
+  for (std::size_t k = 0; k < table.header.cells.size(); ++k) {
+    const std::string name = csvName(table.header.cells[k]);
+    if (!monthColumn && (name == csvName(names::kMonth) || name == csvName(names::kDate))) monthColumn = k;
+    if (!oilColumn && name == csvName(names::kOil)) oilColumn = k;
+  }
+  if (layout->hasTable() && !oilColumn) {
+    mapping.fault(table.header.row, 0, "the months have no column '" + std::string(names::kOil) + "'");
+  }
+  std::optional<YearMonth> firstInTable;
+  if (layout->hasTable() && monthColumn && !table.rows.empty()) {
+    std::optional<YearMonth> expected;
+    for (const platform::CsvRow& row : table.rows) {
+      const std::optional<YearMonth> month = yearMonth(row.cell(*monthColumn));
+      if (!month) {
+        mapping.fault(row.row, *monthColumn + 1,
+                      platform::csvQuoted(row.cell(*monthColumn)) + " is no month; write 1990-01 or 1990-01-31");
+        break;
+      }
+      if (expected && (month->year != expected->year || month->month != expected->month)) {
+        mapping.fault(row.row, *monthColumn + 1,
+                      monthText(*month) + " where " + monthText(*expected) + " follows; the months go one by one");
+        break;
+      }
+      if (!firstInTable) firstInTable = month;
+      expected = YearMonth{month->month == 11 ? month->year + 1 : month->year, (month->month + 1) % 12};
+    }
+  }
+
+  mapping.key(waits::kTitleScreen.name);
+  mapping.key(waits::kNoticeScreen.name);
+  if (const Cell* cell = mapping.value(names::kOperator)) {
+    if (cell->text == "0") {
+      mapping.fault(cell->row, cell->column, "an operator of 0 ends the program");
+    } else {
+      mapping.line(waits::kOperator.name, *cell);
+    }
+  } else {
+    mapping.tryingOnly(waits::kOperator.name, "-");
+  }
+  if (const Cell* cell = mapping.value(names::kWell)) {
+    mapping.line(waits::kWell.name, *cell);
+  } else {
+    mapping.tryingOnly(waits::kWell.name, "-");
+  }
+
+  const Cell* monthCell = mapping.value(names::kFirstMonth);
+  std::optional<int> firstMonth;
+  if (monthCell) {
+    firstMonth = monthIndex(monthCell->text);
+    if (!firstMonth) {
+      mapping.fault(monthCell->row, monthCell->column,
+                    platform::csvQuoted(monthCell->text) + " is no month; write Jan, Feb, ... Dec");
+    } else {
+      mapping.line(waits::kFirstMonth.name, *monthCell);
+    }
+  } else if (firstInTable) {
+    const Cell derived{std::string(monthName(static_cast<float>(firstInTable->month))), 0, 0};
+    firstMonth = firstInTable->month;
+    mapping.line(waits::kFirstMonth.name, derived);
+  } else {
+    mapping.tryingOnly(waits::kFirstMonth.name, "Jan");
+  }
+  const Cell* yearCell = mapping.value(names::kFirstYear);
+  std::optional<double> firstYear;
+  if (yearCell) {
+    firstYear = mapping.number(waits::kFirstYear.name, yearCell);
+  } else if (firstInTable) {
+    const Cell derived{std::to_string(firstInTable->year), 0, 0};
+    firstYear = mapping.number(waits::kFirstYear.name, &derived);
+  }
+  // Given twice, as values and by the table's first date, they must agree.
+  if (firstInTable && firstMonth && firstYear && (monthCell || yearCell)) {
+    const bool whole = std::floor(*firstYear) == *firstYear && std::fabs(*firstYear) < 1e9;
+    const long year = whole ? fullYear(static_cast<long>(*firstYear)) : -1;
+    if (*firstMonth != firstInTable->month || year != firstInTable->year) {
+      const Cell& cell = monthCell ? *monthCell : *yearCell;
+      mapping.fault(cell.row, cell.column,
+                    "the first month is not the table's first, " + monthText(*firstInTable));
+    }
+  }
+  for (const auto& [name, wait] : kEconomics) mapping.number(wait, mapping.value(name));
+
+  if (!layout->hasTable() || !oilColumn) return out;
+  if (table.rows.empty()) {
+    mapping.fault(table.header.row, 0, "a table of months without a month");
+    return out;
+  }
+  const Cell count{std::to_string(table.rows.size()), 0, 0};
+  mapping.number(waits::kMonths.name, &count);
+  unsigned long number = 0;
+  for (const platform::CsvRow& row : table.rows) {
+    const Cell cell{std::string(row.cell(*oilColumn)), row.row, *oilColumn + 1};
+    const std::optional<double> barrels = mapping.number(waits::monthOil(static_cast<long>(++number)).name, &cell);
+    // A zero month would start the entry again from the first month.
+    if (barrels && *barrels == 0) mapping.fault(cell.row, cell.column, "a month of no oil; BELKO takes none");
+  }
+  return out;
+}
+
+}  // namespace belko

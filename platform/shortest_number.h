@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+// A number in the fewest significant digits that read back as the same
+// number, written without an exponent, as a spreadsheet reads it:
+// 3014.65, 1000000, 0.00015, 280000000000000000000000 (not
+// 3014.6500000000001, 1e+06 or the double's 24 exact digits). Finite
+// numbers only; -0 is 0.
+
+namespace platform {
+
+std::string shortestFixed(double value);
+std::string shortestFixed(float value);
+
+}  // namespace platform

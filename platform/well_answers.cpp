@@ -1,0 +1,187 @@
+#include "platform/well_answers.h"
+
+#include "platform/csv_reader.h"
+
+namespace platform {
+
+namespace {
+
+// What the dry run writes: the screen's bytes, kept to find the reason of
+// a refusal in.
+class KeptScreen : public ScreenDevice {
+ public:
+  void send(std::string_view bytes) override { text += bytes; }
+  std::string text;
+};
+
+// The end of a dry run: a wait that the well does not answer.
+struct DryRunEnd {};
+
+class NoKeys : public KeySource {
+ public:
+  int readKey() override { throw DryRunEnd{}; }
+  bool keyWaiting(int) override { return false; }
+  bool interactive() const override { return false; }
+  std::string readScriptLine() override { throw DryRunEnd{}; }
+};
+
+// The first line of text of the screen's bytes, without control sequences
+// and the blanks around it.
+std::string firstTextLine(std::string_view bytes) {
+  std::string line;
+  for (std::size_t at = 0; at < bytes.size(); ++at) {
+    const char c = bytes[at];
+    if (c == '\x1b') {
+      if (at + 1 < bytes.size() && bytes[at + 1] == '[') {
+        at += 2;
+        while (at < bytes.size() && !(bytes[at] >= 0x40 && bytes[at] <= 0x7e)) ++at;
+      } else {
+        ++at;
+      }
+      continue;
+    }
+    if (c == '\n') {
+      if (line.find_first_not_of(' ') != std::string::npos) break;
+      line.clear();
+      continue;
+    }
+    if (static_cast<unsigned char>(c) >= 0x20) line += c;
+  }
+  const std::size_t first = line.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return line.substr(first, line.find_last_not_of(' ') - first + 1);
+}
+
+class DryRunHook : public WellHook {
+ public:
+  DryRunHook(const WellAnswers& well, KeptScreen& screen) : WellHook(well, nullptr, true), screen_(screen) {}
+
+  std::optional<int> keyInstead(Terminal& terminal, const Wait& wait) override {
+    noteRefusal(terminal);
+    if (const WellAnswer* answer = take(wait, true)) return static_cast<unsigned char>(answer->text[0]);
+    throw DryRunEnd{};
+  }
+  std::optional<std::string> lineInstead(Terminal& terminal, const Wait& wait) override {
+    noteRefusal(terminal);
+    if (const WellAnswer* answer = take(wait, false)) return answer->text;
+    throw DryRunEnd{};
+  }
+  void refused(const Wait& wait) override {
+    if (!lastGiven_ || wait.name != lastWait_) return;
+    pending_ = lastGiven_;
+    terminal_->flush();
+    mark_ = screen_.text.size();
+  }
+  void setTerminal(Terminal& terminal) { terminal_ = &terminal; }
+  // At the end of the run, a refusal whose reason is still to be read.
+  void finish() {
+    if (!terminal_) return;
+    noteRefusal(*terminal_);
+  }
+
+  std::vector<WellFault> faults;
+
+ private:
+  void noteRefusal(Terminal& terminal) {
+    if (!pending_) return;
+    terminal.flush();
+    std::string reason = firstTextLine(std::string_view(screen_.text).substr(mark_));
+    if (reason.empty()) reason = "refused";
+    const std::string what = pending_->refusedAs.empty() ? csvQuoted(pending_->text) : pending_->refusedAs;
+    faults.push_back(WellFault{pending_->row, pending_->column, what + " is refused: " + reason});
+    pending_ = nullptr;
+  }
+
+  KeptScreen& screen_;
+  Terminal* terminal_ = nullptr;
+  const WellAnswer* pending_ = nullptr;
+  std::size_t mark_ = 0;
+};
+
+}  // namespace
+
+std::string wellFaultLine(std::string_view file, const WellFault& fault) {
+  std::string line = std::string(file) + ": ";
+  if (fault.row > 0) {
+    line += "row " + std::to_string(fault.row);
+    if (fault.column > 0) line += ", column " + std::to_string(fault.column);
+    line += ": ";
+  }
+  return line + fault.reason;
+}
+
+WellHook::WellHook(const WellAnswers& well, AnswerHook* next, bool trying) : next_(next) {
+  for (const WellAnswer& answer : well.answers) {
+    if (trying || !answer.tryingOnly) byWait_.emplace(answer.wait, &answer);
+  }
+}
+
+const WellAnswer* WellHook::take(const Wait& wait, bool key) {
+  if (wait.system) return nullptr;
+  const auto found = byWait_.find(wait.name);
+  if (found == byWait_.end() || found->second->key != key) {
+    fromWell_ = false;
+    return nullptr;
+  }
+  const WellAnswer* answer = found->second;
+  byWait_.erase(found);
+  lastGiven_ = answer;
+  lastWait_ = wait.name;
+  return answer;
+}
+
+std::optional<int> WellHook::keyInstead(Terminal& terminal, const Wait& wait) {
+  if (next_) {
+    if (std::optional<int> given = next_->keyInstead(terminal, wait)) return given;
+  }
+  const WellAnswer* answer = take(wait, true);
+  if (!answer) return std::nullopt;
+  const int key = static_cast<unsigned char>(answer->text[0]);
+  if (next_) next_->keyTaken(wait, key);
+  return key;
+}
+
+std::optional<std::string> WellHook::lineInstead(Terminal& terminal, const Wait& wait) {
+  if (next_) {
+    if (std::optional<std::string> given = next_->lineInstead(terminal, wait)) return given;
+  }
+  const WellAnswer* answer = take(wait, false);
+  if (!answer) return std::nullopt;
+  if (next_) next_->lineTaken(wait, answer->text);
+  return answer->text;
+}
+
+void WellHook::keyTaken(const Wait& wait, int key) {
+  if (next_) next_->keyTaken(wait, key);
+}
+
+void WellHook::lineTaken(const Wait& wait, const std::string& line) {
+  if (next_) next_->lineTaken(wait, line);
+}
+
+void WellHook::refused(const Wait& wait) {
+  if (next_) next_->refused(wait);
+}
+
+void WellHook::sessionEnded() {
+  if (next_) next_->sessionEnded();
+}
+
+bool WellHook::answersWaiting() const { return (fromWell_ && !byWait_.empty()) || (next_ && next_->answersWaiting()); }
+
+std::vector<WellFault> dryRunRefusals(const WellAnswers& well, const std::function<void(Terminal&)>& dialogue) {
+  NoKeys keys;
+  KeptScreen screen;
+  Terminal terminal(keys, screen);
+  DryRunHook hook(well, screen);
+  hook.setTerminal(terminal);
+  terminal.setAnswerHook(&hook);
+  try {
+    dialogue(terminal);
+  } catch (const DryRunEnd&) {
+  }
+  hook.finish();
+  return hook.faults;
+}
+
+}  // namespace platform

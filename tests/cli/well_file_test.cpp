@@ -1,0 +1,294 @@
+// Well files with the built programs: a well loaded from its file runs as
+// the same well typed, its --csv output loads back, a spreadsheet's round
+// trip keeps it, and every fault of a file is told before any screen.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/tmux_session.h"
+
+namespace {
+
+using e2e::quoted;
+
+void writeFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+// One run: its plain screens, its report and its CSV file.
+struct ProgramRun {
+  int status = -1;
+  std::string screens, errors, report, csv;
+};
+
+ProgramRun run(const char* program, const std::string& folder, const std::string& arguments, const std::string& input) {
+  const std::string variable = std::string(program).find("tarvo") != std::string::npos ? "TARVO" : "BELKO";
+  std::remove((folder + "/report.txt").c_str());
+  std::remove((folder + "/out.csv").c_str());
+  const e2e::ScriptRun r = e2e::runWithInput("cd " + quoted(folder) + " && " + variable + "_PRINTER='|cat > report.txt' " +
+                                                 program + " " + arguments + " --csv out.csv",
+                                             input);
+  return {r.status, r.output, r.errors, e2e::readFile(folder + "/report.txt"), e2e::readFile(folder + "/out.csv")};
+}
+
+// A well: what is typed for it, and its well file.
+struct Well {
+  std::string typed;  // the keys and lines up to the step the file leaves at
+  std::string file;
+  std::string after;  // the rest of the session, typed after either
+};
+
+// The README's TARVO example, and the same well as its file.
+const Well kReadmeTarvo = {
+    "  Acme\nSmith #1\n\n\nTexas\n1" "5000\n150\n14.65\n3\n3000\n70\n0\n0.7\n2500\n70\n1000000\n0.7\n2000\n70\n2000000\n0.7\n",
+    "operator,Acme\nwell,Smith #1\nlocation,\ncounty,\nstate,Texas\npressures measured at,formation\n"
+    "depth (ft),5000\nformation temperature (\xC2\xB0" "F),150\npressure base (psia),14.65\nreadings\n"
+    "pressure (psig),temperature (\xC2\xB0" "F),cumulative production (mcf),gas gravity\n"
+    "3000,70,0,0.7\n2500,70,1000000,0.7\n2000,70,2000000,0.7\n",
+    "500\n100\n  ny0\n"};
+
+// The README's BELKO example, the month as the README types it.
+const Well kReadmeBelko = {
+    "abAcme Oil\nSmith #1\nJAN\n90\n18.5\n0.05\n0.07\n1500\n0.03\n0.875\n1\n0.1\n3\n1000\n800\n640\n",
+    "operator,Acme Oil\nwell,Smith #1\nfirst month,JAN\nfirst year,90\noil price ($/bbl),18.5\n"
+    "annual price change,0.05\nseverance tax,0.07\nmonthly expense ($),1500\nannual expense change,0.03\n"
+    "division order interest,0.875\nworking interest,1\ndiscount rate,0.1\nproduction\nmonth,label,oil (bbl)\n"
+    "1990-01,Jan 90,1000\n1990-02,Feb 90,800\n1990-03,Mar 90,640\n",
+    "1\n12\ny\nn\n0\n"};
+
+std::string number(std::mt19937& random, double low, double high, int decimals) {
+  std::uniform_real_distribution<double> pick(low, high);
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, pick(random));
+  return text;
+}
+
+// A TARVO well that every rule takes: falling pressures, temperatures that
+// keep Z within Gopal's equations.
+Well randomTarvo(std::mt19937& random) {
+  const bool tubing = random() % 2 == 0;
+  const bool liquids = tubing && random() % 2 == 0;
+  const int points = 2 + static_cast<int>(random() % 35);
+  const std::string depth = number(random, 3000, 9000, 0), temperature = number(random, 150, 240, 1),
+                    base = number(random, 14, 15.1, 2);
+  Well well;
+  well.typed = "  Op " + std::to_string(random() % 1000) + "\nW\nL\nC\nS\n" + (tubing ? "2" : "1") +
+               (tubing ? (liquids ? "y" : "n") : "") + depth + "\n" + temperature + "\n" + base + "\n" +
+               std::to_string(points) + "\n";
+  well.file = "operator,Op " + well.typed.substr(5, well.typed.find('\n') - 5) +
+              "\nwell,W\nlocation,L\ncounty,C\nstate,S\npressures measured at," + (tubing ? "tubing head" : "formation") +
+              "\n" + (tubing ? std::string("liquids,") + (liquids ? "yes" : "no") + "\n" : "") + "depth (ft)," + depth +
+              "\nformation temperature (F)," + temperature + "\npressure base," + base + "\n" +
+              "Gas Gravity,Pressure (psig),Temperature,Cumulative production (mcf),note" +
+              (liquids ? ",API gravity,gas-fluid ratio" : "") + "\n";
+  double pressure = 5000;
+  double cumulative = 0;
+  for (int k = 0; k < points; ++k) {
+    const std::string p = number(random, pressure - 120, pressure - 20, 1), t = number(random, 60, 100, 0),
+                      c = number(random, cumulative, cumulative + 50000, 0), g = number(random, 0.6, 0.72, 3);
+    pressure = std::stod(p);
+    cumulative = std::stod(c) + 1;
+    well.typed += p + "\n" + t + "\n" + c + "\n" + g + "\n";
+    well.file += g + "," + p + "," + t + "," + c + ",x";
+    if (liquids) {
+      const std::string api = number(random, 40, 60, 1), gfr = number(random, 20000, 90000, 0);
+      well.typed += api + "\n" + gfr + "\n";
+      well.file += "," + api + "," + gfr;
+    }
+    well.file += "\n";
+  }
+  well.after = number(random, 100, 400, 0) + "\n" + number(random, 50, 300, 0) + "\n  ny" + "0\n";
+  return well;
+}
+
+// A BELKO well, as a production export or as --csv writes one.
+Well randomBelko(std::mt19937& random) {
+  static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  const int first = static_cast<int>(random() % 12);
+  const int year = 50 + static_cast<int>(random() % 50);
+  const int months = 2 + static_cast<int>(random() % 60);
+  const std::vector<std::string> economics = {number(random, 10, 60, 2),   number(random, 0, 0.1, 3),
+                                              number(random, 0, 0.1, 3),   number(random, 300, 3000, 0),
+                                              number(random, 0, 0.05, 3),  number(random, 0.5, 1, 3),
+                                              number(random, 0.5, 1, 3),   number(random, 0, 0.2, 3)};
+  static const char* const kNames[] = {"oil price ($/bbl)", "annual price change", "severance tax",
+                                       "monthly expense ($)", "annual expense change", "division order interest",
+                                       "working interest", "discount rate"};
+  Well well;
+  well.typed = std::string("abOp\nW\n") + kMonths[first] + "\n" + std::to_string(year) + "\n";
+  well.file = std::string("operator,Op\nwell,W\nfirst month,") + kMonths[first] + "\nfirst year," + std::to_string(year) + "\n";
+  for (std::size_t k = 0; k < economics.size(); ++k) {
+    well.typed += economics[k] + "\n";
+    well.file += std::string(kNames[k]) + "," + economics[k] + "\n";
+  }
+  well.typed += std::to_string(months) + "\n";
+  well.file += "Date,Oil (bbl),Gas (mcf)\n";
+  double barrels = 2000;
+  int month = first, fullYear = 1900 + year;
+  for (int k = 0; k < months; ++k) {
+    const std::string b = number(random, barrels * 0.85, barrels * 0.99, 1);
+    barrels = std::stod(b);
+    well.typed += b + "\n";
+    char date[48];
+    std::snprintf(date, sizeof date, "%04d-%02d-28", fullYear, month + 1);
+    well.file += std::string(date) + "," + b + ",7\n";
+    if (++month == 12) {
+      month = 0;
+      ++fullYear;
+    }
+  }
+  well.after = "1\n" + std::to_string(1 + random() % 30) + "\ny\n" + "3\n1\ny\nn\n" + "0\n";
+  return well;
+}
+
+struct Program {
+  const char* path;
+  const char* name;
+};
+const Program kTarvo{TARVO_PROGRAM, "tarvo"};
+const Program kBelko{BELKO_PROGRAM, "belko"};
+
+// Typed, and loaded from the file: the same screens, report and CSV.
+void expectSameAsTyped(const Program& program, const Well& well, bool screensToo) {
+  const e2e::ScratchFolder folder;
+  writeFile(folder.path + "/well.csv", well.file);
+  const ProgramRun typed = run(program.path, folder.path, "", well.typed + well.after);
+  const ProgramRun loaded = run(program.path, folder.path, "well.csv", well.after);
+  ASSERT_EQ(typed.status, 0) << typed.errors;
+  ASSERT_EQ(loaded.status, 0) << loaded.errors << "\n" << well.file;
+  EXPECT_FALSE(typed.report.empty());
+  EXPECT_EQ(loaded.report, typed.report);
+  EXPECT_EQ(loaded.csv, typed.csv);
+  if (screensToo) {
+    EXPECT_EQ(loaded.screens, typed.screens);
+  }
+  // And the --csv file loads back to the same again, read and written in place.
+  writeFile(folder.path + "/again.csv", typed.csv);
+  const e2e::ScriptRun again = e2e::runWithInput("cd " + quoted(folder.path) + " && " +
+                                                     (std::string(program.name) == "tarvo" ? "TARVO" : "BELKO") +
+                                                     "_PRINTER='|cat > report.txt' " + program.path +
+                                                     " again.csv --csv again.csv > /dev/null",
+                                                 well.after);
+  EXPECT_EQ(again.status, 0) << again.errors;
+  EXPECT_EQ(e2e::readFile(folder.path + "/report.txt"), typed.report);
+  EXPECT_EQ(e2e::readFile(folder.path + "/again.csv"), typed.csv);
+}
+
+TEST(WellFile, TheReadmeExamplesAsWellFilesGiveTheScreensAndReportsTyped) {
+  expectSameAsTyped(kTarvo, kReadmeTarvo, true);
+  expectSameAsTyped(kBelko, kReadmeBelko, true);
+}
+
+TEST(WellFile, RandomWellsLoadedRunAsTyped) {
+  std::mt19937 random(24);
+  for (int k = 0; k < 6; ++k) {
+    SCOPED_TRACE("well " + std::to_string(k));
+    expectSameAsTyped(kTarvo, randomTarvo(random), false);
+    expectSameAsTyped(kBelko, randomBelko(random), false);
+  }
+}
+
+// Every fault a file can have: one line each on standard error naming the
+// file, the row and the column, status 2, nothing on standard output.
+TEST(WellFile, EveryFaultIsToldBeforeAnyScreenWithItsRowAndColumn) {
+  const std::string tarvoHead =
+      "operator,A\npressures measured at,formation\ndepth,5000\nformation temperature,150\npressure base,14.65\n"
+      "pressure,temperature,cumulative production,gas gravity\n";
+  const std::string belkoHead = "operator,A\nfirst month,Jan\nfirst year,90\nmonth,oil\n";
+  std::string manyReadings = tarvoHead;
+  for (int k = 0; k < 37; ++k) manyReadings += std::to_string(3000 - k) + ",70," + std::to_string(k * 1000) + ",0.7\n";
+  std::string manyFaults = belkoHead;
+  for (int k = 1; k <= 12; ++k) manyFaults += "1990-" + std::string(k < 10 ? "0" : "") + std::to_string(k) + ",x\n";
+  struct Case {
+    const Program& program;
+    const char* what;
+    std::string file;
+    std::string errors;  // after "<program>: w.csv: "
+  };
+  const std::vector<Case> cases = {
+      {kTarvo, "not UTF-8", tarvoHead + "3000,\xFF,0,0.7\n", "row 7, column 2: the file is not UTF-8 text\n"},
+      {kTarvo, "a byte order mark in the middle", tarvoHead + "\xEF\xBB\xBF" "3000,70,0,0.7\n",
+       "row 7, column 1: a byte order mark after the start of the file\n"},
+      {kTarvo, "a cell with a line break", "operator,\"A\nB\"\n", "row 1, column 2: a cell holds a line break\n"},
+      {kTarvo, "an empty file", "", "the file holds no rows\n"},
+      {kBelko, "two tables", belkoHead + "1990-01,5\n\nproduction\nmonth,oil\n1990-02,4\n",
+       "row 7: a second table; a well file holds one, from row 4\n"},
+      {kBelko, "a row of the wrong width", belkoHead + "1990-01,5,6\n", "row 5, column 3: a cell past the table's 2 columns\n"},
+      {kBelko, "thousands separators", belkoHead + "1990-01,\"1,500\"\n",
+       "row 5, column 2: a number with a thousands separator; write it without\n"},
+      {kBelko, "a month missing", belkoHead + "1990-01,5\n1990-03,4\n",
+       "row 6, column 1: 1990-03 where 1990-02 follows; the months go one by one\n"},
+      {kBelko, "months out of order", "month,oil\n1990-02,5\n1990-01,4\n",
+       "row 3, column 1: 1990-01 where 1990-03 follows; the months go one by one\n"},
+      {kBelko, "a first month that is not the table's", belkoHead + "1990-02,5\n",
+       "row 2, column 2: the first month is not the table's first, 1990-02\n"},
+      {kTarvo, "more than 36 readings", manyReadings, "row 43: more than 36 readings (37)\n"},
+      {kBelko, "a value the prompt refuses",
+       std::string(kReadmeBelko.file).replace(kReadmeBelko.file.find("change,0.05"), 11, "change,15"),
+       "row 6, column 2: '15' is refused: An annual change must be below 12\n"},
+      {kTarvo, "a reading whose Z falls outside the correlation", tarvoHead + "3000,70,0,0.7\n3000,70,10,2\n",
+       "row 8, column 4: reading 2 is refused: Point No. 2: reduced temp. 0.7410 at the formation, Z needs 1.05 to "
+       "3.0\n"},
+      {kBelko, "more than ten faults", manyFaults, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const e2e::ScratchFolder folder;
+    writeFile(folder.path + "/w.csv", c.file);
+    const e2e::ScriptRun r = e2e::runWithInput(std::string(c.program.path) + " " + quoted(folder.path + "/w.csv"), "");
+    EXPECT_EQ(r.status, 2) << r.errors;
+    EXPECT_EQ(r.output, "");
+    const std::string prefix = std::string(c.program.name) + ": " + folder.path + "/w.csv: ";
+    if (!c.errors.empty()) {
+      EXPECT_EQ(r.errors, prefix + c.errors);
+    } else {
+      // Ten lines, then how many more.
+      EXPECT_EQ(std::count(r.errors.begin(), r.errors.end(), '\n'), 11) << r.errors;
+      EXPECT_NE(r.errors.find(prefix + "row 5, column 2: 'x' is not a number\n"), std::string::npos) << r.errors;
+      EXPECT_NE(r.errors.find(prefix + "and 2 more faults\n"), std::string::npos) << r.errors;
+    }
+    EXPECT_EQ(e2e::readFile(folder.path + "/w.csv"), c.file) << "the file is left as it was";
+  }
+}
+
+TEST(WellFile, AFolderADeviceOrAFileGivenTwiceIsToldAtOnce) {
+  const e2e::ScratchFolder folder;
+  writeFile(folder.path + "/w.csv", kReadmeBelko.file);
+  struct Case {
+    std::string arguments;
+    std::string error;
+  };
+  for (const Case& c : {Case{"--well " + quoted(folder.path), "belko: the well file '" + folder.path +
+                                                                    "' cannot be read: it is a folder, not a well file\n"},
+                        Case{"--well /dev/zero", "belko: the well file '/dev/zero' cannot be read: it is not a regular "
+                                                 "file (a FIFO, a device or a socket)\n"},
+                        Case{"--well w.csv --well w.csv", "belko: option '--well' given twice\n"},
+                        Case{"w.csv --well w.csv", "belko: option '--well' as well as a file 'w.csv': the answers "
+                                                   "come from one file\n"},
+                        Case{"--well w.csv --save ./w.csv", "belko: the session file './w.csv' and the well file "
+                                                            "'w.csv' are one file; give each its own\n"}}) {
+    const e2e::ScriptRun r =
+        e2e::runWithInput("cd " + quoted(folder.path) + " && timeout 10 " + BELKO_PROGRAM + " " + c.arguments, "");
+    EXPECT_EQ(r.status, 2) << c.arguments;
+    EXPECT_EQ(r.output, "") << c.arguments;
+    EXPECT_EQ(r.errors.substr(0, r.errors.find('\n') + 1), c.error) << c.arguments;
+  }
+  EXPECT_EQ(e2e::readFile(folder.path + "/w.csv"), kReadmeBelko.file);
+}
+
+// A session file given bare is still a session file.
+TEST(WellFile, ABareSessionFileIsStillASessionFile) {
+  const e2e::ScratchFolder folder;
+  const e2e::ScriptRun saved = e2e::runWithInput(
+      "cd " + quoted(folder.path) + " && " + BELKO_PROGRAM + " --save s.belko > /dev/null", kReadmeBelko.typed + "0\n");
+  ASSERT_EQ(saved.status, 0) << saved.errors;
+  // Replayed up to its ending answer, it waits at the main menu, where the
+  // input ends.
+  const ProgramRun replayed = run(BELKO_PROGRAM, folder.path, "s.belko", "");
+  EXPECT_EQ(replayed.errors.find("well file"), std::string::npos) << replayed.errors;
+  EXPECT_NE(replayed.screens.find("Enter well name  Smith #1"), std::string::npos) << replayed.screens;
+}
+
+}  // namespace

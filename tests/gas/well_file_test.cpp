@@ -1,0 +1,95 @@
+#include "gas/well_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The answers as "wait=text" joined by " | " (keys as "wait<k>"), or the
+// faults as "row R, column C: reason" joined the same way.
+std::string shown(const platform::WellAnswers& read) {
+  std::string text;
+  auto add = [&text](const std::string& item) { text += (text.empty() ? "" : " | ") + item; };
+  if (!read.faults.empty()) {
+    for (const platform::WellFault& fault : read.faults) {
+      add((fault.row ? "row " + std::to_string(fault.row) + ", column " + std::to_string(fault.column) + ": " : "") +
+          fault.reason);
+    }
+    return text;
+  }
+  for (const platform::WellAnswer& answer : read.answers) {
+    if (answer.tryingOnly) continue;  // see TriesTheValuesAfterATextTheFileDoesNotHold
+    add(answer.wait + (answer.key ? "<" + answer.text + ">" : "=" + answer.text));
+  }
+  return text;
+}
+
+constexpr const char* kStart = "disclaimer< > | title screen< > | ";
+
+struct Case {
+  const char* what;
+  std::string file;
+  std::string expected;
+};
+
+const std::vector<Case> kCases = {
+    {"the README well, as --csv writes it",
+     "operator,Acme\nwell,Smith #1\nlocation,\ncounty,\nstate,Texas\npressures measured at,formation\n"
+     "depth (ft),5000\nformation temperature (\xC2\xB0" "F),150\npressure base (psia),14.65\nreadings\n"
+     "pressure (psig),temperature (\xC2\xB0" "F),cumulative production (mcf),gas gravity\n"
+     "3000,70,0,0.7\n2500,70,1000000,0.7\n",
+     std::string(kStart) +
+         "operator=Acme | well=Smith #1 | location= | county= | state=Texas | pressures measured at<1> | depth=5000 | "
+         "formation temperature=150 | pressure base=14.65 | point count=2 | point 1 pressure=3000 | "
+         "point 1 temperature=70 | point 1 production=0 | point 1 gas gravity=0.7 | point 2 pressure=2500 | "
+         "point 2 temperature=70 | point 2 production=1000000 | point 2 gas gravity=0.7"},
+    {"names in any case and blanks, columns in any order, others passed over, semicolons",
+     "OPERATOR;X\nPressures Measured At;Tubing Head\nLiquids;Yes\n"
+     "Gas Gravity;note;API_Gravity;Pressure;Gas-fluid ratio;Temperature;Cumulative production\n"
+     "0.65;a;45;2000;5000;80;10\n",
+     std::string(kStart) +
+         "operator=X | pressures measured at<2> | liquids<y> | point count=1 | point 1 pressure=2000 | "
+         "point 1 temperature=80 | point 1 production=10 | point 1 gas gravity=0.65 | point 1 fluid gravity=45 | "
+         "point 1 gas/fluid ratio=5000"},
+    {"only the table: the rest is asked", "pressure,temperature,cumulative production,gas gravity\n1,2,3,4\n",
+     std::string(kStart) +
+         "point count=1 | point 1 pressure=1 | point 1 temperature=2 | point 1 production=3 | point 1 gas gravity=4"},
+    {"a thousands separator, a decimal comma, a word",
+     "depth (ft),\"5,000\"\nformation temperature,\"0,5\"\npressure base,abc\n",
+     "row 1, column 2: a number with a thousands separator; write it without | "
+     "row 2, column 2: a decimal comma; write the decimal point as '.' | "
+     "row 3, column 2: 'abc' is not a number"},
+    {"a reading's empty cell", "pressure,temperature,cumulative production,gas gravity\n1,,3,4\n",
+     "row 2, column 2: no value"},
+    {"a column missing", "pressure,temperature,gas gravity\n1,2,4\n",
+     "row 1, column 0: the readings have no column 'cumulative production (mcf)'"},
+    {"liquids with tubing head, no liquids columns",
+     "pressures measured at,tubing head\nliquids,yes\npressure,temperature,cumulative production,gas gravity\n1,2,3,4\n",
+     "row 3, column 0: the readings have no column 'API gravity' | "
+     "row 3, column 0: the readings have no column 'gas-fluid ratio (cu.ft./bbl)'"},
+    {"liquids at the formation", "pressures measured at,formation\nliquids,yes\n",
+     "row 2, column 2: liquids are asked of tubing head pressures only"},
+    {"a source that is neither", "pressures measured at,casing\n",
+     "row 1, column 2: 'casing' for pressures measured at; write tubing head or formation"},
+    {"an empty operator", "operator,\n", "row 1, column 2: no operator name (an empty one ends the program)"},
+    {"a value given twice", "depth,1\nDepth (ft),2\n", "row 2, column 1: 'Depth (ft)' given again (first in row 1)"},
+    {"37 readings", [] {
+       std::string file = "pressure,temperature,cumulative production,gas gravity\n";
+       for (int k = 0; k < 37; ++k) file += "1,2,3,4\n";
+       return file;
+     }(),
+     "row 38, column 0: more than 36 readings (37)"},
+    {"the CSV reader's refusal", "depth,1\n\xFF\n", "row 2, column 1: the file is not UTF-8 text"},
+    {"the result tables of --csv passed over",
+     "pressure,temperature,cumulative production,gas gravity\n1,2,3,4\npoints pass 1\npass,point\n1,1\n",
+     std::string(kStart) +
+         "point count=1 | point 1 pressure=1 | point 1 temperature=2 | point 1 production=3 | point 1 gas gravity=4"},
+};
+
+TEST(TarvoWellFile, GivesTheAnswersOrTheFaultsOfEachFile) {
+  for (const Case& c : kCases) EXPECT_EQ(shown(tarvo::readWellFile(c.file)), c.expected) << c.what;
+}
+
+}  // namespace

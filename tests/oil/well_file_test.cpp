@@ -1,0 +1,97 @@
+#include "oil/well_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string shown(const platform::WellAnswers& read) {
+  std::string text;
+  auto add = [&text](const std::string& item) { text += (text.empty() ? "" : " | ") + item; };
+  if (!read.faults.empty()) {
+    for (const platform::WellFault& fault : read.faults) {
+      add((fault.row ? "row " + std::to_string(fault.row) + ", column " + std::to_string(fault.column) + ": " : "") +
+          fault.reason);
+    }
+    return text;
+  }
+  for (const platform::WellAnswer& answer : read.answers) {
+    if (answer.tryingOnly) continue;  // see TriesTheValuesAfterATextTheFileDoesNotHold
+    add(answer.wait + (answer.key ? "<" + answer.text + ">" : "=" + answer.text));
+  }
+  return text;
+}
+
+constexpr const char* kStart = "title screen< > | notice screen< > | ";
+
+struct Case {
+  const char* what;
+  std::string file;
+  std::string expected;
+};
+
+const std::vector<Case> kCases = {
+    {"the README well, as --csv writes it",
+     "operator,Acme Oil\nwell,Smith #1\nfirst month,Jan\nfirst year,90\noil price ($/bbl),18.5\n"
+     "annual price change,0.05\nseverance tax,0.07\nmonthly expense ($),1500\nannual expense change,0.03\n"
+     "division order interest,0.875\nworking interest,1\ndiscount rate,0.1\nproduction\nmonth,label,oil (bbl)\n"
+     "1990-01,Jan 90,1000\n1990-02,Feb 90,800\n1990-03,Mar 90,640\n",
+     std::string(kStart) +
+         "operator=Acme Oil | well=Smith #1 | first month=Jan | first year=90 | oil price=18.5 | "
+         "annual price change=0.05 | severance tax=0.07 | operating expense=1500 | annual expense change=0.03 | "
+         "division order interest=0.875 | working interest fraction=1 | annual interest rate=0.1 | months=3 | "
+         "month 1 oil=1000 | month 2 oil=800 | month 3 oil=640"},
+    {"a production export, semicolons: the first month and year from its first date",
+     "Date;Oil (bbl);Gas (mcf);Water (bbl)\n2019-12-31;100.5;7;\n2020-01-31;90;6;1\n",
+     std::string(kStart) + "first month=Dec | first year=2019 | months=2 | month 1 oil=100.5 | "
+                           "month 2 oil=90"},
+    {"dates as a spreadsheet writes them", "month,label,oil (bbl),,\n1990/01/01,Jan 90,5,,\n1990/02/01,Feb 90,4,,\n",
+     std::string(kStart) + "first month=Jan | first year=1990 | months=2 | month 1 oil=5 | month 2 oil=4"},
+    {"a month missing", "month,oil\n1990-01,5\n1990-03,4\n",
+     "row 3, column 1: 1990-03 where 1990-02 follows; the months go one by one"},
+    {"months out of order", "date,oil\n2019-02-28,5\n2019-01-31,4\n",
+     "row 3, column 1: 2019-01 where 2019-03 follows; the months go one by one"},
+    {"not a month", "month,oil\nJanuary,5\n", "row 2, column 1: 'January' is no month; write 1990-01 or 1990-01-31"},
+    {"the first month against the table", "first month,Feb\nfirst year,90\nmonth,oil\n1990-01,5\n",
+     "row 1, column 2: the first month is not the table's first, 1990-01"},
+    {"a first month that is none", "first month,Jum\n", "row 1, column 2: 'Jum' is no month; write Jan, Feb, ... Dec"},
+    {"thousands separators", "month;oil\n1990-01;1,500\n1990-02;1.500,5\n",
+     "row 2, column 2: a number with a thousands separator; write it without | "
+     "row 3, column 2: a decimal comma; write the decimal point as '.'"},
+    {"a zero month", "oil\n5\n0\n", "row 3, column 1: a month of no oil; BELKO takes none"},
+    {"no oil column", "date,gas\n2019-01-31,5\n", "row 1, column 0: the months have no column 'oil (bbl)'"},
+    {"an operator that ends", "operator,0\n", "row 1, column 2: an operator of 0 ends the program"},
+    {"a row too wide", "month,oil\n1990-01,5,6\n", "row 2, column 3: a cell past the table's 2 columns"},
+    {"empty file", "", "the file holds no rows"},
+};
+
+TEST(BelkoWellFile, GivesTheAnswersOrTheFaultsOfEachFile) {
+  for (const Case& c : kCases) EXPECT_EQ(shown(belko::readWellFile(c.file)), c.expected) << c.what;
+}
+
+TEST(BelkoWellFile, ReadsTwoDigitYearsAsSpreadsheetsDo) {
+  EXPECT_EQ(belko::fullYear(90), 1990);
+  EXPECT_EQ(belko::fullYear(30), 1930);
+  EXPECT_EQ(belko::fullYear(29), 2029);
+  EXPECT_EQ(belko::fullYear(0), 2000);
+  EXPECT_EQ(belko::fullYear(2019), 2019);
+}
+
+}  // namespace
+
+namespace {
+
+// A text the file does not hold is given a stand-in when the values are
+// tried, and only then: no rule depends on it.
+TEST(BelkoWellFile, TriesTheValuesAfterATextTheFileDoesNotHold) {
+  const platform::WellAnswers read = belko::readWellFile("date,oil\n2019-01-31,5\n");
+  std::string trying;
+  for (const platform::WellAnswer& answer : read.answers) {
+    if (answer.tryingOnly) trying += answer.wait + "=" + answer.text + " ";
+  }
+  EXPECT_EQ(trying, "operator=- well=- ");
+}
+
+}  // namespace

@@ -1,0 +1,141 @@
+#include "platform/csv_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::CsvRows;
+using platform::readCsvRows;
+
+// The rows as text: each row "N:a|b|c", rows joined by " / ".
+std::string shown(const CsvRows& rows) {
+  std::string text;
+  for (const platform::CsvRow& row : rows.rows) {
+    if (!text.empty()) text += " / ";
+    text += std::to_string(row.row) + ":";
+    for (std::size_t k = 0; k < row.cells.size(); ++k) text += (k ? "|" : "") + row.cells[k];
+  }
+  return text;
+}
+
+struct ReadCase {
+  const char* what;
+  std::string bytes;
+  std::string rowsOrReason;  // the rows as shown, or the refusal
+};
+
+const std::vector<ReadCase> kReadCases = {
+    {"plain LF", "a,b\n1,2\n", "1:a|b / 2:1|2"},
+    {"CRLF and no last line end", "a,b\r\n1,2", "1:a|b / 2:1|2"},
+    {"byte order mark", "\xEF\xBB\xBF" "a,b\n", "1:a|b"},
+    {"semicolons, a decimal point", "depth (ft);5000.5\nx;y\n", "1:depth (ft)|5000.5 / 2:x|y"},
+    {"semicolons with a comma in a cell", "a;\"1,5\";c\n", "1:a|1,5|c"},
+    {"quotes and doubled quotes", "\"Smith, \"\"#1\"\"\",b\n", "1:Smith, \"#1\"|b"},
+    {"empty quoted cell and empty cells", "\"\",,x\n", "1:||x"},
+    {"blank and comment rows passed over, rows still counted", "# note\n\n,,\n  # indented\na,b\n",
+     "5:a|b"},
+    {"a hash later in a row is text", "a,#b\n", "1:a|#b"},
+    {"UTF-8 text", "temperature (\xC2\xB0" "F),150\n", "1:temperature (\xC2\xB0" "F)|150"},
+    {"not UTF-8", "a,b\n1,\xFF\n", "row 2, column 2: the file is not UTF-8 text"},
+    {"Latin-1 degree sign", "t (\xB0" "F),1\n", "row 1, column 1: the file is not UTF-8 text"},
+    {"byte order mark in the middle", "a,b\n\xEF\xBB\xBF" "c,d\n",
+     "row 2, column 1: a byte order mark after the start of the file"},
+    {"line break in a quoted cell", "a,\"two\nlines\"\n", "row 1, column 2: a cell holds a line break"},
+    {"quote never closed", "a,\"open\n", "row 1, column 2: a cell holds a line break"},
+    {"quote never closed at the end", "a,\"open", "row 1, column 2: a quote that is not closed"},
+    {"text after a closing quote", "\"a\"b,c\n", "row 1, column 1: text after the closing quote of a cell"},
+    {"lone carriage return", "a\rb\n", "row 1, column 1: a carriage return without its line feed"},
+    {"NUL byte", std::string("a,\0b\n", 5), "row 1, column 2: the file is not text (a NUL byte)"},
+    {"empty file", "", "the file holds no rows"},
+    {"only a byte order mark", "\xEF\xBB\xBF", "the file holds no rows"},
+    {"only comments", "# a\n#b\n\n", "the file holds no rows"},
+};
+
+TEST(CsvReader, ReadsOrRefusesEachFile) {
+  for (const ReadCase& c : kReadCases) {
+    const platform::Result<CsvRows> read = readCsvRows(c.bytes);
+    const std::string got = read ? shown(*read) : read.reason();
+    EXPECT_EQ(got, c.rowsOrReason) << c.what;
+  }
+}
+
+TEST(CsvReader, TellsTheSeparatorFromTheFirstRowThatIsNotAComment) {
+  EXPECT_EQ(readCsvRows("# a,b,c\nx;y\n")->separator, ';');
+  EXPECT_EQ(readCsvRows("x,y\n")->separator, ',');
+  EXPECT_EQ(readCsvRows("\"a;b\",c\n")->separator, ',');
+}
+
+TEST(CsvReader, NamesIgnoreCaseBlanksAndUnits) {
+  EXPECT_EQ(platform::csvName("Depth (ft)"), "depth");
+  EXPECT_EQ(platform::csvName(" Gas_Gravity "), "gasgravity");
+  EXPECT_EQ(platform::csvName("Oil (bbl)"), "oil");
+  EXPECT_EQ(platform::csvName("Formation temperature (\xC2\xB0" "F)"), "formationtemperature");
+}
+
+struct LayoutCase {
+  const char* what;
+  std::string bytes;
+  std::string layoutOrReason;  // "values=N table=NAME@ROW rows=N", or the refusal
+};
+
+const std::vector<LayoutCase> kLayoutCases = {
+    {"values then an unnamed table", "depth,5000\nP,T\n1,2\n3,4\n", "values=1 table=@2 rows=2"},
+    {"named table", "depth,5000\nreadings\nP,T\n1,2\n", "values=1 table=readings@2 rows=1"},
+    {"only a table, padded rows", "Date,Oil,Gas\n2019-01-31,5,\n2019-02-28,6,,,\n", "values=0 table=@1 rows=2"},
+    {"values padded by a spreadsheet", "depth,5000,,\nP,T,\n1,2,\n", "values=1 table=@2 rows=1"},
+    {"result tables passed over", "P,T\n1,2\npoints pass 1\nx,y,z\n1,2,3\nline pass 1\nq\n9\n",
+     "values=0 table=@1 rows=1"},
+    {"a value with two cells", "depth,5000,6000\n", "row 1, column 3: a named value holds one value, in column 2"},
+    {"a row too wide", "P,T\n1,2\n1,2,3\n", "row 3, column 3: a cell past the table's 2 columns"},
+    {"a row too short", "P,T,Q\n1,2\n", "row 2, column 3: the row ends before the table's 3 columns"},
+    {"second table by a name row", "readings\nP,T\n1,2\nmore\nP,T\n3,4\n",
+     "row 4: a second table; a well file holds one, from row 1"},
+    {"second table by a repeated header", "P,T\n1,2\n\np,t\n3,4\n",
+     "row 4: a second table; a well file holds one, from row 1"},
+};
+
+TEST(CsvReader, LaysOutValuesAndOneTable) {
+  const auto isValue = [](std::string_view name) { return name == "depth"; };
+  const auto isResult = [](std::string_view name) { return name.substr(0, 6) == "points" || name == "linepass1"; };
+  for (const LayoutCase& c : kLayoutCases) {
+    const platform::Result<CsvRows> read = readCsvRows(c.bytes);
+    ASSERT_TRUE(read) << c.what << ": " << read.reason();
+    const platform::Result<platform::CsvLayout> layout = platform::layoutCsv(*read, isValue, isResult);
+    const std::string got =
+        layout ? "values=" + std::to_string(layout->values.size()) + " table=" + layout->table.name + "@" +
+                     std::to_string(layout->table.nameRow ? layout->table.nameRow : layout->table.header.row) +
+                     " rows=" + std::to_string(layout->table.rows.size())
+               : layout.reason();
+    EXPECT_EQ(got, c.layoutOrReason) << c.what;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CsvReader, NumberCellsAreNumbersAsTyped) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {" 3014.65 ", "3014.65"},
+      {"-2", "-2"},
+      {"1e6", "1e6"},
+      {".5", ".5"},
+      {"1,000,000", "a number with a thousands separator; write it without"},
+      {"1 000", "a number with a thousands separator; write it without"},
+      {"1'000", "a number with a thousands separator; write it without"},
+      {"0,7", "a decimal comma; write the decimal point as '.'"},
+      {"", "no value"},
+      {"abc", "'abc' is not a number"},
+      {"12 psig", "'12 psig' is not a number"},
+      {"1.2.3", "'1.2.3' is not a number"},
+  };
+  for (const auto& [cell, expected] : cases) {
+    const platform::Result<std::string> number = platform::csvNumberCell(cell);
+    EXPECT_EQ(number ? *number : number.reason(), expected) << "cell '" << cell << "'";
+  }
+}
+
+}  // namespace
