@@ -5,6 +5,12 @@
 // the process until the terminal is closed. Reports the median of several
 // runs of each, their ratio, and each program's peak resident memory.
 //
+// Each session is read three ways: the bench reads the terminal itself;
+// `script -qfec` reads it and relays it to the bench (as a terminal
+// program relays a pseudo-terminal: one more process that must be given
+// the processor), free to run anywhere; and the same with the program and
+// `script` pinned to one processor (taskset), so that they take turns.
+//
 // With the folder of the Windows build as well, TARVO's long session runs
 // again as tarvo.exe under Wine (inside the Wine session this is run in, see
 // tools/wine-run), side by side with Wine's `cmd /c type` of the same text
@@ -14,6 +20,7 @@
 //   session_bench BUILD_DIR [RUNS [WINDOWS_DIR]]
 #include <dirent.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/mman.h>
@@ -36,6 +43,8 @@
 namespace {
 
 constexpr double kGoalRatio = 1.5;
+// A long table must go out at the terminal's own speed, whoever reads it.
+constexpr double kTableGoalRatio = 1.05;
 constexpr long kGoalMemoryKiB = 6 * 1024;
 // Writing the session's charts as SVG (--svg) adds at most a tenth to its
 // time, and no file reaches a mebibyte.
@@ -50,6 +59,67 @@ struct Run {
   int status = -1;
   size_t bytes = 0;
 };
+
+// Who reads the program's terminal.
+struct Reader {
+  const char* name;
+  bool throughScript;  // script -qfec relays it
+  int processor;       // pinned to this one processor; -1 for none
+};
+
+// The command as the reader runs it.
+std::vector<std::string> readBy(const Reader& reader, const std::vector<std::string>& command) {
+  if (!reader.throughScript) return command;
+  std::string line;
+  for (const std::string& part : command) {
+    line += line.empty() ? "'" : " '";
+    for (char c : part) line += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    line += "'";
+  }
+  std::vector<std::string> relayed;
+  if (reader.processor >= 0) relayed = {"/usr/bin/taskset", "-c", std::to_string(reader.processor)};
+  for (const char* part : {"/usr/bin/script", "-qfec"}) relayed.emplace_back(part);
+  relayed.push_back(line);
+  relayed.emplace_back("/dev/null");
+  return relayed;
+}
+
+// The processor the pinned runs take: of those the bench may run on, the
+// one most idle over a fifth of a second (others may be using the rest).
+int idlestProcessor() {
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return 0;
+  auto idleTimes = [] {
+    std::vector<long long> idle;
+    std::FILE* stat = std::fopen("/proc/stat", "r");
+    char line[512];
+    while (stat && std::fgets(line, sizeof line, stat)) {
+      int cpu = -1;
+      long long user, nice, system, idleTicks;
+      if (std::sscanf(line, "cpu%d %lld %lld %lld %lld", &cpu, &user, &nice, &system, &idleTicks) == 5 && cpu >= 0) {
+        if (static_cast<size_t>(cpu) >= idle.size()) idle.resize(static_cast<size_t>(cpu) + 1, 0);
+        idle[static_cast<size_t>(cpu)] = idleTicks;
+      }
+    }
+    if (stat) std::fclose(stat);
+    return idle;
+  };
+  const std::vector<long long> before = idleTimes();
+  ::usleep(200 * 1000);
+  const std::vector<long long> after = idleTimes();
+  int best = -1;
+  long long bestIdle = -1;
+  for (int k = 0; k < CPU_SETSIZE; ++k) {
+    if (!CPU_ISSET(k, &allowed)) continue;
+    const size_t at = static_cast<size_t>(k);
+    const long long idle = at < before.size() && at < after.size() ? after[at] - before[at] : 0;
+    if (best < 0 || idle > bestIdle) {
+      best = k;
+      bestIdle = idle;
+    }
+  }
+  return best < 0 ? 0 : best;
+}
 
 // Runs the command with the keys typed ahead, in an 80 x 25 terminal that
 // neither echoes nor changes bytes, and drains it to the end; what it
@@ -205,12 +275,18 @@ struct SideBySide {
   std::vector<double> programSeconds, referenceSeconds;
   long peakKiB = 0;
   // Prints the times and the ratio; false when the ratio misses the goal.
-  bool report(const char* programName, const char* referenceName, const char* shortName, int runs) const {
-    const double ratio = median(programSeconds) / median(referenceSeconds);
-    const bool fastEnough = ratio <= kGoalRatio;
+  bool report(const char* programName, const char* referenceName, const char* shortName, int runs,
+              double goal = kGoalRatio) const {
+    // Each run beside its reference, run just after it: on a machine that
+    // others use too, the two of a pair meet the same load, so the median
+    // of the pairs' ratios says more than the ratio of the medians.
+    std::vector<double> ratios;
+    for (size_t k = 0; k < programSeconds.size(); ++k) ratios.push_back(programSeconds[k] / referenceSeconds[k]);
+    const double ratio = median(ratios);
+    const bool fastEnough = ratio <= goal;
     std::printf("  %-19s %.3f s (median of %d)\n", programName, median(programSeconds), runs);
     std::printf("  %-19s %.3f s (median of %d)\n", referenceName, median(referenceSeconds), runs);
-    std::printf("  ratio               %.2f x %-5s (goal <= %.1f: %s)\n", ratio, shortName, kGoalRatio,
+    std::printf("  ratio               %.2f x %-5s (median of the runs' own; goal <= %.2f: %s)\n", ratio, shortName, goal,
                 fastEnough ? "met" : "MISSED");
     return fastEnough;
   }
@@ -287,14 +363,26 @@ bool measure(const Session& session, const std::string& buildDir, int runs) {
     return false;
   }
 
-  const SideBySide timed = sideBySide({program}, session.keys, {"/bin/cat", file}, runs, first.bytes);
+  std::printf("  output              %.1f MB, %ld table rows\n", static_cast<double>(first.bytes) / 1e6, rows);
+  // The three readers side by side in one run, each against cat read the same way.
+  const int processor = idlestProcessor();
+  bool fastEnough = true;
+  long peakKiB = first.peakKiB;
+  for (const Reader& reader : {Reader{"the pty read by the bench", false, -1},
+                               Reader{"read by script -qfec", true, -1},
+                               Reader{"read by script -qfec, both on one processor", true, processor}}) {
+    std::printf("  %s%s\n", reader.name,
+                reader.processor >= 0 ? (" (" + std::to_string(reader.processor) + ")").c_str() : "");
+    const SideBySide timed =
+        sideBySide(readBy(reader, {program}), session.keys, readBy(reader, {"/bin/cat", file}), runs,
+                   reader.throughScript ? 0 : first.bytes);
+    if (!reader.throughScript) peakKiB = std::max(peakKiB, timed.peakKiB);
+    fastEnough = timed.report(session.program, "cat of its output", "cat", runs, kTableGoalRatio) && fastEnough;
+  }
   ::unlink(file);
-  const long peakKiB = std::max(first.peakKiB, timed.peakKiB);
   const long shortPeakKiB = runInTerminal({program}, session.shortKeys).peakKiB;
 
   const bool smallEnough = peakKiB <= kGoalMemoryKiB;
-  std::printf("  output              %.1f MB, %ld table rows\n", static_cast<double>(first.bytes) / 1e6, rows);
-  const bool fastEnough = timed.report(session.program, "cat of its output", "cat", runs);
   std::printf("  peak resident       %.1f MiB    (goal <= %ld: %s)\n", static_cast<double>(peakKiB) / 1024,
               kGoalMemoryKiB / 1024, smallEnough ? "met" : "MISSED");
   std::printf("  the same, %-9s %.1f MiB\n\n", session.shortName, static_cast<double>(shortPeakKiB) / 1024);
@@ -435,8 +523,15 @@ int main(int argc, char** argv) {
   const std::string buildDir = argv[1];
   const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
   bool met = true;
-  for (const Session& session : {tarvoSession(), belkoSession()}) met = measure(session, buildDir, runs) && met;
-  for (const Session& session : {tarvoSession(), belkoSession()}) met = measurePictures(session, buildDir, runs) && met;
+  // SESSION_BENCH_ONLY=tarvo or belko measures that program's sessions alone.
+  const char* only = std::getenv("SESSION_BENCH_ONLY");
+  auto wanted = [only](const Session& session) { return !only || !*only || std::string_view(only) == session.program; };
+  for (const Session& session : {tarvoSession(), belkoSession()}) {
+    if (wanted(session)) met = measure(session, buildDir, runs) && met;
+  }
+  for (const Session& session : {tarvoSession(), belkoSession()}) {
+    if (wanted(session)) met = measurePictures(session, buildDir, runs) && met;
+  }
   if (argc > 3) met = measureUnderWine(tarvoSession(), buildDir, argv[3], runs) && met;
   std::printf("%s\n", met ? "every goal met" : "some goal missed");
   return 0;

@@ -14,10 +14,14 @@ namespace {
 // The answers as a file would keep them, written again.
 std::string rewritten(const platform::SessionScript& script, const std::string& program) {
   std::string bytes = platform::sessionHeader(program, "1.0.0", "now");
-  for (const platform::SavedAnswer& answer : script.answers) {
+  const platform::SessionScript::Answers answers = script.answers();
+  for (size_t k = 0; k < answers.size(); ++k) {
+    const platform::SavedAnswer answer = answers[k];
     bytes += "# prompt\n";
-    bytes += (answer.asLine ? platform::answerLine(answer.text) : platform::keyLine(answer.key)) + "\n";
-    if (answer.askedAgain) bytes += "#! asked again\n";
+    const std::string written = answer.asLine ? platform::answerLine(answer.text) : platform::keyLine(answer.key);
+    bytes += platform::namedAnswerLine(answer.named ? answer.wait : "any", written) + "\n";
+    if (answer.askedAgain) bytes += "#! refused\n";
+    if (answer.endsSession) bytes += "#! ends the session\n";
   }
   return bytes;
 }
@@ -28,21 +32,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const std::string program = data[0] % 2 == 0 ? "tarvo" : "belko";
   const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
-  const platform::SessionRead read = platform::parseSession(bytes, program);
-  if (!read.script) {
-    if (read.error.empty()) fuzzing::fail("a file refused without a reason", bytes);
+  const platform::Result<platform::SessionScript> read = platform::parseSession(bytes, program);
+  if (!read) {
+    if (read.reason().empty()) fuzzing::fail("a file refused without a reason", bytes);
     return 0;
   }
-  const platform::SessionScript& script = *read.script;
+  const platform::SessionScript& script = *read;
   if (script.program != program) fuzzing::fail("a file taken for another program", bytes);
 
   // Written again, the answers read back the same.
-  const platform::SessionRead again = platform::parseSession(rewritten(script, program), program);
-  if (!again.script || again.script->answers.size() != script.answers.size())
+  const platform::Result<platform::SessionScript> again = platform::parseSession(rewritten(script, program), program);
+  if (!again || again->answers().size() != script.answers().size())
     fuzzing::fail("the answers written again do not read back", bytes);
-  for (size_t k = 0; k < script.answers.size(); ++k) {
-    const platform::SavedAnswer& a = script.answers[k];
-    const platform::SavedAnswer& b = again.script->answers[k];
+  for (size_t k = 0; k < script.answers().size(); ++k) {
+    const platform::SavedAnswer a = script.answers()[k];
+    const platform::SavedAnswer b = again->answers()[k];
+    if (!b.named || (a.named && a.wait != b.wait) || a.endsSession != b.endsSession)
+      fuzzing::fail("an answer's wait written again reads back otherwise", bytes);
     // A key named by hand (<U+0041>) is written as its character, which a
     // line may also take.
     const bool sameKind = a.asLine == b.asLine || (!a.asLine && platform::keyLine(a.key)[0] != '<');
@@ -61,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t waits = 0;
   try {
     for (;; ++waits) {
-      if (waits > script.answers.size() + 1) fuzzing::fail("more waits than answers", bytes);
+      if (waits > script.answers().size() + 1) fuzzing::fail("more waits than answers", bytes);
       console.terminal.write(waits % 3 == 0 ? "Enter any key " : "Enter a number :");
       if (waits % 3 == 0) {
         console.terminal.readKey({"key"});

@@ -1,5 +1,6 @@
 #include "platform/session_file.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
@@ -7,6 +8,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <utility>
 
 #include "platform/display_width.h"
@@ -19,7 +21,10 @@ namespace platform {
 namespace {
 
 constexpr std::string_view kAskedAgain = "#! asked again";
+constexpr std::string_view kRefused = "#! refused";
+constexpr std::string_view kEndsSession = "#! ends the session";
 constexpr std::string_view kGoesOn = "#! goes on after line ";
+constexpr std::string_view kFormatMark = "#! format ";
 
 struct NamedKey {
   std::string_view name;
@@ -114,10 +119,23 @@ std::optional<int> keyFromName(std::string_view name) {
 
 std::string lineNumber(int line) { return "line " + std::to_string(line); }
 
-SessionRead failure(std::string error) { return {std::nullopt, std::move(error)}; }
+Failure failure(std::string reason) { return Failure{std::move(reason)}; }
 
-// The first line: "# NAME session file, format N" and anything after.
-SessionRead checkHeader(std::string_view first, std::string_view program) {
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view trimmedEnd(std::string_view text) {
+  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+std::string_view trimmedStart(std::string_view text) {
+  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+  return text;
+}
+
+// The first line: "# NAME session file, format N" and anything after; the
+// format.
+Result<int> checkHeader(std::string_view first, std::string_view program) {
   constexpr std::string_view kMiddle = " session file, format ";
   const size_t middle = first.find(kMiddle);
   if (first.substr(0, 2) != "# " || middle == std::string_view::npos || middle <= 2) {
@@ -128,8 +146,12 @@ SessionRead checkHeader(std::string_view first, std::string_view program) {
   size_t digits = 0;
   while (digits < rest.size() && rest[digits] >= '0' && rest[digits] <= '9') ++digits;
   const std::optional<int> format = parseNumber(rest.substr(0, digits), 10);
-  if (!format || *format < 1 || (digits < rest.size() && rest[digits] != ',')) {
+  if (!format || (digits < rest.size() && rest[digits] != ',')) {
     return failure("is not a session file: its first line names no format");
+  }
+  if (*format < 1) {
+    return failure("is not a session file: its first line names format " + std::to_string(*format) +
+                   ", and the formats start at 1");
   }
   if (name != program) {
     return failure("was saved by " + std::string(name) + ", not by " + std::string(program));
@@ -138,9 +160,165 @@ SessionRead checkHeader(std::string_view first, std::string_view program) {
     return failure("is in format " + std::to_string(*format) + ", newer than this " + std::string(program) +
                    " reads (" + std::to_string(kSessionFormat) + ")");
   }
+  return *format;
+}
+
+// The key a line answer also stands for: its one character, blanks after
+// it left out; -1 when it is no single character.
+int answerKey(std::string_view text) {
+  const int key = singleCharacter(text);
+  return key >= 0 || trimmedEnd(text).empty() ? key : singleCharacter(trimmedEnd(text));
+}
+
+// An answer as written (after its name in format 2) added to the script;
+// the reason when it cannot be.
+Status addAnswer(SessionScript& script, int number, std::string_view wait, bool named, std::string_view written) {
+  const std::string_view keyName = trimmedEnd(written);
+  if (keyName.size() >= 3 && keyName.front() == '<' && keyName.back() == '>') {
+    const std::optional<int> key = keyFromLine(keyName);
+    if (!key || *key < 0) return failure(lineNumber(number) + ": no key is named " + std::string(keyName));
+    script.add(number, wait, named, false, {}, *key);
+    return {};
+  }
+  if (!written.empty() && written[0] == '\\') {
+    const std::string text = unescape(written.substr(1));
+    script.add(number, wait, named, true, text, answerKey(text));
+  } else {
+    script.add(number, wait, named, true, written, answerKey(written));
+  }
+  return {};
+}
+
+// One "#!" line; the reason when it is refused. Unknown ones are comments.
+Status readInstruction(SessionScript& script, std::string_view line, int number, int& format) {
+  const std::string_view what = trimmedEnd(line);
+  if (what == kAskedAgain || what == kRefused || what == kEndsSession) {
+    if (script.answers().empty()) {
+      return failure(lineNumber(number) + ": \"" + std::string(what) + "\" follows no answer");
+    }
+    script.markLast(what == kEndsSession ? SessionScript::kEndsSession : SessionScript::kRefused);
+    return {};
+  }
+  if (what.substr(0, kGoesOn.size()) == kGoesOn) {
+    const std::string_view written = trimmedStart(what.substr(kGoesOn.size()));
+    const std::string_view digits = written.substr(!written.empty() && written[0] == '-' ? 1 : 0);
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) {
+      return failure(lineNumber(number) + ": \"" + std::string(kGoesOn) + "\" needs the number of a line before it");
+    }
+    const std::optional<int> after = written[0] == '-' ? std::nullopt : parseNumber(digits, 10);
+    if (!after || *after < 1 || *after >= number) {
+      return failure(lineNumber(number) + ": no line " + std::string(written) + " before it");
+    }
+    script.dropAfter(*after);
+    return {};
+  }
+  if (what.substr(0, kFormatMark.size()) == kFormatMark) {
+    const std::optional<int> named = parseNumber(trimmedStart(what.substr(kFormatMark.size())), 10);
+    if (!named || *named < 1) return failure(lineNumber(number) + ": \"" + std::string(what) + "\" names no format");
+    if (*named > kSessionFormat) {
+      return failure(lineNumber(number) + ": format " + std::to_string(*named) + ", newer than this " +
+                     script.program + " reads (" + std::to_string(kSessionFormat) + ")");
+    }
+    format = *named;
+    return {};
+  }
+  return {};
+}
+
+// One line of a format 2 part that is neither an instruction nor a comment.
+Status readNamedAnswer(SessionScript& script, std::string_view line, int number) {
+  const std::string_view text = trimmedStart(line);
+  if (text.empty()) return {};
+  if (text[0] != '@') {
+    return failure(lineNumber(number) + ": an answer without the name of its wait (\"@name: answer\")");
+  }
+  const size_t colon = text.find(':');
+  const std::string_view wait = colon == std::string_view::npos ? std::string_view{} : trimmedEnd(trimmedStart(text.substr(1, colon - 1)));
+  if (wait.empty()) {
+    return failure(lineNumber(number) + ": an answer without the name of its wait (\"@name: answer\")");
+  }
+  std::string_view written = text.substr(colon + 1);
+  if (!written.empty() && written[0] == ' ') written.remove_prefix(1);
+  return addAnswer(script, number, wait, true, written);
+}
+
+Result<SessionScript> parseLines(std::string_view bytes, std::string_view program) {
+  // The lines, checked as text: UTF-8, no control character but the tab.
+  size_t lineCount = 0;
+  size_t start = 0;
+  bool lineEndMissing = false;
+  for (size_t i = 0; i < bytes.size();) {
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    const int line = static_cast<int>(lineCount) + 1;
+    if (byte == '\n') {
+      ++lineCount;
+      start = ++i;
+      continue;
+    }
+    if (byte == 0) return failure("holds binary data (a NUL byte on " + lineNumber(line) + ")");
+    if (byte == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+      ++i;
+      continue;
+    }
+    if (isControlByte(byte) && byte != '\t') {
+      return failure("holds binary data (a control character on " + lineNumber(line) + ")");
+    }
+    const Utf8Character c = utf8CharacterAt(bytes, i);
+    if (c.length == 0) return failure("is not UTF-8 text (" + lineNumber(line) + ")");
+    i += static_cast<size_t>(c.length);
+  }
+  if (start < bytes.size()) {
+    ++lineCount;
+    lineEndMissing = true;
+  }
+
+  // Line by line, without keeping the lines.
+  size_t at = 0;
+  auto nextLine = [&]() {
+    const size_t end = std::min(bytes.find('\n', at), bytes.size());
+    std::string_view text = bytes.substr(at, end - at);
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    at = end + 1;
+    return text;
+  };
+  const Result<int> format = checkHeader(nextLine(), program);
+  if (!format) return format.failure();
   SessionScript script;
   script.program = std::string(program);
-  return {std::move(script), ""};
+  script.format = *format;
+  script.lastLine = static_cast<int>(lineCount);
+  script.lineEndMissing = lineEndMissing;
+  script.reserve(lineCount, bytes.size());
+  int lineFormat = *format;
+  int lastContent = 1;          // the last line that is not blank
+  bool lastContentIsComment = true;
+  for (size_t index = 1; index < lineCount; ++index) {
+    const std::string_view line = nextLine();
+    const int number = static_cast<int>(index) + 1;
+    const std::string_view text = lineFormat >= 2 ? trimmedStart(line) : line;
+    if (!line.empty()) {
+      lastContent = number;
+      lastContentIsComment = !text.empty() && text[0] == '#' && text.substr(0, 2) != "#!";
+    }
+    if (text.substr(0, 2) == "#!") {
+      if (Status read = readInstruction(script, text, number, lineFormat); !read) return read.failure();
+      continue;
+    }
+    if (!text.empty() && text[0] == '#') continue;
+    Status read = lineFormat >= 2 ? readNamedAnswer(script, line, number) : addAnswer(script, number, {}, false, line);
+    if (!read) return read.failure();
+  }
+  // Blank lines at the end of a format 1 part are no answers, but for one
+  // under the comment of its prompt, as they are saved.
+  if (lineFormat < 2) {
+    while (!script.answers().empty()) {
+      const SavedAnswer last = script.answers().back();
+      if (last.line <= lastContent || last.named || !last.asLine || !last.text.empty()) break;
+      if (lastContentIsComment && last.line == lastContent + 1) break;
+      script.dropLast();
+    }
+  }
+  return script;
 }
 
 // One row: the file's last name when its whole path would not fit.
@@ -231,79 +409,78 @@ std::string answerLine(std::string_view text) {
   return out;
 }
 
-SessionRead parseSession(std::string_view bytes, std::string_view program) {
-  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);  // a byte-order mark some editors write
-  if (bytes.empty()) return failure("is empty");
-  // The lines, checked as text: UTF-8, no control character but the tab,
-  // and a line end after the last.
-  std::vector<std::string_view> lines;
-  size_t start = 0;
-  for (size_t i = 0; i < bytes.size();) {
-    const auto byte = static_cast<unsigned char>(bytes[i]);
-    const int line = static_cast<int>(lines.size()) + 1;
-    if (byte == '\n') {
-      std::string_view text = bytes.substr(start, i - start);
-      if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-      lines.push_back(text);
-      start = ++i;
-      continue;
-    }
-    if (byte == 0) return failure("holds binary data (a NUL byte on " + lineNumber(line) + ")");
-    if (byte == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
-      ++i;
-      continue;
-    }
-    if (isControlByte(byte) && byte != '\t') {
-      return failure("holds binary data (a control character on " + lineNumber(line) + ")");
-    }
-    const Utf8Character c = utf8CharacterAt(bytes, i);
-    if (c.length == 0) return failure("is not UTF-8 text (" + lineNumber(line) + ")");
-    i += static_cast<size_t>(c.length);
+std::string namedAnswerLine(std::string_view wait, std::string_view answer) {
+  std::string line = "@";
+  line.append(wait);
+  line += ':';
+  if (!answer.empty()) {
+    line += ' ';
+    line.append(answer);
   }
-  if (start < bytes.size()) {
-    return failure("ends in the middle of a line (" + lineNumber(static_cast<int>(lines.size()) + 1) + ")");
-  }
-
-  SessionRead read = checkHeader(lines.front(), program);
-  if (!read.script) return read;
-  SessionScript& script = *read.script;
-  script.lastLine = static_cast<int>(lines.size());
-  for (size_t index = 1; index < lines.size(); ++index) {
-    const std::string_view line = lines[index];
-    const int number = static_cast<int>(index) + 1;
-    if (line.substr(0, 2) == "#!") {
-      if (line == kAskedAgain) {
-        if (script.answers.empty()) return failure(lineNumber(number) + ": \"#! asked again\" follows no answer");
-        script.answers.back().askedAgain = true;
-        continue;
-      }
-      const std::optional<int> after =
-          line.substr(0, kGoesOn.size()) == kGoesOn ? parseNumber(line.substr(kGoesOn.size()), 10) : std::nullopt;
-      if (!after) return failure(lineNumber(number) + ": an instruction of a newer format: " + std::string(line));
-      if (*after < 1 || *after >= number) {
-        return failure(lineNumber(number) + ": no line " + std::to_string(*after) + " before it");
-      }
-      while (!script.answers.empty() && script.answers.back().line > *after) script.answers.pop_back();
-      continue;
-    }
-    if (!line.empty() && line[0] == '#') continue;
-    SavedAnswer answer;
-    answer.line = number;
-    if (line.size() >= 3 && line.front() == '<' && line.back() == '>') {
-      const std::optional<int> key = keyFromLine(line);
-      if (!key) return failure(lineNumber(number) + ": no key is named " + std::string(line));
-      answer.asLine = false;
-      answer.key = *key;
-    } else {
-      answer.text = !line.empty() && line[0] == '\\' ? unescape(line.substr(1)) : std::string(line);
-      answer.key = keyFromLine(line).value_or(-1);
-    }
-    script.answers.push_back(std::move(answer));
-  }
-  return read;
+  return line;
 }
 
-SessionRead readSessionFile(const std::string& path, std::string_view program) {
+// --- The script --------------------------------------------------------------
+
+bool SessionScript::finished() const { return !stored_.empty() && (stored_.back().flags & kEndsSession) != 0; }
+
+void SessionScript::add(int line, std::string_view wait, bool named, bool asLine, std::string_view text, int key) {
+  Stored stored{};
+  stored.line = static_cast<std::uint32_t>(line);
+  stored.key = key;
+  stored.start = static_cast<std::uint32_t>(text_.size());
+  stored.nameSize = static_cast<std::uint32_t>(wait.size());
+  stored.textSize = static_cast<std::uint32_t>(text.size());
+  stored.flags = static_cast<std::uint8_t>((asLine ? kAsLine : 0) | (named ? kNamed : 0));
+  text_.append(wait);
+  text_.append(text);
+  stored_.push_back(stored);
+}
+
+void SessionScript::markLast(Mark mark) {
+  if (!stored_.empty()) stored_.back().flags |= mark;
+}
+
+void SessionScript::dropLast() {
+  text_.resize(stored_.back().start);
+  stored_.pop_back();
+}
+
+void SessionScript::dropAfter(int line) {
+  while (!stored_.empty() && stored_.back().line > static_cast<std::uint32_t>(line)) dropLast();
+}
+
+void SessionScript::reserve(std::size_t answers, std::size_t textBytes) {
+  stored_.reserve(answers);
+  text_.reserve(textBytes);
+}
+
+SavedAnswer SessionScript::answer(std::size_t index) const {
+  const Stored& stored = stored_[index];
+  SavedAnswer answer;
+  answer.line = static_cast<int>(stored.line);
+  answer.asLine = (stored.flags & kAsLine) != 0;
+  answer.key = stored.key;
+  answer.askedAgain = (stored.flags & kRefused) != 0;
+  answer.endsSession = (stored.flags & kEndsSession) != 0;
+  answer.named = (stored.flags & kNamed) != 0;
+  const std::string_view text(text_);
+  answer.wait = text.substr(stored.start, stored.nameSize);
+  answer.text = text.substr(stored.start + stored.nameSize, stored.textSize);
+  return answer;
+}
+
+Result<SessionScript> parseSession(std::string_view bytes, std::string_view program) {
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);  // a byte-order mark some editors write
+  if (bytes.empty()) return failure("is empty");
+  try {
+    return parseLines(bytes, program);
+  } catch (const std::bad_alloc&) {
+    return failure("is too large to read in the memory there is");
+  }
+}
+
+Result<SessionScript> readSessionFile(const std::string& path, std::string_view program) {
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::status(filePath(path), error);
   if (error) return failure("cannot be read: " + error.message());
@@ -312,10 +489,14 @@ SessionRead readSessionFile(const std::string& path, std::string_view program) {
   std::ifstream in(filePath(path), std::ios::binary);
   if (!in) return failure(std::string("cannot be read: ") + std::strerror(errno));
   std::string bytes;
-  char buffer[64 * 1024];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    bytes.append(buffer, static_cast<size_t>(in.gcount()));
-    if (bytes.size() > kLargestSessionFile) return failure(tooLargeReason());
+  try {
+    char buffer[64 * 1024];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+      bytes.append(buffer, static_cast<size_t>(in.gcount()));
+      if (bytes.size() > kLargestSessionFile) return failure(tooLargeReason());
+    }
+  } catch (const std::bad_alloc&) {
+    return failure("is too large to read in the memory there is");
   }
   if (in.bad()) return failure("cannot be read");
   return parseSession(bytes, program);
@@ -326,8 +507,12 @@ std::string sessionHeader(std::string_view program, std::string_view version, st
          std::string(program) + " " + std::string(version) + ", saved " + std::string(date) + "\n";
 }
 
-std::string continuedComment(std::string_view program, std::string_view version, std::string_view date) {
-  return "# continued by " + std::string(program) + " " + std::string(version) + ", " + std::string(date) + "\n";
+std::string continuedComment(std::string_view program, std::string_view version, std::string_view date,
+                             int fileFormat) {
+  std::string lines =
+      "# continued by " + std::string(program) + " " + std::string(version) + ", " + std::string(date) + "\n";
+  if (fileFormat < kSessionFormat) lines += std::string(kFormatMark) + std::to_string(kSessionFormat) + "\n";
+  return lines;
 }
 
 std::string sessionDate() {
@@ -353,11 +538,14 @@ std::string promptAt(const Terminal& terminal) {
   return before.substr(first, before.find_last_not_of(' ') - first + 1);
 }
 
+// --- In the dialogue ---------------------------------------------------------
+
 void SessionAnswers::replay(SessionScript script, std::string fileName) {
   script_ = std::move(script);
   fileName_ = std::move(fileName);
   next_ = 0;
   stopped_ = false;
+  stoppedAtEnd_ = false;
 }
 
 void SessionAnswers::record(std::unique_ptr<SessionLog> log, bool sameFile) {
@@ -365,114 +553,181 @@ void SessionAnswers::record(std::unique_ptr<SessionLog> log, bool sameFile) {
   sameFile_ = sameFile;
 }
 
+bool SessionAnswers::answersWaiting() const {
+  return !stopped_ && next_ < script_.answers().size() && !script_.answers()[next_].endsSession;
+}
+
+void SessionAnswers::write(const std::string& lines) {
+  if (!log_) return;
+  log_->append(pending_ + lines);
+  pending_.clear();
+}
+
 void SessionAnswers::beforeWait(Terminal& terminal, Kind kind) {
   prompt_ = promptAt(terminal);
-  const bool reAsked = kind == Kind::Line && lastWasLine_ && terminal.clears() == lastClears_ && !prompt_.empty() &&
-                       (lastPrompt_.ends_with(prompt_) || linePrompts_.contains(prompt_));
-  lastClears_ = terminal.clears();
-  if (reAsked && lastRecorded_ && log_) log_->append(std::string(kAskedAgain) + "\n");
   if (!stopped_ && lastReplayed_) {
-    if (reAsked && !lastMarked_) {
-      stop(terminal, lastLine_, "refused, asked again", Stop::Refused);
-    } else if (!reAsked && lastMarked_) {
-      stop(terminal, lastLine_, "taken, though asked again when saved",
-           Stop::TakenThoughMarked);
+    if (lastNamed_) {
+      // Named answers: refused or taken as the dialogue tells.
+      if (refusedNow_ && !lastMarked_) {
+        stop(&terminal, lastLine_, "refused now, not when saved; type from here.", Stop::Refused);
+      } else if (!refusedNow_ && lastMarked_) {
+        stop(&terminal, lastLine_, "taken now, refused when saved; type from here.", Stop::TakenThoughMarked);
+      }
+    } else {
+      // Format 1: asked again as the screen shows.
+      const bool reAsked = kind == Kind::Line && lastWasLine_ && terminal.clears() == lastClears_ &&
+                           !prompt_.empty() && (lastPrompt_.ends_with(prompt_) || linePrompts_.contains(prompt_));
+      if (reAsked && !lastMarked_) {
+        stop(&terminal, lastLine_, "refused, asked again; type from here.", Stop::Refused);
+      } else if (!reAsked && lastMarked_) {
+        stop(&terminal, lastLine_, "taken, though asked again when saved; type from here.", Stop::TakenThoughMarked);
+      }
     }
   }
+  lastClears_ = terminal.clears();
   lastReplayed_ = false;
   lastRecorded_ = false;
+  refusedNow_ = false;
 }
 
-void SessionAnswers::stop(Terminal& terminal, int line, const std::string& reason, Stop how) {
+void SessionAnswers::stop(Terminal* terminal, int line, const std::string& reason, Stop how) {
   stopped_ = true;
-  notice_ = fitted(fileName_, ", " + lineNumber(line) + ": " + reason + "; type from here.");
-  showNotice(terminal, notice_);
+  stoppedAtEnd_ = how == Stop::AtEnd;
+  if (terminal && how != Stop::AtEnd) {
+    notice_ = fitted(fileName_, ", " + lineNumber(line) + ": " + reason);
+    showNotice(*terminal, notice_);
+  }
   if (!log_ || !sameFile_) return;
   // The answers in the file after the last one kept are not used again: the
-  // session goes on from it with what is typed now.
+  // session goes on from it with what is typed now. Written with the next
+  // answer, so that a session left at once stays as it was.
   const size_t keptCount = how == Stop::TakenThoughMarked ? next_ - 1 : next_;
-  const int kept = keptCount == 0 ? 1 : script_.answers[keptCount - 1].line;
-  std::string lines = std::string(kGoesOn) + std::to_string(kept) + "\n";
+  const int kept = keptCount == 0 ? 1 : script_.answers()[keptCount - 1].line;
+  pending_ = std::string(kGoesOn) + std::to_string(kept) + "\n";
   if (how == Stop::TakenThoughMarked) {
     // Taken this time: the answer again, without its mark.
-    const SavedAnswer& taken = script_.answers[next_ - 1];
-    lines += "# " + lastPrompt_ + "\n" + (lastWasLine_ ? answerLine(taken.text) : keyLine(taken.key)) + "\n";
+    pending_ += "# " + lastPrompt_ + "\n" + namedAnswerLine(lastWait_, lastAnswer_) + "\n";
   } else if (how == Stop::Refused) {
-    lines += std::string(kAskedAgain) + "\n";
+    pending_ += std::string(kRefused) + "\n";
   }
-  log_->append(lines);
+  if (how == Stop::Refused || how == Stop::TakenThoughMarked) write("");
 }
 
-void SessionAnswers::afterAnswer(Kind kind, bool replayed, const std::string& answer, int fileLine) {
+void SessionAnswers::afterAnswer(const Wait& wait, Kind kind, bool replayed, const std::string& answer,
+                                 int fileLine) {
   const bool recorded = log_ && !(replayed && sameFile_);
-  if (recorded) log_->append("# " + prompt_ + "\n" + answer + "\n");
+  if (recorded) write("# " + prompt_ + "\n" + namedAnswerLine(wait.name, answer) + "\n");
   lastWasLine_ = kind == Kind::Line;
   lastReplayed_ = replayed;
   lastRecorded_ = recorded;
-  lastMarked_ = replayed && script_.answers[next_ - 1].askedAgain;
+  const SavedAnswer saved = replayed ? script_.answers()[next_ - 1] : SavedAnswer{};
+  lastMarked_ = replayed && saved.askedAgain;
+  lastNamed_ = replayed && saved.named;
   lastLine_ = replayed ? fileLine : lastLine_;
+  lastWait_ = wait.name;
+  lastAnswer_ = answer;
   lastPrompt_ = prompt_;
   if (kind == Kind::Line) linePrompts_.insert(prompt_);
+}
+
+std::optional<SavedAnswer> SessionAnswers::fitting(Terminal& terminal, Kind kind, const Wait& wait) {
+  if (stopped_ || next_ >= script_.answers().size()) return std::nullopt;
+  const SavedAnswer answer = script_.answers()[next_];
+  if (answer.named && answer.wait != wait.name) {
+    stop(&terminal, answer.line,
+         "saved at \"" + std::string(answer.wait) + "\", asked \"" + wait.name + "\"; type from here.",
+         Stop::DoesNotFit);
+    return std::nullopt;
+  }
+  if (answer.endsSession) {
+    // The session goes on from the wait it ended at.
+    stop(&terminal, answer.line, "", Stop::AtEnd);
+    return std::nullopt;
+  }
+  if (kind == Kind::Key && answer.key < 0) {
+    stop(&terminal, answer.line, "a line where a key is asked; type from here.", Stop::DoesNotFit);
+    return std::nullopt;
+  }
+  if (kind == Kind::Line && !answer.asLine) {
+    stop(&terminal, answer.line, "a key where a line is asked; type from here.", Stop::DoesNotFit);
+    return std::nullopt;
+  }
+  ++next_;
+  return answer;
 }
 
 std::optional<int> SessionAnswers::keyInstead(Terminal& terminal, const Wait& wait) {
   if (wait.system) return std::nullopt;
   beforeWait(terminal, Kind::Key);
-  if (stopped_ || next_ >= script_.answers.size()) return std::nullopt;
-  const SavedAnswer& answer = script_.answers[next_];
-  if (answer.key < 0) {
-    stop(terminal, answer.line, "a line where a key is asked", Stop::DoesNotFit);
-    return std::nullopt;
-  }
-  ++next_;
-  afterAnswer(Kind::Key, true, keyLine(answer.key), answer.line);
-  return answer.key;
+  const std::optional<SavedAnswer> answer = fitting(terminal, Kind::Key, wait);
+  if (!answer) return std::nullopt;
+  afterAnswer(wait, Kind::Key, true, keyLine(answer->key), answer->line);
+  return answer->key;
 }
 
 std::optional<std::string> SessionAnswers::lineInstead(Terminal& terminal, const Wait& wait) {
   if (wait.system) return std::nullopt;
   beforeWait(terminal, Kind::Line);
-  if (stopped_ || next_ >= script_.answers.size()) return std::nullopt;
-  const SavedAnswer& answer = script_.answers[next_];
-  if (!answer.asLine) {
-    stop(terminal, answer.line, "a key where a line is asked", Stop::DoesNotFit);
-    return std::nullopt;
-  }
-  ++next_;
-  afterAnswer(Kind::Line, true, answerLine(answer.text), answer.line);
-  return answer.text;
+  const std::optional<SavedAnswer> answer = fitting(terminal, Kind::Line, wait);
+  if (!answer) return std::nullopt;
+  std::string text(answer->text);
+  afterAnswer(wait, Kind::Line, true, answerLine(text), answer->line);
+  return text;
 }
 
 void SessionAnswers::keyTaken(const Wait& wait, int key) {
   if (wait.system) return;
-  afterAnswer(Kind::Key, false, keyLine(key), 0);
+  afterAnswer(wait, Kind::Key, false, keyLine(key), 0);
 }
 
 void SessionAnswers::lineTaken(const Wait& wait, const std::string& line) {
   if (wait.system) return;
-  afterAnswer(Kind::Line, false, answerLine(line), 0);
+  afterAnswer(wait, Kind::Line, false, answerLine(line), 0);
 }
 
-void SessionAnswers::refused(const Wait& /*wait*/) {}
+void SessionAnswers::refused(const Wait& wait) {
+  if (wait.system) return;
+  refusedNow_ = true;
+  if (lastRecorded_) write(std::string(kRefused) + "\n");
+}
 
-void SessionAnswers::sessionEnded() {}
+void SessionAnswers::sessionEnded() {
+  if (!stopped_ && lastReplayed_ && lastNamed_ && lastMarked_ && !refusedNow_) {
+    // The last answer, refused when saved, is taken now and ends the session.
+    stop(nullptr, lastLine_, "", Stop::TakenThoughMarked);
+    lastRecorded_ = log_ && sameFile_;
+  }
+  if (lastRecorded_) write(std::string(kEndsSession) + "\n");
+  lastRecorded_ = false;
+}
 
 Status startSessionFiles(SessionAnswers& answers, std::string_view program, std::string_view version,
                          const std::string& loadFile, const std::string& saveFile,
                          const std::function<void(const SessionLog&)>& tellWriteFailure) {
-  SessionRead read;
+  std::optional<SessionScript> script;
   if (!loadFile.empty()) {
-    read = readSessionFile(loadFile, program);
-    if (!read.script) return Failure{"the session file '" + loadFile + "' " + read.error};
+    Result<SessionScript> read = readSessionFile(loadFile, program);
+    if (!read) return failure("the session file '" + loadFile + "' " + read.reason());
+    script = std::move(*read);
   }
   std::unique_ptr<SessionLog> log;
   if (!saveFile.empty()) {
+    const bool continued = !loadFile.empty() && sameFile(loadFile, saveFile);
+    std::error_code error;
+    if (!continued && std::filesystem::is_regular_file(saveFile, error) &&
+        std::filesystem::file_size(saveFile, error) > 0 && !error) {
+      const Result<SessionScript> saved = readSessionFile(saveFile, program);
+      if (saved && saved->finished()) {
+        return failure("the session file '" + saveFile + "' holds a session that has ended: to go on with it, " +
+                       "give --load " + saveFile + " --save " + saveFile + "; to save another, name a new file");
+      }
+    }
     Result<std::unique_ptr<SessionLog>> opened = SessionLog::open(saveFile, program, version);
-    if (!opened) return Failure{"the session file '" + saveFile + "' " + opened.reason()};
+    if (!opened) return failure("the session file '" + saveFile + "' " + opened.reason());
     log = std::move(*opened);
     log->onFailure(tellWriteFailure);
   }
-  if (read.script) answers.replay(std::move(*read.script), loadFile);
+  if (script) answers.replay(std::move(*script), loadFile);
   if (log) answers.record(std::move(log), !loadFile.empty() && sameFile(loadFile, saveFile));
   return {};
 }

@@ -55,14 +55,16 @@ Result<std::unique_ptr<SessionLog>> SessionLog::open(const std::string& path, st
   const Result<std::uint64_t> size = file->size();
   if (!size) return Failure{"cannot be read: " + size.reason()};
   if (*size > kLargestSessionFile) return Failure{"cannot be added to: it " + tooLargeReason()};
+  int fileFormat = kSessionFormat;
   if (*size > 0) {
-    const SessionRead read = readSessionFile(path, program);
-    if (!read.script) return Failure{"cannot be added to: it " + read.error};
+    const Result<SessionScript> read = readSessionFile(path, program);
+    if (!read) return Failure{"cannot be added to: it " + read.reason()};
+    fileFormat = read->format;
   }
   const std::string date = sessionDate();
   const std::string header = sessionHeader(program, version, date);
   std::unique_ptr<SessionLog> log(new SessionLog(std::move(file), path, header, *size));
-  if (!log->append(*size == 0 ? std::string() : continuedComment(program, version, date))) {
+  if (!log->append(*size == 0 ? std::string() : continuedComment(program, version, date, fileFormat))) {
     return Failure{log->failure()};
   }
   return log;

@@ -62,9 +62,9 @@ class Terminal;
 // A wait for input, named by the dialogue that waits: the name stays the
 // same from one version to the next, so that a saved answer can be given
 // back at the wait of its name ("operator", "point 2 pressure", "print?";
-// see gas/waits.h and oil/waits.h). A system wait is one the system adds
-// (the printer's notice, the small-window notice): no answer from a file is
-// given to it, and its answer is not kept in one.
+// see gas/waits.h and oil/waits.h). A name holds no ":". A system wait is
+// one the system adds (the printer's notice, the small-window notice): no
+// answer from a file is given to it, and its answer is not kept in one.
 struct Wait {
   std::string name;
   bool system = false;

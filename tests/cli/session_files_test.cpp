@@ -171,7 +171,9 @@ TEST(SessionFiles, ControlBytesInPipedAnswersDoNotReachTheReport) {
   saved.replace(saved.find("Ac[2JmeOil"), 10, "\\Acme\\x0C\\x1B[2JOil");
   std::ofstream(file, std::ios::binary) << saved;
   const std::string again = folder.path + "/again";
-  const e2e::ScriptRun replayed = runWithInput("BELKO_PRINTER=" + quoted(again) + " " + kBelko + " " + quoted(file), "");
+  // (it stops before the exit, which is typed)
+  const e2e::ScriptRun replayed =
+      runWithInput("BELKO_PRINTER=" + quoted(again) + " " + kBelko + " " + quoted(file), "0\n");
   ASSERT_EQ(replayed.status, 0) << replayed.errors;
   const std::string reprinted = e2e::readFile(again);
   EXPECT_NE(reprinted.find("Acme[2JOil"), std::string::npos) << reprinted;

@@ -303,7 +303,7 @@ TEST(BelkoTerminal, WithChartTheDeclineChartFollowsTheFitsAndTheTotalsAndAKeyBri
     EXPECT_EQ(belko->waitForExit(), 0);
   }
   // The chart's key is no answer of the dialogue: the session saved with the
-  // chart replays to its end without it, and without a key more.
-  const e2e::ScriptRun replay = e2e::runWithInput(kBelko + " " + e2e::quoted(saved), "");
+  // chart replays without it to the answer it ended on, which is typed.
+  const e2e::ScriptRun replay = e2e::runWithInput(kBelko + " " + e2e::quoted(saved), "0\n");
   EXPECT_EQ(replay.status, 0) << replay.errors;
 }

@@ -5,6 +5,9 @@
 // "nan") in its output. The sessions follow a typical dialogue, with answers
 // swapped for awkward ones at random (letters, empty lines, very long lines,
 // NUL bytes, invalid UTF-8, huge and tiny numbers), and a random tail.
+// Every fifth is saved with --save and replayed from its file alone (with
+// the answer it ended on typed, where it ended): the same output, status and
+// standard error.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -23,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/session_file.h"
+#include "platform/utf8.h"
 #include "tests/storm/session_scripts.h"
 #include "tests/support/undefined_number_scan.h"
 
@@ -55,6 +60,7 @@ struct Outcome {
   int index = 0;
   std::string script;      // the file with the session's input
   std::string out, err;    // files
+  std::string save;        // the session file it is saved to, or ""
   pid_t pid = -1;
   std::chrono::steady_clock::time_point started;
   int status = 0;
@@ -74,7 +80,12 @@ void start(Outcome& o) {
   posix_spawn_file_actions_addopen(&files, 0, o.script.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&files, 1, o.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&files, 2, o.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  char* argv[] = {const_cast<char*>(o.program.c_str()), nullptr};
+  std::string saveOption = "--save";
+  char* argv[] = {const_cast<char*>(o.program.c_str()), nullptr, nullptr, nullptr};
+  if (!o.save.empty()) {
+    argv[1] = saveOption.data();
+    argv[2] = o.save.data();
+  }
   o.started = std::chrono::steady_clock::now();
   if (posix_spawn(&o.pid, o.program.c_str(), &files, nullptr, argv, environ) != 0) o.pid = -1;
   posix_spawn_file_actions_destroy(&files);
@@ -111,6 +122,50 @@ std::string problems(const Outcome& o, const Script& script, const std::string& 
   return wrong;
 }
 
+// The bytes that type a saved answer into a script ("" and false for a key
+// no script can type).
+bool scriptBytes(const platform::SavedAnswer& answer, std::string& bytes) {
+  if (answer.asLine) {
+    bytes = std::string(answer.text) + "\n";
+    return true;
+  }
+  if (answer.key < 0 || answer.key >= 0x110000) return false;
+  bytes.clear();
+  platform::appendUtf8(bytes, static_cast<char32_t>(answer.key));
+  return true;
+}
+
+// What differs when a saved session is replayed from its file; empty when
+// the replay shows, says and ends as the session did.
+std::string replayProblems(const Outcome& typed, const std::string& name) {
+  const platform::Result<platform::SessionScript> script = platform::readSessionFile(typed.save, name);
+  if (!script) return "its file does not load: " + script.reason();
+  Outcome replay = typed;
+  replay.save.clear();
+  replay.script = typed.script + ".ending";
+  replay.out = typed.out + ".replayed";
+  replay.err = typed.err + ".replayed";
+  std::string ending;
+  if (script->finished() && !scriptBytes(script->answers().back(), ending)) return "";
+  std::ofstream(replay.script, std::ios::binary) << ending;
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, 0, replay.script.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&files, 1, replay.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&files, 2, replay.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  char* argv[] = {const_cast<char*>(replay.program.c_str()), const_cast<char*>(typed.save.c_str()), nullptr};
+  replay.started = std::chrono::steady_clock::now();
+  if (posix_spawn(&replay.pid, replay.program.c_str(), &files, nullptr, argv, environ) != 0) replay.pid = -1;
+  posix_spawn_file_actions_destroy(&files);
+  while (!finished(replay)) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  std::string wrong;
+  if (replay.pid < 0 || replay.timedOut || replay.status != typed.status) wrong += "the replay ended otherwise; ";
+  if (readFile(replay.out) != readFile(typed.out)) wrong += "the replay's output differs; ";
+  if (readFile(replay.err) != readFile(typed.err)) wrong += "the replay's standard error differs; ";
+  for (const std::string& file : {replay.script, replay.out, replay.err}) std::remove(file.c_str());
+  return wrong;
+}
+
 void runRandomSessions(const std::string& program, const std::string& name, const std::function<Script(Randomness&)>& make) {
   // Reports go to a printer that takes them: one that cannot ends a scripted
   // run at its notice with status 3, and the spooler may not be there.
@@ -130,6 +185,7 @@ void runRandomSessions(const std::string& program, const std::string& name, cons
     o.script = base + ".in";
     o.out = base + ".out";
     o.err = base + ".err";
+    if (k % 5 == 0) o.save = base + ".session";
     std::ofstream(o.script, std::ios::binary) << scripts.back().bytes();
   }
 
@@ -148,12 +204,14 @@ void runRandomSessions(const std::string& program, const std::string& name, cons
         ++k;
         continue;
       }
-      const std::string wrong = problems(o, scripts[o.index], name);
+      std::string wrong = problems(o, scripts[o.index], name);
+      if (wrong.empty() && !o.save.empty()) wrong = replayProblems(o, name);
       if (!wrong.empty() && ++failures <= 5)
         ADD_FAILURE() << name << " session " << o.index << " (seed " << kSeed << "): " << wrong
                       << "\nits input is kept in " << o.script;
       if (wrong.empty()) {
         std::remove(o.script.c_str());
+        if (!o.save.empty()) std::remove(o.save.c_str());
       }
       std::remove(o.out.c_str());
       std::remove(o.err.c_str());

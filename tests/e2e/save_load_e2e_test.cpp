@@ -25,13 +25,15 @@ using e2e::typeLine;
 const std::string kTarvo = TARVO_PROGRAM;
 const std::string kBelko = BELKO_PROGRAM;
 
-// The answer lines of a session file: what is neither a comment nor the
-// header.
+// The answers of a session file, as written after the names of their
+// waits ("@operator: Acme" is "Acme").
 std::vector<std::string> answersIn(const std::string& bytes) {
   std::vector<std::string> answers;
   std::istringstream in(bytes);
   for (std::string line; std::getline(in, line);) {
-    if (line.empty() || line[0] != '#') answers.push_back(line);
+    if (line.empty() || line[0] != '@') continue;
+    const std::string answer = line.substr(line.find(':') + 1);
+    answers.push_back(answer.empty() ? answer : answer.substr(1));
   }
   return answers;
 }
@@ -99,7 +101,7 @@ TEST(SaveLoad, EveryAnswerTakenIsInTheFileWhenPipedInputEnds) {
   EXPECT_EQ(run.status, 1);
   const std::string bytes = e2e::readFile(file);
   EXPECT_EQ(answersIn(bytes), typedAnswers()) << bytes;
-  EXPECT_EQ(bytes.rfind("# tarvo session file, format 1, tarvo ", 0), 0u) << bytes;
+  EXPECT_EQ(bytes.rfind("# tarvo session file, format 2, tarvo ", 0), 0u) << bytes;
 }
 
 TEST(SaveLoad, ASavedFileReplaysInATerminalAndTheKeyboardGoesOnWhereItEnds) {
@@ -161,13 +163,15 @@ TEST(SaveLoad, FilesThatCannotBeReplayedAreRefusedBeforeAnyScreen) {
   ScratchFolder folder;
   const std::string empty = folder.path + "/empty";
   const std::string belkoFile = folder.path + "/w.belko";
-  const std::string cut = folder.path + "/cut";
+  const std::string noKey = folder.path + "/nokey";
   const std::string latin1 = folder.path + "/latin1";
   const std::string tarvoFile = folder.path + "/w.tarvo";
   runWithInput("printf '# tarvo session file, format 1, tarvo 1.0.0, saved x\\n' > " + quoted(tarvoFile), "");
   runWithInput("printf '' > " + quoted(empty), "");
   runWithInput("printf '# belko session file, format 1, belko 1.0.0, saved x\\n' > " + quoted(belkoFile), "");
-  runWithInput("printf '# tarvo session file, format 1, tarvo 1.0.0, saved x\\n<Space>\\n<Spa' > " + quoted(cut), "");
+  runWithInput("printf '# tarvo session file, format 2, tarvo 1.0.0, saved x\\n@disclaimer: <Code -5>\\n' > " +
+                   quoted(noKey),
+               "");
   runWithInput("printf '# tarvo session file, format 1\\nP\\351rez\\n' > " + quoted(latin1), "");
   struct Case {
     std::string arguments;
@@ -177,7 +181,7 @@ TEST(SaveLoad, FilesThatCannotBeReplayedAreRefusedBeforeAnyScreen) {
       {quoted(folder.path), "tarvo: the session file '" + folder.path + "' is a folder, not a file\n"},
       {"--load " + quoted(empty), "tarvo: the session file '" + empty + "' is empty\n"},
       {quoted(belkoFile), "tarvo: the session file '" + belkoFile + "' was saved by belko, not by tarvo\n"},
-      {quoted(cut), "tarvo: the session file '" + cut + "' ends in the middle of a line (line 3)\n"},
+      {quoted(noKey), "tarvo: the session file '" + noKey + "' line 2: no key is named <Code -5>\n"},
       {quoted(latin1), "tarvo: the session file '" + latin1 + "' is not UTF-8 text (line 2)\n"},
       {"--load " + quoted(folder.path + "/missing"),
        "tarvo: the session file '" + folder.path + "/missing' cannot be read: No such file or directory\n"},
@@ -228,7 +232,8 @@ TEST(SaveLoad, TheExampleSessionsReplayFromTheirFilesToTheSameScreenAndReport) {
         runWithInput(typedPrinter + example.program + " --save " + quoted(file), example.script);
     ASSERT_EQ(typed.status, 0) << typed.errors;
     const std::string replayedPrinter = example.printerVariable + "=" + quoted("|cat > " + replayedReport) + " ";
-    const e2e::ScriptRun replayed = runWithInput(replayedPrinter + example.program + " " + quoted(file), "");
+    // The replay stops before the answer that ended the session, typed.
+    const e2e::ScriptRun replayed = runWithInput(replayedPrinter + example.program + " " + quoted(file), "0\n");
     EXPECT_EQ(replayed.status, 0) << replayed.errors;
     EXPECT_EQ(replayed.errors, "");
     EXPECT_EQ(replayed.output, typed.output);
@@ -258,9 +263,9 @@ TEST(SaveLoad, ATarvoPressureEditedInTheFileGivesTheCorrectedWellsScreenAndRepor
   const e2e::ScriptRun mistyped = runWithInput(printingTo("mistyped.txt") + " --save " + quoted(file), well("2800"));
   ASSERT_EQ(mistyped.status, 0) << mistyped.errors;
   const e2e::ScriptRun edit =
-      runWithInput("sed -i '/pressure (psig) at point No. 2/{n;s/.*/2500/}' " + quoted(file), "");
+      runWithInput("sed -i 's/^@point 2 pressure: .*/@point 2 pressure: 2500/' " + quoted(file), "");
   ASSERT_EQ(edit.status, 0) << edit.errors;
-  const e2e::ScriptRun replayed = runWithInput(printingTo("replayed.txt") + " " + quoted(file), "");
+  const e2e::ScriptRun replayed = runWithInput(printingTo("replayed.txt") + " " + quoted(file), "0\n");
   const e2e::ScriptRun corrected = runWithInput(printingTo("corrected.txt"), well("2500"));
   EXPECT_EQ(replayed.status, 0) << replayed.errors;
   EXPECT_EQ(replayed.errors, "");
@@ -292,7 +297,7 @@ TEST(SaveLoad, ABelkoSessionContinuedInItsFileReplaysWhole) {
   const e2e::ScriptRun continued =
       runWithInput(printingTo("continued.txt") + " --load " + quoted(file) + " --save " + quoted(file), second);
   ASSERT_EQ(continued.status, 0) << continued.errors;
-  const e2e::ScriptRun whole = runWithInput(printingTo("whole.txt") + " " + quoted(file), "");
+  const e2e::ScriptRun whole = runWithInput(printingTo("whole.txt") + " " + quoted(file), "0\n");
   const e2e::ScriptRun typed = runWithInput(printingTo("typed.txt"), first + second);
   EXPECT_EQ(whole.status, 0) << whole.errors;
   EXPECT_EQ(whole.output, typed.output);
@@ -300,6 +305,53 @@ TEST(SaveLoad, ABelkoSessionContinuedInItsFileReplaysWhole) {
   const std::string reports = e2e::readFile(folder.path + "/typed.txt");
   EXPECT_NE(reports.find("37.00"), std::string::npos) << reports;
   EXPECT_EQ(e2e::readFile(folder.path + "/whole.txt"), reports);
+}
+
+}  // namespace
+
+namespace {
+
+// The README's correction of a reading, in a terminal: the replay of the
+// corrected file stops at the P/Z step the session ended on, with the
+// program waiting there; --load A --save A then goes on with another step
+// and keeps it; --save A alone is refused, saying how to go on.
+TEST(SaveLoad, TheReadmeCorrectionReplaysToTheStepAndGoesOn) {
+  ScratchFolder folder;
+  const std::string file = folder.path + "/w.tarvo";
+  const std::string well = "  Acme\nSmith #1\n\n\nTexas\n15000\n150\n14.65\n3\n3000\n70\n0\n0.7\n2800\n70\n1000000\n0.7\n"
+                           "2000\n70\n2000000\n0.7\n500\n100\n  nn0\n";
+  ASSERT_EQ(runWithInput(kTarvo + " --save " + quoted(file), well).status, 0);
+  ASSERT_EQ(runWithInput("sed -i 's/^@point 2 pressure: .*/@point 2 pressure: 2500/' " + quoted(file), "").status, 0);
+  ASSERT_NE(e2e::readFile(file).find("@point 2 pressure: 2500\n"), std::string::npos) << e2e::readFile(file);
+  {
+    TmuxSession tarvo(kTarvo + " " + quoted(file));
+    ASSERT_TRUE(tarvo.waitForText("Enter P/Z projection decrements (psi)        :")) << tarvo.screenText();
+    EXPECT_TRUE(rowReads(tarvo, 6, "Enter a zero to exit")) << tarvo.screenText();
+    typeLine(tarvo, "0");
+    EXPECT_EQ(tarvo.waitForExit(), 0);
+  }
+  const std::string saved = e2e::readFile(file);
+  {
+    TmuxSession tarvo(kTarvo + " --load " + quoted(file) + " --save " + quoted(file));
+    ASSERT_TRUE(tarvo.waitForText("Enter P/Z projection decrements (psi)        :")) << tarvo.screenText();
+    typeLine(tarvo, "400");
+    typeLine(tarvo, "200");
+    ASSERT_TRUE(tarvo.waitForText("Enter any key to continue")) << tarvo.screenText();
+    tarvo.type("  nn");
+    ASSERT_TRUE(tarvo.waitForText("Enter P/Z projection decrements (psi)        :")) << tarvo.screenText();
+    typeLine(tarvo, "0");
+    EXPECT_EQ(tarvo.waitForExit(), 0);
+  }
+  const std::string continued = e2e::readFile(file);
+  EXPECT_EQ(continued.substr(0, saved.size()), saved) << "added to, not written over";
+  EXPECT_NE(continued.find("@P/Z step: 400\n", saved.size()), std::string::npos) << continued;
+  EXPECT_NE(continued.find("@abandonment pressure: 200\n", saved.size()), std::string::npos) << continued;
+
+  const e2e::ScriptRun again = runWithInput(kTarvo + " --save " + quoted(file), "");
+  EXPECT_EQ(again.status, 2);
+  EXPECT_EQ(again.errors, "tarvo: the session file '" + file + "' holds a session that has ended: to go on with it, " +
+                              "give --load " + file + " --save " + file + "; to save another, name a new file\n");
+  EXPECT_EQ(e2e::readFile(file), continued);
 }
 
 }  // namespace

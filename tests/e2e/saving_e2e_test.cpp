@@ -36,7 +36,7 @@ TEST(Saving, AFileEditedWithSedWhileSavedKeepsTheEditAndTheLaterAnswers) {
   ASSERT_TRUE(belko.waitForText("Enter well name")) << belko.screenText();
   typeLine(belko, "Smith #1");
   ASSERT_TRUE(belko.waitForText("Enter month of 1st entry")) << belko.screenText();
-  ASSERT_EQ(std::system(("sed -i 's/^Smith #1$/Jones #2/' " + quoted(file)).c_str()), 0);
+  ASSERT_EQ(std::system(("sed -i 's/^@well: Smith #1$/@well: Jones #2/' " + quoted(file)).c_str()), 0);
   typeLine(belko, "JAN");
   ASSERT_TRUE(belko.waitForText("Enter two number year")) << belko.screenText();
   typeLine(belko, "90");
@@ -44,10 +44,11 @@ TEST(Saving, AFileEditedWithSedWhileSavedKeepsTheEditAndTheLaterAnswers) {
   belko.press("C-c");
   EXPECT_EQ(belko.waitForExit(), 130);
   const std::string bytes = e2e::readFile(file);
-  EXPECT_NE(bytes.find("\nAcme Oil\n# Enter well name\nJones #2\n# Enter month of 1st entry (MMM):\nJAN\n"),
+  EXPECT_NE(bytes.find("\n@operator: Acme Oil\n# Enter well name\n@well: Jones #2\n"
+                       "# Enter month of 1st entry (MMM):\n@first month: JAN\n"),
             std::string::npos)
       << bytes;
-  EXPECT_NE(bytes.find("\n90\n"), std::string::npos) << bytes;
+  EXPECT_NE(bytes.find("\n@first year: 90\n"), std::string::npos) << bytes;
   EXPECT_EQ(bytes.find("Smith"), std::string::npos) << bytes;
 }
 

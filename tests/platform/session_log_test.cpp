@@ -22,7 +22,6 @@ namespace {
 
 using platform::SessionAnswers;
 using platform::SessionLog;
-using platform::SessionRead;
 using testing_support::InputEnded;
 using testing_support::ScriptedConsole;
 using testing_support::typed;
@@ -58,11 +57,11 @@ std::unique_ptr<SessionLog> opened(const std::string& path) {
 
 // The answers of a file that must load.
 std::vector<std::string> answersOf(const std::string& path) {
-  const SessionRead read = platform::readSessionFile(path, "tarvo");
-  EXPECT_TRUE(read.script) << path << " " << read.error;
+  const platform::Result<platform::SessionScript> read = platform::readSessionFile(path, "tarvo");
+  EXPECT_TRUE(read) << path << " " << read.reason();
   std::vector<std::string> texts;
-  if (read.script) {
-    for (const platform::SavedAnswer& answer : read.script->answers) texts.push_back(answer.text);
+  if (read) {
+    for (size_t k = 0; k < read->answers().size(); ++k) texts.emplace_back(read->answers()[k].text);
   }
   return texts;
 }
@@ -76,15 +75,15 @@ TEST(SessionLogs, ANewFileGetsTheHeaderAndAnOldOneIsAddedTo) {
     auto log = opened(path);
     ASSERT_TRUE(log);
     // Written through at once, before the log is closed.
-    ASSERT_TRUE(log->append("# p\nACME\n"));
+    ASSERT_TRUE(log->append("# p\n@a: ACME\n"));
     EXPECT_NE(readAll(path).find("ACME\n"), std::string::npos);
   }
   const std::string first = readAll(path);
-  EXPECT_EQ(first.rfind("# tarvo session file, format 1, tarvo 1.0.0, saved ", 0), 0u) << first;
+  EXPECT_EQ(first.rfind("# tarvo session file, format 2, tarvo 1.0.0, saved ", 0), 0u) << first;
   {
     auto log = opened(path);
     ASSERT_TRUE(log);
-    log->append("# q\nSMITH\n");
+    log->append("# q\n@a: SMITH\n");
   }
   const std::string second = readAll(path);
   EXPECT_EQ(second.substr(0, first.size()), first);
@@ -141,7 +140,7 @@ TEST(SessionLogs, AFileBeingSavedIsRefusedToASecondSaver) {
   TempFolder folder;
   const std::string path = folder.file("w.tarvo");
   auto first = opened(path);
-  ASSERT_TRUE(first && first->append("# p\nACME\n"));
+  ASSERT_TRUE(first && first->append("# p\n@a: ACME\n"));
   const std::string before = readAll(path);
   // Another program: a child, with a file descriptor of its own.
   const pid_t child = ::fork();
@@ -154,7 +153,7 @@ TEST(SessionLogs, AFileBeingSavedIsRefusedToASecondSaver) {
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the second saver was not refused";
   EXPECT_EQ(readAll(path), before);
-  ASSERT_TRUE(first->append("# q\nSMITH\n"));
+  ASSERT_TRUE(first->append("# q\n@a: SMITH\n"));
   first.reset();
   EXPECT_TRUE(opened(path));
   EXPECT_EQ(answersOf(path), (std::vector<std::string>{"ACME", "SMITH"}));
@@ -168,24 +167,24 @@ TEST(SessionLogs, AFileReplacedWhileSavedGetsTheLaterAnswers) {
   TempFolder folder;
   const std::string path = folder.file("w.tarvo");
   auto log = opened(path);
-  ASSERT_TRUE(log && log->append("# p\nACME\n"));
+  ASSERT_TRUE(log && log->append("# p\n@a: ACME\n"));
   // As sed -i does: a new file, renamed over the old one.
   std::string edited = readAll(path);
   edited.replace(edited.find("ACME"), 4, "SMITH");
   writeAll(folder.file("sedXXXX"), edited);
   std::filesystem::rename(folder.file("sedXXXX"), path);
-  ASSERT_TRUE(log->append("# q\n3000\n"));
+  ASSERT_TRUE(log->append("# q\n@a: 3000\n"));
   EXPECT_EQ(answersOf(path), (std::vector<std::string>{"SMITH", "3000"}));
   // Removed: made again, with its header.
   std::filesystem::remove(path);
-  ASSERT_TRUE(log->append("# r\n2500\n"));
+  ASSERT_TRUE(log->append("# r\n@a: 2500\n"));
   EXPECT_EQ(answersOf(path), (std::vector<std::string>{"2500"}));
   // Its last line end taken away by an editor: the next answer is a line of its own.
   std::string cut = readAll(path);
   cut.pop_back();
   writeAll(folder.file("edit"), cut);
   std::filesystem::rename(folder.file("edit"), path);
-  ASSERT_TRUE(log->append("# s\nJONES\n"));
+  ASSERT_TRUE(log->append("# s\n@a: JONES\n"));
   EXPECT_EQ(answersOf(path), (std::vector<std::string>{"2500", "JONES"}));
 }
 
@@ -195,7 +194,7 @@ TEST(SessionLogs, NoFileLargerThanTheReaderTakesIsWritten) {
   const std::string path = folder.file("w.tarvo");
   auto log = opened(path);
   ASSERT_TRUE(log);
-  const std::string answer = "# p\n" + std::string(1024 * 1024 - 5, 'x') + "\n";
+  const std::string answer = "# p\n@a: " + std::string(1024 * 1024 - 9, 'x') + "\n";
   int written = 0;
   while (written < 40 && log->append(answer)) ++written;
   EXPECT_EQ(written, 15);
@@ -206,7 +205,7 @@ TEST(SessionLogs, NoFileLargerThanTheReaderTakesIsWritten) {
   log.reset();
   std::ofstream(path, std::ios::binary | std::ios::app)
       << std::string(platform::kLargestSessionFile + 1 - std::filesystem::file_size(path), '\n');
-  EXPECT_EQ(platform::readSessionFile(path, "tarvo").error, "is larger than the 16 MiB a session file may hold");
+  EXPECT_EQ(platform::readSessionFile(path, "tarvo").reason(), "is larger than the 16 MiB a session file may hold");
   const auto refused = SessionLog::open(path, "tarvo", "1.0.0");
   ASSERT_FALSE(refused);
   EXPECT_EQ(refused.reason(), "cannot be added to: it is larger than the 16 MiB a session file may hold");
@@ -227,7 +226,7 @@ int writeUnderLimit(const std::string& path, rlim_t limit, size_t size, bool siz
     ::setrlimit(RLIMIT_FSIZE, &limited);
     bool told = false;
     (*log)->onFailure([&](const SessionLog&) { told = true; });
-    const std::string answer = "# p\n" + std::string(size, 'y') + "\n";
+    const std::string answer = "# p\n@a: " + std::string(size, 'y') + "\n";
     for (int i = 0; i < 100; ++i) {
       if (!(*log)->append(answer)) {
         ::_exit(told && (*log)->failure().find("could not be written: File too large") == 0 ? 0 : 4);
@@ -275,7 +274,7 @@ TEST(SessionLogs, ASignalBetweenWritesLeavesWholeLines) {
       ::close(ready[0]);
       auto log = SessionLog::open(path, "tarvo", "1.0.0");
       if (!log) ::_exit(3);
-      const std::string answer = "# p\n" + std::string(512 * 1024, 'z') + "\n";
+      const std::string answer = "# p\n@a: " + std::string(512 * 1024, 'z') + "\n";
       (*log)->append(answer);
       ::write(ready[1], "r", 1);
       for (int i = 0; i < 25 && (*log)->append(answer); ++i) {}
@@ -323,7 +322,7 @@ TEST(SessionDialogue, AFileThatCanNoLongerBeWrittenIsToldAtOnce) {
     terminal.clear();
     terminal.moveCursor(0, 0);
     terminal.write(prompt);
-    taken.push_back(terminal.readLine({prompt}));
+    taken.push_back(terminal.readLine({"answer"}));
   }
   ::setrlimit(RLIMIT_FSIZE, &before);
   std::signal(SIGXFSZ, previous);
