@@ -654,8 +654,7 @@ TEST_F(WindowsBuild, SessionCsvAndPrinterFilesNamedInAnyLanguage) {
     EXPECT_NE(e2e::readFile(unix + "/日本 é.csv").find("2052"), std::string::npos);
     EXPECT_EQ(count(e2e::readFile(unix + "/report é 日本.txt"), kPzLine), 1u);
     // The saved session replayed by its name: the same report again. The
-    // replay stops at the answer that ended the session (its zero step),
-    // which the script then gives.
+    // replay stops before the session's ending answer, which is typed.
     const e2e::ScriptRun replayed = e2e::runWithInput(printer + tarvo() + " " + e2e::quoted(session), "0\n");
     EXPECT_EQ(replayed.status, 0) << replayed.errors;
     EXPECT_EQ(count(e2e::readFile(unix + "/report é 日本.txt"), kPzLine), 2u);
@@ -748,13 +747,7 @@ TEST_F(WindowsBuild, EscIsSavedAsEsc) {
                                 press("C-c")}));
   EXPECT_EQ(tmux.waitForExit(30s), 130);
   const std::string saved = e2e::readFile(folder_.path + "/w.tarvo");
-  // Under the start screen's comment, the wait's name and the key's.
-  const size_t comment = saved.find("# Enter any key to continue\n");
-  ASSERT_NE(comment, std::string::npos) << saved;
-  const size_t lineEnd = saved.find('\n', comment + 28);
-  const std::string answer = saved.substr(comment + 28, lineEnd - comment - 28);
-  EXPECT_EQ(answer.substr(answer.size() - 7), ": <Esc>") << saved;
-  EXPECT_EQ(saved.find("<Other>"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("# Enter any key to continue\n@disclaimer: <Esc>\n"), std::string::npos) << saved;
 }
 
 // `more` reads a screenful and waits for a key that never comes: ended
