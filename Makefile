@@ -6,8 +6,10 @@
 # make deb     build the Debian package build/tarvo-belko_<version>_<arch>.deb
 # make windows      cross-build build-windows/tarvo.exe and belko.exe (MinGW-w64)
 # make windows-zip  build-windows/tarvo-belko-<version>-windows-x64.zip
+# make windows-installer  build-windows/tarvo-belko-<version>-setup.exe (NSIS)
 # make windows-test the portable tests cross-built and run under Wine, and both
-#                   programs' .exe against the Linux build in a terminal
+#                   programs' .exe against the Linux build in a terminal, and
+#                   the installer installed, used and uninstalled
 
 # make sanitize  the whole test suite built with clang, ASan and UBSan
 # make storm   STORM_SESSIONS (2000) random piped sessions per program on that build
@@ -25,7 +27,7 @@ GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Uni
 PREFIX ?= /usr/local
 
 .PHONY: build tarvo belko test clean install deb sanitize sanitize-build storm fuzz fuzz-build fuzz-corpus bench \
-	windows windows-zip windows-test
+	windows windows-stage windows-zip windows-installer windows-test
 
 # TESTS=ON|OFF|AUTO sets whether the tests are built; unset, a new build
 # folder gets AUTO (built when GoogleTest is there) and an old one keeps its own.
@@ -133,35 +135,47 @@ windows:
 	    -DCMAKE_BUILD_TYPE=Release -DTARVO_BELKO_TESTS=OFF -DTARVO_BELKO_WERROR=ON
 	@cmake --build $(WINDOWS_DIR) --parallel $(JOBS) --target tarvo belko
 
-# The zip for Windows users: both programs, README.txt (the README's Windows
-# section) and the manual pages as text, all with CRLF line ends.
+# What a Windows user gets, in the zip and from the installer alike: both
+# programs and the texts of tools/windows-texts: the guide
+# (packaging/windows/README.txt), the manual pages as text with their Windows
+# parts (groff -rwindows=1), the licence and the notices of the runtime
+# libraries linked into the .exe files, all with CRLF line ends.
 VERSION := $(shell sed -n '/^project/s/.* VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 WINDOWS_ZIP_NAME := tarvo-belko-$(VERSION)-windows-x64
+WINDOWS_STAGE := $(WINDOWS_DIR)/$(WINDOWS_ZIP_NAME)
+WINDOWS_INSTALLER := $(WINDOWS_DIR)/tarvo-belko-$(VERSION)-setup.exe
 
-windows-zip: windows
+windows-stage: windows
 	@sh tools/install-deps windows-zip
-	@rm -rf $(WINDOWS_DIR)/$(WINDOWS_ZIP_NAME) $(WINDOWS_DIR)/$(WINDOWS_ZIP_NAME).zip
-	@mkdir -p $(WINDOWS_DIR)/$(WINDOWS_ZIP_NAME)
-	@x86_64-w64-mingw32-strip -o $(WINDOWS_DIR)/$(WINDOWS_ZIP_NAME)/tarvo.exe $(WINDOWS_DIR)/tarvo.exe
-	@x86_64-w64-mingw32-strip -o $(WINDOWS_DIR)/$(WINDOWS_ZIP_NAME)/belko.exe $(WINDOWS_DIR)/belko.exe
-	@awk '/^## /{shown = ($$0 ~ /^## Windows/)} shown' README.md | sed 's/$$/\r/' \
-	  > $(WINDOWS_DIR)/$(WINDOWS_ZIP_NAME)/README.txt
-	@for page in tarvo belko; do \
-	  groff -man -Tutf8 -P-cbou -rHY=0 man/$$page.1 | sed 's/$$/\r/' > $(WINDOWS_DIR)/$(WINDOWS_ZIP_NAME)/$$page.txt || exit 1; \
-	done
+	@rm -rf $(WINDOWS_STAGE) && mkdir -p $(WINDOWS_STAGE)
+	@x86_64-w64-mingw32-strip -o $(WINDOWS_STAGE)/tarvo.exe $(WINDOWS_DIR)/tarvo.exe
+	@x86_64-w64-mingw32-strip -o $(WINDOWS_STAGE)/belko.exe $(WINDOWS_DIR)/belko.exe
+	@sh tools/windows-texts $(WINDOWS_STAGE) $(VERSION)
+
+windows-zip: windows-stage
+	@rm -f $(WINDOWS_STAGE).zip
 	@cd $(WINDOWS_DIR) && zip -q -X -r $(WINDOWS_ZIP_NAME).zip $(WINDOWS_ZIP_NAME)
-	@echo $(WINDOWS_DIR)/$(WINDOWS_ZIP_NAME).zip
+	@echo $(WINDOWS_STAGE).zip
+
+# The installer, made by NSIS from the same files (packaging/windows/installer.nsi).
+windows-installer: windows-stage
+	@sh tools/install-deps windows-installer
+	@makensis -V2 -DVERSION=$(VERSION) -DSTAGE=$(CURDIR)/$(WINDOWS_STAGE) \
+	  -DOUTFILE=$(CURDIR)/$(WINDOWS_INSTALLER) packaging/windows/installer.nsi
+	@echo $(WINDOWS_INSTALLER)
 
 # The tests under Wine, in one Wine prefix made for the run (tools/wine-run):
 # the portable unit and dialogue tests cross-built into $(WINDOWS_TEST_DIR)
 # and run by ctest through Wine, then the terminal sessions of both programs
 # against the Linux build ($(BUILD_DIR)) and the .exe files of make windows.
+# Then the installer in a Wine prefix of its own: installed silently, both
+# programs run from where it put them, uninstalled, nothing left behind.
 WINDOWS_TEST_DIR ?= build-windows-test
 
 windows-test:
 	@sh tools/install-deps test
 	@sh tools/install-deps windows-test
-	@$(MAKE) --no-print-directory windows
+	@$(MAKE) --no-print-directory windows-installer
 	@$(MAKE) --no-print-directory build
 	@grep -qs 'TARVO_BELKO_TESTS:BOOL=ON' $(WINDOWS_TEST_DIR)/CMakeCache.txt || \
 	  cmake -S . -B $(WINDOWS_TEST_DIR) -G "$(GENERATOR)" -DCMAKE_TOOLCHAIN_FILE=$(WINDOWS_TOOLCHAIN) \
@@ -170,4 +184,6 @@ windows-test:
 	@TARVO_BELKO_WINDOWS_DIR=$(CURDIR)/$(WINDOWS_DIR) TARVO_BELKO_WINDOWS_TEST_DIR=$(CURDIR)/$(WINDOWS_TEST_DIR) \
 	  sh tools/wine-run session sh -c \
 	  'cd $(WINDOWS_TEST_DIR) && ctest --output-on-failure --parallel $(JOBS) && cd $(CURDIR) && \
-	   $(BUILD_DIR)/cross_e2e_tests'
+	   $(BUILD_DIR)/cross_e2e_tests --gtest_filter=-Installer.*'
+	@TARVO_BELKO_INSTALLER=$(CURDIR)/$(WINDOWS_INSTALLER) sh tools/wine-run session \
+	  $(BUILD_DIR)/cross_e2e_tests --gtest_filter=Installer.*

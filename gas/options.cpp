@@ -28,11 +28,10 @@ std::string helpText() {
           "  tarvo --save well.tarvo\n"
           "  tarvo well.tarvo\n"
           "\n"
-          "Settings (environment):\n"
-          "  TARVO_PRINTER    where a report goes: unset or empty, the spooler (lp);\n"
-          "                   \"|command\", piped to the command; else a file or device\n"
-          "  TERM             unset or \"dumb\": the chart is passed over\n"
-          "  NO_COLOR         when set, the chart is drawn without colour\n"
+          "Settings (environment):\n";
+  text += platform::printerSettingHelp("TARVO_PRINTER");
+  text += platform::terminalTypeHelp();
+  text += "  NO_COLOR         when set, the chart is drawn without colour\n"
           "\n";
   text += platform::scriptAndStatusHelp();
   return text;

@@ -175,7 +175,11 @@ void computeBottomHolePressures(GasWellStudy& study) {
     const ColumnSettlement column =
         settleBottomHole(columnOf(study.conditions, point), point.bottomHoleEstimate, point.z);
     point.bottomHolePressure = column.bottomHolePressure;
-    point.bottomHoleEstimate = column.bottomHolePressure;
+    // A settled pressure is where the next pass starts. A column that did
+    // not settle starts every pass from the first estimate again, so that
+    // the last places of one pass (which differ between runtime libraries'
+    // exp) do not grow pass after pass.
+    if (column.settled) point.bottomHoleEstimate = column.bottomHolePressure;
     point.z = column.z;
     point.bottomHoleSettled = column.settled;
   }

@@ -37,7 +37,7 @@ struct WellConditions {
 struct PressurePoint {
   double bottomHolePressure = 0;  // psig, at the formation
   double tubingPressure = 0;      // psig, tubing source only
-  double bottomHoleEstimate = 0;  // psig, the column iteration's latest value
+  double bottomHoleEstimate = 0;  // psig, where the column iteration starts: the last settled value
   double wellheadTempF = 0;
   double averageTempF = 0;  // of the gas column: well head and formation
   double cumulativeMcf = 0;

@@ -10,10 +10,32 @@ namespace tarvo {
 
 double cumulativeAt(const PzTrendLine& line, double pz) { return (pz - line.intercept) / line.slope; }
 
+double unitInTheLastPlace(double value) {
+  const double magnitude = std::fabs(value);
+  if (!std::isfinite(magnitude)) return magnitude;
+  return std::nextafter(magnitude, HUGE_VAL) - magnitude;
+}
+
+bool withinLastPlaces(std::span<const double> values) {
+  if (values.empty()) return true;
+  const auto [low, high] = std::minmax_element(values.begin(), values.end());
+  const double apart = *high - *low;
+  if (!std::isfinite(apart)) return false;
+  const double larger = std::max(std::fabs(*low), std::fabs(*high));
+  return apart <= kFlatPzLastPlaces * unitInTheLastPlace(larger);
+}
+
 PzTrendLine fitLine(std::span<const double> x, std::span<const double> y) {
   PzTrendLine line;
   if (std::all_of(x.begin(), x.end(), [&](double value) { return value == x.front(); })) {
     line.status = TrendStatus::SameProduction;
+    return line;
+  }
+  // P/Z values this close are one value as far as the arithmetic can tell:
+  // the last places of exp and pow differ between runtime libraries, and a
+  // line through such values would be their rounding, not the well.
+  if (withinLastPlaces(y)) {
+    line.status = TrendStatus::FlatPz;
     return line;
   }
   const double n = static_cast<double>(x.size());

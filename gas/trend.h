@@ -15,7 +15,19 @@ namespace tarvo {
 // P/Z of 1e308, say) stops it after its first row, which would only repeat.
 inline constexpr long kMaxProjectionRows = 1000000;
 
-// Ordinary least squares of y on x.
+// P/Z values at most this many units in the last place apart are a flat
+// line: no trend.
+inline constexpr double kFlatPzLastPlaces = 4;
+
+// The distance from |value| to the next larger double.
+double unitInTheLastPlace(double value);
+
+// Whether the values all lie within kFlatPzLastPlaces units in the last
+// place of the larger magnitude among them.
+bool withinLastPlaces(std::span<const double> values);
+
+// Ordinary least squares of y on x; P/Z values within the last places of
+// each other are a flat line.
 PzTrendLine fitLine(std::span<const double> x, std::span<const double> y);
 
 // Cumulative mcf at a P/Z on the line.

@@ -245,6 +245,33 @@ WindowSize windowSize(SMALL_RECT* window = nullptr) {
   return {info.srWindow.Right - info.srWindow.Left + 1, info.srWindow.Bottom - info.srWindow.Top + 1};
 }
 
+// A console made for this program alone (started from the Start menu or by
+// a double-click: no other process shares it) whose window is smaller than
+// 80 x 25 is made that large, as far as the console allows: first its
+// buffer, then its window. A console shared with the command prompt that
+// started the program is left as its user set it; the notice says what the
+// program needs.
+void growOwnConsoleWindow(HANDLE screen) {
+  DWORD processes[2] = {};
+  if (::GetConsoleProcessList(processes, 2) != 1) return;
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!::GetConsoleScreenBufferInfo(screen, &info)) return;
+  const SHORT columns = static_cast<SHORT>(info.srWindow.Right - info.srWindow.Left + 1);
+  const SHORT rows = static_cast<SHORT>(info.srWindow.Bottom - info.srWindow.Top + 1);
+  if (columns >= kScreenColumns && rows >= kScreenRows) return;
+  const COORD largest = ::GetLargestConsoleWindowSize(screen);
+  const SHORT wantedColumns = std::max<SHORT>(columns, std::min<SHORT>(kScreenColumns, largest.X));
+  const SHORT wantedRows = std::max<SHORT>(rows, std::min<SHORT>(kScreenRows, largest.Y));
+  const COORD buffer{std::max(info.dwSize.X, wantedColumns), std::max(info.dwSize.Y, wantedRows)};
+  if ((buffer.X != info.dwSize.X || buffer.Y != info.dwSize.Y) && !::SetConsoleScreenBufferSize(screen, buffer)) return;
+  SMALL_RECT window;
+  window.Left = std::min<SHORT>(info.srWindow.Left, static_cast<SHORT>(buffer.X - wantedColumns));
+  window.Top = std::min<SHORT>(info.srWindow.Top, static_cast<SHORT>(buffer.Y - wantedRows));
+  window.Right = static_cast<SHORT>(window.Left + wantedColumns - 1);
+  window.Bottom = static_cast<SHORT>(window.Top + wantedRows - 1);
+  ::SetConsoleWindowInfo(screen, TRUE, &window);
+}
+
 // A combining mark joined to its character where Windows has the two as one.
 char16_t joinMark(char16_t character, char32_t mark) {
   if (mark > 0xFFFF) return 0;
@@ -524,6 +551,7 @@ ConsoleSession::ConsoleSession(const char* programName) {
   ::InitializeCriticalSection(&g_consoleLock);
   g_keyboard = ::GetStdHandle(STD_INPUT_HANDLE);
   g_screen = ::GetStdHandle(STD_OUTPUT_HANDLE);
+  growOwnConsoleWindow(g_screen);
   g_keyboardIsConsole = ::GetConsoleMode(g_keyboard, &g_savedKeyboardMode) != 0;
   g_screenIsConsole = ::GetConsoleMode(g_screen, &g_savedScreenMode) != 0 &&
                       ::GetConsoleScreenBufferInfo(g_screen, &g_savedBuffer) != 0;

@@ -137,6 +137,19 @@ std::string pictureOptionsHelp(std::string_view svgWhat, std::string_view chartW
   return text;
 }
 
+namespace {
+
+// How a program ended from outside shows in its status, each system's own.
+#ifdef _WIN32
+#define TARVO_BELKO_ENDING_STATUSES \
+  "  129     the console window was closed, or Windows shut down or signed out\n" \
+  "  130     Ctrl-C or Ctrl-Break\n"
+#else
+#define TARVO_BELKO_ENDING_STATUSES "  128+n   ended by signal n (130 for Ctrl-C)\n"
+#endif
+
+}  // namespace
+
 std::string_view scriptAndStatusHelp() {
   return "Standard input that is not a terminal is read as a script: a key is a\n"
          "byte, a typed value a line. Standard output that is not a terminal gets\n"
@@ -150,7 +163,29 @@ std::string_view scriptAndStatusHelp() {
          "  2       the command line was refused, or a file it names cannot be used\n"
          "  3       in a script, a notice that would wait for a key (a report that\n"
          "          could not be printed); its text is written on standard error\n"
-         "  128+n   ended by signal n (130 for Ctrl-C)\n";
+         TARVO_BELKO_ENDING_STATUSES;
+}
+
+// The platform's parts of each program's settings, chosen when it is built.
+std::string printerSettingHelp(std::string_view variable) {
+  const std::string name = "  " + std::string(variable) + "    ";
+#ifdef _WIN32
+  return name + "where a report goes: unset or empty, Windows' default\n"
+                "                   printer, the text drawn by Windows; raw:NAME, that printer,\n"
+                "                   the bytes as they are; \"|command\", piped to the command\n"
+                "                   run by cmd.exe; else a file\n";
+#else
+  return name + "where a report goes: unset or empty, the spooler (lp);\n"
+                "                   \"|command\", piped to the command; else a file or device\n";
+#endif
+}
+
+std::string_view terminalTypeHelp() {
+#ifdef _WIN32
+  return "";  // the console's own cells: no terminal type
+#else
+  return "  TERM             unset or \"dumb\": the chart is passed over\n";
+#endif
 }
 
 std::string versionLine(std::string_view program) {

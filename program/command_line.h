@@ -48,6 +48,12 @@ std::string optionsHelp(std::string_view csvWhat, std::string_view moreOptions =
 std::string pictureOptionsHelp(std::string_view svgWhat, std::string_view chartWhat = {});
 // The help's paragraphs on scripts, plain output and the exit statuses.
 std::string_view scriptAndStatusHelp();
+
+// A program's printer setting named `variable`, and the terminal type's
+// effect on the chart: the lines of the settings' help that differ between
+// the systems, chosen when the program is built.
+std::string printerSettingHelp(std::string_view variable);
+std::string_view terminalTypeHelp();
 // "<program> (tarvo-belko) X.Y.Z" and a line end.
 std::string versionLine(std::string_view program);
 // The lines written on standard error for a refused command line.

@@ -128,6 +128,14 @@ TEST(BelkoOptions, VersionIsTheProjectVersion) {
   EXPECT_EQ(belko::versionText(), std::string("belko (tarvo-belko) ") + TARVO_BELKO_VERSION + "\n");
 }
 
+// How a program ended from outside shows in its status: a signal's number
+// on POSIX, Ctrl-C and a closed console window on Windows.
+#ifdef _WIN32
+const char* const kEndingStatuses[] = {"\n  129 ", "\n  130 "};
+#else
+const char* const kEndingStatuses[] = {"\n  128+n "};
+#endif
+
 // Every option and every exit status is in the help, and every line fits
 // an 80-column terminal.
 template <typename Help>
@@ -139,7 +147,10 @@ void checkHelp(Help help, const std::string& program, const std::string& printer
     EXPECT_NE(text.find(piece), std::string::npos) << piece;
   }
   EXPECT_NE(text.find(printerSetting), std::string::npos);
-  for (const char* status : {"\n  0 ", "\n  1 ", "\n  2 ", "\n  3 ", "\n  128+n "}) {
+  for (const char* status : {"\n  0 ", "\n  1 ", "\n  2 ", "\n  3 "}) {
+    EXPECT_NE(text.find(status), std::string::npos) << status;
+  }
+  for (const char* status : kEndingStatuses) {
     EXPECT_NE(text.find(status), std::string::npos) << status;
   }
   ASSERT_FALSE(text.empty());
@@ -155,6 +166,26 @@ TEST(TarvoOptions, HelpNamesOptionsSettingsAndStatuses) {
   EXPECT_NE(tarvo::helpText().find("NO_COLOR"), std::string::npos);
 }
 TEST(BelkoOptions, HelpNamesOptionsSettingsAndStatuses) { checkHelp(belko::helpText, "belko", "BELKO_PRINTER"); }
+
+// Each build's help says its own system's defaults, and nothing of the other's.
+TEST(ProgramsOptions, HelpSaysThisSystemsDefaults) {
+  struct System {
+    std::vector<const char*> says, neverSays;
+  };
+#ifdef _WIN32
+  const System system{{"Windows' default\n                   printer", "run by cmd.exe"},
+                      {"(lp)", "TERM", "dumb", "signal", "/bin/sh", "device"}};
+#else
+  const System system{{"the spooler (lp)", "else a file or device", "by signal n"}, {"Windows", "cmd.exe"}};
+#endif
+  for (const std::string& text : {tarvo::helpText(), belko::helpText()}) {
+    for (const char* piece : system.says) EXPECT_NE(text.find(piece), std::string::npos) << piece << " in\n" << text;
+    for (const char* piece : system.neverSays) EXPECT_EQ(text.find(piece), std::string::npos) << piece << " in\n" << text;
+  }
+#ifndef _WIN32
+  EXPECT_NE(tarvo::helpText().find("  TERM             unset or \"dumb\""), std::string::npos);
+#endif
+}
 
 TEST(TarvoOptions, UsageErrorNamesTheProgramAndTheReason) {
   const std::string text = tarvo::usageError("unknown option '--bogus'");

@@ -12,12 +12,16 @@
 // with TARVO_BELKO_WINDOWS_DIR naming the folder of tarvo.exe and belko.exe.
 // Without them every test fails: none passes for want of Wine.
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdio>
 #include <fstream>
+#include <iostream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -102,6 +106,10 @@ struct Case {
   bool windowsGivesBackTheConsole;
   const char* reportHolds;  // with Printer::Path: a line the report must hold
   const char* notUnderWine; // nullptr where the session holds under Wine; otherwise why not
+  // With notUnderWine: the .exe still runs the session, ends with the same
+  // status and prints a report that holds reportHolds too (the same
+  // decision), though some figures differ for that reason.
+  bool sameDecisionUnderWine = false;
 };
 
 void PrintTo(const Case& session, std::ostream* out) { *out << session.name; }
@@ -170,6 +178,34 @@ Steps afterTheNotice() {
          lines({"0"});
 }
 
+// Ill-conditioned arithmetic, where the last places of exp and pow (MinGW's
+// own in the .exe, glibc's in the Linux build) could tip a decision. Every
+// pass is printed, so that the report holds every pass's figures.
+std::string tarvoHeaderScript(const char* source) { return std::string("  Acme\nW\n\n\nTX\n") + source; }
+// A tubing-head point at the depth limit that does not settle, four passes:
+// each starts from the first estimate again, so each shows pass 1's figures.
+const std::string kUnsettledAtTheDepthLimit =
+    tarvoHeaderScript("2n") + "100000\n90.67608\n14.65\n2\n155.64610178885627\n-14.26756\n0\n0.6553077\n" +
+    "20\n50\n1000000\n0.66\n" + "500\n100\n  ny" + "500\n100\n  ny" + "500\n100\n  ny" + "500\n100\n  ny" + "0\n";
+// 1E+30 and 9E+29 psia: P/Z equal to the last bit on one build, two units
+// apart on the other; within four units they are a flat line on both.
+const std::string kPzWithinTheLastPlaces = tarvoHeaderScript("1") +
+                                           "5000\n105\n14.65\n2\n1e30\n70\n0\n0.65\n9e29\n70\n1000000\n0.65\n" +
+                                           "500\n100\n  ny0\n";
+const std::string kZOfThreeE16 = tarvoHeaderScript("1") +
+                                 "5000\n105\n14.65\n2\n3e16\n70\n0\n0.65\n2e16\n70\n1000000\n0.65\n" +
+                                 "500\n100\n  ny0\n";
+// Tubing-head and formation sessions whose CSV differs in its last digits
+// between the builds; their screens and reports do not.
+const std::string kTubingHeadOrdinary = tarvoHeaderScript("2n") + "5000\n150\n14.65\n3\n" +
+                                        "1000\n70\n100000\n0.65\n800\n70\n400000\n0.65\n600\n70\n800000\n0.65\n" +
+                                        "300\n50\n  ny" + "200\n50\n  ny0\n";
+const std::string kFormationAbove3600 = tarvoHeaderScript("1") +
+                                        "10000\n244.3\n14.65\n2\n11990\n81\n1821223\n0.784\n" +
+                                        "11000\n70\n2000000\n0.784\n500\n100\n  ny0\n";
+const char* kZPastADoublesDigits =
+    "Z above 1E+12 is shown with more digits than a double holds; its last place is pow's, which differs";
+
 const char* kNoSizeEvents = "Wine's console sends no window-size events";
 const char* kHomeEndFromTmux = "Home and End as tmux sends them (ESC[1~, ESC[4~) reach the program empty under Wine";
 
@@ -209,6 +245,17 @@ const std::vector<Case>& cases() {
        tarvoStart() + Steps{keys("cme"), press("Home"), keys("A"), press("End"), keys(" Gas"),
                             at(4, "     Enter operators name  :Acme Gas"), press("C-c")},
        130, true, nullptr, kHomeEndFromTmux},
+      {"AColumnThatDoesNotSettleShowsTheSameFiguresEveryPass", "tarvo", Printer::Path,
+       kUnsettledAtTheDepthLimit.c_str(), {}, 0, false,
+       "                    6739         1.132        5968                  0\n", nullptr},
+      {"PzWithinTheLastPlacesIsAFlatLine", "tarvo", Printer::Path, kPzWithinTheLastPlaces.c_str(), {}, 0, false,
+       "No trend line: P/Z does not change with production.\n", kZPastADoublesDigits, true},
+      {"ZOfThreeE16KeepsItsLastDigit", "tarvo", Printer::Path, kZOfThreeE16.c_str(), {}, 0, false,
+       "Calculated parameters", kZPastADoublesDigits},
+      {"TubingHeadSessionOverTwoPasses", "tarvo", Printer::Path, kTubingHeadOrdinary.c_str(), {}, 0, false,
+       "                    1132         0.882        1299             100000\n", nullptr},
+      {"FormationPointsAbove3600Psia", "tarvo", Printer::Path, kFormationAbove3600.c_str(), {}, 0, false,
+       "Cumulative mcf at  115 psia =      7944301\n", nullptr},
       {"ASmallWindowGetsTheNoticeAndTheDialogueGoesOn", "belko", Printer::None, nullptr,
        Steps{at(12, "    Enter Any key"), resize(60, 20), showing("This window has 60 columns and 20"), resize(80, 25),
              at(12, "    Enter Any key"), keys("a"), at(18, "    Enter Any key"), keys("a"), at(4, "Enter Operator")} +
@@ -246,10 +293,21 @@ struct Snapshot {
 
 std::string shown(const Snapshot& snapshot) {
   std::string all;
-  for (size_t r = 0; r < snapshot.rows.size(); ++r)
-    all += (r < 10 ? " " : "") + std::to_string(r) + "|" + snapshot.rows[r] + "\n";
-  return all + "cursor at row " + std::to_string(snapshot.cursorRow) + ", column " +
-         std::to_string(snapshot.cursorColumn) + "\n";
+  // Appended piece by piece: GCC 12's -O3 -Wrestrict misreads a literal
+  // put in front of a temporary string.
+  for (size_t r = 0; r < snapshot.rows.size(); ++r) {
+    if (r < 10) all += ' ';
+    all += std::to_string(r);
+    all += '|';
+    all += snapshot.rows[r];
+    all += '\n';
+  }
+  all += "cursor at row ";
+  all += std::to_string(snapshot.cursorRow);
+  all += ", column ";
+  all += std::to_string(snapshot.cursorColumn);
+  all += '\n';
+  return all;
 }
 
 Snapshot snapshotOf(TmuxSession& session) {
@@ -285,7 +343,7 @@ class SessionRun {
  public:
   SessionRun(const Case& session, Build build, const std::string& windowsDir) : case_(session), build_(build) {
     const bool wine = build == Build::Wine;
-    const std::string program = wine ? std::string(WINE_RUN) + " " + windowsDir + "/" + session.program + ".exe"
+    const std::string program = wine ? std::string(WINE_RUN) + " " + e2e::quoted(windowsDir + "/" + session.program + ".exe")
                                      : std::string(session.program) == "tarvo" ? TARVO_PROGRAM : BELKO_PROGRAM;
     std::string setting;
     switch (session.printer) {
@@ -405,22 +463,27 @@ class SessionRun {
   std::string command_;
 };
 
-class BothBuilds : public ::testing::TestWithParam<Case> {};
-
-TEST_P(BothBuilds, TheSameScreensStatusAndReport) {
-  const Case& session = GetParam();
-  const std::string windowsDir = environmentOrEmpty("TARVO_BELKO_WINDOWS_DIR");
+// The session against the Linux program, then against the .exe in
+// windowsDir under Wine, held against it.
+void expectTheSameOnBothBuilds(const Case& session, const std::string& windowsDir) {
   const Outcome linux = SessionRun(session, Build::Linux, windowsDir).play(nullptr);
   if (::testing::Test::HasFailure()) return;
   if (session.printer == Printer::Path) {
     EXPECT_NE(linux.report.find(session.reportHolds), std::string::npos) << linux.report;
   }
 
-  if (session.notUnderWine) GTEST_SKIP() << "not under Wine: " << session.notUnderWine;
+  if (session.notUnderWine && !session.sameDecisionUnderWine) GTEST_SKIP() << "not under Wine: " << session.notUnderWine;
   ASSERT_FALSE(windowsDir.empty()) << "TARVO_BELKO_WINDOWS_DIR names no folder of .exe files (make windows-test sets it)";
   const std::string exe = windowsDir + "/" + session.program + ".exe";
   ASSERT_TRUE(isFile(exe)) << exe << " is not there (make windows builds it)";
   ASSERT_EQ(std::system((std::string(WINE_RUN) + " path > /dev/null").c_str()), 0) << "Wine is not installed";
+  if (session.notUnderWine) {
+    const Outcome wine = SessionRun(session, Build::Wine, windowsDir).play(nullptr);
+    if (::testing::Test::HasFailure()) return;
+    EXPECT_NE(wine.report.find(session.reportHolds), std::string::npos) << ".exe under Wine:\n" << wine.report;
+    std::cout << "the same decision; figures not compared: " << session.notUnderWine << "\n";
+    return;
+  }
 
   const Outcome wine = SessionRun(session, Build::Wine, windowsDir).play(&linux);
   if (::testing::Test::HasFailure()) return;
@@ -436,8 +499,112 @@ TEST_P(BothBuilds, TheSameScreensStatusAndReport) {
   }
 }
 
+class BothBuilds : public ::testing::TestWithParam<Case> {};
+
+TEST_P(BothBuilds, TheSameScreensStatusAndReport) {
+  expectTheSameOnBothBuilds(GetParam(), environmentOrEmpty("TARVO_BELKO_WINDOWS_DIR"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Sessions, BothBuilds, ::testing::ValuesIn(cases()),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// --- The installer -------------------------------------------------------
+// Run by `make windows-test` in a Wine prefix of its own (tools/wine-run
+// session), with TARVO_BELKO_INSTALLER naming the setup program: installed
+// silently, both programs taken from where it put them through the
+// README's sessions against the Linux build, uninstalled silently, and
+// nothing of it left in the prefix.
+
+// A command's standard output and its status.
+struct Captured {
+  int status = -1;
+  std::string output;
+};
+Captured capture(const std::string& command) {
+  Captured captured;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return captured;
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) captured.output.append(buffer, n);
+  const int status = ::pclose(pipe);
+  captured.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return captured;
+}
+Captured underWine(const std::string& arguments) { return capture(std::string(WINE_RUN) + " " + arguments + " 2>/dev/null"); }
+
+bool exists(const std::string& path) {
+  struct stat status;
+  return ::stat(path.c_str(), &status) == 0;
+}
+
+const Case& caseNamed(const std::string& name) {
+  for (const Case& session : cases())
+    if (name == session.name) return session;
+  throw std::runtime_error("no session " + name);
+}
+
+const char* kUninstallKey = "'HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\TarvoBelko'";
+
+TEST(Installer, InstallsBothProgramsThatRunFromThereAndUninstallsLeavingNothing) {
+  const std::string installer = environmentOrEmpty("TARVO_BELKO_INSTALLER");
+  const std::string prefix = environmentOrEmpty("WINEPREFIX");
+  ASSERT_TRUE(isFile(installer)) << "TARVO_BELKO_INSTALLER names no setup program (make windows-test sets it)";
+  ASSERT_FALSE(prefix.empty()) << "not in a Wine session of its own (tools/wine-run session)";
+  const std::string folder = prefix + "/drive_c/Program Files/TARVO and BELKO";
+  const std::string menu = prefix + "/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/TARVO and BELKO";
+  const std::string anyOfIt = "find " + e2e::quoted(prefix + "/drive_c") + " -iname '*tarvo*' -o -iname '*belko*'";
+  ASSERT_EQ(capture(anyOfIt).output, "") << "the prefix is not fresh";
+
+  ASSERT_EQ(underWine(e2e::quoted(installer) + " /S").status, 0);
+  for (const char* file : {"tarvo.exe", "belko.exe", "README.txt", "tarvo.txt", "belko.txt", "LICENSE.txt",
+                           "runtime-notices.txt", "uninstall.exe"}) {
+    EXPECT_TRUE(isFile(folder + "/" + file)) << file;
+  }
+  for (const char* entry : {"TARVO.lnk", "BELKO.lnk", "Read me.lnk", "Licences.lnk", "Uninstall.lnk"}) {
+    EXPECT_TRUE(isFile(menu + "/" + entry)) << entry;
+  }
+  // The Apps & features entry, in the registry's 64-bit view, with the
+  // version the installed program gives.
+  const Captured key = underWine(std::string("reg query ") + kUninstallKey + " /reg:64");
+  EXPECT_EQ(key.status, 0) << key.output;
+  const std::string version = underWine(e2e::quoted(folder + "/tarvo.exe") + " --version").output;
+  ASSERT_EQ(version.rfind("tarvo (tarvo-belko) ", 0), 0u) << version;
+  const std::string number = version.substr(20, version.find_first_of("\r\n") - 20);
+  for (const std::string& value : std::vector<std::string>{"DisplayName    REG_SZ    TARVO and BELKO",
+                                  "DisplayVersion    REG_SZ    " + number,
+                                  "Publisher    REG_SZ    The TARVO and BELKO maintainers",
+                                  "UninstallString    REG_SZ    \"C:\\Program Files\\TARVO and BELKO\\uninstall.exe\""}) {
+    EXPECT_NE(key.output.find(value), std::string::npos) << value << " in\n" << key.output;
+  }
+  // The guide and the licences as a Windows user reads them.
+  const std::string guide = e2e::readFile(folder + "/README.txt");
+  EXPECT_NE(guide.find("TARVO and BELKO " + number + " for Windows\r\n"), std::string::npos);
+  for (size_t at = guide.find('\n'); at != std::string::npos; at = guide.find('\n', at + 1)) {
+    ASSERT_TRUE(at > 0 && guide[at - 1] == '\r') << "a line of README.txt ends without CR LF: " << guide.substr(0, at);
+  }
+  EXPECT_NE(e2e::readFile(folder + "/runtime-notices.txt").find("GCC RUNTIME LIBRARY EXCEPTION"), std::string::npos);
+  EXPECT_NE(e2e::readFile(folder + "/LICENSE.txt").find("Permission is hereby granted"), std::string::npos);
+
+  if (::testing::Test::HasFailure()) return;
+  {
+    SCOPED_TRACE("TARVO from where it was installed");
+    expectTheSameOnBothBuilds(caseNamed("TarvoReadmeSessionPrintedToAPath"), folder);
+  }
+  {
+    SCOPED_TRACE("BELKO from where it was installed");
+    expectTheSameOnBothBuilds(caseNamed("BelkoReadmeSessionPrintedToAPath"), folder);
+  }
+
+  // The uninstaller goes on in a copy of itself after it returns: its work
+  // is done when the folder has gone.
+  EXPECT_EQ(underWine(e2e::quoted(folder + "/uninstall.exe") + " /S").status, 0);
+  const auto end = std::chrono::steady_clock::now() + 30s;
+  while (exists(folder) && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(100ms);
+  EXPECT_FALSE(exists(folder));
+  EXPECT_FALSE(exists(menu));
+  EXPECT_NE(underWine(std::string("reg query ") + kUninstallKey + " /reg:64").status, 0);
+  EXPECT_EQ(capture(anyOfIt).output, "");
+}
 
 }  // namespace
 

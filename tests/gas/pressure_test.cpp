@@ -106,5 +106,42 @@ TEST(TarvoPressure, ColumnThatNeverSettlesStopsAtTheRoundLimit) {
   EXPECT_NEAR(column.bottomHolePressure, 4105.458215, 1e-5);
 }
 
+// The tubing-head point that swings, beside one that settles, over three
+// passes: the settled point goes on from its settled pressure; the swinging
+// one starts every pass from its first estimate, so that each pass gives
+// every one of its figures to the last bit.
+TEST(TarvoPressure, AColumnThatDoesNotSettleStartsEveryPassAfresh) {
+  GasWellStudy study;
+  study.conditions = {PressureSource::Tubing, false, 9000, 110, 14.65};
+  study.points.rows[0] = tubingPoint(kSwingingColumn, 110, 0);
+  study.points.rows[1] = tubingPoint({1000, 0.7, 85, 9000, 14.65}, 110, 1000000);
+  study.points.count = 2;
+  const double firstEstimate = study.points.rows[0].bottomHoleEstimate;
+
+  computeBottomHolePressures(study);
+  computePzValues(study);
+  const PressurePoint swingingFirst = study.points.rows[0];
+  const PressurePoint settledFirst = study.points.rows[1];
+  ASSERT_FALSE(swingingFirst.bottomHoleSettled);
+  ASSERT_TRUE(settledFirst.bottomHoleSettled);
+  EXPECT_EQ(swingingFirst.bottomHoleEstimate, firstEstimate);
+  EXPECT_EQ(settledFirst.bottomHoleEstimate, settledFirst.bottomHolePressure);
+
+  for (int pass = 2; pass <= 3; ++pass) {
+    computeBottomHolePressures(study);
+    computePzValues(study);
+    const PressurePoint& swinging = study.points.rows[0];
+    EXPECT_EQ(swinging.bottomHolePressure, swingingFirst.bottomHolePressure) << "pass " << pass;
+    EXPECT_EQ(swinging.z, swingingFirst.z) << "pass " << pass;
+    EXPECT_EQ(swinging.pz, swingingFirst.pz) << "pass " << pass;
+    EXPECT_EQ(swinging.bottomHoleEstimate, firstEstimate) << "pass " << pass;
+    EXPECT_FALSE(swinging.bottomHoleSettled);
+    // The settled point only moves within the tolerance, from where it was.
+    const PressurePoint& settled = study.points.rows[1];
+    EXPECT_EQ(settled.bottomHoleEstimate, settled.bottomHolePressure);
+    EXPECT_NEAR(settled.bottomHolePressure, settledFirst.bottomHolePressure, 0.0005 * settledFirst.bottomHolePressure);
+  }
+}
+
 }  // namespace
 }  // namespace tarvo

@@ -1,6 +1,7 @@
 #include "gas/trend.h"
 
 #include <cfloat>
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include "tests/gas/fixtures.h"
@@ -64,6 +65,39 @@ TEST(TarvoTrend, PointsThatGiveNoLine) {
   for (const Case& c : cases) {
     EXPECT_EQ(fitLine(c.cumulative, c.pz).status, c.expected) << "first cumulative " << c.cumulative[1];
   }
+}
+
+// The next doubles above `value`, `steps` of them.
+double placesAbove(double value, int steps) {
+  for (int k = 0; k < steps; ++k) value = std::nextafter(value, HUGE_VAL);
+  return value;
+}
+
+// P/Z values a few units in the last place apart are one value: a flat
+// line, whichever runtime library's exp and pow gave those last places.
+// Five units or more apart they are a line, however steep.
+TEST(TarvoTrend, PzValuesWithinFourUnitsInTheLastPlaceAreFlat) {
+  struct Case {
+    double pz;
+    int firstPlaces, secondPlaces;  // how far above pz the other two lie
+    TrendStatus expected;
+  };
+  const double kHugePz = 1.1e27;  // about where 1E+30 psia with its Z puts it
+  const Case cases[] = {
+      {kHugePz, 0, 0, TrendStatus::FlatPz},  {kHugePz, 2, 1, TrendStatus::FlatPz},
+      {kHugePz, 4, 4, TrendStatus::FlatPz},  {3000, 5, 0, TrendStatus::Fitted},
+      {kHugePz, 2, 5, TrendStatus::Fitted},  {3000, 3, 1, TrendStatus::FlatPz},
+      {3000, 0, 6, TrendStatus::Fitted},     {0.5, 4, 2, TrendStatus::FlatPz},
+      {-3000, 4, 0, TrendStatus::FlatPz},    {-3000, 5, 0, TrendStatus::Fitted},
+  };
+  const std::vector<double> cumulative = {0, 1000000, 2000000};
+  for (const Case& c : cases) {
+    const std::vector<double> pz = {c.pz, placesAbove(c.pz, c.firstPlaces), placesAbove(c.pz, c.secondPlaces)};
+    EXPECT_EQ(fitLine(cumulative, pz).status, c.expected)
+        << "P/Z " << c.pz << " and " << c.firstPlaces << ", " << c.secondPlaces << " places above";
+  }
+  EXPECT_EQ(unitInTheLastPlace(1), DBL_EPSILON);
+  EXPECT_EQ(unitInTheLastPlace(-1), DBL_EPSILON);
 }
 
 TEST(TarvoTrend, RowsStopStrictlyAboveTheAbandonmentPressure) {
