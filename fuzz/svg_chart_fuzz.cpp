@@ -5,7 +5,8 @@
 // close, quoted attributes, text with no bare '<' or '&'), hold no "nan" or
 // "inf" anywhere, put every point inside the plot, and stay within a size
 // linear in what it is given (kFixedBytes, plus so much per point, tick and
-// text byte).
+// text byte). A long series thinned as the programs thin theirs keeps to
+// its columns.
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -187,8 +188,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       // Many points from a start and a step, as a long table brings them.
       const std::size_t many = 1 + (static_cast<std::size_t>(count - 128) << 4);
       const double x = in.value(), y = in.value(), dx = in.value(), dy = in.value();
-      for (std::size_t k = 0; k < many; ++k)
-        series.points.push_back({x + dx * static_cast<double>(k), y + dy * static_cast<double>(k)});
+      const bool thinned = style / 24 % 2 == 1;
+      const int columns = 8 << (style / 48 % 4);
+      plot::ThinSeries thin(columns, std::fabs(dx));
+      for (std::size_t k = 0; k < many; ++k) {
+        const plot::Point p{x + dx * static_cast<double>(k), y + dy * static_cast<double>(k)};
+        if (thinned) {
+          thin.add(p.x, p.y);
+        } else {
+          series.points.push_back(p);
+        }
+      }
+      // Thinned as a program's long table is: so many columns, each its
+      // first, last, lowest and highest point at the most.
+      if (thinned) {
+        series.points = style % 2 == 0 ? thin.line() : thin.marks();
+        const std::size_t most = static_cast<std::size_t>(style % 2 == 0 ? 4 : 2) * static_cast<std::size_t>(columns);
+        if (series.points.size() > most)
+          fuzzing::fail("a thinned series of more points than its columns hold", std::to_string(series.points.size()));
+      }
     }
     for (const plot::Point& p : series.points) {
       if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;

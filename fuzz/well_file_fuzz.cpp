@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fuzz/fuzz_session.h"
 #include "gas/tarvo.h"
@@ -19,6 +20,7 @@
 #include "oil/dialogue.h"
 #include "oil/well_file.h"
 #include "platform/well_answers.h"
+#include "tests/support/undefined_number_scan.h"
 
 namespace {
 
@@ -33,25 +35,55 @@ class NoKeys : public platform::KeySource {
   std::string readScriptLine() override { throw Ended{}; }
 };
 
-class NoScreen : public platform::ScreenDevice {
+// The screen looked through for a number without a value; the file's texts
+// are what was typed.
+class ScannedScreen : public platform::ScreenDevice {
  public:
-  void send(std::string_view) override {}
+  explicit ScannedScreen(const std::vector<std::string>& typed) : scan(typed) {}
+  void send(std::string_view bytes) override { scan.feed(bytes); }
+  testing_support::UndefinedNumberScan scan;
 };
+
+// The file's answers as the program gives them; an answer the dry run took
+// must not be refused here.
+class CheckedHook : public platform::WellHook {
+ public:
+  explicit CheckedHook(const platform::WellAnswers& well) : WellHook(well, nullptr) {}
+  void refused(const platform::Wait& wait) override {
+    if (lastGiven_ && wait.name == lastWait_) refusedAnswer = lastGiven_;
+  }
+  const platform::WellAnswer* refusedAnswer = nullptr;
+};
+
+std::vector<std::string> textsOf(const platform::WellAnswers& well) {
+  std::vector<std::string> texts;
+  for (const platform::WellAnswer& answer : well.answers) texts.push_back(answer.text);
+  return texts;
+}
 
 using Dialogue = std::function<int(platform::Terminal&, std::ostream*)>;
 
 // The dialogue with the file's answers and no keys; what it wrote as CSV.
 std::string writtenBack(const platform::WellAnswers& well, const Dialogue& dialogue) {
   NoKeys keys;
-  NoScreen screen;
+  const std::vector<std::string> typed = textsOf(well);
+  ScannedScreen screen(typed);
   platform::Terminal terminal(keys, screen);
-  platform::WellHook hook(well, nullptr);
+  CheckedHook hook(well);
   terminal.setAnswerHook(&hook);
   std::ostringstream csv;
   try {
     dialogue(terminal, &csv);
   } catch (const Ended&) {
   }
+  terminal.flush();
+  screen.scan.finish();
+  if (!screen.scan.found().empty()) fuzzing::fail("undefined number on the screen", screen.scan.found());
+  if (hook.refusedAnswer) fuzzing::fail("an answer the dry run took is refused", hook.refusedAnswer->text);
+  testing_support::UndefinedNumberScan file(typed);
+  file.feed(csv.str());
+  file.finish();
+  if (!file.found().empty()) fuzzing::fail("undefined number in the CSV file", file.found());
   return csv.str();
 }
 
