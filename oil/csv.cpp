@@ -5,7 +5,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "oil/calendar.h"
 #include "oil/economics.h"
@@ -104,8 +107,28 @@ void CsvTables::writeWell(const BelkoRecords& records) {
   line({names::kMonth, names::kLabel, names::kOil});
   float monthIndex = month.monthIndex;
   float yearNumber = history.firstYear;
-  for (const float barrels : history.barrels) {
-    line({isoMonth(monthIndex, yearNumber), monthLabel(monthIndex, yearNumber), exactNumber(barrels)});
+  // The months counted on from the first one's full year, so that they go
+  // one by one across a two-digit year's turn (Dec 29, Jan 30 are 2029-12,
+  // 2030-01; Dec 99, Jan 100 are 1999-12, 2000-01), as the well file
+  // reader wants them; all empty when one of them is no calendar month.
+  std::vector<std::string> months;
+  if (const std::string first = isoMonth(monthIndex, yearNumber); !first.empty()) {
+    const long year = std::strtol(first.c_str(), nullptr, 10);
+    const long startMonth = std::strtol(first.c_str() + 5, nullptr, 10) - 1;
+    for (std::size_t k = 0; k < history.barrels.size(); ++k) {
+      const long at = startMonth + static_cast<long>(k);
+      if (year + at / 12 > 9999) {
+        months.clear();
+        break;
+      }
+      char text[48];
+      std::snprintf(text, sizeof text, "%04ld-%02ld", year + at / 12, at % 12 + 1);
+      months.push_back(text);
+    }
+  }
+  for (std::size_t k = 0; k < history.barrels.size(); ++k) {
+    line({k < months.size() ? std::string_view(months[k]) : std::string_view(), monthLabel(monthIndex, yearNumber),
+          exactNumber(history.barrels[k])});
     stepMonth(monthIndex, yearNumber);
   }
   out_.flush();

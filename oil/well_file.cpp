@@ -165,11 +165,22 @@ WellAnswers readWellFile(std::string_view bytes) {
   mapping.values(layout->values);
 
   // The table's columns, found first: the first month may come from it.
+  // A column of months left empty, as --csv writes it for a first year
+  // that is no calendar year (99.5, 10000), gives no months: they follow
+  // from the first month and year.
   const platform::CsvTable& table = layout->table;
+  const auto emptyColumn = [&table](std::size_t column) {
+    for (const platform::CsvRow& row : table.rows) {
+      if (!platform::csvTrimmed(row.cell(column)).empty()) return false;
+    }
+    return true;
+  };
   std::optional<std::size_t> monthColumn, oilColumn;
   for (std::size_t k = 0; k < table.header.cells.size(); ++k) {
     const std::string name = csvName(table.header.cells[k]);
-    if (!monthColumn && (name == csvName(names::kMonth) || name == csvName(names::kDate))) monthColumn = k;
+    if (!monthColumn && (name == csvName(names::kMonth) || name == csvName(names::kDate)) && !emptyColumn(k)) {
+      monthColumn = k;
+    }
     if (!oilColumn && name == csvName(names::kOil)) oilColumn = k;
   }
   if (layout->hasTable() && !oilColumn) {

@@ -15,6 +15,9 @@ constexpr double kExponentFrom = 1e7;
 constexpr double kFinestPlainStep = 1e-4;
 constexpr std::size_t kMostTicks = 64;
 constexpr double kWidestLinear = 1e300;
+// The narrowest span a linear axis has: a step of a finer one, or of values
+// near the smallest double, would be no number.
+constexpr double kNarrowestLinear = 1e-290;
 // Decades a logarithmic axis reaches at the most, either side of 1.
 constexpr double kMostDecades = 300;
 
@@ -38,10 +41,16 @@ Axis scaleAxis(double smallest, double largest, int ticks) {
   if (!(smallest == smallest) || !(largest == largest)) smallest = largest = 0;
   smallest = std::clamp(smallest, -kWidestLinear, kWidestLinear);
   largest = std::clamp(largest, -kWidestLinear, kWidestLinear);
+  if (smallest > largest) std::swap(smallest, largest);
   if (!(largest > smallest)) {
     const double pad = smallest == 0 ? 1 : std::fabs(smallest) * 0.1;
     smallest -= pad;
     largest += pad;
+  }
+  if (!(largest - smallest >= kNarrowestLinear)) {
+    const double middle = smallest / 2 + largest / 2;
+    smallest = middle - kNarrowestLinear / 2;
+    largest = middle + kNarrowestLinear / 2;
   }
   const double rough = (largest - smallest) / std::max(ticks - 1, 1);
   const double magnitude = std::pow(10.0, std::floor(std::log10(rough)));

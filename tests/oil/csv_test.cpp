@@ -14,6 +14,7 @@
 
 #include "oil/dialogue.h"
 #include "oil/number_text.h"
+#include "oil/well_file.h"
 #include "tests/oil/dialogue_driver.h"
 
 namespace {
@@ -167,6 +168,48 @@ TEST(CsvMonth, IsAnIsoMonthWithTwoDigitYearsAsSpreadsheetsReadThem) {
   EXPECT_EQ(isoMonth(2, 2019), "2019-03");
   EXPECT_EQ(isoMonth(2, 90.5f), "");
   EXPECT_EQ(isoMonth(2, -1), "");
+}
+
+// The well's months follow one another as the well file reader wants them,
+// across the turn of a two-digit year too, or are all left empty, and the
+// well written reads back.
+TEST(CsvTables, TheWellsMonthsGoOneByOneAcrossTheTurnOfATwoDigitYear) {
+  struct Case {
+    float firstYear;
+    const char* firstMonth;
+    std::size_t count;
+    std::vector<std::string> months;
+  };
+  const Case cases[] = {
+      {90, "Jan", 2, {"1990-01", "1990-02"}},
+      {29, "Dec", 3, {"2029-12", "2030-01", "2030-02"}},
+      {99, "Nov", 3, {"1999-11", "1999-12", "2000-01"}},
+      {2019, "Dec", 2, {"2019-12", "2020-01"}},
+      {9999, "Dec", 2, {"", ""}},
+      {90.5f, "Jan", 2, {"", ""}},
+  };
+  for (const Case& c : cases) {
+    BelkoRecords records;
+    records.economics.operatorName = "Op";
+    records.economics.wellName = "W";
+    records.history.firstMonthText = c.firstMonth;
+    records.history.firstYear = c.firstYear;
+    records.history.barrels.assign(c.count, 100.0f);
+    std::ostringstream out;
+    CsvTables(out).writeWell(records);
+    const std::optional<std::vector<Record>> read = readCsv(out.str());
+    ASSERT_TRUE(read.has_value()) << out.str();
+    std::vector<std::string> months;
+    bool inTable = false;
+    for (const Record& record : *read) {
+      if (inTable) months.push_back(record.at(0));
+      inTable = inTable || (record.size() == 3 && record[0] == "month");
+    }
+    EXPECT_EQ(months, c.months) << c.firstYear << " " << c.firstMonth;
+    const platform::WellAnswers again = readWellFile(out.str());
+    EXPECT_TRUE(again.faults.empty()) << c.firstYear << " " << c.firstMonth << ": "
+                                      << (again.faults.empty() ? "" : again.faults[0].reason);
+  }
 }
 
 // --- A whole session: the CSV against the screen ---------------------------

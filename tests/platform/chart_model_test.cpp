@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -33,6 +34,25 @@ TEST(LogAxis, TicksAndLabelsAreRoundPowersOfTen) {
   EXPECT_EQ(labels, (std::vector<std::string>{"0.01", "0.1", "1", "10", "100", "1,000", "10,000", "100,000"}));
   EXPECT_EQ(tickLabel(axis, 1e7), "1E+07");
   EXPECT_EQ(tickLabel(axis, 1e30), "1E+30");
+}
+
+TEST(ScaleAxis, ValuesNearTheSmallestDoubleGetAnAxisOfNumbers) {
+  // 5e-324 padded by a tenth of itself is still 5e-324: the span was 0 and
+  // the step no number. Values given largest first are the same values.
+  struct Case {
+    double smallest, largest;
+  };
+  for (const Case& c : {Case{5e-324, 5e-324}, Case{0, 5e-324}, Case{-1e-310, 1e-310}, Case{1e-300, 1e-300},
+                        Case{-2e-308, -2e-308}, Case{0.1, 0}}) {
+    const Axis axis = scaleAxis(c.smallest, c.largest, 8);
+    EXPECT_TRUE(std::isfinite(axis.step) && axis.step > 0) << c.smallest << ".." << c.largest;
+    EXPECT_TRUE(std::isfinite(axis.low) && std::isfinite(axis.high)) << c.smallest << ".." << c.largest;
+    EXPECT_LE(axis.low, std::min(c.smallest, c.largest));
+    EXPECT_GE(axis.high, std::max(c.smallest, c.largest));
+    EXPECT_LT(axis.low, axis.high);
+    EXPECT_FALSE(axisTicks(axis).empty());
+    EXPECT_DOUBLE_EQ(axisFraction(axis, axis.high), 1);
+  }
 }
 
 TEST(AxisFraction, PlacesValuesAlongLinearAndLogarithmicAxesAndHoldsThemToTheAxis) {
