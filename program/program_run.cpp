@@ -75,15 +75,17 @@ Result<std::string> readWellBytes(const std::string& path) {
 }
 
 // The well file read and its values tried on the dialogue; false (and the
-// faults on standard error) when it cannot be used.
+// faults on standard error) when it cannot be used. The answers read their
+// table from the file's bytes, kept in wellBytes.
 bool readWell(const char* program, const std::string& path, const ProgramTexts& texts,
-              const ProgramDialogue& dialogue, Printer& printer, WellAnswers& well) {
-  const Result<std::string> bytes = readWellBytes(path);
+              const ProgramDialogue& dialogue, Printer& printer, std::string& wellBytes, WellAnswers& well) {
+  Result<std::string> bytes = readWellBytes(path);
   if (!bytes) {
     writeStandardError(std::string(program) + ": the well file '" + path + "' cannot be read: " + bytes.reason() + "\n");
     return false;
   }
-  well = texts.readWellFile(*bytes);
+  wellBytes = std::move(*bytes);
+  well = texts.readWellFile(wellBytes);
   if (well.faults.empty()) {
     well.faults = dryRunRefusals(well, [&](Terminal& terminal) { dialogue(terminal, printer, nullptr, ProgramPictures{}); });
   }
@@ -201,8 +203,11 @@ int runProgram(int argc, char** argv, const ProgramTexts& texts, const ProgramDi
     }
   }
   SystemPrinter printer(printerDestination, printerWaitSeconds());
+  std::string wellBytes;
   WellAnswers well;
-  if (!options.wellFile.empty() && !readWell(texts.name, options.wellFile, texts, dialogue, printer, well)) return 2;
+  if (!options.wellFile.empty() && !readWell(texts.name, options.wellFile, texts, dialogue, printer, wellBytes, well)) {
+    return 2;
+  }
   // A session file that cannot be written is told on the screen when it
   // happens, on standard error (at once when a script is read, since the run
   // may end at any answer), and makes the run end with status 1.

@@ -17,7 +17,7 @@ std::string shown(const platform::WellAnswers& read) {
     }
     return text;
   }
-  for (const platform::WellAnswer& answer : read.answers) {
+  for (const platform::WellAnswer& answer : read.listed()) {
     if (answer.tryingOnly) continue;  // see TriesTheValuesAfterATextTheFileDoesNotHold
     add(answer.wait + (answer.key ? "<" + answer.text + ">" : "=" + answer.text));
   }
@@ -88,7 +88,7 @@ namespace {
 TEST(BelkoWellFile, TriesTheValuesAfterATextTheFileDoesNotHold) {
   const platform::WellAnswers read = belko::readWellFile("date,oil\n2019-01-31,5\n");
   std::string trying;
-  for (const platform::WellAnswer& answer : read.answers) {
+  for (const platform::WellAnswer& answer : read.listed()) {
     if (answer.tryingOnly) trying += answer.wait + "=" + answer.text + " ";
   }
   EXPECT_EQ(trying, "operator=- well=- ");
