@@ -571,10 +571,11 @@ bool measureWellFile(const std::string& buildDir, int runs) {
   const std::string well = std::string(folder) + "/well.csv", keys = std::string(folder) + "/keys",
                     menuKeys = std::string(folder) + "/menu";
   auto cleanUp = [&] {
-    for (const std::string& path : {well, keys, menuKeys}) ::unlink(path.c_str());
+    for (const std::string& path : {well, keys, menuKeys, shortWell, shortKeys}) ::unlink(path.c_str());
     ::rmdir(folder);
   };
-  if (!writeWellFiles(well, keys, menuKeys, kWellMonths)) {
+  const std::string shortWell = std::string(folder) + "/short.csv", shortKeys = std::string(folder) + "/short";
+  if (!writeWellFiles(shortWell, shortKeys, menuKeys, 10) || !writeWellFiles(well, keys, menuKeys, kWellMonths)) {
     std::perror("writing the well file");
     cleanUp();
     std::exit(2);
@@ -593,6 +594,8 @@ bool measureWellFile(const std::string& buildDir, int runs) {
     wellPeakKiB = std::max(wellPeakKiB, fromFile.peakKiB);
     keysPeakKiB = std::max(keysPeakKiB, fromKeys.peakKiB);
   }
+  // The same with a well file of ten months: what the months add.
+  const long shortPeakKiB = runInTerminal({program, shortWell}, "", -1, menuKeys.c_str()).peakKiB;
   // The output of one run of each must reach the menu.
   char output[] = "/tmp/session-bench-XXXXXX";
   const int fd = ::mkstemp(output);
@@ -623,9 +626,10 @@ bool measureWellFile(const std::string& buildDir, int runs) {
   std::printf("  piped keys          %.3f s (median of %d)\n", median(keySeconds), runs);
   std::printf("  ratio               %.2f x keys (median of the runs' own; goal <= %.2f: %s)\n", ratio,
               kGoalWellRatio, fastEnough ? "met" : "MISSED");
-  std::printf("  peak resident       %.1f MiB    (goal <= %ld: %s; piped keys %.1f MiB)\n\n",
+  std::printf("  peak resident       %.1f MiB    (goal <= %ld: %s; piped keys %.1f MiB)\n",
               static_cast<double>(wellPeakKiB) / 1024, kGoalWellMemoryKiB / 1024, smallEnough ? "met" : "MISSED",
               static_cast<double>(keysPeakKiB) / 1024);
+  std::printf("  the same, 10 months %.1f MiB\n\n", static_cast<double>(shortPeakKiB) / 1024);
   return fastEnough && smallEnough;
 }
 
