@@ -569,12 +569,12 @@ bool measureWellFile(const std::string& buildDir, int runs) {
     std::exit(2);
   }
   const std::string well = std::string(folder) + "/well.csv", keys = std::string(folder) + "/keys",
-                    menuKeys = std::string(folder) + "/menu";
+                    menuKeys = std::string(folder) + "/menu", shortWell = std::string(folder) + "/short.csv",
+                    shortKeys = std::string(folder) + "/short";
   auto cleanUp = [&] {
     for (const std::string& path : {well, keys, menuKeys, shortWell, shortKeys}) ::unlink(path.c_str());
     ::rmdir(folder);
   };
-  const std::string shortWell = std::string(folder) + "/short.csv", shortKeys = std::string(folder) + "/short";
   if (!writeWellFiles(shortWell, shortKeys, menuKeys, 10) || !writeWellFiles(well, keys, menuKeys, kWellMonths)) {
     std::perror("writing the well file");
     cleanUp();
