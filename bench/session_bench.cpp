@@ -532,6 +532,7 @@ bool measureUnderWine(const Session& session, const std::string& buildDir, const
 constexpr long kWellMonths = 100000;
 constexpr double kGoalWellRatio = 2.0;
 constexpr long kGoalWellMemoryKiB = 4 * 1024;
+constexpr long kWellSlackKiB = 256;
 
 // The month's figure: a slow decline that never reaches zero.
 void writeFigure(std::FILE* out, long month) { std::fprintf(out, "%.2f\n", 1000.0 / (1.0 + month * 1e-4)); }
@@ -615,13 +616,17 @@ bool measureWellFile(const std::string& buildDir, int runs) {
     ::close(fd);
     ::unlink(output);
   }
-  cleanUp();
   if (!ran || !menuShown) {
+    cleanUp();
     std::printf("  FAILED: a run did not reach the main menu or did not end with status 0\n\n");
     return false;
   }
   const double ratio = median(ratios);
   const bool fastEnough = ratio <= kGoalWellRatio, smallEnough = wellPeakKiB <= kGoalWellMemoryKiB;
+  // The months may cost their file's own bytes, kept while the dialogue
+  // reads them, and nothing more per month.
+  struct stat facts = {};
+  const long fileKiB = ::stat(well.c_str(), &facts) == 0 ? static_cast<long>(facts.st_size / 1024) : 0;
   std::printf("  the well file       %.3f s (median of %d)\n", median(wellSeconds), runs);
   std::printf("  piped keys          %.3f s (median of %d)\n", median(keySeconds), runs);
   std::printf("  ratio               %.2f x keys (median of the runs' own; goal <= %.2f: %s)\n", ratio,
@@ -629,8 +634,12 @@ bool measureWellFile(const std::string& buildDir, int runs) {
   std::printf("  peak resident       %.1f MiB    (goal <= %ld: %s; piped keys %.1f MiB)\n",
               static_cast<double>(wellPeakKiB) / 1024, kGoalWellMemoryKiB / 1024, smallEnough ? "met" : "MISSED",
               static_cast<double>(keysPeakKiB) / 1024);
-  std::printf("  the same, 10 months %.1f MiB\n\n", static_cast<double>(shortPeakKiB) / 1024);
-  return fastEnough && smallEnough;
+  const long addedKiB = wellPeakKiB - shortPeakKiB;
+  const bool perMonth = addedKiB <= fileKiB + kWellSlackKiB;
+  std::printf("  the same, 10 months %.1f MiB    (the months add %ld KiB; goal <= the file's %ld + %ld: %s)\n\n",
+              static_cast<double>(shortPeakKiB) / 1024, addedKiB, fileKiB, kWellSlackKiB, perMonth ? "met" : "MISSED");
+  cleanUp();
+  return fastEnough && smallEnough && perMonth;
 }
 
 }  // namespace

@@ -95,3 +95,25 @@ TEST(BelkoWellFile, TriesTheValuesAfterATextTheFileDoesNotHold) {
 }
 
 }  // namespace
+
+namespace {
+
+// A long history is held as the table's place in the file, not as an
+// answer a month: the answers stay as few as a short file's, and the months
+// are read from the bytes in order, each at its row.
+TEST(BelkoWellFile, KeepsNoAnswerPerMonth) {
+  std::string file = "first month;Jan\nfirst year;90\noil (bbl)\n";
+  for (int month = 1; month <= 5000; ++month) file += (month % 1000 == 0 ? "# a note\n" : "") + std::to_string(month) + "\n";
+  const platform::WellAnswers read = belko::readWellFile(file);
+  ASSERT_TRUE(read.faults.empty());
+  EXPECT_LT(read.answers.size(), 10u);
+  EXPECT_EQ(read.series.count, 5000);
+  const std::vector<platform::WellAnswer> all = read.listed();
+  ASSERT_EQ(all.size(), read.answers.size() + 5000);
+  EXPECT_EQ(all.back().wait, "month 5000 oil");
+  EXPECT_EQ(all.back().text, "5000");
+  EXPECT_EQ(all.back().row, 5000 + 3 + 5);
+  EXPECT_EQ(all.back().column, 1u);
+}
+
+}  // namespace
