@@ -102,8 +102,21 @@ Result<bool> CsvRowReader::next(CsvRow& row) {
     };
     bool lineEnded = false;
     std::size_t at = at_;
+    // Plain text of a cell: its bytes taken as a run.
+    auto plain = [separator](char c) {
+      return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x80 && c != '"' &&
+             c != separator;
+    };
     while (at < bytes.size() && !lineEnded) {
       const char c = bytes[at];
+      if (!quoted && !afterQuote && plain(c)) {
+        std::size_t end = at + 1;
+        while (end < bytes.size() && plain(bytes[end])) ++end;
+        cell.append(bytes.substr(at, end - at));
+        cellStarted = true;
+        at = end;
+        continue;
+      }
       if (static_cast<unsigned char>(c) >= 0x80) {
         const Utf8Character character = utf8CharacterAt(bytes, at);
         if (character.length == 0) return Failure{place() + "the file is not UTF-8 text"};
