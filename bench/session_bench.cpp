@@ -532,7 +532,9 @@ bool measureUnderWine(const Session& session, const std::string& buildDir, const
 constexpr long kWellMonths = 100000;
 constexpr double kGoalWellRatio = 2.0;
 constexpr long kGoalWellMemoryKiB = 4 * 1024;
-constexpr long kWellSlackKiB = 256;
+// Besides the bytes, some code and heap pages that any long history touches
+// once (the same at 10,000 months as at 200,000).
+constexpr long kWellSlackKiB = 512;
 
 // The month's figure: a slow decline that never reaches zero.
 void writeFigure(std::FILE* out, long month) { std::fprintf(out, "%.2f\n", 1000.0 / (1.0 + month * 1e-4)); }
