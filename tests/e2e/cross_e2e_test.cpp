@@ -486,8 +486,9 @@ TEST_F(WindowsBuild, SessionCsvAndPrinterFilesNamedInAnyLanguage) {
     EXPECT_EQ(e2e::readFile(unix + "/井 1.tarvo").rfind("# tarvo session file", 0), 0u);
     EXPECT_NE(e2e::readFile(unix + "/日本 é.csv").find("2052"), std::string::npos);
     EXPECT_EQ(count(e2e::readFile(unix + "/report é 日本.txt"), kPzLine), 1u);
-    // The saved session replayed by its name: the same report again.
-    const e2e::ScriptRun replayed = e2e::runWithInput(printer + tarvo() + " " + e2e::quoted(session), "");
+    // The saved session replayed by its name: the same report again. The
+    // replay stops before the session's ending answer, which is typed.
+    const e2e::ScriptRun replayed = e2e::runWithInput(printer + tarvo() + " " + e2e::quoted(session), "0\n");
     EXPECT_EQ(replayed.status, 0) << replayed.errors;
     EXPECT_EQ(count(e2e::readFile(unix + "/report é 日本.txt"), kPzLine), 2u);
   }
@@ -579,7 +580,7 @@ TEST_F(WindowsBuild, EscIsSavedAsEsc) {
                                 press("C-c")}));
   EXPECT_EQ(tmux.waitForExit(30s), 130);
   const std::string saved = e2e::readFile(folder_.path + "/w.tarvo");
-  EXPECT_NE(saved.find("# Enter any key to continue\n<Esc>\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("# Enter any key to continue\n@disclaimer: <Esc>\n"), std::string::npos) << saved;
 }
 
 // `more` reads a screenful and waits for a key that never comes: ended

@@ -260,9 +260,11 @@ void saveAndReplayRandomSessions(const Program& program, const char* name,
     ++continuedSessions;
   }
   // Answers asked again, and so marked in the file, are part of the test,
-  // and so are the chart, print-outs and sessions continued.
+  // and so are the chart, print-outs and sessions continued. (The counts
+  // differ between compilers: the order in which the operands of the keys'
+  // "+" draw their random numbers is the compiler's choice.)
   EXPECT_GE(withRefusals, 20);
-  EXPECT_GE(withPrints, 10);
+  EXPECT_GE(withPrints, 5);
   EXPECT_GE(continuedSessions, 20);
   if (std::string(name) == "tarvo") {
     EXPECT_GE(withCharts, 10);
