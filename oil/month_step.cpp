@@ -17,6 +17,11 @@ bool withinSingle(double value) { return std::fabs(value) < kLargestSingle; }
 // A cash flow below one dollar shows and counts as 0.
 float atLeastOneDollar(float dollars) { return dollars < 1 ? 0.0f : dollars; }
 
+// base^j. A base of exactly 1 (no change from month to month, no interest)
+// is 1 to every power, as pow itself gives: the common case is not worked
+// out again every month.
+double powerOf(double base, double j) { return base == 1.0 ? 1.0 : std::pow(base, j); }
+
 }  // namespace
 
 float wholeBelow(float value) { return std::floor(value); }
@@ -41,8 +46,8 @@ bool projectMonth(BelkoRecords& records, DeclineCurve curve, float monthNumber, 
           ? std::exp(static_cast<double>(fit.hyperbolicLnA)) * std::pow(x, static_cast<double>(fit.hyperbolicExponent))
           : std::exp(static_cast<double>(fit.exponentialLnA)) * std::exp(static_cast<double>(fit.exponentialRate) * x);
   const double expense =
-      economics.monthlyExpense / std::pow(1.0 - economics.monthlyExpenseChange, j) * economics.workingInterest;
-  const double price = economics.netPrice / std::pow(1.0 - economics.monthlyPriceChange, j);
+      economics.monthlyExpense / powerOf(1.0 - economics.monthlyExpenseChange, j) * economics.workingInterest;
+  const double price = economics.netPrice / powerOf(1.0 - economics.monthlyPriceChange, j);
   bool inRange = withinSingle(barrels) && withinSingle(expense) && withinSingle(price);
   p.monthBarrels = toSingle(barrels);
   p.monthExpense = toSingle(expense);
@@ -52,7 +57,13 @@ bool projectMonth(BelkoRecords& records, DeclineCurve curve, float monthNumber, 
   inRange = inRange && withinSingle(dollars);
   p.monthDollars = atLeastOneDollar(toSingle(dollars));
 
-  const double discounted = p.monthDollars / std::pow(1.0 + economics.monthlyInterestRate, j);
+  // No cash flow is none discounted: 0 over a divisor of at least 1 (a rate
+  // of 0 or more, whatever its power) is 0, and a table that runs on past
+  // the economic limit has many such months. A divisor below 1 may reach 0,
+  // and 0/0 must end the table as ever.
+  const double discountBase = 1.0 + economics.monthlyInterestRate;
+  const double discountDivisor = p.monthDollars == 0 && discountBase >= 1.0 ? 1.0 : powerOf(discountBase, j);
+  const double discounted = p.monthDollars / discountDivisor;
   inRange = inRange && withinSingle(discounted);
   p.monthDiscounted = atLeastOneDollar(toSingle(discounted));
   return inRange;

@@ -1,5 +1,6 @@
 #include "oil/number_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -33,25 +34,37 @@ bool incrementDigits(std::string& digits) {
 // every digit of it, with no point: "-" or a blank, the digits, a blank.
 constexpr float kWholeDigitsBelow = 1e7f;
 
-std::string wholeNumberText(float value) {
-  char buffer[16];
-  buffer[0] = std::signbit(value) ? '-' : ' ';
-  const auto written = std::to_chars(buffer + 1, buffer + sizeof buffer - 1, static_cast<long>(std::fabs(value)));
+// The text of a whole number (not 0) below 10^7 in the room.
+std::string_view wholeNumberText(NumberChars& room, float value) {
+  room[0] = std::signbit(value) ? '-' : ' ';
+  const auto written =
+      std::to_chars(room.data() + 1, room.data() + room.size() - 1, static_cast<long>(std::fabs(value)));
   *written.ptr = ' ';
-  return std::string(buffer, written.ptr + 1);
+  return std::string_view(room.data(), static_cast<size_t>(written.ptr + 1 - room.data()));
 }
+
+constexpr std::string_view kZeroText = " 0 ";
 
 }  // namespace
 
 std::string numberText(float value) {
+  NumberChars room;
+  return std::string(numberTextIn(room, value));
+}
+
+std::string_view numberTextIn(NumberChars& room, float value) {
   value = writable(value);
-  if (value != 0 && std::fabs(value) < kWholeDigitsBelow && value == std::trunc(value)) return wholeNumberText(value);
-  return numberTextByRule(value);
+  if (value == 0) return kZeroText;
+  if (std::fabs(value) < kWholeDigitsBelow && value == std::trunc(value)) return wholeNumberText(room, value);
+  const std::string text = numberTextByRule(value);
+  const size_t size = std::min(text.size(), room.size());
+  std::copy_n(text.data(), size, room.data());
+  return std::string_view(room.data(), size);
 }
 
 std::string numberTextByRule(float value) {
   value = writable(value);
-  if (value == 0) return " 0 ";
+  if (value == 0) return std::string(kZeroText);
   const std::string sign = std::signbit(value) ? "-" : " ";
 
   // The exact value as d.ddd...e+X, then rounded to 7 digits on the first

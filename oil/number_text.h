@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,11 @@ namespace belko {
 // blank), at most 7 significant digits (the float's exact value rounded half
 // up), and one trailing blank. " 90 ", " .5 ", "-.25 ", " 1.234568E+07 ".
 std::string numberText(float value);
+// Room for any number's text (at most 14 characters: "-1.234568E+07 ").
+using NumberChars = std::array<char, 16>;
+// numberText written into the caller's room, which the text returned lies
+// in: a table writes a number a cell at a time without a string of its own.
+std::string_view numberTextIn(NumberChars& room, float value);
 // The same text by the general rule alone, digit by digit from the exact
 // value, where numberText takes a short way for whole numbers below 10^7:
 // kept apart so that the two can be compared.

@@ -123,7 +123,10 @@ void PrintStream::tabTo(int column) {
 }
 
 // Numbers are written in plain ASCII.
-void PrintStream::writeNumber(float value) { writeText(numberText(value), true); }
+void PrintStream::writeNumber(float value) {
+  NumberChars room;
+  writeText(numberTextIn(room, value), true);
+}
 
 void PrintStream::writeUsing(std::string_view picture, float value) { writeText(pictureText(picture, value), true); }
 

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
 #include <limits>
 #include <random>
@@ -108,6 +111,35 @@ TEST(NumberText, AWholeNumberGivesWhatTheGeneralRuleGives) {
     }
   }
   EXPECT_EQ(mismatches, 0);
+}
+
+// The text written into a caller's room, as a table writes its cells, is
+// the general rule's text for floats of every magnitude and both signs (a
+// sample of all bit patterns, the longest texts among them) and for the
+// edges, so that no text is cut to the room.
+TEST(NumberText, TheTextInARoomIsTheGeneralRulesText) {
+  std::vector<float> values = {0.0f, -0.0f, 1.0f, 9999999.0f, 1e7f, 0.5f, 9999999.5f, 1e-7f, 1.234567e-7f,
+                               1.2345678e7f, -1.2345678e-30f, std::numeric_limits<float>::max(),
+                               std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::infinity(),
+                               -std::numeric_limits<float>::infinity(), std::nanf("")};
+  std::mt19937 random(23);
+  std::uniform_int_distribution<std::uint32_t> bits;
+  for (int k = 0; k < 100000; ++k) values.push_back(std::bit_cast<float>(bits(random)));
+  for (int k = 0; k < 20000; ++k) values.push_back(static_cast<float>(bits(random) % 20000000) / 8);
+  int mismatches = 0;
+  size_t longest = 0;
+  for (const float value : values) {
+    NumberChars room;
+    room.fill('#');
+    const std::string expected = numberTextByRule(value);
+    const std::string actual(numberTextIn(room, value));
+    longest = std::max(longest, actual.size());
+    if (actual != expected && ++mismatches <= 10) {
+      ADD_FAILURE() << "value " << value << "\n  expected \"" << expected << "\"\n  actual   \"" << actual << "\"";
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+  EXPECT_EQ(longest, std::string_view("-1.234568E+07 ").size());
 }
 
 struct PictureCase {
