@@ -124,7 +124,10 @@ int idlestProcessor() {
 // Runs the command with the keys typed ahead, in an 80 x 25 terminal that
 // neither echoes nor changes bytes, and drains it to the end; what it
 // writes goes on to the file descriptor when there is one.
-Run runInTerminal(const std::vector<std::string>& command, const std::string& keys, int keepIn = -1) {
+// With a file for standard input, the program reads it as a script of
+// piped keys and lines instead.
+Run runInTerminal(const std::vector<std::string>& command, const std::string& keys, int keepIn = -1,
+                  const char* input = nullptr) {
   struct termios modes = {};
   cfmakeraw(&modes);
   struct winsize size = {};
@@ -138,6 +141,14 @@ Run runInTerminal(const std::vector<std::string>& command, const std::string& ke
     std::exit(2);
   }
   if (pid == 0) {
+    if (input != nullptr) {
+      const int in = ::open(input, O_RDONLY);
+      if (in < 0 || ::dup2(in, 0) < 0) {
+        std::perror(input);
+        ::_exit(127);
+      }
+      ::close(in);
+    }
     std::vector<char*> argv;
     for (const std::string& part : command) argv.push_back(const_cast<char*>(part.c_str()));
     argv.push_back(nullptr);
@@ -513,6 +524,126 @@ bool measureUnderWine(const Session& session, const std::string& buildDir, const
   return fastEnough;
 }
 
+// BELKO's well file of 100,000 months loaded to the main menu, against the
+// same figures piped in as keys and lines: at most twice the time, and a
+// peak memory that does not grow with the months. The file holds the named
+// values and the oil column alone (100,000 months from 1999 pass the year
+// 9999 that a month column can hold); both runs end at the main menu.
+constexpr long kWellMonths = 100000;
+constexpr double kGoalWellRatio = 2.0;
+constexpr long kGoalWellMemoryKiB = 4 * 1024;
+// Besides the bytes, some code and heap pages that any long history touches
+// once (the same at 10,000 months as at 200,000).
+constexpr long kWellSlackKiB = 512;
+
+// The month's figure: a slow decline that never reaches zero.
+void writeFigure(std::FILE* out, long month) { std::fprintf(out, "%.2f\n", 1000.0 / (1.0 + month * 1e-4)); }
+
+// The well file, the script of the same figures and the script that only
+// ends the program at the main menu, written as they go: the bench holds no
+// large heap when it forks (its peak memory would count in the child's).
+bool writeWellFiles(const std::string& well, const std::string& keys, const std::string& menuKeys, long months) {
+  std::FILE* file = std::fopen(well.c_str(), "w");
+  std::FILE* script = std::fopen(keys.c_str(), "w");
+  std::FILE* menu = std::fopen(menuKeys.c_str(), "w");
+  if (!file || !script || !menu) return false;
+  std::fputs("operator,Acme Oil\nwell,Smith #1\nfirst month,Dec\nfirst year,99\noil price ($/bbl),18.5\n"
+             "annual price change,0\nseverance tax,0.05\nmonthly expense ($),1200\nannual expense change,0\n"
+             "division order interest,0.875\nworking interest,1\ndiscount rate,0.1\noil (bbl)\n",
+             file);
+  std::fprintf(script, "abAcme Oil\nSmith #1\nDEC\n99\n18.5\n0\n0.05\n1200\n0\n0.875\n1\n0.1\n%ld\n", months);
+  for (long month = 1; month <= months; ++month) {
+    writeFigure(file, month);
+    writeFigure(script, month);
+  }
+  std::fputs("0\n", script);
+  std::fputs("0\n", menu);
+  const bool written = std::fclose(file) == 0;
+  return std::fclose(script) == 0 && std::fclose(menu) == 0 && written;
+}
+
+// False when a goal is missed.
+bool measureWellFile(const std::string& buildDir, int runs) {
+  const std::string program = buildDir + "/belko";
+  std::printf("BELKO well file of %ld months to the main menu\n", kWellMonths);
+  char folder[] = "/tmp/session-bench-well-XXXXXX";
+  if (::mkdtemp(folder) == nullptr) {
+    std::perror("a folder for the well file");
+    std::exit(2);
+  }
+  const std::string well = std::string(folder) + "/well.csv", keys = std::string(folder) + "/keys",
+                    menuKeys = std::string(folder) + "/menu", shortWell = std::string(folder) + "/short.csv",
+                    shortKeys = std::string(folder) + "/short";
+  auto cleanUp = [&] {
+    for (const std::string& path : {well, keys, menuKeys, shortWell, shortKeys}) ::unlink(path.c_str());
+    ::rmdir(folder);
+  };
+  if (!writeWellFiles(shortWell, shortKeys, menuKeys, 10) || !writeWellFiles(well, keys, menuKeys, kWellMonths)) {
+    std::perror("writing the well file");
+    cleanUp();
+    std::exit(2);
+  }
+  const char* kMenu = "Selection Menu";
+  std::vector<double> wellSeconds, keySeconds, ratios;
+  long wellPeakKiB = 0, keysPeakKiB = 0;
+  bool ran = true;
+  for (int k = 0; k < runs; ++k) {
+    const Run fromFile = runInTerminal({program, well}, "", -1, menuKeys.c_str());
+    const Run fromKeys = runInTerminal({program}, "", -1, keys.c_str());
+    ran = ran && fromFile.status == 0 && fromKeys.status == 0;
+    wellSeconds.push_back(fromFile.seconds);
+    keySeconds.push_back(fromKeys.seconds);
+    ratios.push_back(fromFile.seconds / fromKeys.seconds);
+    wellPeakKiB = std::max(wellPeakKiB, fromFile.peakKiB);
+    keysPeakKiB = std::max(keysPeakKiB, fromKeys.peakKiB);
+  }
+  // The same with a well file of ten months: what the months add.
+  const long shortPeakKiB = runInTerminal({program, shortWell}, "", -1, menuKeys.c_str()).peakKiB;
+  // The output of one run of each must reach the menu.
+  char output[] = "/tmp/session-bench-XXXXXX";
+  const int fd = ::mkstemp(output);
+  bool menuShown = false;
+  if (fd >= 0) {
+    for (const bool fromFile : {true, false}) {
+      ::ftruncate(fd, 0);
+      ::lseek(fd, 0, SEEK_SET);
+      const Run run = fromFile ? runInTerminal({program, well}, "", fd, menuKeys.c_str())
+                               : runInTerminal({program}, "", fd, keys.c_str());
+      void* mapped = run.bytes == 0 ? MAP_FAILED : ::mmap(nullptr, run.bytes, PROT_READ, MAP_PRIVATE, fd, 0);
+      menuShown = mapped != MAP_FAILED &&
+                  std::string_view(static_cast<const char*>(mapped), run.bytes).find(kMenu) != std::string_view::npos &&
+                  (fromFile || menuShown);
+      if (mapped != MAP_FAILED) ::munmap(mapped, run.bytes);
+    }
+    ::close(fd);
+    ::unlink(output);
+  }
+  if (!ran || !menuShown) {
+    cleanUp();
+    std::printf("  FAILED: a run did not reach the main menu or did not end with status 0\n\n");
+    return false;
+  }
+  const double ratio = median(ratios);
+  const bool fastEnough = ratio <= kGoalWellRatio, smallEnough = wellPeakKiB <= kGoalWellMemoryKiB;
+  // The months may cost their file's own bytes, kept while the dialogue
+  // reads them, and nothing more per month.
+  struct stat facts = {};
+  const long fileKiB = ::stat(well.c_str(), &facts) == 0 ? static_cast<long>(facts.st_size / 1024) : 0;
+  std::printf("  the well file       %.3f s (median of %d)\n", median(wellSeconds), runs);
+  std::printf("  piped keys          %.3f s (median of %d)\n", median(keySeconds), runs);
+  std::printf("  ratio               %.2f x keys (median of the runs' own; goal <= %.2f: %s)\n", ratio,
+              kGoalWellRatio, fastEnough ? "met" : "MISSED");
+  std::printf("  peak resident       %.1f MiB    (goal <= %ld: %s; piped keys %.1f MiB)\n",
+              static_cast<double>(wellPeakKiB) / 1024, kGoalWellMemoryKiB / 1024, smallEnough ? "met" : "MISSED",
+              static_cast<double>(keysPeakKiB) / 1024);
+  const long addedKiB = wellPeakKiB - shortPeakKiB;
+  const bool perMonth = addedKiB <= fileKiB + kWellSlackKiB;
+  std::printf("  the same, 10 months %.1f MiB    (the months add %ld KiB; goal <= the file's %ld + %ld: %s)\n\n",
+              static_cast<double>(shortPeakKiB) / 1024, addedKiB, fileKiB, kWellSlackKiB, perMonth ? "met" : "MISSED");
+  cleanUp();
+  return fastEnough && smallEnough && perMonth;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -523,16 +654,21 @@ int main(int argc, char** argv) {
   const std::string buildDir = argv[1];
   const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
   bool met = true;
-  // SESSION_BENCH_ONLY=tarvo or belko measures that program's sessions alone.
+  // SESSION_BENCH_ONLY=tarvo or belko measures that program's sessions
+  // alone, and =well the well file alone.
   const char* only = std::getenv("SESSION_BENCH_ONLY");
-  auto wanted = [only](const Session& session) { return !only || !*only || std::string_view(only) == session.program; };
+  const bool wellOnly = only && std::string_view(only) == "well";
+  auto wanted = [only, wellOnly](const Session& session) {
+    return !wellOnly && (!only || !*only || std::string_view(only) == session.program);
+  };
   for (const Session& session : {tarvoSession(), belkoSession()}) {
     if (wanted(session)) met = measure(session, buildDir, runs) && met;
   }
   for (const Session& session : {tarvoSession(), belkoSession()}) {
     if (wanted(session)) met = measurePictures(session, buildDir, runs) && met;
   }
-  if (argc > 3) met = measureUnderWine(tarvoSession(), buildDir, argv[3], runs) && met;
+  if (wellOnly || wanted(belkoSession())) met = measureWellFile(buildDir, runs) && met;
+  if (argc > 3 && !wellOnly) met = measureUnderWine(tarvoSession(), buildDir, argv[3], runs) && met;
   std::printf("%s\n", met ? "every goal met" : "some goal missed");
   return 0;
 }

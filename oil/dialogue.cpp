@@ -110,6 +110,7 @@ DialogueState runState(DialogueState state, Console& console, BelkoRecords& reco
 int runBelko(platform::Terminal& terminal, platform::Printer& printer, std::ostream* csv, Pictures* pictures) {
   Console console(terminal);
   BelkoRecords records;
+  records.history.keepBarrels = csv != nullptr;
   std::optional<CsvTables> tables;
   if (csv) tables.emplace(*csv);
   DialogueState state = DialogueState::TitleScreen;

@@ -120,7 +120,7 @@ DialogueState runDataPointPass(Console& console, ProductionHistory& history, Dec
     const float barrels = console.inputNumber(waits::monthOil(static_cast<long>(x)), "", true, productionRefusal);
     if (barrels == 0) return DialogueState::ZeroEntryNotice;
     addPoint(fit, x, barrels);
-    history.barrels.push_back(barrels);
+    if (history.keepBarrels) history.barrels.push_back(barrels);
     if (chart) chart->add(x, barrels);
     stepMonth(history.monthIndex, history.yearNumber);
   }

@@ -39,8 +39,11 @@ struct ProductionHistory {
   // The month after the last production entry.
   float firstProjectedMonthIndex = 0;
   float firstProjectedYear = 0;
-  // The production figures of the pass, barrels, for the well file.
+  // The production figures of the pass, barrels, for the well file; kept
+  // only when one is written (keepBarrels), so that a long history typed or
+  // read without --csv holds nothing per month.
   std::vector<float> barrels;
+  bool keepBarrels = true;
 };
 
 // The two decline curves, fitted by least squares on logarithms:

@@ -75,7 +75,12 @@ inline const std::array<platform::Wait, 8> kParameterValues = {{
     {"interest rate"},
 }};
 
-// The production of month N of the history (from 1).
-inline platform::Wait monthOil(long n) { return {"month " + std::to_string(n) + " oil"}; }
+// The production of month N of the history (from 1), its name in two parts
+// around N.
+inline constexpr std::string_view kMonthOilBefore = "month ";
+inline constexpr std::string_view kMonthOilAfter = " oil";
+inline platform::Wait monthOil(long n) {
+  return {std::string(kMonthOilBefore) + std::to_string(n) + std::string(kMonthOilAfter)};
+}
 
 }  // namespace belko::waits

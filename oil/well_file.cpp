@@ -152,59 +152,83 @@ long fullYear(long year) {
 WellAnswers readWellFile(std::string_view bytes) {
   WellAnswers out;
   Mapping mapping(out);
-  const platform::Result<platform::CsvRows> rows = platform::readCsvRows(bytes);
-  if (!rows) {
-    mapping.fault(0, 0, rows.reason());
+  if (const platform::Status read = platform::checkCsvRows(bytes); !read) {
+    mapping.fault(0, 0, read.reason());
     return out;
   }
-  const platform::Result<platform::CsvLayout> layout = platform::layoutCsv(*rows, isValueName, isResultTable);
+  // The table's rows are looked at as they are read, and only their faults
+  // kept: the dialogue reads the months again from the bytes.
+  std::optional<std::size_t> monthColumn, oilColumn;
+  bool columnsFound = false;
+  std::optional<YearMonth> firstInTable, expected;
+  bool monthsBroken = false;
+  std::optional<WellFault> monthFault;
+  std::optional<long> emptyMonthAt;  // the first row whose month is left empty
+  std::vector<WellFault> oilFaults;
+  std::size_t months = 0;
+  platform::CsvRowReader::Place tableFrom;
+  auto tableRow = [&](const platform::CsvTable& table, const platform::CsvRow& row) {
+    if (!columnsFound) {
+      columnsFound = true;
+      for (std::size_t k = 0; k < table.header.cells.size(); ++k) {
+        const std::string name = csvName(table.header.cells[k]);
+        if (!monthColumn && (name == csvName(names::kMonth) || name == csvName(names::kDate))) monthColumn = k;
+        if (!oilColumn && name == csvName(names::kOil)) oilColumn = k;
+      }
+      tableFrom = platform::CsvRowReader::Place{row.at, row.row};
+    }
+    ++months;
+    // A column of months left empty, as --csv writes it for a first year
+    // that is no calendar year (99.5, 10000), gives no months: they follow
+    // from the first month and year. Empty above a month, it is a fault.
+    if (monthColumn && !monthsBroken && platform::csvTrimmed(row.cell(*monthColumn)).empty() && !firstInTable) {
+      if (!emptyMonthAt) emptyMonthAt = row.row;
+    } else if (monthColumn && !monthsBroken && emptyMonthAt) {
+      monthFault = WellFault{*emptyMonthAt, *monthColumn + 1, "'' is no month; write 1990-01 or 1990-01-31"};
+      monthsBroken = true;
+    } else if (monthColumn && !monthsBroken) {
+      const std::optional<YearMonth> month = yearMonth(row.cell(*monthColumn));
+      if (!month) {
+        monthFault = WellFault{row.row, *monthColumn + 1,
+                               platform::csvQuoted(row.cell(*monthColumn)) + " is no month; write 1990-01 or 1990-01-31"};
+        monthsBroken = true;
+      } else if (expected && (month->year != expected->year || month->month != expected->month)) {
+        monthFault = WellFault{row.row, *monthColumn + 1,
+                               monthText(*month) + " where " + monthText(*expected) + " follows; the months go one by one"};
+        monthsBroken = true;
+      } else {
+        if (!firstInTable) firstInTable = month;
+        expected = YearMonth{month->month == 11 ? month->year + 1 : month->year, (month->month + 1) % 12};
+      }
+    }
+    if (oilColumn) {
+      const std::string_view cell = row.cell(*oilColumn);
+      const platform::Result<std::string> text = platform::csvNumberCell(cell);
+      if (!text) {
+        oilFaults.push_back(WellFault{row.row, *oilColumn + 1, text.reason()});
+      } else if (std::strtod(text->c_str(), nullptr) == 0) {
+        // A zero month would start the entry again from the first month.
+        oilFaults.push_back(WellFault{row.row, *oilColumn + 1, "a month of no oil; BELKO takes none"});
+      }
+    }
+  };
+  const platform::Result<platform::CsvLayout> layout = platform::layoutCsv(bytes, isValueName, isResultTable, tableRow);
   if (!layout) {
     mapping.fault(0, 0, layout.reason());
     return out;
   }
   mapping.values(layout->values);
 
-  // The table's columns, found first: the first month may come from it.
-  // A column of months left empty, as --csv writes it for a first year
-  // that is no calendar year (99.5, 10000), gives no months: they follow
-  // from the first month and year.
   const platform::CsvTable& table = layout->table;
-  const auto emptyColumn = [&table](std::size_t column) {
-    for (const platform::CsvRow& row : table.rows) {
-      if (!platform::csvTrimmed(row.cell(column)).empty()) return false;
+  if (!columnsFound) {
+    for (std::size_t k = 0; k < table.header.cells.size(); ++k) {
+      if (!oilColumn && csvName(table.header.cells[k]) == csvName(names::kOil)) oilColumn = k;
     }
-    return true;
-  };
-  std::optional<std::size_t> monthColumn, oilColumn;
-  for (std::size_t k = 0; k < table.header.cells.size(); ++k) {
-    const std::string name = csvName(table.header.cells[k]);
-    if (!monthColumn && (name == csvName(names::kMonth) || name == csvName(names::kDate)) && !emptyColumn(k)) {
-      monthColumn = k;
-    }
-    if (!oilColumn && name == csvName(names::kOil)) oilColumn = k;
   }
   if (layout->hasTable() && !oilColumn) {
     mapping.fault(table.header.row, 0, "the months have no column '" + std::string(names::kOil) + "'");
   }
-  std::optional<YearMonth> firstInTable;
-  if (layout->hasTable() && monthColumn && !table.rows.empty()) {
-    std::optional<YearMonth> expected;
-    for (const platform::CsvRow& row : table.rows) {
-      const std::optional<YearMonth> month = yearMonth(row.cell(*monthColumn));
-      if (!month) {
-        mapping.fault(row.row, *monthColumn + 1,
-                      platform::csvQuoted(row.cell(*monthColumn)) + " is no month; write 1990-01 or 1990-01-31");
-        break;
-      }
-      if (expected && (month->year != expected->year || month->month != expected->month)) {
-        mapping.fault(row.row, *monthColumn + 1,
-                      monthText(*month) + " where " + monthText(*expected) + " follows; the months go one by one");
-        break;
-      }
-      if (!firstInTable) firstInTable = month;
-      expected = YearMonth{month->month == 11 ? month->year + 1 : month->year, (month->month + 1) % 12};
-    }
-  }
+  if (monthFault) out.faults.push_back(*monthFault);
 
   mapping.key(waits::kTitleScreen.name);
   mapping.key(waits::kNoticeScreen.name);
@@ -261,19 +285,20 @@ WellAnswers readWellFile(std::string_view bytes) {
   for (const auto& [name, wait] : kEconomics) mapping.number(wait, mapping.value(name));
 
   if (!layout->hasTable() || !oilColumn) return out;
-  if (table.rows.empty()) {
+  if (months == 0) {
     mapping.fault(table.header.row, 0, "a table of months without a month");
     return out;
   }
-  const Cell count{std::to_string(table.rows.size()), 0, 0};
+  const Cell count{std::to_string(months), 0, 0};
   mapping.number(waits::kMonths.name, &count);
-  unsigned long number = 0;
-  for (const platform::CsvRow& row : table.rows) {
-    const Cell cell{std::string(row.cell(*oilColumn)), row.row, *oilColumn + 1};
-    const std::optional<double> barrels = mapping.number(waits::monthOil(static_cast<long>(++number)).name, &cell);
-    // A zero month would start the entry again from the first month.
-    if (barrels && *barrels == 0) mapping.fault(cell.row, cell.column, "a month of no oil; BELKO takes none");
-  }
+  out.faults.insert(out.faults.end(), oilFaults.begin(), oilFaults.end());
+  out.series = platform::WellSeries{bytes,
+                                    layout->separator,
+                                    tableFrom,
+                                    *oilColumn,
+                                    static_cast<long>(months),
+                                    std::string(waits::kMonthOilBefore),
+                                    std::string(waits::kMonthOilAfter)};
   return out;
 }
 

@@ -39,6 +39,8 @@ inline constexpr std::string_view kOil = "oil (bbl)";
 // (the start screens' keys first), or the file's faults. The file's own
 // rules are checked here (names, cells, numbers, months that follow one
 // another, no zero month); the dialogue's own by a run of it.
+// The months are a series read again from the bytes as they are asked
+// for: the bytes must outlive the answers.
 platform::WellAnswers readWellFile(std::string_view bytes);
 
 // A table that --csv writes after the well's (its name without blanks and

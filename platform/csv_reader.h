@@ -25,6 +25,7 @@ struct CsvRow {
   std::string_view cell(std::size_t column) const {
     return column < cells.size() ? std::string_view(cells[column]) : std::string_view();
   }
+  std::size_t at = 0;  // where it begins in the bytes, for a reader to start there
 };
 
 struct CsvRows {
@@ -32,10 +33,38 @@ struct CsvRows {
   std::vector<CsvRow> rows;  // blank and comment rows left out
 };
 
+// The rows of the bytes one at a time, blank and comment rows passed over,
+// so that a long file is read without holding its rows.
+class CsvRowReader {
+ public:
+  // Where a reader stands: the byte it reads next (after any byte order
+  // mark) and that row's number.
+  struct Place {
+    std::size_t at = 0;
+    long row = 1;
+  };
+  explicit CsvRowReader(std::string_view bytes);
+  // A reader that starts at a row another found (CsvRow::at, CsvRow::row).
+  CsvRowReader(std::string_view bytes, char separator, Place from);
+  char separator() const { return separator_; }
+  // The next row into row: true; false past the last; or the refusal, as
+  // readCsvRows gives it.
+  Result<bool> next(CsvRow& row);
+
+ private:
+  std::string_view bytes_;
+  char separator_ = ',';
+  std::size_t at_ = 0;
+  long row_ = 1;
+  bool ended_ = false;
+};
+
 // A refusal for the bytes: not UTF-8, a byte order mark after the start, a
 // cell that holds a line break, a quote not closed or followed by text, a
 // file with no rows.
 Result<CsvRows> readCsvRows(std::string_view bytes);
+// The same refusals, without keeping the rows.
+Status checkCsvRows(std::string_view bytes);
 
 // "row R, column C: " for a refusal's place; column 0 names the row alone.
 std::string csvPlace(long row, std::size_t column);
@@ -55,6 +84,7 @@ struct CsvTable {
 
 // A file of named values ("name,value" rows) and tables.
 struct CsvLayout {
+  char separator = ',';
   std::vector<CsvRow> values;
   CsvTable table;          // the one table of data (header.row 0: none)
   bool hasTable() const { return table.header.row != 0; }
@@ -70,6 +100,13 @@ struct CsvLayout {
 // any other is refused: a file holds one table of data.
 Result<CsvLayout> layoutCsv(const CsvRows& rows, const std::function<bool(std::string_view)>& isValueName,
                             const std::function<bool(std::string_view)>& isResultTable);
+// The same layout read from bytes that checkCsvRows takes, without keeping
+// the table's rows: each is handed to tableRow as it comes (its cells as
+// many as the header's), and the layout's table.rows stays empty. The rows
+// handed before a refusal are to be forgotten.
+Result<CsvLayout> layoutCsv(std::string_view bytes, const std::function<bool(std::string_view)>& isValueName,
+                            const std::function<bool(std::string_view)>& isResultTable,
+                            const std::function<void(const CsvTable&, const CsvRow&)>& tableRow);
 
 }  // namespace platform
 

@@ -10,8 +10,16 @@ namespace {
 // a refusal in.
 class KeptScreen : public ScreenDevice {
  public:
-  void send(std::string_view bytes) override { text += bytes; }
+  void send(std::string_view bytes) override {
+    if (keeping) text += bytes;
+  }
+  // From now on the bytes are kept (after a refusal), or none are.
+  void keep(bool on) {
+    keeping = on;
+    text.clear();
+  }
   std::string text;
+  bool keeping = false;
 };
 
 // The end of a dry run: a wait that the well does not answer.
@@ -68,9 +76,9 @@ class DryRunHook : public WellHook {
   }
   void refused(const Wait& wait) override {
     if (!lastGiven_ || wait.name != lastWait_) return;
-    pending_ = lastGiven_;
+    pending_ = *lastGiven_;
     terminal_->flush();
-    mark_ = screen_.text.size();
+    screen_.keep(true);
   }
   void setTerminal(Terminal& terminal) { terminal_ = &terminal; }
   // At the end of the run, a refusal whose reason is still to be read.
@@ -85,17 +93,17 @@ class DryRunHook : public WellHook {
   void noteRefusal(Terminal& terminal) {
     if (!pending_) return;
     terminal.flush();
-    std::string reason = firstTextLine(std::string_view(screen_.text).substr(mark_));
+    std::string reason = firstTextLine(screen_.text);
+    screen_.keep(false);
     if (reason.empty()) reason = "refused";
     const std::string what = pending_->refusedAs.empty() ? csvQuoted(pending_->text) : pending_->refusedAs;
     faults.push_back(WellFault{pending_->row, pending_->column, what + " is refused: " + reason});
-    pending_ = nullptr;
+    pending_.reset();
   }
 
   KeptScreen& screen_;
   Terminal* terminal_ = nullptr;
-  const WellAnswer* pending_ = nullptr;
-  std::size_t mark_ = 0;
+  std::optional<WellAnswer> pending_;
 };
 
 }  // namespace
@@ -110,21 +118,54 @@ std::string wellFaultLine(std::string_view file, const WellFault& fault) {
   return line + fault.reason;
 }
 
-WellHook::WellHook(const WellAnswers& well, AnswerHook* next, bool trying) : next_(next) {
+WellSeriesReader::WellSeriesReader(const WellSeries& series)
+    : series_(series), reader_(series.bytes, series.separator, series.from) {}
+
+std::optional<WellAnswer> WellSeriesReader::next() {
+  if (given_ >= series_.count) return std::nullopt;
+  const Result<bool> read = reader_.next(row_);
+  if (!read || !*read) return std::nullopt;
+  ++given_;
+  const Result<std::string> number = csvNumberCell(row_.cell(series_.column));
+  return WellAnswer{series_.waitBefore + std::to_string(given_) + series_.waitAfter,
+                    number ? *number : std::string(csvTrimmed(row_.cell(series_.column))),
+                    false,
+                    row_.row,
+                    series_.column + 1,
+                    {},
+                    false};
+}
+
+std::vector<WellAnswer> WellAnswers::listed() const {
+  std::vector<WellAnswer> all = answers;
+  WellSeriesReader reader(series);
+  while (std::optional<WellAnswer> answer = reader.next()) all.push_back(std::move(*answer));
+  return all;
+}
+
+WellHook::WellHook(const WellAnswers& well, AnswerHook* next, bool trying) : series_(well.series), next_(next) {
   for (const WellAnswer& answer : well.answers) {
     if (trying || !answer.tryingOnly) byWait_.emplace(answer.wait, &answer);
   }
+  nextInSeries_ = series_.next();
 }
 
 const WellAnswer* WellHook::take(const Wait& wait, bool key) {
   if (wait.system) return nullptr;
+  const WellAnswer* answer = nullptr;
   const auto found = byWait_.find(wait.name);
-  if (found == byWait_.end() || found->second->key != key) {
+  if (found != byWait_.end() && found->second->key == key) {
+    answer = found->second;
+    byWait_.erase(found);
+  } else if (found == byWait_.end() && !key && nextInSeries_ && nextInSeries_->wait == wait.name) {
+    fromSeries_ = std::move(*nextInSeries_);
+    nextInSeries_ = series_.next();
+    answer = &fromSeries_;
+  }
+  if (!answer) {
     fromWell_ = false;
     return nullptr;
   }
-  const WellAnswer* answer = found->second;
-  byWait_.erase(found);
   lastGiven_ = answer;
   lastWait_ = wait.name;
   return answer;
@@ -167,7 +208,9 @@ void WellHook::sessionEnded() {
   if (next_) next_->sessionEnded();
 }
 
-bool WellHook::answersWaiting() const { return (fromWell_ && !byWait_.empty()) || (next_ && next_->answersWaiting()); }
+bool WellHook::answersWaiting() const {
+  return (fromWell_ && (!byWait_.empty() || nextInSeries_)) || (next_ && next_->answersWaiting());
+}
 
 std::vector<WellFault> dryRunRefusals(const WellAnswers& well, const std::function<void(Terminal&)>& dialogue) {
   NoKeys keys;

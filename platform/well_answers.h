@@ -1,8 +1,12 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "platform/csv_reader.h"
 
 // What a well file gives the dialogue: each value as it would be typed, for
 // the wait of its name, with its place in the file for a refusal.
@@ -30,9 +34,41 @@ struct WellFault {
   std::string reason;
 };
 
+// Line answers that a table of the file gives, one a row, asked for after
+// all the other answers: kept as the table's place in the file's bytes and
+// read again as the dialogue asks for them, so that a table of any length
+// is not held in memory. The wait of the k-th (from 1) is waitBefore, k,
+// waitAfter ("month 3 oil"); its text is the number of the row's cell.
+struct WellSeries {
+  std::string_view bytes;  // the file's; they outlive the answers
+  char separator = ',';
+  CsvRowReader::Place from;  // the table's first row
+  std::size_t column = 0;    // the cell, counted from 0
+  long count = 0;            // 0: no series
+  std::string waitBefore, waitAfter;
+};
+
+// The series' answers one after another, each read from the file's bytes
+// when it is asked for.
+class WellSeriesReader {
+ public:
+  explicit WellSeriesReader(const WellSeries& series);
+  // The next answer, or nullopt after the last.
+  std::optional<WellAnswer> next();
+
+ private:
+  const WellSeries& series_;
+  CsvRowReader reader_;
+  CsvRow row_;
+  long given_ = 0;
+};
+
 struct WellAnswers {
   std::vector<WellAnswer> answers;  // in the order the dialogue asks
+  WellSeries series;                // after them
   std::vector<WellFault> faults;    // empty: the file can be used
+  // Every answer in order, the series' included, each as a copy.
+  std::vector<WellAnswer> listed() const;
 };
 
 }  // namespace platform
@@ -69,7 +105,8 @@ class WellHook : public AnswerHook {
   bool answersWaiting() const override;
 
  protected:
-  // The well's answer for the wait, taken; nullptr when it has none.
+  // The well's answer for the wait, taken; nullptr when it has none. It
+  // stays valid until the next answer is taken.
   const WellAnswer* take(const Wait& wait, bool key);
   // The answer given last and the wait it was given at.
   const WellAnswer* lastGiven_ = nullptr;
@@ -77,13 +114,18 @@ class WellHook : public AnswerHook {
 
  private:
   std::map<std::string, const WellAnswer*> byWait_;
+  WellSeriesReader series_;
+  std::optional<WellAnswer> nextInSeries_;  // read ahead, to match its wait
+  WellAnswer fromSeries_;                   // the series' answer taken last
   AnswerHook* next_;
   bool fromWell_ = true;
 };
 
 // The dialogue run once on a terminal without a screen or keys, with the
 // well's answers, up to the first wait they do not answer: the answers it
-// refuses, each at its place with the reason the dialogue gives.
+// refuses, each at its place with the reason the dialogue gives. The
+// screen's bytes are looked at only after a refusal, for its reason; none
+// are kept otherwise.
 std::vector<WellFault> dryRunRefusals(const WellAnswers& well, const std::function<void(Terminal&)>& dialogue);
 
 }  // namespace platform

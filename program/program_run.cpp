@@ -47,12 +47,16 @@ constexpr std::size_t kFaultsShown = 10;
 bool beginsAsSessionFile(const std::string& path) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(filePath(path), error)) return true;
-  std::ifstream file(filePath(path), std::ios::binary);
-  std::string first;
+  std::FILE* file = openFile(path, "rb");
   if (!file) return true;
-  // An empty file is no session: it is told as a well file without rows.
-  if (!std::getline(file, first)) return false;
-  return first.starts_with("# ") && first.find(" session file") != std::string::npos;
+  // The first line, as far as it tells; an empty file is no session: it is
+  // told as a well file without rows.
+  char start[4096];
+  const std::size_t got = std::fread(start, 1, sizeof start, file);
+  std::fclose(file);
+  if (got == 0) return false;
+  const std::string_view first = std::string_view(start, got).substr(0, std::string_view(start, got).find('\n'));
+  return first.starts_with("# ") && first.find(" session file") != std::string_view::npos;
 }
 
 // The well file's bytes, or why they cannot be read.
@@ -67,23 +71,38 @@ Result<std::string> readWellBytes(const std::string& path) {
   }
   const std::uintmax_t size = std::filesystem::file_size(filePath(path), error);
   if (!error && size > kLargestWellFile) return Failure{"it is larger than the 64 MiB a well file may be"};
-  std::ifstream file(filePath(path), std::ios::binary);
+  std::FILE* file = openFile(path, "rb");
   if (!file) return Failure{std::strerror(errno)};
-  std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad()) return Failure{"it could not be read"};
+  // Read in one piece of the size the file has, without a string that
+  // grows by doubling (the bytes are kept while the dialogue reads them); a
+  // file that grows meanwhile is read to its end all the same.
+  std::string bytes;
+  bytes.resize(error ? 0 : static_cast<std::size_t>(size));
+  std::size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
+  bytes.resize(got);
+  char more[4096];
+  while (!std::ferror(file) && (got = std::fread(more, 1, sizeof more, file)) > 0) {
+    if (bytes.size() + got > kLargestWellFile) break;
+    bytes.append(more, got);
+  }
+  const bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  if (failed) return Failure{"it could not be read"};
   return bytes;
 }
 
 // The well file read and its values tried on the dialogue; false (and the
-// faults on standard error) when it cannot be used.
+// faults on standard error) when it cannot be used. The answers read their
+// table from the file's bytes, kept in wellBytes.
 bool readWell(const char* program, const std::string& path, const ProgramTexts& texts,
-              const ProgramDialogue& dialogue, Printer& printer, WellAnswers& well) {
-  const Result<std::string> bytes = readWellBytes(path);
+              const ProgramDialogue& dialogue, Printer& printer, std::string& wellBytes, WellAnswers& well) {
+  Result<std::string> bytes = readWellBytes(path);
   if (!bytes) {
     writeStandardError(std::string(program) + ": the well file '" + path + "' cannot be read: " + bytes.reason() + "\n");
     return false;
   }
-  well = texts.readWellFile(*bytes);
+  wellBytes = std::move(*bytes);
+  well = texts.readWellFile(wellBytes);
   if (well.faults.empty()) {
     well.faults = dryRunRefusals(well, [&](Terminal& terminal) { dialogue(terminal, printer, nullptr, ProgramPictures{}); });
   }
@@ -201,8 +220,11 @@ int runProgram(int argc, char** argv, const ProgramTexts& texts, const ProgramDi
     }
   }
   SystemPrinter printer(printerDestination, printerWaitSeconds());
+  std::string wellBytes;
   WellAnswers well;
-  if (!options.wellFile.empty() && !readWell(texts.name, options.wellFile, texts, dialogue, printer, well)) return 2;
+  if (!options.wellFile.empty() && !readWell(texts.name, options.wellFile, texts, dialogue, printer, wellBytes, well)) {
+    return 2;
+  }
   // A session file that cannot be written is told on the screen when it
   // happens, on standard error (at once when a script is read, since the run
   // may end at any answer), and makes the run end with status 1.

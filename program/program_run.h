@@ -21,7 +21,7 @@ struct ProgramTexts {
   std::string (*helpText)();                        // --help
   std::string (*versionText)();                     // --version
   std::string (*usageError)(const std::string&);   // a refused command line
-  WellAnswers (*readWellFile)(std::string_view);   // a well file's answers, or its faults
+  WellAnswers (*readWellFile)(std::string_view);   // a well file's answers, or its faults (read from bytes kept while they are used)
   bool takesChart = false;                          // --chart is one of its options
 };
 

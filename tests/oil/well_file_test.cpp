@@ -17,7 +17,7 @@ std::string shown(const platform::WellAnswers& read) {
     }
     return text;
   }
-  for (const platform::WellAnswer& answer : read.answers) {
+  for (const platform::WellAnswer& answer : read.listed()) {
     if (answer.tryingOnly) continue;  // see TriesTheValuesAfterATextTheFileDoesNotHold
     add(answer.wait + (answer.key ? "<" + answer.text + ">" : "=" + answer.text));
   }
@@ -93,10 +93,32 @@ namespace {
 TEST(BelkoWellFile, TriesTheValuesAfterATextTheFileDoesNotHold) {
   const platform::WellAnswers read = belko::readWellFile("date,oil\n2019-01-31,5\n");
   std::string trying;
-  for (const platform::WellAnswer& answer : read.answers) {
+  for (const platform::WellAnswer& answer : read.listed()) {
     if (answer.tryingOnly) trying += answer.wait + "=" + answer.text + " ";
   }
   EXPECT_EQ(trying, "operator=- well=- ");
+}
+
+}  // namespace
+
+namespace {
+
+// A long history is held as the table's place in the file, not as an
+// answer a month: the answers stay as few as a short file's, and the months
+// are read from the bytes in order, each at its row.
+TEST(BelkoWellFile, KeepsNoAnswerPerMonth) {
+  std::string file = "first month;Jan\nfirst year;90\noil (bbl)\n";
+  for (int month = 1; month <= 5000; ++month) file += (month % 1000 == 0 ? "# a note\n" : "") + std::to_string(month) + "\n";
+  const platform::WellAnswers read = belko::readWellFile(file);
+  ASSERT_TRUE(read.faults.empty());
+  EXPECT_LT(read.answers.size(), 10u);
+  EXPECT_EQ(read.series.count, 5000);
+  const std::vector<platform::WellAnswer> all = read.listed();
+  ASSERT_EQ(all.size(), read.answers.size() + 5000);
+  EXPECT_EQ(all.back().wait, "month 5000 oil");
+  EXPECT_EQ(all.back().text, "5000");
+  EXPECT_EQ(all.back().row, 5000 + 3 + 5);
+  EXPECT_EQ(all.back().column, 1u);
 }
 
 }  // namespace

@@ -113,6 +113,49 @@ TEST(CsvReader, LaysOutValuesAndOneTable) {
   }
 }
 
+// Laid out from the bytes, the table's rows handed over one by one: the
+// same layout, the same rows in the same order, the same refusals.
+TEST(CsvReader, LaysOutFromTheBytesAsFromTheRows) {
+  const auto isValue = [](std::string_view name) { return name == "depth"; };
+  const auto isResult = [](std::string_view name) { return name.substr(0, 6) == "points" || name == "linepass1"; };
+  for (const LayoutCase& c : kLayoutCases) {
+    const platform::Result<platform::CsvLayout> listed = platform::layoutCsv(*readCsvRows(c.bytes), isValue, isResult);
+    CsvRows handed;
+    const platform::Result<platform::CsvLayout> streamed = platform::layoutCsv(
+        c.bytes, isValue, isResult,
+        [&handed](const platform::CsvTable&, const platform::CsvRow& row) { handed.rows.push_back(row); });
+    ASSERT_EQ(bool(streamed), bool(listed)) << c.what;
+    if (!listed) {
+      EXPECT_EQ(streamed.reason(), listed.reason()) << c.what;
+      continue;
+    }
+    EXPECT_TRUE(streamed->table.rows.empty()) << c.what;
+    CsvRows kept;
+    kept.rows = listed->table.rows;
+    EXPECT_EQ(shown(handed), shown(kept)) << c.what;
+    EXPECT_EQ(streamed->values.size(), listed->values.size()) << c.what;
+    EXPECT_EQ(streamed->table.header.row, listed->table.header.row) << c.what;
+  }
+}
+
+// A reader started at a row that another found reads on from there as the
+// first did: the row numbers counted on, comment rows passed over.
+TEST(CsvReader, ARowReaderStartsAgainAtARowsPlace) {
+  const std::string bytes = "\xEF\xBB\xBF" "a;b\r\n1;2\n# note\n\n3;\"4\"\n5;6";
+  platform::CsvRowReader first(bytes);
+  platform::CsvRow row;
+  ASSERT_TRUE(*first.next(row));
+  ASSERT_TRUE(*first.next(row));
+  ASSERT_EQ(row.row, 2);
+  const std::string_view unmarked = std::string_view(bytes).substr(3);
+  platform::CsvRowReader again(unmarked, first.separator(), {row.at, row.row});
+  CsvRows rest;
+  while (*again.next(row)) rest.rows.push_back(row);
+  EXPECT_EQ(shown(rest), "2:1|2 / 5:3|4 / 6:5|6");
+  EXPECT_EQ(platform::checkCsvRows(bytes).ok(), true);
+  EXPECT_EQ(platform::checkCsvRows("a,b\n\"c").reason(), "row 2, column 1: a quote that is not closed");
+}
+
 }  // namespace
 
 namespace {
