@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <stdexcept>
@@ -659,6 +660,56 @@ TEST_F(WindowsBuild, SessionCsvAndPrinterFilesNamedInAnyLanguage) {
     EXPECT_EQ(replayed.status, 0) << replayed.errors;
     EXPECT_EQ(count(e2e::readFile(unix + "/report é 日本.txt"), kPzLine), 2u);
   }
+}
+
+// The README's correction of a saved well, on Windows: saved by the .exe,
+// a reading corrected in the file, replayed to the corrected report (the
+// same bytes as the Linux build's replay of that file), then gone on with
+// in the same file, which both builds then replay whole.
+TEST_F(WindowsBuild, TheReadmesCorrectedSessionReplaysAndGoesOn) {
+  const std::string unix = made("wells é");
+  const std::string session = windowsPath(unix) + "\\w 日本.tarvo";
+  const std::string windowsReport = windowsPath(unix) + "\\report.txt";
+  const auto printTo = [](const std::string& path) { return "env TARVO_PRINTER=" + e2e::quoted(path) + " "; };
+  const e2e::ScriptRun saved =
+      e2e::runWithInput(printTo(windowsReport) + tarvo() + " --save " + e2e::quoted(session), kTarvoScript);
+  ASSERT_EQ(saved.status, 0) << saved.errors;
+  EXPECT_EQ(count(e2e::readFile(unix + "/report.txt"), kPzLine), 1u);
+  std::filesystem::remove(unix + "/report.txt");
+  std::string file = e2e::readFile(unix + "/w 日本.tarvo");
+  const std::string typed = "@point 2 pressure: 2500\n";
+  ASSERT_NE(file.find(typed), std::string::npos) << file;
+  file.replace(file.find(typed), typed.size(), "@point 2 pressure: 2600\n");
+  {
+    std::ofstream edited(unix + "/w 日本.tarvo", std::ios::binary | std::ios::trunc);
+    edited << file;
+  }
+  // Replayed, it stops before its ending answer, which is typed.
+  const e2e::ScriptRun replayed = e2e::runWithInput(printTo(windowsReport) + tarvo() + " " + e2e::quoted(session), "0\n");
+  ASSERT_EQ(replayed.status, 0) << replayed.errors;
+  const e2e::ScriptRun linux = e2e::runWithInput(
+      printTo(unix + "/linux.txt") + TARVO_PROGRAM + " " + e2e::quoted(unix + "/w 日本.tarvo"), "0\n");
+  ASSERT_EQ(linux.status, 0) << linux.errors;
+  const std::string report = e2e::readFile(unix + "/report.txt");
+  EXPECT_EQ(count(report, kPzLine), 0u) << "the corrected reading changes the line";
+  EXPECT_EQ(report, e2e::readFile(unix + "/linux.txt"));
+  // Gone on with: another pass, kept in the same file.
+  const e2e::ScriptRun goneOn =
+      e2e::runWithInput(printTo(windowsPath(unix) + "\\gone on.txt") + tarvo() + " --load " + e2e::quoted(session) +
+                            " --save " + e2e::quoted(session),
+                        "400\n100\n  nn0\n");
+  ASSERT_EQ(goneOn.status, 0) << goneOn.errors;
+  const std::string kept = e2e::readFile(unix + "/w 日本.tarvo");
+  EXPECT_NE(kept.find("@P/Z step: 400\n"), std::string::npos) << kept;
+  // Both builds replay the file whole to the same report.
+  const e2e::ScriptRun windowsWhole =
+      e2e::runWithInput(printTo(windowsPath(unix) + "\\whole.txt") + tarvo() + " " + e2e::quoted(session), "0\n");
+  EXPECT_EQ(windowsWhole.status, 0) << windowsWhole.errors;
+  const e2e::ScriptRun linuxWhole = e2e::runWithInput(
+      printTo(unix + "/linux whole.txt") + TARVO_PROGRAM + " " + e2e::quoted(unix + "/w 日本.tarvo"), "0\n");
+  EXPECT_EQ(linuxWhole.status, 0) << linuxWhole.errors;
+  EXPECT_EQ(e2e::readFile(unix + "/whole.txt"), e2e::readFile(unix + "/linux whole.txt"));
+  EXPECT_EQ(e2e::readFile(unix + "/whole.txt"), e2e::readFile(unix + "/report.txt"));
 }
 
 TEST_F(WindowsBuild, MessagesOnARedirectedStandardErrorAreUtf8WithLineFeeds) {
