@@ -801,6 +801,26 @@ TEST_F(WindowsBuild, EscIsSavedAsEsc) {
   EXPECT_NE(saved.find("# Enter any key to continue\n@disclaimer: <Esc>\n"), std::string::npos) << saved;
 }
 
+// BELKO's decline chart in the Windows console: after the fits, before the
+// menu, and after a projection's totals, before its print question; a key
+// brings each text screen back.
+TEST_F(WindowsBuild, BelkosChartShowsAtBothPlacesInTheConsole) {
+  TmuxSession tmux("env -u BELKO_PRINTER " + std::string(WINE_RUN) + " " + windowsDir_ + "/belko.exe --chart");
+  const Steps steps =
+      Steps{at(12, "    Enter Any key"), keys("a"), at(18, "    Enter Any key"), keys("b"), at(4, "Enter Operator")} +
+      lines({"Acme Oil"}) + Steps{at(6, "Enter well name")} + lines({"Smith #1"}) +
+      Steps{at(8, "Enter month of 1st entry (MMM):")} +
+      lines({"JAN", "90", "18.5", "0.05", "0.07", "1500", "0.03", "0.875", "1", "0.1"}) +
+      Steps{at(4, "Enter number of entry points")} + lines({"3"}) + Steps{at(0, "Enter data point  1 ?")} +
+      lines({"1000", "800", "640"}) +
+      Steps{at(1, "Decline curves"), showing("Bbls. a month"), keys(" "), at(16, "Select")} + lines({"1"}) +
+      Steps{at(8, "Number of projections")} + lines({"12"}) +
+      Steps{at(1, "Hyperbolic projection"), showing("Bbls. a month"), keys(" "), showing("Is a print out desired (Y/N)")} +
+      lines({"n", "n"}) + Steps{at(16, "Select")} + lines({"0"});
+  ASSERT_TRUE(drive(tmux, steps));
+  EXPECT_EQ(tmux.waitForExit(30s), 0);
+}
+
 // `more` reads a screenful and waits for a key that never comes: ended
 // after the (shortened) wait, the notice says how much it took, and the
 // key typed after it is the dialogue's.
