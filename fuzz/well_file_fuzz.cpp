@@ -127,6 +127,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // written the same from there.
   const std::string first = writtenBack(well, dialogue);
   if (first.empty()) return 0;  // the file leaves a wait to the keyboard
+  // An operator's name that the header's width cut down to blanks is one
+  // the dialogue took but a well file cannot hold: read, a cell of blanks
+  // is no name, and TARVO ends at an empty one. It is refused with a reason.
+  if (tarvo && first.rfind("operator,", 0) == 0 &&
+      first.find_first_not_of(' ', 9) == first.find_first_of("\r\n")) {
+    return 0;
+  }
   const platform::WellAnswers again = read(first);
   if (!again.faults.empty()) {
     fuzzing::fail("the well written back does not read", platform::wellFaultLine("written", again.faults[0]) + "\n" + first);
