@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "platform/terminal.h"
+#include "platform/terminal/terminal.h"
 
 namespace {
 

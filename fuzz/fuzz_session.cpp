@@ -5,8 +5,8 @@
 #include <string>
 #include <unordered_set>
 
-#include "platform/display_width.h"
-#include "platform/screen_grid.h"
+#include "platform/base/display_width.h"
+#include "platform/terminal/screen_grid.h"
 
 namespace fuzzing {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "fuzz/layout_width.h"
-#include "platform/terminal.h"
+#include "platform/terminal/terminal.h"
 #include "tests/support/scripted_terminal.h"
 #include "tests/support/undefined_number_scan.h"
 

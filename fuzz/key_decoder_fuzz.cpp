@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "fuzz/fuzz_session.h"
-#include "platform/key_decoder.h"
-#include "platform/terminal.h"
+#include "platform/terminal/key_decoder.h"
+#include "platform/terminal/terminal.h"
 
 namespace {
 

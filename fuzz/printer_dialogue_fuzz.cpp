@@ -20,7 +20,7 @@
 #include "fuzz/fuzz_session.h"
 #include "gas/tarvo.h"
 #include "oil/dialogue.h"
-#include "platform/screen_grid.h"
+#include "platform/terminal/screen_grid.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "fuzz/fuzz_session.h"
 #include "gas/tarvo.h"
-#include "platform/screen_abilities.h"
+#include "platform/terminal/screen_abilities.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "gas/figures.h"
-#include "platform/screen_grid.h"
+#include "platform/terminal/screen_grid.h"
 
 namespace tarvo {
 

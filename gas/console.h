@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/terminal.h"
+#include "platform/terminal/terminal.h"
 
 // The console operations every TARVO screen is written with, over the
 // platform's 80 x 25 terminal.

@@ -6,7 +6,7 @@
 #include "gas/figures.h"
 #include "gas/pressure.h"
 #include "gas/waits.h"
-#include "platform/screen_grid.h"
+#include "platform/terminal/screen_grid.h"
 
 namespace tarvo {
 

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "gas/study.h"
-#include "platform/result.h"
+#include "platform/base/result.h"
 
 // Bottom-hole pressures from tubing-head pressures, and Z and P/Z at the
 // formation.

@@ -5,7 +5,7 @@
 
 #include "platform/plot.h"
 #include "platform/printer.h"
-#include "platform/terminal.h"
+#include "platform/terminal/terminal.h"
 
 // TARVO, the gas-well P/Z analysis: the whole dialogue on the terminal, its
 // reports to the printer and its charts on a display that can show them.

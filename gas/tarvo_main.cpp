@@ -2,7 +2,7 @@
 #include "gas/tarvo.h"
 #include "gas/well_file.h"
 #include "program/program_run.h"
-#include "platform/screen_abilities.h"
+#include "platform/terminal/screen_abilities.h"
 
 int main(int argc, char** argv) {
   const platform::ProgramTexts texts{"tarvo",           "TARVO_PRINTER",    tarvo::helpText,

@@ -2,7 +2,7 @@
 #include "oil/dialogue.h"
 #include "oil/options.h"
 #include "oil/well_file.h"
-#include "platform/screen_abilities.h"
+#include "platform/terminal/screen_abilities.h"
 #include "program/program_run.h"
 
 int main(int argc, char** argv) {

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "platform/printer.h"
-#include "platform/terminal.h"
+#include "platform/terminal/terminal.h"
 
 // BELKO's text: everything it shows or prints goes through a PrintStream.
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "oil/print_stream.h"
-#include "platform/terminal.h"
+#include "platform/terminal/terminal.h"
 
 // BELKO's typed input: the syntax of a typed number and of a typed text
 // item, and the Console, which reads them at the keyboard under the screen's

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "platform/terminal.h"
+#include "platform/terminal/terminal.h"
 
 // Every wait for input in BELKO, by its name. A name stays the same from
 // one version to the next: a saved session gives each answer back at the

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/result.h"
+#include "platform/base/result.h"
 
 // A file that one program adds to at its end, by the system's own calls:
 // what a session file being saved needs and a file stream does not say

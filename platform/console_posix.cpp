@@ -1,4 +1,4 @@
-#include "platform/console_session.h"
+#include "platform/terminal/console_session.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -18,11 +18,11 @@
 
 #include "platform/child_process_posix.h"
 #include "platform/console_posix.h"
-#include "platform/key_decoder.h"
+#include "platform/terminal/key_decoder.h"
 #include "platform/replacing_file.h"
-#include "platform/script_reader.h"
-#include "platform/vt_writer.h"
-#include "platform/window_notice.h"
+#include "platform/terminal/script_reader.h"
+#include "platform/terminal/vt_writer.h"
+#include "platform/terminal/window_notice.h"
 
 namespace platform {
 

@@ -14,15 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/console_cells.h"
-#include "platform/console_session.h"
+#include "platform/base/clock.h"
+#include "platform/terminal/console_cells.h"
+#include "platform/terminal/console_session.h"
 #include "platform/replacing_file.h"
-#include "platform/screen_abilities.h"
-#include "platform/script_encoding.h"
-#include "platform/script_reader.h"
-#include "platform/window_notice.h"
-#include "platform/windows_keys.h"
+#include "platform/terminal/screen_abilities.h"
+#include "platform/terminal/script_encoding.h"
+#include "platform/terminal/script_reader.h"
+#include "platform/terminal/window_notice.h"
+#include "platform/terminal/windows_keys.h"
 
 namespace platform {
 

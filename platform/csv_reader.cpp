@@ -1,6 +1,6 @@
 #include "platform/csv_reader.h"
 
-#include "platform/utf8.h"
+#include "platform/base/utf8.h"
 
 namespace platform {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/result.h"
+#include "platform/base/result.h"
 
 // CSV as spreadsheets save it: UTF-8 with or without a byte order mark,
 // comma- or semicolon-separated (told from the first row that is not a

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/files.h"
+#include "platform/base/files.h"
 #include "platform/wide_text_windows.h"
 
 namespace platform {

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <system_error>
 
-#include "platform/files.h"
-#include "platform/utf8.h"
+#include "platform/base/files.h"
+#include "platform/base/utf8.h"
 
 namespace platform {
 

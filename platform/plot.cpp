@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/screen_grid.h"
+#include "platform/terminal/screen_grid.h"
 
 namespace plot {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/chart_model.h"
-#include "platform/terminal.h"
+#include "platform/terminal/terminal.h"
 
 // The chart facility over the terminal's graphics screen: display modes by
 // their PC numbers, a scatter chart of one series with its axes scaled to the

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/display_width.h"
+#include "platform/base/display_width.h"
 
 namespace platform {
 

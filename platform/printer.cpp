@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/printer_system.h"
-#include "platform/system_text.h"
-#include "platform/terminal.h"
+#include "platform/base/system_text.h"
+#include "platform/terminal/terminal.h"
 
 namespace platform {
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/child_process_posix.h"
-#include "platform/clock.h"
+#include "platform/base/clock.h"
 #include "platform/console_posix.h"
 #include "platform/printer_backend.h"
 

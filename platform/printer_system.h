@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/result.h"
+#include "platform/base/result.h"
 
 // What the portable printer asks of the system's printer backend. Only the
 // types' names: this header includes none of the printer's own, so that the

@@ -1,6 +1,6 @@
 #include "platform/replacing_file.h"
 
-#include "platform/files.h"
+#include "platform/base/files.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/result.h"
+#include "platform/base/result.h"
 
 // A file written whole or not at all: written under a temporary name in its
 // own folder and put in place of the old file only when complete, so that a

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/screen_abilities.h"
+#include "platform/terminal/screen_abilities.h"
 
 namespace platform {
 

@@ -11,10 +11,10 @@
 #include <new>
 #include <utility>
 
-#include "platform/display_width.h"
+#include "platform/base/display_width.h"
 #include "platform/file_identity.h"
-#include "platform/files.h"
-#include "platform/screen_grid.h"
+#include "platform/base/files.h"
+#include "platform/terminal/screen_grid.h"
 
 namespace platform {
 

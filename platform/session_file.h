@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/result.h"
+#include "platform/base/result.h"
 #include "platform/session_log.h"
-#include "platform/terminal.h"
+#include "platform/terminal/terminal.h"
 
 // Session files: every answer a dialogue takes, kept in a plain UTF-8 text
 // file that a person can read and edit, and given back to the dialogue as

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "platform/append_file.h"
-#include "platform/files.h"
+#include "platform/base/files.h"
 #include "platform/session_file.h"
 
 namespace platform {

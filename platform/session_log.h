@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/result.h"
+#include "platform/base/result.h"
 
 // A session file being saved: the answers added to it as they are taken,
 // each in one whole write, so that the file always reads as a whole

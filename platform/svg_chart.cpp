@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/utf8.h"
+#include "platform/base/utf8.h"
 
 namespace plot {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/system_text.h"
+#include "platform/base/system_text.h"
 
 namespace platform {
 

@@ -8,7 +8,7 @@
 
 #include <cstdio>
 
-#include "platform/system_text.h"
+#include "platform/base/system_text.h"
 #include "platform/wide_text_windows.h"
 
 namespace platform {

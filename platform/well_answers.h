@@ -78,7 +78,7 @@ struct WellAnswers {
 #include <optional>
 #include <string_view>
 
-#include "platform/terminal.h"
+#include "platform/terminal/terminal.h"
 
 namespace platform {
 

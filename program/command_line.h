@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/result.h"
+#include "platform/base/result.h"
 
 // The command line both programs take: help, version, the session files and
 // the table file. Each program's own help and usage texts are its own.

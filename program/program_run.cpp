@@ -13,16 +13,16 @@
 #include <vector>
 
 #include "program/command_line.h"
-#include "platform/console_session.h"
-#include "platform/display_width.h"
+#include "platform/terminal/console_session.h"
+#include "platform/base/display_width.h"
 #include "platform/file_identity.h"
-#include "platform/files.h"
+#include "platform/base/files.h"
 #include "platform/picture_files.h"
 #include "platform/replacing_file.h"
-#include "platform/screen_grid.h"
+#include "platform/terminal/screen_grid.h"
 #include "platform/session_file.h"
-#include "platform/system_text.h"
-#include "platform/utf8.h"
+#include "platform/base/system_text.h"
+#include "platform/base/utf8.h"
 #include "tarvo_belko_version.h"
 
 namespace platform {

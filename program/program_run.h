@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/printer.h"
-#include "platform/terminal.h"
+#include "platform/terminal/terminal.h"
 #include "platform/well_answers.h"
 
 // A program's run from its command line to its exit status, as both

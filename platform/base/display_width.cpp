@@ -1,9 +1,9 @@
-#include "platform/display_width.h"
+#include "platform/base/display_width.h"
 
 #include <algorithm>
 #include <iterator>
 
-#include "platform/utf8.h"
+#include "platform/base/utf8.h"
 
 namespace platform {
 

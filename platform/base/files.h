@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/result.h"
+#include "platform/base/result.h"
 
 // Files named by UTF-8 paths, the same on every system: every file the
 // programs open (session, CSV, well and SVG files, a printer path) is opened

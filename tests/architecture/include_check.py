@@ -22,9 +22,9 @@ SHARED_ROOMS = ("platform core", "program/", "platform backends")
 STREAMS = {"iostream", "ostream", "istream", "fstream", "sstream", "streambuf", "iomanip", "cstdio",
            "stdio.h", "print", "syncstream", "spanstream"}
 # The platform's screen and paper: what records and arithmetic never see.
-SCREENS = {"platform/terminal.h", "platform/screen_grid.h", "platform/plain_screen.h",
-           "platform/console_cells.h", "platform/console_session.h", "platform/printer.h",
-           "platform/window_notice.h"}
+SCREENS = {"platform/terminal/terminal.h", "platform/terminal/screen_grid.h", "platform/terminal/plain_screen.h",
+           "platform/terminal/console_cells.h", "platform/terminal/console_session.h", "platform/printer.h",
+           "platform/terminal/window_notice.h"}
 PURE_ROOMS = ("records", "arithmetic")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
 
@@ -183,10 +183,10 @@ def self_test(document, files):
     """Each fault must be found, and named in the problem told."""
     swapped = document.replace("| records | `study.h` |", "| writers | `study.h` |", 1)
     cases = [
-        ("the platform on a program", document, with_include(files, "platform/utf8.h", '#include "gas/study.h"'),
+        ("the platform on a program", document, with_include(files, "platform/base/utf8.h", '#include "gas/study.h"'),
          "platform/utf8.h includes gas/study.h"),
         ("the portable core on a backend", document,
-         with_include(files, "platform/terminal.h", '#include "platform/console_posix.h"'),
+         with_include(files, "platform/terminal/terminal.h", '#include "platform/console_posix.h"'),
          "platform core may not include platform backends"),
         ("program/ on a backend", document,
          with_include(files, "program/command_line.h", '#include "platform/console_posix.h"'),
@@ -199,7 +199,7 @@ def self_test(document, files):
         ("records on a stream", document, with_include(files, "gas/study.h", "#include <cstdio>"),
          "gas/study.h includes <cstdio>"),
         ("arithmetic on a screen", document,
-         with_include(files, "gas/pressure.h", '#include "platform/terminal.h"'),
+         with_include(files, "gas/pressure.h", '#include "platform/terminal/terminal.h"'),
          "gas/pressure.h includes platform/terminal.h"),
         ("arithmetic on text, to its right", document,
          with_include(files, "gas/pressure.cpp", '#include "gas/figures.h"'),

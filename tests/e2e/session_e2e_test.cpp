@@ -8,7 +8,7 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
-#include "platform/terminal.h"
+#include "platform/terminal/terminal.h"
 #include "tests/e2e/tmux_session.h"
 
 namespace {

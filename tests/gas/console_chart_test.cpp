@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/plot.h"
-#include "platform/console_cells.h"
+#include "platform/terminal/console_cells.h"
 #include "tests/support/scripted_terminal.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/display_width.h"
+#include "platform/base/display_width.h"
 
 #include "tests/gas/fixtures.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/printer.h"
-#include "platform/terminal.h"
+#include "platform/terminal/terminal.h"
 
 namespace testing_support {
 

@@ -1,4 +1,4 @@
-#include "platform/display_width.h"
+#include "platform/base/display_width.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Files named in any language, on both builds: under Wine the Windows build
 // goes through the wide API with the same names.
-#include "platform/files.h"
+#include "platform/base/files.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/system_text.h"
+#include "platform/base/system_text.h"
 
 #ifdef _WIN32
 #include <windows.h>
