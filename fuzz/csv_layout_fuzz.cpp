@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_session.h"
-#include "platform/csv_reader.h"
+#include "platform/tables/csv_reader.h"
 
 namespace {
 

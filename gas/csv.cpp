@@ -8,7 +8,7 @@
 #include "gas/pressure.h"
 #include "gas/projection.h"
 #include "gas/well_file.h"
-#include "platform/shortest_number.h"
+#include "platform/tables/shortest_number.h"
 
 namespace tarvo {
 

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "gas/waits.h"
-#include "platform/csv_reader.h"
+#include "platform/tables/csv_reader.h"
 
 namespace tarvo {
 

@@ -17,7 +17,7 @@
 #include "oil/single.h"
 #include "oil/table.h"
 #include "oil/well_file.h"
-#include "platform/shortest_number.h"
+#include "platform/tables/shortest_number.h"
 
 namespace belko {
 

@@ -7,7 +7,7 @@
 
 #include "oil/calendar.h"
 #include "oil/waits.h"
-#include "platform/csv_reader.h"
+#include "platform/tables/csv_reader.h"
 
 namespace belko {
 

@@ -1,6 +1,6 @@
 #include "platform/well_answers.h"
 
-#include "platform/csv_reader.h"
+#include "platform/tables/csv_reader.h"
 
 namespace platform {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/csv_reader.h"
+#include "platform/tables/csv_reader.h"
 
 // What a well file gives the dialogue: each value as it would be typed, for
 // the wait of its name, with its place in the file for a refusal.

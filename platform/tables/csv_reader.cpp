@@ -1,4 +1,4 @@
-#include "platform/csv_reader.h"
+#include "platform/tables/csv_reader.h"
 
 #include "platform/base/utf8.h"
 

@@ -1,4 +1,4 @@
-#include "platform/shortest_number.h"
+#include "platform/tables/shortest_number.h"
 
 #include <charconv>
 #include <cstdlib>
