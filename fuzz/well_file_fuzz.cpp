@@ -19,7 +19,7 @@
 #include "gas/well_file.h"
 #include "oil/dialogue.h"
 #include "oil/well_file.h"
-#include "platform/well_answers.h"
+#include "platform/files/well_answers.h"
 #include "tests/support/undefined_number_scan.h"
 
 namespace {

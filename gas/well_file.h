@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/well_answers.h"
+#include "platform/files/well_answers.h"
 
 // A TARVO well as a CSV file: its named values ("depth (ft),5000") and one
 // table of readings, a row each. The names are matched without regard to

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/well_answers.h"
+#include "platform/files/well_answers.h"
 
 // A BELKO well as a CSV file: its named values ("oil price ($/bbl),18.5")
 // and one table of its months, a row each, oldest first. The names are

@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/append_file.h"
+#include "platform/files/append_file.h"
 
 namespace platform {
 

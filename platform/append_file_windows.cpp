@@ -2,7 +2,7 @@
 // GetFileInformationByHandle, WriteFile, SetEndOfFile.
 #include <windows.h>
 
-#include "platform/append_file.h"
+#include "platform/files/append_file.h"
 #include "platform/wide_text_windows.h"
 
 namespace platform {

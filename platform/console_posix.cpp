@@ -19,7 +19,7 @@
 #include "platform/child_process_posix.h"
 #include "platform/console_posix.h"
 #include "platform/terminal/key_decoder.h"
-#include "platform/replacing_file.h"
+#include "platform/files/replacing_file.h"
 #include "platform/terminal/script_reader.h"
 #include "platform/terminal/vt_writer.h"
 #include "platform/terminal/window_notice.h"

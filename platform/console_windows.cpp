@@ -17,7 +17,7 @@
 #include "platform/base/clock.h"
 #include "platform/terminal/console_cells.h"
 #include "platform/terminal/console_session.h"
-#include "platform/replacing_file.h"
+#include "platform/files/replacing_file.h"
 #include "platform/terminal/screen_abilities.h"
 #include "platform/terminal/script_encoding.h"
 #include "platform/terminal/script_reader.h"

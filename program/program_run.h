@@ -6,7 +6,7 @@
 
 #include "platform/printer.h"
 #include "platform/terminal/terminal.h"
-#include "platform/well_answers.h"
+#include "platform/files/well_answers.h"
 
 // A program's run from its command line to its exit status, as both
 // programs take it: the command line read (help, version and refusals

@@ -16,7 +16,7 @@
 
 #include "gas/tarvo.h"
 #include "oil/dialogue.h"
-#include "platform/session_file.h"
+#include "platform/files/session_file.h"
 #include "tests/support/scripted_terminal.h"
 
 namespace {

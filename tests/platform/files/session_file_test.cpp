@@ -1,4 +1,4 @@
-#include "platform/session_file.h"
+#include "platform/files/session_file.h"
 
 #include <sys/resource.h>
 #include <sys/stat.h>

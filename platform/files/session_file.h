@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/base/result.h"
-#include "platform/session_log.h"
+#include "platform/files/session_log.h"
 #include "platform/terminal/terminal.h"
 
 // Session files: every answer a dialogue takes, kept in a plain UTF-8 text

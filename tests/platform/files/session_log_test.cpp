@@ -1,4 +1,4 @@
-#include "platform/session_log.h"
+#include "platform/files/session_log.h"
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/session_file.h"
+#include "platform/files/session_file.h"
 #include "tests/support/scripted_terminal.h"
 
 namespace {

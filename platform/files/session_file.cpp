@@ -1,4 +1,4 @@
-#include "platform/session_file.h"
+#include "platform/files/session_file.h"
 
 #include <algorithm>
 #include <array>
@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "platform/base/display_width.h"
-#include "platform/file_identity.h"
+#include "platform/files/file_identity.h"
 #include "platform/base/files.h"
 #include "platform/terminal/screen_grid.h"
 

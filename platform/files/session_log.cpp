@@ -1,11 +1,11 @@
-#include "platform/session_log.h"
+#include "platform/files/session_log.h"
 
 #include <filesystem>
 #include <utility>
 
-#include "platform/append_file.h"
+#include "platform/files/append_file.h"
 #include "platform/base/files.h"
-#include "platform/session_file.h"
+#include "platform/files/session_file.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/well_answers.h"
+#include "platform/files/well_answers.h"
 
 #include "platform/tables/csv_reader.h"
 

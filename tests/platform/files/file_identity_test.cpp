@@ -1,4 +1,4 @@
-#include "platform/file_identity.h"
+#include "platform/files/file_identity.h"
 
 #include <filesystem>
 #include <fstream>
