@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "fuzz/fuzz_session.h"
-#include "platform/chart_model.h"
-#include "platform/svg_chart.h"
+#include "platform/pictures/chart_model.h"
+#include "platform/pictures/svg_chart.h"
 
 namespace {
 

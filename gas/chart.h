@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gas/console.h"
-#include "platform/plot.h"
+#include "platform/pictures/plot.h"
 #include "gas/study.h"
 
 // The P/Z chart of a pass: the chart series drawn as points joined by lines,

@@ -6,7 +6,7 @@
 
 #include "gas/projection.h"
 #include "gas/trend.h"
-#include "platform/picture_files.h"
+#include "platform/pictures/picture_files.h"
 
 namespace tarvo {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "gas/study.h"
-#include "platform/chart_model.h"
+#include "platform/pictures/chart_model.h"
 
 // A pass's P/Z chart as a picture for a file: the readings as points against
 // cumulative production, the fitted line from the first reading to the

@@ -12,8 +12,8 @@
 #include "gas/study.h"
 #include "gas/trend.h"
 #include "gas/waits.h"
-#include "platform/picture_files.h"
-#include "platform/svg_chart.h"
+#include "platform/pictures/picture_files.h"
+#include "platform/pictures/svg_chart.h"
 
 namespace tarvo {
 

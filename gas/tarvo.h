@@ -3,7 +3,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "platform/plot.h"
+#include "platform/pictures/plot.h"
 #include "platform/printer.h"
 #include "platform/terminal/terminal.h"
 

@@ -9,8 +9,8 @@
 #include "oil/number_text.h"
 #include "oil/table.h"
 #include "oil/waits.h"
-#include "platform/picture_files.h"
-#include "platform/svg_chart.h"
+#include "platform/pictures/picture_files.h"
+#include "platform/pictures/svg_chart.h"
 
 namespace belko {
 

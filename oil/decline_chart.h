@@ -5,7 +5,7 @@
 #include "oil/month_loop.h"
 #include "oil/records.h"
 #include "oil/typed_input.h"
-#include "platform/plot.h"
+#include "platform/pictures/plot.h"
 
 // The decline chart: the monthly production as points on a logarithmic rate
 // axis against the months, the hyperbolic and the exponential curve over the

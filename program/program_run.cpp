@@ -17,7 +17,7 @@
 #include "platform/base/display_width.h"
 #include "platform/files/file_identity.h"
 #include "platform/base/files.h"
-#include "platform/picture_files.h"
+#include "platform/pictures/picture_files.h"
 #include "platform/files/replacing_file.h"
 #include "platform/terminal/screen_grid.h"
 #include "platform/files/session_file.h"

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/plot.h"
+#include "platform/pictures/plot.h"
 #include "platform/terminal/console_cells.h"
 #include "tests/support/scripted_terminal.h"
 

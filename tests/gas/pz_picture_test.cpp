@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "gas/projection.h"
-#include "platform/svg_chart.h"
+#include "platform/pictures/svg_chart.h"
 #include "tests/gas/fixtures.h"
 
 namespace tarvo {

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/svg_chart.h"
+#include "platform/pictures/svg_chart.h"
 #include "tests/oil/dialogue_driver.h"
 
 namespace belko {

@@ -1,4 +1,4 @@
-#include "platform/chart_model.h"
+#include "platform/pictures/chart_model.h"
 
 #include <gtest/gtest.h>
 

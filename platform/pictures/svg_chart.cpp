@@ -1,4 +1,4 @@
-#include "platform/svg_chart.h"
+#include "platform/pictures/svg_chart.h"
 
 #include <cmath>
 #include <cstdio>

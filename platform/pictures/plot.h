@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/chart_model.h"
+#include "platform/pictures/chart_model.h"
 #include "platform/terminal/terminal.h"
 
 // The chart facility over the terminal's graphics screen: display modes by

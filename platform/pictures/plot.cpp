@@ -1,4 +1,4 @@
-#include "platform/plot.h"
+#include "platform/pictures/plot.h"
 
 #include <algorithm>
 #include <cmath>

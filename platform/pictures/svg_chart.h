@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/chart_model.h"
+#include "platform/pictures/chart_model.h"
 
 // A chart as a self-contained SVG 1.1 picture: no script, no external font
 // or image, its texts as text; 260 x 180 mm, so that it fits an A4 or a

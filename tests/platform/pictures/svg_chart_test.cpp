@@ -1,10 +1,10 @@
-#include "platform/svg_chart.h"
+#include "platform/pictures/svg_chart.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
-#include "platform/picture_files.h"
+#include "platform/pictures/picture_files.h"
 
 namespace plot {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/picture_files.h"
+#include "platform/pictures/picture_files.h"
 
 #include <array>
 #include <cctype>
