@@ -26,7 +26,7 @@
 #include <string>
 
 #include "fuzz/fuzz_session.h"
-#include "platform/printer.h"
+#include "platform/printing/printer.h"
 
 namespace {
 

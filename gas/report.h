@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gas/study.h"
-#include "platform/printer.h"
+#include "platform/printing/printer.h"
 
 // The printed report of a pass: the header, the table of the points, the
 // projection rows and the abandonment figure, paged by a line counter.

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/pictures/plot.h"
-#include "platform/printer.h"
+#include "platform/printing/printer.h"
 #include "platform/terminal/terminal.h"
 
 // TARVO, the gas-well P/Z analysis: the whole dialogue on the terminal, its

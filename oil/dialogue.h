@@ -4,7 +4,7 @@
 
 #include "oil/records.h"
 #include "oil/typed_input.h"
-#include "platform/printer.h"
+#include "platform/printing/printer.h"
 #include "platform/terminal/terminal.h"
 
 // BELKO's dialogue: the start screens and the state that follows each screen.

@@ -3,7 +3,7 @@
 #include "oil/print_stream.h"
 #include "oil/records.h"
 #include "oil/typed_input.h"
-#include "platform/printer.h"
+#include "platform/printing/printer.h"
 
 // Projections to the economic limit: month after month until the first one
 // whose net cash flow is below one dollar, which is still shown.

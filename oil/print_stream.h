@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/printer.h"
+#include "platform/printing/printer.h"
 #include "platform/terminal/terminal.h"
 
 // BELKO's text: everything it shows or prints goes through a PrintStream.

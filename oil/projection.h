@@ -6,7 +6,7 @@
 #include "oil/print_stream.h"
 #include "oil/records.h"
 #include "oil/typed_input.h"
-#include "platform/printer.h"
+#include "platform/printing/printer.h"
 
 // The screen of a counted projection: its heading, the number of months,
 // the table, the equation and totals, the print question and any report.

@@ -6,7 +6,7 @@
 #include "oil/print_stream.h"
 #include "oil/records.h"
 #include "oil/typed_input.h"
-#include "platform/printer.h"
+#include "platform/printing/printer.h"
 
 // The printed reports: each one print job with the printer's set-up line,
 // the parameter block, the table on paper and its totals.

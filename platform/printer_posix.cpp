@@ -13,7 +13,7 @@
 #include "platform/child_process_posix.h"
 #include "platform/base/clock.h"
 #include "platform/console_posix.h"
-#include "platform/printer_backend.h"
+#include "platform/printing/printer_backend.h"
 
 namespace platform {
 

@@ -11,8 +11,8 @@
 #include <mutex>
 #include <string>
 
-#include "platform/print_pages.h"
-#include "platform/printer_backend.h"
+#include "platform/printing/print_pages.h"
+#include "platform/printing/printer_backend.h"
 #include "platform/wide_text_windows.h"
 
 namespace platform {

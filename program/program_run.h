@@ -4,7 +4,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "platform/printer.h"
+#include "platform/printing/printer.h"
 #include "platform/terminal/terminal.h"
 #include "platform/files/well_answers.h"
 

@@ -23,7 +23,7 @@ STREAMS = {"iostream", "ostream", "istream", "fstream", "sstream", "streambuf", 
            "stdio.h", "print", "syncstream", "spanstream"}
 # The platform's screen and paper: what records and arithmetic never see.
 SCREENS = {"platform/terminal/terminal.h", "platform/terminal/screen_grid.h", "platform/terminal/plain_screen.h",
-           "platform/terminal/console_cells.h", "platform/terminal/console_session.h", "platform/printer.h",
+           "platform/terminal/console_cells.h", "platform/terminal/console_session.h", "platform/printing/printer.h",
            "platform/terminal/window_notice.h"}
 PURE_ROOMS = ("records", "arithmetic")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)

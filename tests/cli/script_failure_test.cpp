@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/printer.h"
+#include "platform/printing/printer.h"
 #include "tests/e2e/tmux_session.h"
 #include "tests/support/scripted_terminal.h"
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/printer.h"
+#include "platform/printing/printer.h"
 #include "tests/e2e/tmux_session.h"
 #include "tests/package/package_support.h"
 

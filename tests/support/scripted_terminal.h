@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/printer.h"
+#include "platform/printing/printer.h"
 #include "platform/terminal/terminal.h"
 
 namespace testing_support {

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "platform/terminal/console_session.h"
-#include "platform/printer.h"
+#include "platform/printing/printer.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/print_pages.h"
+#include "platform/printing/print_pages.h"
 
 #include <gtest/gtest.h>
 

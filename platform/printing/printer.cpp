@@ -1,10 +1,10 @@
-#include "platform/printer.h"
+#include "platform/printing/printer.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "platform/printer_system.h"
+#include "platform/printing/printer_system.h"
 #include "platform/base/system_text.h"
 #include "platform/terminal/terminal.h"
 

@@ -1,4 +1,4 @@
-#include "platform/printer.h"
+#include "platform/printing/printer.h"
 
 #include <signal.h>
 #include <sys/resource.h>

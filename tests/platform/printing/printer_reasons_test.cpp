@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/printer.h"
-#include "platform/printer_system.h"
+#include "platform/printing/printer.h"
+#include "platform/printing/printer_system.h"
 
 namespace platform {
 namespace {
