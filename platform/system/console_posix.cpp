@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/child_process_posix.h"
-#include "platform/console_posix.h"
+#include "platform/system/child_process_posix.h"
+#include "platform/system/console_posix.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/files/replacing_file.h"
 #include "platform/terminal/script_reader.h"

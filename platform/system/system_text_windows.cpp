@@ -9,7 +9,7 @@
 #include <cstdio>
 
 #include "platform/base/system_text.h"
-#include "platform/wide_text_windows.h"
+#include "platform/system/wide_text_windows.h"
 
 namespace platform {
 

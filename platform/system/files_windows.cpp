@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "platform/base/files.h"
-#include "platform/wide_text_windows.h"
+#include "platform/system/wide_text_windows.h"
 
 namespace platform {
 

@@ -13,7 +13,7 @@
 
 #include "platform/printing/print_pages.h"
 #include "platform/printing/printer_backend.h"
-#include "platform/wide_text_windows.h"
+#include "platform/system/wide_text_windows.h"
 
 namespace platform {
 

@@ -10,9 +10,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/child_process_posix.h"
+#include "platform/system/child_process_posix.h"
 #include "platform/base/clock.h"
-#include "platform/console_posix.h"
+#include "platform/system/console_posix.h"
 #include "platform/printing/printer_backend.h"
 
 namespace platform {

@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "platform/files/append_file.h"
-#include "platform/wide_text_windows.h"
+#include "platform/system/wide_text_windows.h"
 
 namespace platform {
 
