@@ -73,10 +73,11 @@ std::string csvName(std::string_view text) {
   return name;
 }
 
-CsvRowReader::CsvRowReader(std::string_view bytes) {
-  if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) bytes.remove_prefix(kByteOrderMark.size());
-  bytes_ = bytes;
-  separator_ = findSeparator(bytes);
+// The places a reader gives are counted in the bytes as given, the byte
+// order mark included, so that a reader resumed at one reads that row.
+CsvRowReader::CsvRowReader(std::string_view bytes) : bytes_(bytes) {
+  if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) at_ = kByteOrderMark.size();
+  separator_ = findSeparator(bytes.substr(at_));
 }
 
 CsvRowReader::CsvRowReader(std::string_view bytes, char separator, Place from)

@@ -147,8 +147,10 @@ TEST(CsvReader, ARowReaderStartsAgainAtARowsPlace) {
   ASSERT_TRUE(*first.next(row));
   ASSERT_TRUE(*first.next(row));
   ASSERT_EQ(row.row, 2);
-  const std::string_view unmarked = std::string_view(bytes).substr(3);
-  platform::CsvRowReader again(unmarked, first.separator(), {row.at, row.row});
+  // The place is counted in the bytes as given, the byte order mark
+  // included: the resumed reader is given them whole.
+  EXPECT_EQ(bytes.substr(row.at, 4), "1;2\n");
+  platform::CsvRowReader again(bytes, first.separator(), {row.at, row.row});
   CsvRows rest;
   while (*again.next(row)) rest.rows.push_back(row);
   EXPECT_EQ(shown(rest), "2:1|2 / 5:3|4 / 6:5|6");
