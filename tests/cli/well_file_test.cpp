@@ -249,7 +249,7 @@ TEST(WellFile, EveryFaultIsToldBeforeAnyScreenWithItsRowAndColumn) {
       {kBelko, "two tables", belkoHead + "1990-01,5\n\nproduction\nmonth,oil\n1990-02,4\n",
        "row 7: a second table; a well file holds one, from row 4\n"},
       {kBelko, "a row of the wrong width", belkoHead + "1990-01,5,6\n", "row 5, column 3: a cell past the table's 2 columns\n"},
-      {kBelko, "thousands separators", belkoHead + "1990-01,\"1,500\"\n",
+      {kBelko, "thousands separators", belkoHead + "1990-01,1 500\n",
        "row 5, column 2: a number with a thousands separator; write it without\n"},
       {kBelko, "a month missing", belkoHead + "1990-01,5\n1990-03,4\n",
        "row 6, column 1: 1990-03 where 1990-02 follows; the months go one by one\n"},
