@@ -81,6 +81,22 @@ const std::vector<Case> kCases = {
        return file;
      }(),
      "row 38, column 0: more than 36 readings (37)"},
+    {"exactly 36 readings, the most a well holds", [] {
+       std::string file = "pressure,temperature,cumulative production,gas gravity\n";
+       for (int k = 0; k < 36; ++k) file += "1,2,3,4\n";
+       return file;
+     }(),
+     [] {
+       std::string answers = std::string(kStart) + "point count=36";
+       for (int k = 1; k <= 36; ++k) {
+         const std::string point = " | point " + std::to_string(k);
+         answers += point + " pressure=1" + point + " temperature=2" + point + " production=3" + point + " gas gravity=4";
+       }
+       return answers;
+     }()},
+    {"a quoted operator holding the separator, a blank before its quote",
+     "operator, \"Acme Gas, Inc.\"\nwell,W\n",
+     std::string(kStart) + "operator=Acme Gas, Inc. | well=W"},
     {"the CSV reader's refusal", "depth,1\n\xFF\n", "row 2, column 1: the file is not UTF-8 text"},
     {"the result tables of --csv passed over",
      "pressure,temperature,cumulative production,gas gravity\n1,2,3,4\npoints pass 1\npass,point\n1,1\n",
