@@ -154,7 +154,8 @@ WellAnswers readWellFile(std::string_view bytes) {
     // Without a liquids answer the keyboard gives it, and takes the
     // liquids' values too when the file has no column for them.
     if (column.at || (column.withLiquids && liquids != true)) continue;
-    mapping.fault(table.header.row, 0, "the readings have no column '" + std::string(column.name) + "'");
+    mapping.fault(table.header.row, 0,
+                  "the readings have no column '" + std::string(column.name) + "' (its columns: " + file->columnsFound() + ")");
   }
   if (out.faults.size() > before) return out;
   const std::size_t readings = file->rowCount();

@@ -188,7 +188,8 @@ WellAnswers readWellFile(std::string_view bytes) {
 
   const platform::CsvTable& table = file->table();
   if (file->hasTable() && !oilColumn) {
-    mapping.fault(table.header.row, 0, "the months have no column '" + std::string(names::kOil) + "'");
+    mapping.fault(table.header.row, 0,
+                  "the months have no column '" + std::string(names::kOil) + "' (its columns: " + file->columnsFound() + ")");
   }
   if (monthFault) out.faults.push_back(*monthFault);
 

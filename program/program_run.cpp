@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -96,15 +97,25 @@ Result<std::string> readWellBytes(const std::string& path) {
 // table from the file's bytes, kept in wellBytes.
 bool readWell(const char* program, const std::string& path, const ProgramTexts& texts,
               const ProgramDialogue& dialogue, Printer& printer, std::string& wellBytes, WellAnswers& well) {
-  Result<std::string> bytes = readWellBytes(path);
+  // Memory run out of while the file is read is a refusal of the file.
+  Result<std::string> bytes = Failure{"there is not the memory to read it"};
+  try {
+    bytes = readWellBytes(path);
+  } catch (const std::bad_alloc&) {
+  }
   if (!bytes) {
     writeStandardError(std::string(program) + ": the well file '" + path + "' cannot be read: " + bytes.reason() + "\n");
     return false;
   }
   wellBytes = std::move(*bytes);
-  well = texts.readWellFile(wellBytes);
-  if (well.faults.empty()) {
-    well.faults = dryRunRefusals(well, [&](Terminal& terminal) { dialogue(terminal, printer, nullptr, ProgramPictures{}); });
+  try {
+    well = texts.readWellFile(wellBytes);
+    if (well.faults.empty()) {
+      well.faults = dryRunRefusals(well, [&](Terminal& terminal) { dialogue(terminal, printer, nullptr, ProgramPictures{}); });
+    }
+  } catch (const std::bad_alloc&) {
+    well = WellAnswers{};
+    well.faults.push_back(WellFault{0, 0, "there is not the memory to read the file"});
   }
   if (well.faults.empty()) return true;
   for (std::size_t k = 0; k < well.faults.size() && k < kFaultsShown; ++k) {

@@ -68,7 +68,19 @@ std::string wellFaultLine(std::string_view file, const WellFault& fault) {
     if (fault.column > 0) line += ", column " + std::to_string(fault.column);
     line += ": ";
   }
-  return line + fault.reason;
+  // A cell's control characters shown, never sent to the terminal.
+  for (const char c : fault.reason) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      line += "\\x";
+      line += kHex[byte >> 4];
+      line += kHex[byte & 15];
+    } else {
+      line += c;
+    }
+  }
+  return line;
 }
 
 WellSeriesReader::WellSeriesReader(const WellSeries& series) : series_(&series), rows_(series.table) {}

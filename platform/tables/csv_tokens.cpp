@@ -94,10 +94,12 @@ Result<bool> CsvRowReader::next(CsvRow& row) {
     bool cellStarted = false;  // anything of the current cell seen
     auto place = [&] { return csvPlace(row.row, row.cells.size() + 1); };
     auto endCell = [&] {
+      if (row.cells.size() == kMostCells) return false;
       row.cells.push_back(std::move(cell));
       cell.clear();
       afterQuote = false;
       cellStarted = false;
+      return true;
     };
     bool lineEnded = false;
     std::size_t at = at_;
@@ -152,7 +154,7 @@ Result<bool> CsvRowReader::next(CsvRow& row) {
         continue;
       }
       if (c == separator) {
-        endCell();
+        if (!endCell()) return Failure{place() + "more than " + std::to_string(kMostCells) + " cells in a row"};
         continue;
       }
       if (afterQuote) {
@@ -172,7 +174,9 @@ Result<bool> CsvRowReader::next(CsvRow& row) {
       if (quoted) return Failure{place() + "a quote that is not closed"};
       ended_ = true;
     }
-    if (cellStarted || afterQuote || !row.cells.empty()) endCell();
+    if ((cellStarted || afterQuote || !row.cells.empty()) && !endCell()) {
+      return Failure{place() + "more than " + std::to_string(kMostCells) + " cells in a row"};
+    }
     at_ = at;
     ++row_;
     if (!passedOver(row)) return true;

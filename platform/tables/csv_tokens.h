@@ -59,6 +59,10 @@ class CsvRowReader {
   bool ended_ = false;
 };
 
+// The most cells a row holds: a spreadsheet's most columns. A wider row is
+// refused, so that reading takes memory of the order of the file's.
+inline constexpr std::size_t kMostCells = 16384;
+
 // The separator of the bytes: of comma, semicolon and tab, the one that
 // most rows hold alone (outside quotes), then the one most rows hold at
 // all; a comma when the rows leave it open.

@@ -14,7 +14,13 @@ const CsvRow* WellTableRows::next() {
   return &row_;
 }
 
+bool isWorkbook(std::string_view bytes) {
+  // A ZIP archive (.xlsx, .ods) or a compound document (.xls).
+  return bytes.starts_with("PK\x03\x04") || bytes.starts_with("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
+}
+
 Result<WellMapping> WellMapping::read(std::string_view bytes, const WellNames& names) {
+  if (isWorkbook(bytes)) return Failure{"a spreadsheet workbook: save it as CSV UTF-8 (comma or semicolon)"};
   if (const Status checked = checkCsvRows(bytes); !checked) return checked.failure();
   WellMapping mapping;
   bool first = true;

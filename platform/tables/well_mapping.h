@@ -70,6 +70,9 @@ class WellTableRows {
   std::size_t given_ = 0;
 };
 
+// Whether the bytes begin as a spreadsheet's workbook (.xlsx, .xls, .ods).
+bool isWorkbook(std::string_view bytes);
+
 class WellMapping {
  public:
   // The file's layout, or why it has none (a place in the reason).

@@ -64,11 +64,14 @@ const std::vector<Case> kCases = {
     {"a reading's empty cell", "pressure,temperature,cumulative production,gas gravity\n1,,3,4\n",
      "row 2, column 2: no value"},
     {"a column missing", "pressure,temperature,gas gravity\n1,2,4\n",
-     "row 1, column 0: the readings have no column 'cumulative production (mcf)'"},
+     "row 1, column 0: the readings have no column 'cumulative production (mcf)' (its columns: 'pressure', "
+     "'temperature', 'gas gravity')"},
     {"liquids with tubing head, no liquids columns",
      "pressures measured at,tubing head\nliquids,yes\npressure,temperature,cumulative production,gas gravity\n1,2,3,4\n",
-     "row 3, column 0: the readings have no column 'API gravity' | "
-     "row 3, column 0: the readings have no column 'gas-fluid ratio (cu.ft./bbl)'"},
+     "row 3, column 0: the readings have no column 'API gravity' (its columns: 'pressure', 'temperature', "
+     "'cumulative production', 'gas gravity') | "
+     "row 3, column 0: the readings have no column 'gas-fluid ratio (cu.ft./bbl)' (its columns: 'pressure', "
+     "'temperature', 'cumulative production', 'gas gravity')"},
     {"liquids at the formation", "pressures measured at,formation\nliquids,yes\n",
      "row 2, column 2: liquids are asked of tubing head pressures only"},
     {"a source that is neither", "pressures measured at,casing\n",
