@@ -20,6 +20,7 @@
 #include "platform/base/files.h"
 #include "platform/pictures/picture_files.h"
 #include "platform/files/replacing_file.h"
+#include "platform/tables/csv_tokens.h"
 #include "platform/terminal/screen_grid.h"
 #include "platform/files/session_file.h"
 #include "platform/base/system_text.h"
@@ -109,6 +110,10 @@ bool readWell(const char* program, const std::string& path, const ProgramTexts& 
   }
   wellBytes = std::move(*bytes);
   try {
+    if (std::optional<std::string> text = windows1252AsUtf8(wellBytes)) {
+      wellBytes = std::move(*text);
+      writeStandardError(std::string(program) + ": " + path + ": read as Windows-1252 (Latin-1) text, not UTF-8\n");
+    }
     well = texts.readWellFile(wellBytes);
     if (well.faults.empty()) {
       well.faults = dryRunRefusals(well, [&](Terminal& terminal) { dialogue(terminal, printer, nullptr, ProgramPictures{}); });

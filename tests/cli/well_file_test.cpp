@@ -223,6 +223,23 @@ TEST(WellFile, AByteOrderMarkAndCrLfLineEndsReadAsThePlainFile) {
   }
 }
 
+// LibreOffice's default CSV (Latin-1, the degree sign a byte 0xB0) reads
+// as the UTF-8 file, and a line on standard error says how it was read.
+TEST(WellFile, Latin1TextReadsAsTheUtf8FileAndIsSaidSo) {
+  const e2e::ScratchFolder folder;
+  writeFile(folder.path + "/well.csv", kReadmeTarvo.file);
+  const ProgramRun utf8 = run(kTarvo.path, folder.path, "well.csv", kReadmeTarvo.after);
+  std::string latin1 = kReadmeTarvo.file;
+  for (std::size_t at; (at = latin1.find("\xC2\xB0")) != std::string::npos;) latin1.replace(at, 2, "\xB0");
+  writeFile(folder.path + "/well.csv", latin1);
+  const ProgramRun read = run(kTarvo.path, folder.path, "well.csv", kReadmeTarvo.after);
+  ASSERT_EQ(read.status, 0) << read.errors;
+  EXPECT_EQ(read.errors, "tarvo: well.csv: read as Windows-1252 (Latin-1) text, not UTF-8\n");
+  EXPECT_EQ(utf8.errors, "");
+  EXPECT_EQ(read.report, utf8.report);
+  EXPECT_EQ(read.csv, utf8.csv);
+}
+
 // Every fault a file can have: one line each on standard error naming the
 // file, the row and the column, status 2, nothing on standard output.
 TEST(WellFile, EveryFaultIsToldBeforeAnyScreenWithItsRowAndColumn) {
@@ -241,7 +258,10 @@ TEST(WellFile, EveryFaultIsToldBeforeAnyScreenWithItsRowAndColumn) {
     std::string errors;  // after "<program>: w.csv: "
   };
   const std::vector<Case> cases = {
-      {kTarvo, "not UTF-8", tarvoHead + "3000,\xFF,0,0.7\n", "row 7, column 2: the file is not UTF-8 text\n"},
+      {kTarvo, "neither UTF-8 nor Windows-1252", tarvoHead + "3000,\xFF\x81,0,0.7\n",
+       "row 7, column 2: the file is not UTF-8 text\n"},
+      {kTarvo, "Windows-1252, its fault told after the line that says so", tarvoHead + "3000,\xFF,0,0.7\n",
+       "read as Windows-1252 (Latin-1) text, not UTF-8\n<program>: <file>: row 7, column 2: '\xC3\xBF' is not a number\n"},
       {kTarvo, "a byte order mark in the middle", tarvoHead + "\xEF\xBB\xBF" "3000,70,0,0.7\n",
        "row 7, column 1: a byte order mark after the start of the file\n"},
       {kTarvo, "a cell with a line break", "operator,\"A\nB\"\n", "row 1, column 2: a cell holds a line break\n"},
@@ -279,7 +299,11 @@ TEST(WellFile, EveryFaultIsToldBeforeAnyScreenWithItsRowAndColumn) {
     EXPECT_EQ(r.output, "");
     const std::string prefix = std::string(c.program.name) + ": " + folder.path + "/w.csv: ";
     if (!c.errors.empty()) {
-      EXPECT_EQ(r.errors, prefix + c.errors);
+      std::string errors = c.errors;
+      if (const std::size_t at = errors.find("<program>: <file>: "); at != std::string::npos) {
+        errors.replace(at, 19, prefix);
+      }
+      EXPECT_EQ(r.errors, prefix + errors);
     } else {
       // Ten lines, then how many more.
       EXPECT_EQ(std::count(r.errors.begin(), r.errors.end(), '\n'), 11) << r.errors;
