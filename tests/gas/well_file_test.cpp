@@ -100,6 +100,10 @@ const std::vector<Case> kCases = {
     {"a quoted operator holding the separator, a blank before its quote",
      "operator, \"Acme Gas, Inc.\"\nwell,W\n",
      std::string(kStart) + "operator=Acme Gas, Inc. | well=W"},
+    {"a units row and a total row passed over",
+     "pressure,temperature,cumulative production,gas gravity\npsig,deg F,mcf,\n1,2,3,4\nTOTAL,,3,\n",
+     std::string(kStart) +
+         "point count=1 | point 1 pressure=1 | point 1 temperature=2 | point 1 production=3 | point 1 gas gravity=4"},
     {"the CSV reader's refusal", "depth,1\n\xFF\n", "row 2, column 1: the file is not UTF-8 text"},
     {"the result tables of --csv passed over",
      "pressure,temperature,cumulative production,gas gravity\n1,2,3,4\npoints pass 1\npass,point\n1,1\n",
