@@ -234,6 +234,8 @@ WellAnswers readWellFile(std::string_view bytes) {
   } else if (firstInTable) {
     const Cell derived{std::to_string(firstInTable->year), 0, 0};
     firstYear = mapping.number(waits::kFirstYear.name, &derived);
+  } else {
+    mapping.tryingOnly(waits::kFirstYear.name, "90");
   }
   // Given twice, as values and by the table's first date, they must agree.
   if (firstInTable && firstMonth && firstYear && (monthCell || yearCell)) {
@@ -245,7 +247,18 @@ WellAnswers readWellFile(std::string_view bytes) {
                     "the first month is not the table's first, " + monthText(*firstInTable));
     }
   }
-  for (const auto& [name, wait] : kEconomics) mapping.number(wait, mapping.value(name));
+  // A value the file lacks has a stand-in in the run that tries the
+  // values, so that the months after it are tried too: none of the
+  // dialogue's rules ties a month to the economics.
+  static constexpr std::array<std::string_view, 8> kStandIns = {"18.5", "0", "0", "1500", "0", "1", "1", "0.1"};
+  for (std::size_t k = 0; k < kEconomics.size(); ++k) {
+    const auto& [name, wait] = kEconomics[k];
+    if (const Cell* cell = mapping.value(name)) {
+      mapping.number(wait, cell);
+    } else {
+      mapping.tryingOnly(wait, std::string(kStandIns[k]));
+    }
+  }
 
   if (!file->hasTable() || !oilColumn) return out;
   if (months == 0) {

@@ -49,7 +49,7 @@ class DryRunHook : public WellHook {
   }
   void refused(const Wait& wait) override { refusedBecause(wait, {}); }
   void refusedBecause(const Wait& wait, std::string_view told) override {
-    if (!lastGiven_ || wait.name != lastWait_) return;
+    if (!lastGiven_ || wait.name != lastWait_ || lastGiven_->tryingOnly) return;
     std::string reason = firstLine(told);
     if (reason.empty()) reason = "refused";
     const std::string what = lastGiven_->refusedAs.empty() ? csvQuoted(lastGiven_->text) : lastGiven_->refusedAs;

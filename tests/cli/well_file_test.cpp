@@ -275,6 +275,8 @@ TEST(WellFile, EveryFaultIsToldBeforeAnyScreenWithItsRowAndColumn) {
        "row 5, column 2: '\\x1B]0;title\\x07\\x1B[2J' is not a number\n"},
       {kTarvo, "a workbook", "PK\x03\x04\x14\x00\x06\x00",
        "a spreadsheet workbook: save it as CSV UTF-8 (comma or semicolon)\n"},
+      {kBelko, "a month the dialogue refuses, though the file lacks the economics",
+       belkoHead + "1990-01,5\n1990-02,-4\n", "row 6, column 2: '-4' is refused: A production figure cannot be negative\n"},
       {kBelko, "a month missing", belkoHead + "1990-01,5\n1990-03,4\n",
        "row 6, column 1: 1990-03 where 1990-02 follows; the months go one by one\n"},
       {kBelko, "months out of order", "month,oil\n1990-02,5\n1990-01,4\n",

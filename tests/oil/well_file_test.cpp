@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -122,7 +123,9 @@ TEST(BelkoWellFile, TriesTheValuesAfterATextTheFileDoesNotHold) {
   for (const platform::WellAnswer& answer : read.listed()) {
     if (answer.tryingOnly) trying += answer.wait + "=" + answer.text + " ";
   }
-  EXPECT_EQ(trying, "operator=- well=- ");
+  EXPECT_EQ(trying,
+            "operator=- well=- oil price=18.5 annual price change=0 severance tax=0 operating expense=1500 "
+            "annual expense change=0 division order interest=1 working interest fraction=1 annual interest rate=0.1 ");
 }
 
 }  // namespace
@@ -137,7 +140,9 @@ TEST(BelkoWellFile, KeepsNoAnswerPerMonth) {
   for (int month = 1; month <= 5000; ++month) file += (month % 1000 == 0 ? "# a note\n" : "") + std::to_string(month) + "\n";
   const platform::WellAnswers read = belko::readWellFile(file);
   ASSERT_TRUE(read.faults.empty());
-  EXPECT_LT(read.answers.size(), 10u);
+  EXPECT_LT(std::count_if(read.answers.begin(), read.answers.end(),
+                          [](const platform::WellAnswer& answer) { return !answer.tryingOnly; }),
+            10);
   EXPECT_EQ(read.series.table.rows, 5000u);
   const std::vector<platform::WellAnswer> all = read.listed();
   ASSERT_EQ(all.size(), read.answers.size() + 5000);
