@@ -168,6 +168,9 @@ WellAnswers readWellFile(std::string_view bytes) {
     mapping.fault(table.header.row, 0, "a table of readings without a reading");
     return out;
   }
+  // A formation temperature that puts every reading outside the equations
+  // is asked again: a refusal then is the temperature's.
+  out.askedAgain.emplace_back(waits::kFormationTemperatureAgain.name, waits::kFormationTemperature.name);
   const Cell count{std::to_string(readings), 0, 0};
   mapping.number(waits::kPointCount.name, &count);
   // The readings are answers of a series, read again from the bytes; here

@@ -37,13 +37,16 @@ std::string firstLine(std::string_view reason) {
 
 class DryRunHook : public WellHook {
  public:
-  explicit DryRunHook(const WellAnswers& well) : WellHook(well, nullptr, true) {}
+  explicit DryRunHook(const WellAnswers& well) : WellHook(well, nullptr, true), well_(well) {}
 
   std::optional<int> keyInstead(Terminal&, const Wait& wait) override {
+    justRefused_ = false;
     if (const WellAnswer* answer = take(wait, true)) return static_cast<unsigned char>(answer->text[0]);
     throw DryRunEnd{};
   }
   std::optional<std::string> lineInstead(Terminal&, const Wait& wait) override {
+    if (justRefused_) tellAtTheEarlierAnswer(wait);
+    justRefused_ = false;
     if (const WellAnswer* answer = take(wait, false)) return answer->text;
     throw DryRunEnd{};
   }
@@ -54,9 +57,32 @@ class DryRunHook : public WellHook {
     if (reason.empty()) reason = "refused";
     const std::string what = lastGiven_->refusedAs.empty() ? csvQuoted(lastGiven_->text) : lastGiven_->refusedAs;
     faults.push_back(WellFault{lastGiven_->row, lastGiven_->column, what + " is refused: " + reason});
+    refusedWhat_ = what;
+    refusedReason_ = reason;
+    justRefused_ = true;
   }
 
   std::vector<WellFault> faults;
+
+ private:
+  // The refusal just told, when the dialogue asks again for an earlier
+  // answer: told at that answer's place, for it is what is wrong.
+  void tellAtTheEarlierAnswer(const Wait& wait) {
+    for (const auto& [again, earlier] : well_.askedAgain) {
+      if (again != wait.name) continue;
+      for (const WellAnswer& answer : well_.answers) {
+        if (answer.wait != earlier || answer.row == 0) continue;
+        faults.back() = WellFault{answer.row, answer.column,
+                                  csvQuoted(answer.text) + " is refused: " + refusedWhat_ + " is refused with it: " +
+                                      refusedReason_};
+        return;
+      }
+    }
+  }
+
+  const WellAnswers& well_;
+  bool justRefused_ = false;
+  std::string refusedWhat_, refusedReason_;
 };
 
 }  // namespace

@@ -72,6 +72,11 @@ struct WellAnswers {
   std::vector<WellAnswer> answers;  // in the order the dialogue asks
   WellSeries series;                // after them
   std::vector<WellFault> faults;    // empty: the file can be used
+  // Waits the dialogue asks after a refusal when an earlier answer is what
+  // is wrong, each with that answer's wait: the refusal is told at the
+  // earlier answer's place ("formation temperature again": the formation
+  // temperature).
+  std::vector<std::pair<std::string, std::string>> askedAgain;
   // Every answer in order, the series' included, each as a copy.
   std::vector<WellAnswer> listed() const;
 };
