@@ -291,7 +291,8 @@ TEST(WellFile, EveryFaultIsToldBeforeAnyScreenWithItsRowAndColumn) {
        "row 8, column 4: reading 2 is refused: Point No. 2: reduced temp. 0.7410 at the formation, Z needs 1.05 to "
        "3.0\n"},
       {kTarvo, "a formation temperature that puts every reading outside the equations",
-       std::string(tarvoHead).replace(tarvoHead.find("temperature,150"), 15, "temperature,1900") + "3000,70,0,0.7\n",
+       std::string(tarvoHead).replace(tarvoHead.find("temperature,150"), 15, "temperature,1900") +
+           "3000,70,0,0.7\n2500,70,1000000,0.7\n",
        "row 4, column 2: '1900' is refused: reading 1 is refused with it: Point No. 1: reduced temp. 6.0381 at the "
        "formation, Z needs 1.05 to 3.0\n"},
       {kBelko, "more than ten faults", manyFaults, ""},
