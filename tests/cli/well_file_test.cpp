@@ -240,6 +240,34 @@ TEST(WellFile, Latin1TextReadsAsTheUtf8FileAndIsSaidSo) {
   EXPECT_EQ(read.csv, utf8.csv);
 }
 
+// Names with blanks at their ends, and one that the header's width cuts to
+// blanks: the --csv file loads back to the same screens, report and file.
+TEST(WellFile, NamesKeepTheirBlanksOnACsvRoundTrip) {
+  struct Case {
+    const Program& program;
+    const char* what;
+    std::string typed, after;
+  };
+  const std::string tarvoRest = kReadmeTarvo.typed.substr(kReadmeTarvo.typed.find("\n\n\nTexas"));
+  const std::string belkoRest = kReadmeBelko.typed.substr(kReadmeBelko.typed.find("\nJAN"));
+  const std::vector<Case> cases = {
+      {kTarvo, "blanks at both ends", "   Acme   \n Smith #1" + tarvoRest, kReadmeTarvo.after},
+      {kTarvo, "cut to blanks", "  " + std::string(80, ' ') + "X\n Smith #1" + tarvoRest, kReadmeTarvo.after},
+      {kBelko, "blanks at both ends", "ab  Acme Oil \n Smith #1 " + belkoRest, kReadmeBelko.after},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.program.name) + ", " + c.what);
+    const e2e::ScratchFolder folder;
+    const ProgramRun typed = run(c.program.path, folder.path, "", c.typed + c.after);
+    ASSERT_EQ(typed.status, 0) << typed.errors;
+    writeFile(folder.path + "/well.csv", typed.csv);
+    const ProgramRun loaded = run(c.program.path, folder.path, "well.csv", c.after);
+    ASSERT_EQ(loaded.status, 0) << loaded.errors << "\n" << typed.csv;
+    EXPECT_EQ(loaded.csv, typed.csv);
+    EXPECT_EQ(loaded.report, typed.report);
+  }
+}
+
 // Every fault a file can have: one line each on standard error naming the
 // file, the row and the column, status 2, nothing on standard output.
 TEST(WellFile, EveryFaultIsToldBeforeAnyScreenWithItsRowAndColumn) {
