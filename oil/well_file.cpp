@@ -232,7 +232,12 @@ WellAnswers readWellFile(std::string_view bytes) {
   if (yearCell) {
     firstYear = mapping.number(waits::kFirstYear.name, yearCell);
   } else if (firstInTable) {
-    const Cell derived{std::to_string(firstInTable->year), 0, 0};
+    // As the prompt asks it, two digits, where they name the year.
+    const long year = firstInTable->year;
+    std::string text = std::to_string(year % 100);
+    if (year % 100 < 10) text.insert(0, "0");
+    if (fullYear(year % 100) != year) text = std::to_string(year);
+    const Cell derived{text, 0, 0};
     firstYear = mapping.number(waits::kFirstYear.name, &derived);
   } else {
     mapping.tryingOnly(waits::kFirstYear.name, "90");

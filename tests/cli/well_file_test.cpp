@@ -181,6 +181,17 @@ TEST(WellFile, TheReadmeExamplesAsWellFilesGiveTheScreensAndReportsTyped) {
   expectSameAsTyped(kBelko, kReadmeBelko, true);
 }
 
+// A production export's dates give the first month and year as the prompts
+// ask them: the same screens as the two-digit year typed.
+TEST(WellFile, AnExportsFirstDateIsTheFirstMonthAndYearAsTyped) {
+  Well well = kReadmeBelko;
+  well.typed.replace(well.typed.find("JAN\n90\n"), 7, "Jan\n19\n");
+  well.file.erase(well.file.find("first month,JAN\nfirst year,90\n"), 29);
+  well.file.replace(well.file.find("production\n"), std::string::npos,
+                    "Date,Oil (bbl),Gas (mcf)\n2019-01-31,1000,5\n2019-02-28,800,4\n2019-03-31,640,3\n");
+  expectSameAsTyped(kBelko, well, true);
+}
+
 TEST(WellFile, RandomWellsLoadedRunAsTyped) {
   std::mt19937 random(24);
   for (int k = 0; k < 6; ++k) {
