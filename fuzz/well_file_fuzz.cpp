@@ -19,6 +19,7 @@
 #include "gas/well_file.h"
 #include "oil/dialogue.h"
 #include "oil/well_file.h"
+#include "platform/files/dry_run.h"
 #include "platform/files/well_answers.h"
 #include "tests/support/undefined_number_scan.h"
 
