@@ -239,6 +239,50 @@ TEST(WellFile, AByteOrderMarkAndCrLfLineEndsReadAsThePlainFile) {
   }
 }
 
+// The same wells as exports and spreadsheets write them in other locales
+// and shapes: each reads as the plain file.
+TEST(WellFile, ExportShapesReadAsThePlainFile) {
+  auto replaced = [](std::string text, const std::vector<std::pair<std::string, std::string>>& changes) {
+    for (const auto& [from, to] : changes) {
+      for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) text.replace(at, from.size(), to);
+    }
+    return text;
+  };
+  struct Case {
+    const Program& program;
+    const char* what;
+    std::string plain, shaped, after;
+  };
+  const std::vector<Case> cases = {
+      {kBelko, "a tab file", kReadmeBelko.file, replaced(kReadmeBelko.file, {{",", "\t"}}), kReadmeBelko.after},
+      {kBelko, "a semicolon file with decimal commas", kReadmeBelko.file,
+       replaced(kReadmeBelko.file, {{",", ";"}, {"18.5", "18,5"}, {"0.05", "0,05"}, {"0.875", "0,875"}, {"1500", "1.500"},
+                                    {"0.1\n", "0,1\n"}, {"0.07", "0,07"}, {"0.03", "0,03"}}),
+       kReadmeBelko.after},
+      {kTarvo, "a comma file with quoted thousands", kReadmeTarvo.file,
+       replaced(kReadmeTarvo.file, {{",1000000,", ",\"1,000,000\","}, {",2000000,", ",\"2,000,000\","}}), kReadmeTarvo.after},
+      {kTarvo, "a semicolon file with points between thousands", kReadmeTarvo.file,
+       replaced(kReadmeTarvo.file, {{",", ";"}, {"14.65", "14,65"}, {"0.7", "0,7"}, {"1000000", "1.000.000"},
+                                    {"2000000", "2.000.000"}}),
+       kReadmeTarvo.after},
+      {kTarvo, "an export's units row and totals", kReadmeTarvo.file,
+       replaced(kReadmeTarvo.file, {{"gas gravity\n", "gas gravity\npsig,F,mcf,\n"}}) + "Total,,3000000,\n",
+       kReadmeTarvo.after},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.program.name) + ", " + c.what);
+    const e2e::ScratchFolder folder;
+    writeFile(folder.path + "/well.csv", c.plain);
+    const ProgramRun plain = run(c.program.path, folder.path, "well.csv", c.after);
+    ASSERT_EQ(plain.status, 0) << plain.errors;
+    writeFile(folder.path + "/well.csv", c.shaped);
+    const ProgramRun shaped = run(c.program.path, folder.path, "well.csv", c.after);
+    EXPECT_EQ(shaped.status, 0) << shaped.errors << "\n" << c.shaped;
+    EXPECT_EQ(shaped.report, plain.report);
+    EXPECT_EQ(shaped.csv, plain.csv);
+  }
+}
+
 // LibreOffice's default CSV (Latin-1, the degree sign a byte 0xB0) reads
 // as the UTF-8 file, and a line on standard error says how it was read.
 TEST(WellFile, Latin1TextReadsAsTheUtf8FileAndIsSaidSo) {
