@@ -73,7 +73,7 @@ TEST(NumberCell, TheFilesOtherCellsTellItsDecimalMark) {
   };
   const std::vector<Case> cases = {
       {"a decimal comma elsewhere", {"18,5"}, "1.500", "1500"},
-      {"no number elsewhere", {"Acme, Inc.", "x"}, "1.500", "1.500"},
+      {"no number elsewhere", {"Acme, Inc.", "Smith #1, upper zone"}, "1.500", "1.500"},
       {"a date elsewhere", {"31.01.2019"}, "1.500", "1.500"},
       {"a leading zero is no group", {"18,5"}, "0.650",
        "'0.650' is not a number (the column writes a decimal comma and '.' between thousands)"},
