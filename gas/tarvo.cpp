@@ -150,7 +150,7 @@ void showStartScreens(Console& console) {
 }  // namespace tarvo
 
 int runTarvo(platform::Terminal& terminal, platform::Printer& printer, const plot::Display& display,
-             std::ostream* csv, const std::string& svgFolder) {
+             std::ostream* csv, const std::string& svgFolder, const platform::WellKept* kept) {
   using namespace tarvo;
   Console console(terminal);
   GasWellStudy study;
@@ -172,7 +172,7 @@ int runTarvo(platform::Terminal& terminal, platform::Printer& printer, const plo
   readPointCount(console, study);
   console.clearAndHome();
   readPressurePoints(console, study);
-  if (csv) writeWellTables(*csv, study);
+  if (csv) writeWellTables(*csv, study, kept);
 
   bool svgProblemTold = false;
   const Outputs outputs{printer, display, csv, svgFolder, &svgProblemTold};

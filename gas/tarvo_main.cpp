@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
   const plot::Display display{screen.graphics, screen.unicode, screen.colour};
   return platform::runProgram(argc, argv, texts,
                               [&display](platform::Terminal& terminal, platform::Printer& printer, std::ostream* csv,
-                                         const platform::ProgramPictures& pictures) {
-                                return runTarvo(terminal, printer, display, csv, pictures.svgFolder);
+                                         const platform::WellKept* kept, const platform::ProgramPictures& pictures) {
+                                return runTarvo(terminal, printer, display, csv, pictures.svgFolder, kept);
                               });
 }

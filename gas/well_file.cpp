@@ -185,6 +185,9 @@ WellAnswers readWellFile(std::string_view bytes) {
     series.columns.push_back(platform::WellSeriesColumn{*column.at, "point ", std::string(" ") + column.what,
                                                         file->numbers(*column.at), column.withLiquids && !liquids});
   }
+  std::vector<std::size_t> used;
+  for (const platform::WellSeriesColumn& column : series.columns) used.push_back(column.column);
+  out.kept = file->kept(used);
   file->forEachRow([&](const platform::CsvRow& row) {
     for (const platform::WellSeriesColumn& column : series.columns) {
       const platform::Result<std::string> text = column.numbers.read(row.cell(column.column));

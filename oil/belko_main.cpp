@@ -14,11 +14,11 @@ int main(int argc, char** argv) {
   const plot::Display display{screen.graphics, screen.unicode, screen.colour};
   return platform::runProgram(argc, argv, texts,
                               [&display](platform::Terminal& terminal, platform::Printer& printer, std::ostream* csv,
-                                         const platform::ProgramPictures& asked) {
+                                         const platform::WellKept* kept, const platform::ProgramPictures& asked) {
                                 belko::Pictures pictures;
                                 pictures.display = display;
                                 pictures.onScreen = asked.chart;
                                 pictures.svgFolder = asked.svgFolder;
-                                return runBelko(terminal, printer, csv, &pictures);
+                                return runBelko(terminal, printer, csv, &pictures, kept);
                               });
 }

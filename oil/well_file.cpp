@@ -274,6 +274,11 @@ WellAnswers readWellFile(std::string_view bytes) {
   mapping.number(waits::kMonths.name, &count);
   out.faults.insert(out.faults.end(), oilFaults.begin(), oilFaults.end());
   out.series.table = file->tablePlace();
+  // The columns --csv writes itself; the others are kept beside them.
+  std::vector<std::size_t> used = {*oilColumn};
+  if (monthColumn) used.push_back(*monthColumn);
+  if (const std::optional<std::size_t> label = file->column(names::kLabel)) used.push_back(*label);
+  out.kept = file->kept(used);
   out.series.columns.push_back(platform::WellSeriesColumn{*oilColumn, std::string(waits::kMonthOilBefore),
                                                           std::string(waits::kMonthOilAfter), file->numbers(*oilColumn),
                                                           false});

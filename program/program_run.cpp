@@ -117,7 +117,7 @@ bool readWell(const char* program, const std::string& path, const ProgramTexts& 
     }
     well = texts.readWellFile(wellBytes);
     if (well.faults.empty()) {
-      well.faults = dryRunRefusals(well, [&](Terminal& terminal) { dialogue(terminal, printer, nullptr, ProgramPictures{}); });
+      well.faults = dryRunRefusals(well, [&](Terminal& terminal) { dialogue(terminal, printer, nullptr, nullptr, ProgramPictures{}); });
     }
   } catch (const std::bad_alloc&) {
     well = WellAnswers{};
@@ -290,7 +290,7 @@ int runProgram(int argc, char** argv, const ProgramTexts& texts, const ProgramDi
     } else if (sessionHook) {
       session.terminal().setAnswerHook(sessionHook);
     }
-    status = dialogue(session.terminal(), printer, csv, pictures);
+    status = dialogue(session.terminal(), printer, csv, options.wellFile.empty() ? nullptr : &well.kept, pictures);
     screen = nullptr;
     // Put in place before the session's end, whose way out removes the
     // temporaries of files not yet in place.

@@ -77,6 +77,8 @@ struct WellAnswers {
   // earlier answer's place ("formation temperature again": the formation
   // temperature).
   std::vector<std::pair<std::string, std::string>> askedAgain;
+  // The table's columns that no answer comes from, for --csv to keep.
+  WellKept kept;
   // Every answer in order, the series' included, each as a copy.
   std::vector<WellAnswer> listed() const;
 };

@@ -158,6 +158,27 @@ const NumberColumn& WellMapping::numbers(std::size_t column) const {
   return column < numbers_.size() ? numbers_[column] : valueNumbers_;
 }
 
+WellKept WellMapping::kept(const std::vector<std::size_t>& used) const {
+  WellKept kept;
+  const std::vector<std::string>& header = layout_.table.header.cells;
+  for (std::size_t k = 0; k < header.size(); ++k) {
+    bool isUsed = false;
+    for (const std::size_t column : used) isUsed = isUsed || column == k;
+    if (isUsed || csvBlank(header[k])) continue;
+    kept.names.push_back(header[k]);
+    kept.columns.push_back(k);
+  }
+  if (!kept.columns.empty()) kept.table = place_;
+  return kept;
+}
+
+const std::vector<std::string>& WellKeptRows::next() {
+  const CsvRow* row = rows_.next();
+  cells_.assign(kept_->columns.size(), std::string());
+  for (std::size_t k = 0; row && k < kept_->columns.size(); ++k) cells_[k] = std::string(row->cell(kept_->columns[k]));
+  return cells_;
+}
+
 long WellMapping::rowNumber(std::size_t k) const {
   WellTableRows rows(place_);
   long number = 0;

@@ -70,6 +70,29 @@ class WellTableRows {
   std::size_t given_ = 0;
 };
 
+// The columns of a well file's table that the program does not read, for
+// --csv to write beside its own, so that rewriting a file drops none.
+struct WellKept {
+  std::vector<std::string> names;    // their headers as written
+  std::vector<std::size_t> columns;  // their places in the table, from 0
+  WellTablePlace table;              // rows 0: none
+  bool empty() const { return columns.empty(); }
+};
+
+// The kept cells of the table's rows one row after another (empty cells
+// past the file's last row).
+class WellKeptRows {
+ public:
+  explicit WellKeptRows(const WellKept& kept) : kept_(&kept), rows_(kept.table) {}
+  // The next row's kept cells, as many as the kept columns.
+  const std::vector<std::string>& next();
+
+ private:
+  const WellKept* kept_;
+  WellTableRows rows_;
+  std::vector<std::string> cells_;
+};
+
 // Whether the bytes begin as a spreadsheet's workbook (.xlsx, .xls, .ods).
 bool isWorkbook(std::string_view bytes);
 
@@ -107,6 +130,8 @@ class WellMapping {
   char separator() const { return layout_.separator; }
   // The row number of the k-th (from 0) row of the table.
   long rowNumber(std::size_t k) const;
+  // The table's columns other than the program's, which are used (from 0).
+  WellKept kept(const std::vector<std::size_t>& used) const;
 
  private:
   CsvLayout layout_;

@@ -42,7 +42,41 @@ struct Well {
   std::string typed;  // the keys and lines up to the step the file leaves at
   std::string file;
   std::string after;  // the rest of the session, typed after either
+  // The file's columns the program does not read, which its --csv file
+  // keeps at the end of the well's table: their number, and their header
+  // and cells row by row, joined by commas.
+  std::size_t keptColumns = 0;
+  std::string kept;
 };
+
+// The CSV without the last `count` fields of the well's table (the header
+// under its "readings" or "production" row, and the rows as wide as it),
+// and those fields joined by commas. The fields hold no quotes.
+std::pair<std::string, std::string> withoutKept(const std::string& csv, std::size_t count) {
+  if (count == 0) return {csv, ""};
+  std::string rest, kept;
+  std::size_t width = 0;  // the table's fields; 0 before and after it
+  bool header = false, done = false;
+  for (std::size_t at = 0; at < csv.size();) {
+    const std::size_t end = std::min(csv.find("\r\n", at), csv.size());
+    std::string line = csv.substr(at, end - at);
+    at = std::min(end + 2, csv.size());
+    const std::size_t fields = std::count(line.begin(), line.end(), ',') + 1;
+    if (!done && (header || (width > 0 && fields == width))) {
+      if (header) width = fields;
+      header = false;
+      std::size_t cut = line.size();
+      for (std::size_t k = 0; k < count; ++k) cut = line.rfind(',', cut - 1);
+      kept += (kept.empty() ? "" : ",") + line.substr(cut + 1);
+      line.erase(cut);
+    } else if (width > 0) {
+      done = true;
+    }
+    if (!done && width == 0 && (line == "readings" || line == "production")) header = true;
+    rest += line + "\r\n";
+  }
+  return {rest, kept};
+}
 
 // The README's TARVO example, and the same well as its file.
 const Well kReadmeTarvo = {
@@ -104,6 +138,9 @@ Well randomTarvo(std::mt19937& random) {
     well.file += "\n";
   }
   well.after = number(random, 100, 400, 0) + "\n" + number(random, 50, 300, 0) + "\n  ny" + "0\n";
+  well.keptColumns = 1;
+  well.kept = "note";
+  for (int k = 0; k < points; ++k) well.kept += ",x";
   return well;
 }
 
@@ -145,6 +182,9 @@ Well randomBelko(std::mt19937& random) {
     }
   }
   well.after = "1\n" + std::to_string(1 + random() % 30) + "\ny\n" + "3\n1\ny\nn\n" + "0\n";
+  well.keptColumns = 1;
+  well.kept = "Gas (mcf)";
+  for (int k = 0; k < months; ++k) well.kept += ",7";
   return well;
 }
 
@@ -165,7 +205,9 @@ void expectSameAsTyped(const Program& program, const Well& well, bool screensToo
   ASSERT_EQ(loaded.status, 0) << loaded.errors << "\n" << well.file;
   EXPECT_FALSE(typed.report.empty());
   EXPECT_EQ(loaded.report, typed.report);
-  EXPECT_EQ(loaded.csv, typed.csv);
+  const auto [loadedWithout, kept] = withoutKept(loaded.csv, well.keptColumns);
+  EXPECT_EQ(loadedWithout, typed.csv);
+  EXPECT_EQ(kept, well.kept);
   if (screensToo) {
     EXPECT_EQ(loaded.screens, typed.screens);
   }
@@ -194,6 +236,8 @@ TEST(WellFile, AnExportsFirstDateIsTheFirstMonthAndYearAsTyped) {
   well.file.erase(well.file.find("first month,JAN\nfirst year,90\n"), 29);
   well.file.replace(well.file.find("production\n"), std::string::npos,
                     "Date,Oil (bbl),Gas (mcf)\n2019-01-31,1000,5\n2019-02-28,800,4\n2019-03-31,640,3\n");
+  well.keptColumns = 1;
+  well.kept = "Gas (mcf),5,4,3";
   expectSameAsTyped(kBelko, well, true);
 }
 
@@ -280,6 +324,46 @@ TEST(WellFile, ExportShapesReadAsThePlainFile) {
     EXPECT_EQ(shaped.status, 0) << shaped.errors << "\n" << c.shaped;
     EXPECT_EQ(shaped.report, plain.report);
     EXPECT_EQ(shaped.csv, plain.csv);
+  }
+}
+
+// FILE --csv FILE keeps the columns the program does not read, each cell
+// as it was, and a second rewrite changes nothing.
+TEST(WellFile, ACsvRewriteKeepsTheColumnsTheProgramDoesNotRead) {
+  struct Case {
+    const Program& program;
+    std::string file, after, keptHeader, keptRow;
+  };
+  const std::vector<Case> cases = {
+      {kBelko,
+       "operator,A\nwell,W\nfirst month,Jan\nfirst year,90\n" +
+           kReadmeBelko.file.substr(kReadmeBelko.file.find("oil price"), kReadmeBelko.file.find("production") -
+                                                                             kReadmeBelko.file.find("oil price")) +
+           "Date,Oil (bbl),Gas (mcf),Remark,Water (bbl)\n1990-01-31,1000,7,\"shut, then on\",\n"
+           "1990-02-28,800,6,,1.5\n1990-03-31,640,5, x ,2\n",
+       kReadmeBelko.after, "month,label,oil (bbl),Gas (mcf),Remark,Water (bbl)", "1990-02,Feb 90,800,6,,1.5"},
+      {kTarvo,
+       kReadmeTarvo.file.substr(0, kReadmeTarvo.file.find("pressure (psig)")) +
+           "Well test,pressure (psig),temperature (\xC2\xB0" "F),cumulative production (mcf),gas gravity\n"
+           "DST 1,3000,70,0,0.7\n,2500,70,1000000,0.7\n\"a \"\"b\"\"\",2000,70,2000000,0.7\n",
+       kReadmeTarvo.after, "pressure (psig),temperature (\xC2\xB0" "F),cumulative production (mcf),gas gravity,Well test",
+       "2000,70,2000000,0.7,\"a \"\"b\"\"\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program.name);
+    const e2e::ScratchFolder folder;
+    writeFile(folder.path + "/w.csv", c.file);
+    const std::string variable = std::string(c.program.name) == "tarvo" ? "TARVO" : "BELKO";
+    const std::string command = "cd " + quoted(folder.path) + " && " + variable + "_PRINTER='|cat > /dev/null' " +
+                                c.program.path + " w.csv --csv w.csv > /dev/null";
+    const e2e::ScriptRun first = e2e::runWithInput(command, c.after);
+    ASSERT_EQ(first.status, 0) << first.errors;
+    const std::string once = e2e::readFile(folder.path + "/w.csv");
+    EXPECT_NE(once.find(c.keptHeader + "\r\n"), std::string::npos) << once;
+    EXPECT_NE(once.find("\r\n" + c.keptRow + "\r\n"), std::string::npos) << once;
+    const e2e::ScriptRun second = e2e::runWithInput(command, c.after);
+    ASSERT_EQ(second.status, 0) << second.errors;
+    EXPECT_EQ(e2e::readFile(folder.path + "/w.csv"), once);
   }
 }
 
