@@ -192,12 +192,16 @@ void writeWellTables(std::ostream& csv, const GasWellStudy& study, const platfor
   Record(csv).text(names::kDepth).number(conditions.depthFt).end();
   Record(csv).text(names::kFormationTemperature).number(conditions.formationTempF).end();
   Record(csv).text(names::kPressureBase).number(conditions.pressureBase).end();
+  // A well file's named values that TARVO does not know, kept after its own.
+  if (kept) {
+    for (const auto& [name, value] : kept->values) Record(csv).text(name).text(value).end();
+  }
   Record(csv).text(names::kReadingsTable).end();
   Record columns(csv);
   columns.text(names::kPressure).text(names::kTemperature).text(names::kProduction).text(names::kGasGravity);
   if (liquids) columns.text(names::kApiGravity).text(names::kGasFluidRatio);
   // A well file's columns that TARVO does not read, kept beside its own.
-  const bool keeping = kept && !kept->empty();
+  const bool keeping = kept && !kept->columns.empty();
   if (keeping) {
     for (const std::string& name : kept->names) columns.text(name);
   }

@@ -24,6 +24,14 @@ constexpr std::array<std::string_view, 10> kValueNames = {
     names::kOperator, names::kWell,  names::kLocation, names::kCounty, names::kState, names::kMeasuredAt,
     names::kLiquids,  names::kDepth, names::kFormationTemperature,     names::kPressureBase};
 
+bool isColumnName(std::string_view name) {
+  for (const std::string_view known : {names::kPressure, names::kTemperature, names::kProduction, names::kGasGravity,
+                                       names::kApiGravity, names::kGasFluidRatio}) {
+    if (csvName(known) == name) return true;
+  }
+  return false;
+}
+
 bool isValueName(std::string_view name) {
   for (const std::string_view known : kValueNames) {
     if (csvName(known) == name) return true;
@@ -87,12 +95,13 @@ bool isResultTable(std::string_view name) {
 WellAnswers readWellFile(std::string_view bytes) {
   WellAnswers out;
   const platform::Result<platform::WellMapping> file =
-      platform::WellMapping::read(bytes, platform::WellNames{isValueName, isResultTable});
+      platform::WellMapping::read(bytes, platform::WellNames{isValueName, isResultTable, isColumnName});
   if (!file) {
     out.faults.push_back(WellFault{0, 0, file.reason()});
     return out;
   }
   out.faults = file->faults();
+  out.kept.values = file->kept({}).values;
   Answers mapping(out, *file);
 
   // The start screens are shown, not waited at.

@@ -110,9 +110,13 @@ void CsvTables::writeWell(const BelkoRecords& records) {
   for (std::size_t k = 0; k < kEconomicValues.size(); ++k) {
     line({kEconomicNames[k], exactNumber(economics.*kEconomicValues[k].typed)});
   }
+  // A well file's named values that BELKO does not know, kept after its own.
+  if (kept_) {
+    for (const auto& [name, value] : kept_->values) line({name, value});
+  }
   line({names::kProductionTable});
   // A well file's columns that BELKO does not read, kept beside its own.
-  const bool keeping = kept_ && !kept_->empty();
+  const bool keeping = kept_ && !kept_->columns.empty();
   line({names::kMonth, names::kLabel, names::kOil}, keeping ? kept_->names : std::vector<std::string>{});
   std::optional<platform::WellKeptRows> keptRows;
   if (keeping) keptRows.emplace(*kept_);

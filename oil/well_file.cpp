@@ -34,6 +34,13 @@ const std::array<std::pair<std::string_view, std::string_view>, 8> kEconomics = 
     {names::kDiscountRate, waits::kAnnualInterestRate.name},
 }};
 
+bool isColumnName(std::string_view name) {
+  for (const std::string_view known : {names::kMonth, names::kDate, names::kOil, names::kLabel}) {
+    if (csvName(known) == name) return true;
+  }
+  return false;
+}
+
 bool isValueName(std::string_view name) {
   for (const std::string_view known : {names::kOperator, names::kWell, names::kFirstMonth, names::kFirstYear}) {
     if (csvName(known) == name) return true;
@@ -134,12 +141,13 @@ long fullYear(long year) {
 WellAnswers readWellFile(std::string_view bytes) {
   WellAnswers out;
   const platform::Result<platform::WellMapping> file =
-      platform::WellMapping::read(bytes, platform::WellNames{isValueName, isResultTable});
+      platform::WellMapping::read(bytes, platform::WellNames{isValueName, isResultTable, isColumnName});
   if (!file) {
     out.faults.push_back(WellFault{0, 0, file.reason()});
     return out;
   }
   Answers mapping(out, *file);
+  out.kept.values = file->kept({}).values;
   // The table's rows are looked at as they are read, and only their faults
   // kept: the dialogue reads the months again from the bytes.
   const std::optional<std::size_t> monthColumn = file->column({names::kMonth, names::kDate});

@@ -80,7 +80,7 @@ Result<WellMapping> WellMapping::read(std::string_view bytes, const WellNames& n
       fileNumbers.see(row.cells[k]);
     }
   };
-  Result<CsvLayout> layout = layoutCsv(bytes, names.isValueName, names.isResultTable, tableRow);
+  Result<CsvLayout> layout = layoutCsv(bytes, names.isValueName, names.isResultTable, tableRow, names.isColumnName);
   if (!layout) return layout.failure();
   if (lastIsTotal) --mapping.place_.rows;
   mapping.layout_ = std::move(*layout);
@@ -96,6 +96,10 @@ Result<WellMapping> WellMapping::read(std::string_view bytes, const WellNames& n
   for (NumberColumn& column : mapping.numbers_) column.seeFile(fileNumbers);
   for (const CsvRow& row : mapping.layout_.values) {
     const std::string name = csvName(row.cell(0));
+    if (!names.isValueName(name)) {
+      mapping.otherValues_.emplace_back(std::string(csvTrimmed(row.cell(0))), std::string(row.cell(1)));
+      continue;
+    }
     if (const auto seen = mapping.values_.find(name); seen != mapping.values_.end()) {
       mapping.faults_.push_back(WellFault{row.row, 1,
                                           csvQuoted(row.cell(0)) + " given again (first in row " +
@@ -160,6 +164,7 @@ const NumberColumn& WellMapping::numbers(std::size_t column) const {
 
 WellKept WellMapping::kept(const std::vector<std::size_t>& used) const {
   WellKept kept;
+  kept.values = otherValues_;
   const std::vector<std::string>& header = layout_.table.header.cells;
   for (std::size_t k = 0; k < header.size(); ++k) {
     bool isUsed = false;

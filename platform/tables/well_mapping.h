@@ -42,6 +42,8 @@ struct WellFault {
 struct WellNames {
   std::function<bool(std::string_view)> isValueName;
   std::function<bool(std::string_view)> isResultTable;
+  // A column's name: rows above the first that holds one are named values.
+  std::function<bool(std::string_view)> isColumnName;
 };
 
 // Where a table's rows are in the file's bytes, to read them again.
@@ -73,10 +75,12 @@ class WellTableRows {
 // The columns of a well file's table that the program does not read, for
 // --csv to write beside its own, so that rewriting a file drops none.
 struct WellKept {
+  // The named values of names the program does not know, as written.
+  std::vector<std::pair<std::string, std::string>> values;
   std::vector<std::string> names;    // their headers as written
   std::vector<std::size_t> columns;  // their places in the table, from 0
   WellTablePlace table;              // rows 0: none
-  bool empty() const { return columns.empty(); }
+  bool empty() const { return values.empty() && columns.empty(); }
 };
 
 // The kept cells of the table's rows one row after another (empty cells
@@ -140,6 +144,7 @@ class WellMapping {
   WellTablePlace place_;
   std::vector<NumberColumn> numbers_;
   std::optional<CsvRow> unitsRow_;
+  std::vector<std::pair<std::string, std::string>> otherValues_;
   NumberColumn valueNumbers_;
 };
 

@@ -336,7 +336,7 @@ TEST(WellFile, ACsvRewriteKeepsTheColumnsTheProgramDoesNotRead) {
   };
   const std::vector<Case> cases = {
       {kBelko,
-       "operator,A\nwell,W\nfirst month,Jan\nfirst year,90\n" +
+       "API,42-123\noperator,A\nLease,\"Jones, North\"\nwell,W\nfirst month,Jan\nfirst year,90\n" +
            kReadmeBelko.file.substr(kReadmeBelko.file.find("oil price"), kReadmeBelko.file.find("production") -
                                                                              kReadmeBelko.file.find("oil price")) +
            "Date,Oil (bbl),Gas (mcf),Remark,Water (bbl)\n1990-01-31,1000,7,\"shut, then on\",\n"
@@ -361,6 +361,12 @@ TEST(WellFile, ACsvRewriteKeepsTheColumnsTheProgramDoesNotRead) {
     const std::string once = e2e::readFile(folder.path + "/w.csv");
     EXPECT_NE(once.find(c.keptHeader + "\r\n"), std::string::npos) << once;
     EXPECT_NE(once.find("\r\n" + c.keptRow + "\r\n"), std::string::npos) << once;
+    if (c.program.name == std::string("belko")) {
+      // The named values BELKO does not know, after its own, before the table.
+      EXPECT_NE(once.find("discount rate,0.1\r\nAPI,42-123\r\nLease,\"Jones, North\"\r\nproduction\r\n"),
+                std::string::npos)
+          << once;
+    }
     const e2e::ScriptRun second = e2e::runWithInput(command, c.after);
     ASSERT_EQ(second.status, 0) << second.errors;
     EXPECT_EQ(e2e::readFile(folder.path + "/w.csv"), once);
