@@ -85,7 +85,9 @@ const Well kReadmeTarvo = {
     "depth (ft),5000\nformation temperature (\xC2\xB0" "F),150\npressure base (psia),14.65\nreadings\n"
     "pressure (psig),temperature (\xC2\xB0" "F),cumulative production (mcf),gas gravity\n"
     "3000,70,0,0.7\n2500,70,1000000,0.7\n2000,70,2000000,0.7\n",
-    "500\n100\n  ny0\n"};
+    "500\n100\n  ny0\n",
+    0,
+    ""};
 
 // The README's BELKO example, the month as the README types it.
 const Well kReadmeBelko = {
@@ -94,7 +96,9 @@ const Well kReadmeBelko = {
     "annual price change,0.05\nseverance tax,0.07\nmonthly expense ($),1500\nannual expense change,0.03\n"
     "division order interest,0.875\nworking interest,1\ndiscount rate,0.1\nproduction\nmonth,label,oil (bbl)\n"
     "1990-01,Jan 90,1000\n1990-02,Feb 90,800\n1990-03,Mar 90,640\n",
-    "1\n12\ny\nn\n0\n"};
+    "1\n12\ny\nn\n0\n",
+    0,
+    ""};
 
 std::string number(std::mt19937& random, double low, double high, int decimals) {
   std::uniform_real_distribution<double> pick(low, high);
