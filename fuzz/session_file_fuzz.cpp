@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_session.h"
-#include "platform/files/session_file.h"
+#include "platform/files/session_format.h"
 
 namespace {
 

@@ -19,7 +19,12 @@ void drawPzChart(Console& console, const GasWellStudy& study, const plot::Displa
   platform::Terminal& terminal = console.terminal();
   int mode = plot::kHighestMode;
   while (mode > plot::kTextMode && !plot::setDisplayMode(terminal, display, mode)) --mode;
-  if (mode == plot::kTextMode) return;
+  if (mode == plot::kTextMode) {
+    // No chart here: a replay of a session saved where it was drawn passes
+    // over its key.
+    terminal.passOver(waits::kChartKey);
+    return;
+  }
 
   plot::ScatterChart chart = plot::scatterDefaults();
   chart.mainTitle = study.header.operatorName;

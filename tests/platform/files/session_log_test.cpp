@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/files/session_file.h"
+#include "platform/files/session_files.h"
 #include "tests/support/scripted_terminal.h"
 
 namespace {
@@ -83,7 +83,7 @@ TEST(SessionLogs, ANewFileGetsTheHeaderAndAnOldOneIsAddedTo) {
   {
     auto log = opened(path);
     ASSERT_TRUE(log);
-    log->append("# q\n@a: SMITH\n");
+    EXPECT_TRUE(log->append("# q\n@a: SMITH\n"));
   }
   const std::string second = readAll(path);
   EXPECT_EQ(second.substr(0, first.size()), first);
@@ -275,7 +275,7 @@ TEST(SessionLogs, ASignalBetweenWritesLeavesWholeLines) {
       auto log = SessionLog::open(path, "tarvo", "1.0.0");
       if (!log) ::_exit(3);
       const std::string answer = "# p\n@a: " + std::string(512 * 1024, 'z') + "\n";
-      (*log)->append(answer);
+      (void)(*log)->append(answer);
       ::write(ready[1], "r", 1);
       for (int i = 0; i < 25 && (*log)->append(answer); ++i) {}
       ::_exit(0);
