@@ -248,6 +248,15 @@ TEST(SessionDialogue, TheNoticeKeepsToOneRow) {
   SessionAnswers shortName = replaying("ab\n", "/tmp/w.tarvo");
   DialogueRun again(" 1\nA\n", shortName);
   EXPECT_EQ(shortName.stopNotice(), "/tmp/w.tarvo, line 2: a line where a key is asked; type from here.");
+  // The whole path while the row holds it, to its last column but one.
+  const std::string rest = ", line 2: a line where a key is asked; type from here.";
+  for (const size_t width : {size_t{79}, size_t{80}}) {
+    const std::string path = "/" + std::string(width - rest.size() - 9, 'd') + "/w.tarvo";
+    ASSERT_EQ(path.size() + rest.size(), width);
+    SessionAnswers named = replaying("ab\n", path);
+    DialogueRun run(" 1\nA\n", named);
+    EXPECT_EQ(named.stopNotice(), (width < 80 ? path : "w.tarvo") + rest) << width;
+  }
 }
 
 // A replay that stops at the file's very first answer, saved to the same
