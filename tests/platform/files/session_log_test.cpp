@@ -238,7 +238,9 @@ TEST(SessionLogs, TheSizeLimitIsKeptToTheByte) {
     ASSERT_EQ(std::filesystem::file_size(path), c.size);
     const platform::Result<platform::SessionScript> read = platform::readSessionFile(path, "tarvo");
     EXPECT_EQ(read.reason(), c.read) << c.size;
-    if (read) EXPECT_EQ(read->answers().size(), 1u) << c.size;
+    if (read) {
+      EXPECT_EQ(read->answers().size(), 1u) << c.size;
+    }
     const auto added = SessionLog::open(path, "tarvo", "1.0.0");
     EXPECT_FALSE(added) << c.size;
     EXPECT_EQ(added.reason(), c.open) << c.size;
