@@ -95,7 +95,14 @@ void SessionAnswers::beforeWait(Terminal& terminal, Kind kind) {
       if (refusedNow_ && !lastMarked_) {
         stop(&terminal, lastLine_, "refused now, not when saved; type from here.", Stop::Refused);
       } else if (!refusedNow_ && lastMarked_) {
-        stop(&terminal, lastLine_, "taken now, refused when saved; type from here.", Stop::TakenThoughMarked);
+        if (const std::size_t passed = correctedAgainAfter(); passed > 0) {
+          // Both made the same by a correction of the wait's lines (in a file
+          // that marks a refusal after its answer): taken once, as meant,
+          // and what was asked again for it passed over.
+          next_ += passed;
+        } else {
+          stop(&terminal, lastLine_, "taken now, refused when saved; type from here.", Stop::TakenThoughMarked);
+        }
       }
     } else {
       // Format 1: asked again as the screen shows.
@@ -182,6 +189,32 @@ std::optional<SavedAnswer> SessionAnswers::fitting(Terminal& terminal, Kind kind
   }
   ++next_;
   return answer;
+}
+
+std::size_t SessionAnswers::correctedAgainAfter() const {
+  // Asked again, a dialogue asks a few answers at most over (a reading's
+  // four values).
+  constexpr std::size_t kMostAskedAgain = 16;
+  const SessionScript::Answers answers = script_.answers();
+  if (next_ == 0) return 0;
+  const std::size_t taken = next_ - 1;
+  const auto same = [&answers](std::size_t a, std::size_t b) {
+    const SavedAnswer x = answers[a];
+    const SavedAnswer y = answers[b];
+    return x.named && y.named && x.wait == y.wait && x.asLine == y.asLine && x.text == y.text && x.key == y.key &&
+           !y.askedAgain && !y.endsSession;
+  };
+  for (std::size_t over = 0; over <= kMostAskedAgain && over <= taken && next_ + over < answers.size(); ++over) {
+    const std::size_t again = next_ + over;
+    if (answers[again].wait != answers[taken].wait) continue;
+    if (!same(taken, again)) return 0;
+    // The answers asked over before it are the ones given before it.
+    for (std::size_t k = 0; k < over; ++k) {
+      if (!same(taken - over + k, next_ + k)) return 0;
+    }
+    return over + 1;
+  }
+  return 0;
 }
 
 bool SessionAnswers::nextSavedForAnother(const Wait& wait) const {

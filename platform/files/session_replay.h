@@ -43,6 +43,11 @@ std::string promptAt(const Terminal& terminal);
 // dialogue refuses is written again as refused ("#! refused @NAME: ..."),
 // so that an edit of the "@NAME:" lines does not reach it.
 //
+// A refused answer taken now that the file asks again with the same answer,
+// taken (a correction of every "@NAME:" line of a file that marks refusals
+// after their answers), is taken once, what was asked again for it passed
+// over, and the replay goes on.
+//
 // Answers of format 1 have no names: one counts as asked again when the
 // next wait is for a line, nothing cleared the screen meanwhile, and its
 // prompt is one asked before in the session or the end of the one just
@@ -82,6 +87,12 @@ class SessionAnswers : public AnswerHook {
   enum class Stop { Refused, TakenThoughMarked, DoesNotFit, AtEnd };
   void stop(Terminal* terminal, int line, const std::string& reason, Stop how);
   void afterAnswer(const Wait& wait, Kind kind, bool replayed, const std::string& answer, int fileLine);
+  // The answer just given was refused when saved but is taken now: when the
+  // file asks it again after it with the same answer, taken (the answers
+  // asked over on the way the same as before it), a correction of every line
+  // of the wait (sed 's/^@NAME: .*/') made the refused answer the taken
+  // one. The count of answers to pass over then, or 0.
+  std::size_t correctedAgainAfter() const;
   // True while a file is replayed whose next answer names another wait than
   // this one.
   bool nextSavedForAnother(const Wait& wait) const;

@@ -585,13 +585,16 @@ TEST(SessionEdits, EachEditReplaysCleanlyOrStopsAtTheEditedLine) {
        everyLine("@point 2 gas gravity: ", "@point 2 gas gravity: 0.71"), Then::Clean, "", ""},
       {"the README's correction of a wait with a refusal, in BELKO", false,
        everyLine("@month 2 oil: ", "@month 2 oil: 810"), Then::Clean, "", ""},
-      // (files saved before it: the refused line is rewritten too, and is
-      // taken where it was refused)
+      // (files saved before it: the refused line is rewritten too, taken
+      // where it was refused, and the same answer after it passed over)
       {"the README's correction of the older form", true,
        [](std::string b) {
          return everyLine("@point 2 gas gravity: ", "@point 2 gas gravity: 0.71")(asOlderFormat2(b));
        },
-       Then::Stops, "@point 2 gas gravity: 0.71", "taken now, refused when saved"},
+       Then::Clean, "", ""},
+      {"the README's correction of the older form, in BELKO", false,
+       [](std::string b) { return everyLine("@month 2 oil: ", "@month 2 oil: 810")(asOlderFormat2(b)); },
+       Then::Clean, "", ""},
       {"3: BELKO's change of price taken out", false, erased("@parameter menu: 1", "@price: 37", true), Then::Clean, "", ""},
       {"4: the graph answer changed", true, replaced("@graph?: y", "@graph?: n"), Then::Stops, "@chart key:",
        "saved at \"chart key\", asked \"print?\""},
@@ -626,13 +629,30 @@ TEST(SessionEdits, EachEditReplaysCleanlyOrStopsAtTheEditedLine) {
        [](std::string b) { return replaced("#! refused\n", "")(asOlderFormat2(b)); }, Then::Stops,
        "@point 2 gas gravity: 166", "refused now, not when saved"},
       {"a refused value corrected, its mark left", true,
-       replaced("#! refused @point 2 gas gravity: 166", "#! refused @point 2 gas gravity: 0.7"), Then::Stops,
-       "#! refused @point 2 gas gravity: 0.7", "taken now, refused when saved"},
+       replaced("#! refused @point 2 gas gravity: 166", "#! refused @point 2 gas gravity: 0.75"), Then::Stops,
+       "#! refused @point 2 gas gravity: 0.75", "taken now, refused when saved"},
       {"a refused value corrected, its mark left, in the older form", true,
+       [](std::string b) {
+         return replaced("@point 2 gas gravity: 166", "@point 2 gas gravity: 0.75")(asOlderFormat2(b));
+       },
+       Then::Stops, "@point 2 gas gravity: 0.75", "taken now, refused when saved"},
+      // Made the value taken when it was asked again: taken once, and what
+      // was asked again for it passed over.
+      {"a refused value made the one taken after it, its mark left", true,
+       replaced("#! refused @point 2 gas gravity: 166", "#! refused @point 2 gas gravity: 0.7"), Then::Clean, "", ""},
+      {"a refused value made the one taken after it, in the older form", true,
        [](std::string b) {
          return replaced("@point 2 gas gravity: 166", "@point 2 gas gravity: 0.7")(asOlderFormat2(b));
        },
-       Then::Stops, "@point 2 gas gravity: 0.7", "taken now, refused when saved"},
+       Then::Clean, "", ""},
+      {"a refused value made the one after it, the reading asked again changed", true,
+       [](std::string b) {
+         b = replaced("#! refused @point 2 gas gravity: 166", "#! refused @point 2 gas gravity: 0.7")(b);
+         const size_t refusal = b.find("#! refused @point 2 gas gravity");
+         const size_t again = b.find("@point 2 temperature: 70", refusal);
+         return again == std::string::npos ? b : b.replace(again, 24, "@point 2 temperature: 71");
+       },
+       Then::Stops, "#! refused @point 2 gas gravity: 0.7", "taken now, refused when saved"},
       {"an answer TARVO refuses now", true, replaced("@pressure base: 14.65", "@pressure base: -1"), Then::Stops,
        "@pressure base: -1", "refused now, not when saved"},
       {"letters where BELKO takes a number", false, replaced("@oil price: 18.5", "@oil price: abc"), Then::Stops,
