@@ -1,6 +1,5 @@
 #include "program/program_run.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -132,19 +131,14 @@ Status filesApart(const CommandLine& options, const PrinterDestination& printer)
 }
 
 // A session file that could not be written, told at once, as the answer is
-// taken: on the graphics screen on its bottom rows; on the text screen on
-// lines of its own below the answer, where the dialogue goes on. Broken at
-// blanks either way.
+// taken: on the graphics screen on its bottom row; on the text screen on
+// lines of its own below the answer, where the dialogue goes on.
 void showWriteFailure(Terminal& terminal, const std::string& notice) {
-  const std::vector<std::string> lines = wrapWords(notice, kScreenColumns - 1);
   if (terminal.inGraphics()) {
-    const int first = kScreenRows - static_cast<int>(lines.size());
-    for (std::size_t k = 0; k < lines.size(); ++k) {
-      terminal.drawGraphics(std::max(0, first + static_cast<int>(k)), 0, lines[k]);
-    }
+    terminal.drawGraphics(kScreenRows - 1, 0, notice.size() < kScreenColumns ? notice : notice.substr(0, kScreenColumns - 1));
   } else {
     std::string text = terminal.column() == 0 ? "" : "\n";
-    for (const std::string& line : lines) text += line + "\n";
+    for (const std::string& line : wrapWords(notice, kScreenColumns - 1)) text += line + "\n";
     terminal.write(text);
   }
   terminal.flush();
