@@ -266,12 +266,14 @@ TEST(DataPointPass, AShutInMonthKeepsItsPlaceAndStaysOutOfBothFits) {
 }
 
 // Without a month shut in, N is the count as typed, and the fits are those
-// of the points' sums bit for bit.
+// of the points' sums bit for bit; also after a pass that had months shut
+// in (the points typed again from the hyperbolic projection).
 TEST(DataPointPass, WithoutAShutInMonthTheFitsCountEveryMonth) {
   ScriptedConsole console{typed("1000\n910\n830\n760\n700\n")};
   Console belko(console.terminal);
   ProductionHistory history;
   history.pointCount = 5;
+  history.shutInMonths = 2;
   DeclineFit fit;
   ASSERT_EQ(runDataPointPass(belko, history, fit), DialogueState::CurveFitting);
   EXPECT_EQ(history.shutInMonths, 0.0f);
