@@ -34,7 +34,7 @@ constexpr std::string_view kWorkingInterestPrompt = "Enter working interest frac
 constexpr std::string_view kInterestRatePrompt = "Enter annual interest rate, decimal  ";
 constexpr std::string_view kPointCountPrompt = "Enter number of entry points ";
 constexpr std::string_view kDataPointLabel = "Enter data point ";
-// A month shut in where fewer than two months of oil could follow it.
+// A month shut in that would leave the pass fewer than two months of oil.
 constexpr std::string_view kTooFewProducing = "The fits need two months of oil at least";
 
 constexpr std::array<std::string_view, 4> kZeroEntryLines = {

@@ -17,12 +17,13 @@ std::string_view trimmed(std::string_view text) {
   return text;
 }
 
+char lowerCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 // ASCII letters in either case.
 bool sameWord(std::string_view text, std::string_view word) {
   if (text.size() != word.size()) return false;
   for (size_t k = 0; k < text.size(); ++k) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(text[k]) != lower(word[k])) return false;
+    if (lowerCase(text[k]) != lowerCase(word[k])) return false;
   }
   return true;
 }
