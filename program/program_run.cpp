@@ -20,6 +20,7 @@
 #include "platform/pictures/picture_files.h"
 #include "platform/files/replacing_file.h"
 #include "platform/terminal/screen_grid.h"
+#include "platform/terminal/session_ending.h"
 #include "platform/files/session_file.h"
 #include "platform/base/system_text.h"
 #include "platform/base/utf8.h"
@@ -273,7 +274,12 @@ int runProgram(int argc, char** argv, const ProgramTexts& texts, const ProgramDi
     } else if (sessionHook) {
       session.terminal().setAnswerHook(sessionHook);
     }
-    status = dialogue(session.terminal(), printer, csv, pictures);
+    // A dialogue that cannot go on ends the run here, as when it returns.
+    try {
+      status = dialogue(session.terminal(), printer, csv, pictures);
+    } catch (const EndOfRun& end) {
+      status = end.status;
+    }
     screen = nullptr;
     // Put in place before the session's end, whose way out removes the
     // temporaries of files not yet in place.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/printing/printer.h"
+#include "platform/terminal/session_ending.h"
 #include "tests/e2e/tmux_session.h"
 #include "tests/support/scripted_terminal.h"
 
@@ -23,12 +24,22 @@ class NoKeys : public platform::KeySource {
   std::string readScriptLine() override { std::abort(); }
 };
 
-TEST(ScriptNoticeDeathTest, APrintProblemInAScriptEndsWithStatus3TakingNoKey) {
+// The run is ended (not the program: the run puts its files in place first).
+TEST(ScriptNotice, APrintProblemInAScriptEndsTheRunWithStatus3TakingNoKey) {
   NoKeys keys;
   testing_support::CapturedDevice device;
   platform::Terminal terminal(keys, device);
-  EXPECT_EXIT(platform::showPrintProblem(terminal, kProblem), ::testing::ExitedWithCode(3),
-              "^The report could not be printed to /dev/lp0: Permission denied\\. Nothing was printed\\.\n$");
+  ::testing::internal::CaptureStderr();
+  int status = 0;
+  try {
+    platform::showPrintProblem(terminal, kProblem);
+  } catch (const platform::EndOfRun& end) {
+    status = end.status;
+  }
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "The report could not be printed to /dev/lp0: Permission denied. Nothing was printed.\n");
+  EXPECT_EQ(status, 3);
+  EXPECT_TRUE(device.sentEndingWith("Nothing was printed.")) << "the notice is on the screen first";
 }
 
 TEST(ScriptNotice, AtAKeyboardTheNoticeWaitsForOneKey) {

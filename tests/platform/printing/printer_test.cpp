@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/terminal/session_ending.h"
 #include "tests/support/scripted_terminal.h"
 
 namespace {
@@ -158,16 +159,19 @@ TEST(PrintProblem, IsShownUntilAKeyIsPressed) {
 
 // A scripted run ended at a notice says it on standard error in one line:
 // a line feed in the printer setting (which the notice names) is a blank.
-TEST(PrintProblemDeathTest, AScriptEndsWithTheNoticeOnOneLineOfStandardError) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+TEST(PrintProblem, AScriptEndsWithTheNoticeOnOneLineOfStandardError) {
   const std::string notice = "The report could not be printed to the command \"lp\nx\": it ended with status 1";
-  EXPECT_EXIT(
-      {
-        testing_support::ScriptedConsole console(testing_support::typed(""), false);
-        platform::endScriptAtNotice(console.terminal, notice);
-      },
-      ::testing::ExitedWithCode(platform::kScriptNoticeStatus),
-      "^The report could not be printed to the command \"lp x\": it ended with status 1\n$");
+  testing_support::ScriptedConsole console(testing_support::typed(""), false);
+  ::testing::internal::CaptureStderr();
+  int status = 0;
+  try {
+    platform::endScriptAtNotice(console.terminal, notice);
+  } catch (const platform::EndOfRun& end) {
+    status = end.status;
+  }
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "The report could not be printed to the command \"lp x\": it ended with status 1\n");
+  EXPECT_EQ(status, platform::kScriptNoticeStatus);
 }
 
 TEST_F(PrinterTest, AMissingCommandIsReported) {
