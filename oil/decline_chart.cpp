@@ -182,10 +182,11 @@ void showChart(Console& console, const plot::Display& display, const plot::Chart
   if (!display.graphics) return;
   console.flush();
   platform::Terminal& terminal = console.terminal();
-  const plot::DrawnChart drawn = plot::layChart(chart, display, platform::kScreenColumns, platform::kScreenRows);
-  if (drawn.result != 0) return;
+  const platform::Result<plot::DrawnChart> drawn =
+      plot::layChart(chart, display, platform::kScreenColumns, platform::kScreenRows);
+  if (!drawn) return;
   terminal.enterGraphics();
-  plot::drawPicture(terminal, drawn.picture);
+  plot::drawPicture(terminal, drawn->picture);
   console.awaitKey(waits::kChartKey);
   terminal.leaveGraphics();
 }

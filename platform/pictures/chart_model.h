@@ -108,6 +108,8 @@ struct UprightMark {
 struct Chart {
   std::string title;
   std::string subTitle;
+  int titleColour = 6;  // the screen's colour index of both titles (dark yellow)
+  bool keyShown = true;  // the key: each series by its character and name, then the upright marks
   std::string xTitle;
   std::string yTitle;
   Axis x, y;
