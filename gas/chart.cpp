@@ -18,10 +18,10 @@ constexpr const char* kCantDraw = "Error:  can't draw chart";
 
 }  // namespace
 
-platform::Result<plot::Chart> pzScreenChart(const GasWellStudy& study) {
+platform::Result<platform::Chart> pzScreenChart(const GasWellStudy& study) {
   const int count = std::max<int>(study.chart.count, 0);
   if (count == 0) return platform::Failure{"the pass has no point to chart"};
-  plot::Chart chart;
+  platform::Chart chart;
   chart.title = study.header.operatorName;
   chart.subTitle = study.header.wellName;
   chart.titleColour = kTitleColour;
@@ -30,7 +30,7 @@ platform::Result<plot::Chart> pzScreenChart(const GasWellStudy& study) {
   chart.yTitle = kYAxisTitle;
   // The points joined in the order they were charted, then marked over the
   // line: one series of each, in the same colour.
-  plot::Series line{"", plot::Mark::None, plot::Stroke::Solid, kSeriesColour, U'.', {}};
+  platform::Series line{"", platform::Mark::None, platform::Stroke::Solid, kSeriesColour, U'.', {}};
   for (int k = 0; k < count; ++k) {
     const float x = study.chart.cumulative[static_cast<std::size_t>(k)];
     const float y = study.chart.pz[static_cast<std::size_t>(k)];
@@ -39,26 +39,26 @@ platform::Result<plot::Chart> pzScreenChart(const GasWellStudy& study) {
   }
   const auto [xLow, xHigh] = std::minmax_element(study.chart.cumulative.begin(), study.chart.cumulative.begin() + count);
   const auto [yLow, yHigh] = std::minmax_element(study.chart.pz.begin(), study.chart.pz.begin() + count);
-  chart.x = plot::scaleAxis(*xLow, *xHigh, kAxisTicks);
-  chart.y = plot::scaleAxis(*yLow, *yHigh, kAxisTicks);
-  plot::Series points{"", plot::Mark::Circle, plot::Stroke::None, kSeriesColour, U'*', line.points};
+  chart.x = platform::scaleAxis(*xLow, *xHigh, kAxisTicks);
+  chart.y = platform::scaleAxis(*yLow, *yHigh, kAxisTicks);
+  platform::Series points{"", platform::Mark::Circle, platform::Stroke::None, kSeriesColour, U'*', line.points};
   chart.series.push_back(std::move(line));
   chart.series.push_back(std::move(points));
   return chart;
 }
 
-void drawPzChart(Console& console, const GasWellStudy& study, const plot::Display& display) {
+void drawPzChart(Console& console, const GasWellStudy& study, const platform::Display& display) {
   platform::Terminal& terminal = console.terminal();
-  int mode = plot::kHighestMode;
-  while (mode > plot::kTextMode && !plot::setDisplayMode(terminal, display, mode)) --mode;
-  if (mode == plot::kTextMode) return;
+  int mode = platform::kHighestMode;
+  while (mode > platform::kTextMode && !platform::setDisplayMode(terminal, display, mode)) --mode;
+  if (mode == platform::kTextMode) return;
 
-  const platform::Result<plot::Chart> chart = pzScreenChart(study);
-  const platform::Result<plot::DrawnChart> drawn =
-      chart ? plot::layChart(*chart, display, platform::kScreenColumns, platform::kScreenRows)
-            : platform::Result<plot::DrawnChart>(chart.failure());
+  const platform::Result<platform::Chart> chart = pzScreenChart(study);
+  const platform::Result<platform::DrawnChart> drawn =
+      chart ? platform::layChart(*chart, display, platform::kScreenColumns, platform::kScreenRows)
+            : platform::Result<platform::DrawnChart>(chart.failure());
   if (!drawn) {
-    plot::restoreDefaultMode(terminal);
+    platform::restoreDefaultMode(terminal);
     // Left on the screen until a key, or the next question would clear it
     // before it could be read.
     console.write("\n\n");
@@ -66,9 +66,9 @@ void drawPzChart(Console& console, const GasWellStudy& study, const plot::Displa
     console.waitForKey(waits::kChartKey);
     return;
   }
-  plot::drawPicture(terminal, drawn->picture);
+  platform::drawPicture(terminal, drawn->picture);
   console.waitForKey(waits::kChartKey);
-  plot::restoreDefaultMode(terminal);
+  platform::restoreDefaultMode(terminal);
 }
 
 }  // namespace tarvo

@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
   texts.takesChart = true;
   // Whether the screen can draw the chart, from what the program was started with.
   const platform::ScreenAbilities screen = platform::screenAbilities();
-  const plot::Display display{screen.graphics, screen.unicode, screen.colour};
+  const platform::Display display{screen.graphics, screen.unicode, screen.colour};
   return platform::runProgram(argc, argv, texts,
                               [&display](platform::Terminal& terminal, platform::Printer& printer, std::ostream* csv,
                                          const platform::ProgramPictures& asked) {

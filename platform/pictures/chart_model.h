@@ -9,7 +9,7 @@
 // decades), its series as marks and lines, upright marks across the plot and
 // the notes of its corner. Pure: numbers and texts in, numbers and texts out.
 
-namespace plot {
+namespace platform {
 
 // One axis scaled to its data: from `low` to `high` in ticks `step` apart,
 // labels divided by `labelDivisor`. A logarithmic axis goes from one power
@@ -128,4 +128,4 @@ struct Chart {
 // billion billion on; "-" for a figure that is not finite.
 std::string wholeFigure(double value);
 
-}  // namespace plot
+}  // namespace platform

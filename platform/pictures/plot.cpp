@@ -8,7 +8,7 @@
 
 #include "platform/terminal/screen_grid.h"
 
-namespace plot {
+namespace platform {
 
 namespace {
 
@@ -24,8 +24,6 @@ constexpr Strokes kAsciiStrokes = {U'|', U'-', U'+', U'+', U'+', U'.', U'*'};
 // Columns the text takes on the screen (a wide character takes two).
 int lengthOf(std::string_view utf8) { return platform::displayWidth(utf8); }
 
-// The right half of a wide character: a cell that shows nothing of its own.
-constexpr char32_t kWideRightHalf = 0;
 
 // The dots of the plot area, set one by one and then turned into cells.
 class DotField {
@@ -276,4 +274,4 @@ platform::Result<DrawnChart> layChart(const Chart& chart, const Display& display
   return drawn;
 }
 
-}  // namespace plot
+}  // namespace platform

@@ -11,7 +11,7 @@
 // their PC numbers, and a chart (see chart_model.h) laid out and drawn in
 // braille dots or ASCII. It knows nothing of what it draws.
 
-namespace plot {
+namespace platform {
 
 // What the display can show, found once when the program starts (see
 // platform::screenAbilities).
@@ -87,4 +87,4 @@ platform::Result<DrawnChart> layChart(const Chart& chart, const Display& display
 // Draws the laid picture on the terminal's graphics screen, which must be set.
 void drawPicture(platform::Terminal& terminal, const Picture& picture);
 
-}  // namespace plot
+}  // namespace platform

@@ -14,8 +14,8 @@ namespace {
 using testing_support::ScriptedConsole;
 using testing_support::typed;
 
-const plot::Display kColourBraille{true, true, true};
-const plot::Display kPlainAscii{true, false, false};
+const platform::Display kColourBraille{true, true, true};
+const platform::Display kPlainAscii{true, false, false};
 
 // A screen device that also notes when the graphics screen is shown and left.
 class GraphicsWatchingDevice : public testing_support::CapturedDevice {
@@ -45,7 +45,7 @@ GasWellStudy chartedStudy() {
 TEST(TarvoChart, ADisplayWithoutGraphicsIsPassedOverWithoutAKeyWait) {
   ChartScreen screen("");
   screen.console.write("question");
-  drawPzChart(screen.console, chartedStudy(), plot::Display{});
+  drawPzChart(screen.console, chartedStudy(), platform::Display{});
   screen.terminal.flush();
   EXPECT_EQ(screen.device.bytes.find("\x1b[?1049h"), std::string::npos);
   EXPECT_TRUE(screen.device.modes.empty());
@@ -95,12 +95,12 @@ TEST(TarvoChart, TheSevenPointsOfThePassAreDrawnJoinedInOrder) {
   const GasWellStudy study = chartedStudy();
   ASSERT_EQ(study.chart.count, 7);
   const std::span<const float> x = std::span(study.chart.cumulative).first(7), y = std::span(study.chart.pz).first(7);
-  const platform::Result<plot::Chart> chart = pzScreenChart(study);
+  const platform::Result<platform::Chart> chart = pzScreenChart(study);
   ASSERT_TRUE(chart) << chart.reason();
-  const platform::Result<plot::DrawnChart> laid = plot::layChart(*chart, kPlainAscii, 80, 25);
+  const platform::Result<platform::DrawnChart> laid = platform::layChart(*chart, kPlainAscii, 80, 25);
   ASSERT_TRUE(laid);
-  const plot::DrawnChart& drawn = *laid;
-  const plot::PlotArea& area = drawn.area;
+  const platform::DrawnChart& drawn = *laid;
+  const platform::PlotArea& area = drawn.area;
   auto cell = [&](int dotRow, int dotColumn) {
     return drawn.picture.at(area.top + dotRow, area.left + dotColumn).character;
   };
@@ -147,16 +147,16 @@ TEST(TarvoChart, ASeriesThatCannotBeDrawnSaysSoOnTheTextScreen) {
 // The screen's chart: the readings charted, joined and marked in the
 // series' own colour under the operator's and the well's names, no key.
 TEST(TarvoChart, TheScreensChartIsTheSeriesUnderTheNamesWithoutAKey) {
-  const platform::Result<plot::Chart> chart = pzScreenChart(chartedStudy());
+  const platform::Result<platform::Chart> chart = pzScreenChart(chartedStudy());
   ASSERT_TRUE(chart);
   EXPECT_EQ(chart->title, "ACME GAS");
   EXPECT_EQ(chart->subTitle, "SMITH 1");
   EXPECT_FALSE(chart->keyShown);
   ASSERT_EQ(chart->series.size(), 2u);
-  EXPECT_EQ(chart->series[0].stroke, plot::Stroke::Solid);
-  EXPECT_EQ(chart->series[1].mark, plot::Mark::Circle);
+  EXPECT_EQ(chart->series[0].stroke, platform::Stroke::Solid);
+  EXPECT_EQ(chart->series[1].mark, platform::Mark::Circle);
   EXPECT_EQ(chart->series[0].points.size(), 7u);
-  const platform::Result<plot::DrawnChart> laid = plot::layChart(*chart, kColourBraille, 80, 25);
+  const platform::Result<platform::DrawnChart> laid = platform::layChart(*chart, kColourBraille, 80, 25);
   ASSERT_TRUE(laid);
   EXPECT_EQ(laid->picture.rowText(2), "") << "no key";
   EXPECT_EQ(laid->picture.rowText(3), "P/Z");

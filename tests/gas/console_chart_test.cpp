@@ -33,24 +33,24 @@ TEST(ConsoleChart, TheCellsAreTheLaidOutPicture) {
     study.chart.pz[k] = y[k];
   }
   study.chart.count = static_cast<std::int16_t>(x.size());
-  const platform::Result<plot::Chart> chart = tarvo::pzScreenChart(study);
+  const platform::Result<platform::Chart> chart = tarvo::pzScreenChart(study);
   ASSERT_TRUE(chart);
-  for (const plot::Display display : {plot::Display{true, true, true}, plot::Display{true, false, true},
-                                      plot::Display{true, false, false}}) {
+  for (const platform::Display display : {platform::Display{true, true, true}, platform::Display{true, false, true},
+                                      platform::Display{true, false, false}}) {
     testing_support::ScriptedKeys keys(testing_support::typed(""));
     CellGraphicsDevice device;
     platform::Terminal terminal(keys, device);
     terminal.enterGraphics();
-    const platform::Result<plot::DrawnChart> drawn = plot::layChart(*chart, display, 80, 25);
+    const platform::Result<platform::DrawnChart> drawn = platform::layChart(*chart, display, 80, 25);
     ASSERT_TRUE(drawn);
-    plot::drawPicture(terminal, drawn->picture);
+    platform::drawPicture(terminal, drawn->picture);
     terminal.flush();
     ASSERT_GT(device.graphicsPresented, 0);
     EXPECT_EQ(device.bytes, "") << "a console of cells is sent no bytes";
     int marked = 0;
     for (int r = 0; r < platform::kScreenRows; ++r) {
       for (int c = 0; c < platform::kScreenColumns; ++c) {
-        const plot::Cell& expected = drawn->picture.at(r, c);
+        const platform::Cell& expected = drawn->picture.at(r, c);
         const platform::ConsoleCell& shown = platform::cellAt(device.cells, r, c);
         ASSERT_EQ(static_cast<char32_t>(shown.character), expected.character)
             << "row " << r << ", column " << c << ", unicode " << display.unicode;

@@ -24,14 +24,14 @@ namespace {
 using testing_support::InputEnded;
 using testing_support::typed;
 
-const plot::Display kGraphics{true, true, false};
+const platform::Display kGraphics{true, true, false};
 
 using Program = std::function<int(platform::Terminal&, platform::Printer&)>;
 const Program kTarvo = [](platform::Terminal& t, platform::Printer& p) { return runTarvo(t, p, kGraphics); };
 const Program kBelko = [](platform::Terminal& t, platform::Printer& p) { return runBelko(t, p); };
 // TARVO where the chart cannot be drawn (output that is not a terminal).
 const Program kTarvoWithoutChart = [](platform::Terminal& t, platform::Printer& p) {
-  return runTarvo(t, p, plot::Display{});
+  return runTarvo(t, p, platform::Display{});
 };
 
 // The answers of a file, and the screen at every wait for input.

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace plot {
+namespace platform {
 namespace {
 
 const Display kBraille{true, true, true};
@@ -264,9 +264,9 @@ TEST(Plot, AWideCharacterOfATitleTakesTwoCellsAndIsNeverCutInHalf) {
 }
 
 }  // namespace
-}  // namespace plot
+}  // namespace platform
 
-namespace plot {
+namespace platform {
 namespace {
 
 Chart decline() {
@@ -321,4 +321,4 @@ TEST(LayChart, AProblemIsSaidInPlaceOfThePlotAndASmallSurfaceIsRefused) {
 }
 
 }  // namespace
-}  // namespace plot
+}  // namespace platform
