@@ -26,7 +26,10 @@
 #include "platform/base/utf8.h"
 #include "tarvo_belko_version.h"
 
-namespace platform {
+namespace program {
+
+// The run stands on the platform throughout.
+using namespace platform;
 
 namespace {
 
@@ -298,4 +301,4 @@ int runProgram(int argc, char** argv, const ProgramTexts& texts, const ProgramDi
   return status;
 }
 
-}  // namespace platform
+}  // namespace program
