@@ -40,6 +40,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/temp_folder.h"
+
 namespace {
 
 constexpr double kGoalRatio = 1.5;
@@ -405,8 +407,8 @@ bool measure(const Session& session, const std::string& buildDir, int runs) {
 bool measurePictures(const Session& session, const std::string& buildDir, int runs) {
   const std::string program = buildDir + "/" + session.program;
   std::printf("%s, with --svg\n", session.name);
-  char folder[] = "/tmp/session-bench-svg-XXXXXX";
-  if (::mkdtemp(folder) == nullptr) {
+  const std::string folder = testing_support::makeTemporaryFolder("session-bench-svg");
+  if (folder.empty()) {
     std::perror("a folder for the charts");
     std::exit(2);
   }
@@ -416,10 +418,10 @@ bool measurePictures(const Session& session, const std::string& buildDir, int ru
     without.push_back(runInTerminal({program}, session.keys).seconds);
   }
   long largest = 0, files = 0;
-  if (DIR* entries = ::opendir(folder)) {
+  if (DIR* entries = ::opendir(folder.c_str())) {
     while (const dirent* entry = ::readdir(entries)) {
       if (entry->d_name[0] == '.') continue;
-      const std::string path = std::string(folder) + "/" + entry->d_name;
+      const std::string path = folder + "/" + entry->d_name;
       struct stat facts = {};
       if (::stat(path.c_str(), &facts) == 0) largest = std::max<long>(largest, facts.st_size);
       ++files;
@@ -427,7 +429,7 @@ bool measurePictures(const Session& session, const std::string& buildDir, int ru
     }
     ::closedir(entries);
   }
-  ::rmdir(folder);
+  ::rmdir(folder.c_str());
   const double ratio = median(with) / median(without);
   const bool fastEnough = ratio <= kGoalSvgRatio, smallEnough = files > 0 && largest < kGoalSvgBytes;
   std::printf("  with --svg          %.3f s (median of %d)\n", median(with), runs);
@@ -566,17 +568,16 @@ bool writeWellFiles(const std::string& well, const std::string& keys, const std:
 bool measureWellFile(const std::string& buildDir, int runs) {
   const std::string program = buildDir + "/belko";
   std::printf("BELKO well file of %ld months to the main menu\n", kWellMonths);
-  char folder[] = "/tmp/session-bench-well-XXXXXX";
-  if (::mkdtemp(folder) == nullptr) {
+  const std::string folder = testing_support::makeTemporaryFolder("session-bench-well");
+  if (folder.empty()) {
     std::perror("a folder for the well file");
     std::exit(2);
   }
-  const std::string well = std::string(folder) + "/well.csv", keys = std::string(folder) + "/keys",
-                    menuKeys = std::string(folder) + "/menu", shortWell = std::string(folder) + "/short.csv",
-                    shortKeys = std::string(folder) + "/short";
+  const std::string well = folder + "/well.csv", keys = folder + "/keys", menuKeys = folder + "/menu",
+                    shortWell = folder + "/short.csv", shortKeys = folder + "/short";
   auto cleanUp = [&] {
     for (const std::string& path : {well, keys, menuKeys, shortWell, shortKeys}) ::unlink(path.c_str());
-    ::rmdir(folder);
+    ::rmdir(folder.c_str());
   };
   if (!writeWellFiles(shortWell, shortKeys, menuKeys, 10) || !writeWellFiles(well, keys, menuKeys, kWellMonths)) {
     std::perror("writing the well file");

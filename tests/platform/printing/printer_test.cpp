@@ -15,6 +15,7 @@
 
 #include "platform/terminal/session_ending.h"
 #include "tests/support/scripted_terminal.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -34,18 +35,10 @@ std::string everyByte() {
 
 class PrinterTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/printer-test-XXXXXX";
-    folder_ = ::mkdtemp(pattern);
-  }
+  void SetUp() override { folder_ = testing_support::makeTemporaryFolder("printer-test"); }
   void TearDown() override { std::system(("rm -rf '" + folder_ + "'").c_str()); }
   std::string path(const char* name) const { return folder_ + "/" + name; }
-  static std::string contents(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-  }
+  static std::string contents(const std::string& file) { return testing_support::readAll(file); }
   // Waits (up to five seconds) until the file holds the text.
   static bool fileComesToHold(const std::string& file, const std::string& text) {
     for (int tries = 0; tries < 500; ++tries) {
