@@ -443,6 +443,15 @@ class PosixKeys : public KeySource, ScriptSource {
     endOfInput();
   }
 
+  // A script's bytes already read, or standard input ready to be read
+  // (bytes, or its end) at once.
+  bool inputWaiting() override {
+    if (interactive_) return false;
+    if (script_.holdsInput()) return true;
+    struct pollfd input = {kKeyboard, POLLIN, 0};
+    return ::poll(&input, 1, 0) > 0;
+  }
+
   void setScreenLost(Terminal* terminal) { terminal_ = terminal; }
 
   void waitForWindow() {
@@ -482,6 +491,9 @@ class PosixKeys : public KeySource, ScriptSource {
         return Read::kSome;
       }
       struct pollfd keyboard = {kKeyboard, POLLIN, 0};
+      // A script read without waiting for its output (inputWaiting): what
+      // is gathered goes out before a read that waits after all.
+      if (!interactive_ && milliseconds != 0 && terminal_ && ::poll(&keyboard, 1, 0) == 0) terminal_->flush();
       const int ready = waitFor(&keyboard, milliseconds);
       if (ready < 0 && errno == EINTR) continue;
       if (ready == 0) return Read::kNothingYet;

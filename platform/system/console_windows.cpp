@@ -361,6 +361,16 @@ class WindowsKeys : public KeySource, ScriptSource, WindowWatch {
     endOfInput();
   }
 
+  // A script's bytes already read, or standard input ready to be read at
+  // once: a file always, a pipe that holds bytes or has ended.
+  bool inputWaiting() override {
+    if (interactive_) return false;
+    if (script_.holdsInput()) return true;
+    if (::GetFileType(g_keyboard) != FILE_TYPE_PIPE) return true;
+    DWORD available = 0;
+    return !::PeekNamedPipe(g_keyboard, nullptr, 0, nullptr, &available, nullptr) || available > 0;
+  }
+
   void setTerminal(Terminal* terminal) { terminal_ = terminal; }
 
   // Shows the notice (again whenever the size changes) and waits until the
@@ -448,6 +458,9 @@ class WindowsKeys : public KeySource, ScriptSource, WindowWatch {
         if (!::PeekNamedPipe(g_keyboard, nullptr, 0, nullptr, &available, nullptr)) break;  // ended: ReadFile says so
         if (available > 0) break;
         if (milliseconds >= 0 && millisecondsNow() - start >= milliseconds) return Read::kNothingYet;
+        // Read without waiting for its output (inputWaiting): what is
+        // gathered goes out before a read that waits after all.
+        if (terminal_) terminal_->flush();
         ::Sleep(10);
       }
     }

@@ -265,12 +265,17 @@ void Terminal::redraw() {
   flush();
 }
 
+void Terminal::sendBeforeWait(bool answered) {
+  if ((answered || keys_.inputWaiting()) && !due()) return;
+  flush();
+}
+
 int Terminal::readKey(const Wait& wait) {
   if (hook_) {
     settle();
     const std::optional<int> given = hook_->keyInstead(*this, wait);
     waiting();
-    flush();
+    sendBeforeWait(given.has_value());
     if (given) return *given;
     const int key = keys_.readKey();
     hook_->keyTaken(wait, key);
@@ -278,7 +283,7 @@ int Terminal::readKey(const Wait& wait) {
   }
   settle();
   waiting();
-  flush();
+  sendBeforeWait(false);
   return keys_.readKey();
 }
 
@@ -303,7 +308,7 @@ std::string Terminal::readLine(const Wait& wait) {
     if (std::optional<std::string> given = hook_->lineInstead(*this, wait)) {
       // Shown as a piped line is, after the screen it answers.
       waiting();
-      flush();
+      sendBeforeWait(true);
       std::string line = cleanLine(*given);
       write(line);
       put(U'\n');
@@ -311,7 +316,7 @@ std::string Terminal::readLine(const Wait& wait) {
     }
   }
   waiting();
-  flush();
+  sendBeforeWait(false);
   std::string line;
   if (keys_.interactive()) {
     line = editLine();
