@@ -28,6 +28,7 @@ constexpr size_t kSendAtOnce = 8 * 1024;
 // reaches a screen, a report or a file; every byte that is not part of a
 // UTF-8 character shown and kept as U+FFFD.
 std::string cleanLine(std::string_view line) {
+  if (printableAsciiLength(line) == line.size()) return std::string(line);  // the most of them, as they are
   std::u32string text = decodeTypedText(line);
   std::erase_if(text, [](char32_t c) { return !typesCharacter(static_cast<int>(c)); });
   return encodeUtf8(text);
