@@ -77,7 +77,7 @@ platform::Chart historyChart(const BelkoRecords& records, const ChartHistory& hi
     chart.problem = "No monthly production to draw.";
     return chart;
   }
-  const double lastHistory = figures.lastX();
+  const double lastHistory = history.lastMonth;
   for (DeclineCurve curve : {DeclineCurve::Hyperbolic, DeclineCurve::Exponential}) {
     platform::Series series{curveName(curve), platform::Mark::None,
                         curve == DeclineCurve::Hyperbolic ? platform::Stroke::Solid : platform::Stroke::Dashed,
@@ -121,6 +121,7 @@ void ChartHistory::start(const ProductionHistory& history) {
   firstMonthIndex = history.monthIndex;
   firstYear = history.yearNumber;
   figures.clear();
+  lastMonth = 0;
 }
 
 void ChartPass::start(DeclineCurve passCurve, StoppingRule passRule) {
@@ -154,13 +155,13 @@ std::string chartMonthLabel(const ChartHistory& history, double month) {
 }
 
 platform::Chart fitsChart(const BelkoRecords& records, const ChartHistory& history) {
-  platform::Chart chart = historyChart(records, history, history.figures.lastX());
+  platform::Chart chart = historyChart(records, history, history.lastMonth);
   scaleRates(chart);
   return chart;
 }
 
 platform::Chart projectionChart(const BelkoRecords& records, const ChartHistory& history, const ChartPass& pass) {
-  const double lastX = pass.months.empty() ? history.figures.lastX() : pass.months.lastX();
+  const double lastX = pass.months.empty() ? history.lastMonth : pass.months.lastX();
   platform::Chart chart = historyChart(records, history, lastX);
   chart.subTitle = std::string(projectionTitle(pass.curve)) +
                    (pass.rule == StoppingRule::EconomicLimit ? " to the economic limit" : "");
