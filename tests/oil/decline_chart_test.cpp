@@ -148,10 +148,10 @@ TEST(DeclineChart, AMonthShutInIsLeftOutAndTheHistoryStillReachesItsLastMonth) {
   records.fit.exponentialRate = -0.22314f;
   records.fit.hyperbolicLnA = 6.945f;
   records.fit.hyperbolicExponent = -0.48289f;
-  const plot::Chart chart = fitsChart(records, history);
-  const plot::Series* production = named(chart, "production");
+  const platform::Chart chart = fitsChart(records, history);
+  const platform::Series* production = named(chart, "production");
   ASSERT_NE(production, nullptr);
-  std::vector<plot::Point> expected = {{0, 1000}, {1, 800}, {3, 512}};
+  std::vector<platform::Point> expected = {{0, 1000}, {1, 800}, {3, 512}};
   ASSERT_EQ(production->points.size(), expected.size());
   for (std::size_t k = 0; k < expected.size(); ++k) {
     EXPECT_EQ(production->points[k].x, expected[k].x) << k;
