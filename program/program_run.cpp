@@ -20,12 +20,16 @@
 #include "platform/pictures/picture_files.h"
 #include "platform/files/replacing_file.h"
 #include "platform/terminal/screen_grid.h"
+#include "platform/terminal/session_ending.h"
 #include "platform/files/session_files.h"
 #include "platform/base/system_text.h"
 #include "platform/base/utf8.h"
 #include "tarvo_belko_version.h"
 
-namespace platform {
+namespace program {
+
+// The run stands on the platform throughout.
+using namespace platform;
 
 namespace {
 
@@ -257,7 +261,12 @@ int runProgram(int argc, char** argv, const ProgramTexts& texts, const ProgramDi
     } else if (sessionHook) {
       session.terminal().setAnswerHook(sessionHook);
     }
-    status = dialogue(session.terminal(), printer, csv, pictures);
+    // A dialogue that cannot go on ends the run here, as when it returns.
+    try {
+      status = dialogue(session.terminal(), printer, csv, pictures);
+    } catch (const EndOfRun& end) {
+      status = end.status;
+    }
     screen = nullptr;
     // Put in place before the session's end, whose way out removes the
     // temporaries of files not yet in place.
@@ -276,4 +285,4 @@ int runProgram(int argc, char** argv, const ProgramTexts& texts, const ProgramDi
   return status;
 }
 
-}  // namespace platform
+}  // namespace program

@@ -27,6 +27,13 @@ class KeySource {
   virtual bool interactive() const = 0;
   // Not interactive only: the next line, without its line end.
   virtual std::string readScriptLine() = 0;
+  // True when the input already holds what comes next (a script's bytes
+  // read or ready to be read, its end), so that the next read does not
+  // wait: output need not go out before it. False for a person at a
+  // keyboard, who sees every echo at once. A source that answers true
+  // must send the terminal's output (Terminal::flush) before any read that
+  // would wait after all.
+  virtual bool inputWaiting() { return false; }
 };
 
 // How a screen device shows the screen that the Terminal keeps (the text
@@ -108,7 +115,11 @@ class AnswerHook {
 // The 80 x 25 text screen and the keyboard, as both programs use them. The
 // grid (and the graphics screen's cells) is the screen's exact content: the
 // one model, which the device's renderer shows. Output is gathered and sent
-// to the device in one piece before every wait for input.
+// to the device in one piece before every wait for input that really waits;
+// while the answer is already there (given by the hook, or waiting in the
+// input: a well file, a session file, piped keys) it is sent only when
+// enough has gathered, so a long history costs a few large writes instead
+// of one per answer.
 class Terminal {
  public:
   Terminal(KeySource& keys, ScreenDevice& device);
@@ -193,6 +204,9 @@ class Terminal {
   void sendCursor();
   // A wait for input: the plain lines write the rows up to the cursor.
   void waiting();
+  // Before a wait whose answer the hook gave (answered) or the input holds:
+  // output goes out only when enough has gathered; otherwise it goes out now.
+  void sendBeforeWait(bool answered);
   // The held lines into the grid.
   void settle() const;
   std::string editLine();

@@ -18,20 +18,21 @@
 #include "oil/dialogue.h"
 #include "platform/files/session_files.h"
 #include "tests/support/scripted_terminal.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
 using testing_support::InputEnded;
 using testing_support::typed;
 
-const plot::Display kGraphics{true, true, false};
+const platform::Display kGraphics{true, true, false};
 
 using Program = std::function<int(platform::Terminal&, platform::Printer&)>;
 const Program kTarvo = [](platform::Terminal& t, platform::Printer& p) { return runTarvo(t, p, kGraphics); };
 const Program kBelko = [](platform::Terminal& t, platform::Printer& p) { return runBelko(t, p); };
 // TARVO where the chart cannot be drawn (output that is not a terminal).
 const Program kTarvoWithoutChart = [](platform::Terminal& t, platform::Printer& p) {
-  return runTarvo(t, p, plot::Display{});
+  return runTarvo(t, p, platform::Display{});
 };
 
 // The answers of a file, and the screen at every wait for input.
@@ -77,25 +78,8 @@ struct SessionRun {
   std::string finalScreen;
 };
 
-class TempFolder {
- public:
-  TempFolder() {
-    char pattern[] = "/tmp/session-replay-test-XXXXXX";
-    path_ = ::mkdtemp(pattern);
-  }
-  ~TempFolder() { std::filesystem::remove_all(path_); }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
-
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+using testing_support::readAll;
+using testing_support::TempFolder;
 
 // The refused answers as files were saved before: "@name: answer" with
 // "#! refused" on the line after it, in place of "#! refused @name: answer".

@@ -18,6 +18,7 @@
 
 #include "platform/files/session_files.h"
 #include "tests/support/scripted_terminal.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -27,26 +28,8 @@ using testing_support::InputEnded;
 using testing_support::ScriptedConsole;
 using testing_support::typed;
 
-// A folder of the test's own, gone when the test ends.
-class TempFolder {
- public:
-  TempFolder() {
-    char pattern[] = "/tmp/session-log-test-XXXXXX";
-    path_ = ::mkdtemp(pattern);
-  }
-  ~TempFolder() { std::filesystem::remove_all(path_); }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
-
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+using testing_support::readAll;
+using testing_support::TempFolder;
 
 void writeAll(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 

@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,7 @@
 
 #include "platform/files/session_files.h"
 #include "tests/support/scripted_terminal.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -28,26 +28,8 @@ const std::string kHeader = "# tarvo session file, format 1, tarvo 1.0.0, saved 
 
 SessionRead parse(const std::string& body) { return parseSession(kHeader + body, "tarvo"); }
 
-// A folder of the test's own, gone when the test ends.
-class TempFolder {
- public:
-  TempFolder() {
-    char pattern[] = "/tmp/session-file-test-XXXXXX";
-    path_ = ::mkdtemp(pattern);
-  }
-  ~TempFolder() { std::filesystem::remove_all(path_); }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
-
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+using testing_support::readAll;
+using testing_support::TempFolder;
 
 void writeAll(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
