@@ -51,7 +51,12 @@ void drawPzChart(Console& console, const GasWellStudy& study, const platform::Di
   platform::Terminal& terminal = console.terminal();
   int mode = platform::kHighestMode;
   while (mode > platform::kTextMode && !platform::setDisplayMode(terminal, display, mode)) --mode;
-  if (mode == platform::kTextMode) return;
+  if (mode == platform::kTextMode) {
+    // No chart here: a replay of a session saved where it was drawn passes
+    // over its key.
+    terminal.passOver(waits::kChartKey);
+    return;
+  }
 
   const platform::Result<platform::Chart> chart = pzScreenChart(study);
   const platform::Result<platform::DrawnChart> drawn =

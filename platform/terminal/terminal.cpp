@@ -299,6 +299,10 @@ void Terminal::refused(const Wait& wait) {
   if (hook_) hook_->refused(wait);
 }
 
+void Terminal::passOver(const Wait& wait) {
+  if (hook_) hook_->passedOver(wait);
+}
+
 void Terminal::sessionEnded() {
   if (hook_) hook_->sessionEnded();
 }

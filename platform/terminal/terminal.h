@@ -71,10 +71,15 @@ class Terminal;
 // back at the wait of its name ("operator", "point 2 pressure", "print?";
 // see gas/waits.h and oil/waits.h). A name holds no ":". A system wait is
 // one the system adds (the printer's notice, the small-window notice): no
-// answer from a file is given to it, and its answer is not kept in one.
+// answer from a file is given to it, and its answer is not kept in one. An
+// optional wait is one that a run makes only where its screen can be shown
+// (the chart's key, at a terminal that draws it): a run that leaves it out
+// says so (Terminal::passOver), so that a saved answer of it is passed over
+// too, and a saved session that has no answer for it goes on after it.
 struct Wait {
   std::string name;
   bool system = false;
+  bool optional = false;
 };
 
 // --- Answers from a saved session, and the record of answers taken ---------
@@ -102,6 +107,8 @@ class AnswerHook {
   virtual void sessionEnded() = 0;
   // True while answers are still to come from the hook.
   virtual bool answersWaiting() const = 0;
+  // The dialogue leaves out an optional wait that another run may have made.
+  virtual void passedOver(const Wait& /*wait*/) {}
 };
 // ---------------------------------------------------------------------------
 
@@ -145,6 +152,8 @@ class Terminal {
   // Told by the dialogue where it refuses the answer just taken at the wait,
   // before it asks again.
   void refused(const Wait& wait);
+  // An optional wait this run does not make (its screen cannot be shown).
+  void passOver(const Wait& wait);
   // Told by the dialogue when the answer just taken ends the session.
   void sessionEnded();
   // True when a key is waiting or arrives within the time; it stays waiting.

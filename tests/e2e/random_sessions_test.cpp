@@ -23,7 +23,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/files/session_file.h"
+#include "platform/files/session_files.h"
 #include "platform/base/utf8.h"
 #include "tests/storm/session_scripts.h"
 #include "tests/support/temp_folder.h"
