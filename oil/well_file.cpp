@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "oil/calendar.h"
+#include "oil/typed_input.h"
 #include "oil/waits.h"
 #include "platform/tables/csv_layout.h"
 #include "platform/tables/well_mapping.h"
@@ -128,6 +129,17 @@ std::optional<int> monthIndex(std::string_view text) {
   return static_cast<int>(probe.monthIndex);
 }
 
+// A month of no oil: an empty cell, or a number that is zero as the
+// dialogue takes it (0, -0, 1e-50, 0,0 in a decimal-comma file). It is
+// shut in.
+bool isShutIn(std::string_view cell, const platform::NumberColumn& numbers) {
+  if (platform::csvTrimmed(cell).empty()) return true;
+  const platform::Result<std::string> text = numbers.read(cell);
+  if (!text) return false;
+  const std::optional<float> barrels = parseNumber(*text);
+  return barrels && *barrels == 0;
+}
+
 }  // namespace
 
 bool isResultTable(std::string_view name) { return name.substr(0, 10) == "projection"; }
@@ -158,6 +170,7 @@ WellAnswers readWellFile(std::string_view bytes) {
   std::optional<long> emptyMonthAt;  // the first row whose month is left empty
   std::vector<WellFault> oilFaults;
   const std::size_t months = file->rowCount();
+  std::size_t shutIns = 0;
   file->forEachRow([&](const platform::CsvRow& row) {
     // A column of months left empty, as --csv writes it for a first year
     // that is no calendar year (99.5, 10000), gives no months: they follow
@@ -183,12 +196,17 @@ WellAnswers readWellFile(std::string_view bytes) {
       }
     }
     if (oilColumn) {
-      const platform::Result<std::string> text = file->numbers(*oilColumn).read(row.cell(*oilColumn));
-      if (!text) {
+      const std::string_view cell = row.cell(*oilColumn);
+      const platform::NumberColumn& numbers = file->numbers(*oilColumn);
+      const platform::Result<std::string> text = numbers.read(cell);
+      if (isShutIn(cell, numbers)) {
+        ++shutIns;
+      } else if (!text) {
         oilFaults.push_back(WellFault{row.row, *oilColumn + 1, text.reason()});
-      } else if (std::strtod(text->c_str(), nullptr) == 0) {
-        // A zero month would start the entry again from the first month.
-        oilFaults.push_back(WellFault{row.row, *oilColumn + 1, "a month of no oil; BELKO takes none"});
+      } else if (const std::optional<float> barrels = parseNumber(*text); barrels && *barrels < 0) {
+        // An export's adjustment: no month produces less than nothing.
+        oilFaults.push_back(
+            WellFault{row.row, *oilColumn + 1, platform::csvQuoted(*text) + " barrels: a month's oil cannot be negative"});
       }
     }
   });
@@ -281,15 +299,26 @@ WellAnswers readWellFile(std::string_view bytes) {
   const Cell count{std::to_string(months), 0, 0};
   mapping.number(waits::kMonths.name, &count);
   out.faults.insert(out.faults.end(), oilFaults.begin(), oilFaults.end());
+  // One month is refused as a count of months; more, with too few of oil,
+  // would be refused only at the last month's wait.
+  if (months >= 2 && months - shutIns < 2) {
+    mapping.fault(table.header.row, 0,
+                  std::string(months == shutIns ? "every month is shut in" : "one month of oil, the others shut in") +
+                      " (0 or empty); the fits need two months of oil at least");
+  }
   out.series.table = file->tablePlace();
   // The columns --csv writes itself; the others are kept beside them.
   std::vector<std::size_t> used = {*oilColumn};
   if (monthColumn) used.push_back(*monthColumn);
   if (const std::optional<std::size_t> label = file->column(names::kLabel)) used.push_back(*label);
   out.kept = file->kept(used);
-  out.series.columns.push_back(platform::WellSeriesColumn{*oilColumn, std::string(waits::kMonthOilBefore),
-                                                          std::string(waits::kMonthOilAfter), file->numbers(*oilColumn),
-                                                          false});
+  const platform::NumberColumn numbers = file->numbers(*oilColumn);
+  out.series.columns.push_back(platform::WellSeriesColumn{
+      *oilColumn, std::string(waits::kMonthOilBefore), std::string(waits::kMonthOilAfter), numbers, false,
+      [numbers](std::string_view cell) -> std::optional<std::string> {
+        if (!isShutIn(cell, numbers)) return std::nullopt;
+        return std::string(waits::kShutIn);
+      }});
   return out;
 }
 

@@ -40,9 +40,13 @@ std::optional<WellAnswer> WellSeriesReader::next() {
   const CsvRow& row = rows_.current();
   const WellSeriesColumn& column = series.columns[nextColumn_++];
   const std::string_view cell = row.cell(column.column);
-  const Result<std::string> number = column.numbers.read(cell);
+  std::optional<std::string> text = column.answerOf ? column.answerOf(cell) : std::nullopt;
+  if (!text) {
+    const Result<std::string> number = column.numbers.read(cell);
+    text = number ? *number : std::string(csvTrimmed(cell));
+  }
   WellAnswer answer{column.waitBefore + std::to_string(given_) + column.waitAfter,
-                    number ? *number : std::string(csvTrimmed(cell)),
+                    std::move(*text),
                     false,
                     row.row,
                     column.column + 1,
@@ -137,6 +141,10 @@ void WellHook::refusedBecause(const Wait& wait, std::string_view reason) {
 
 void WellHook::sessionEnded() {
   if (next_) next_->sessionEnded();
+}
+
+void WellHook::passedOver(const Wait& wait) {
+  if (next_) next_->passedOver(wait);
 }
 
 bool WellHook::answersWaiting() const {

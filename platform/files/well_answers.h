@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +39,9 @@ struct WellSeriesColumn {
   std::string waitBefore, waitAfter;
   NumberColumn numbers;            // how the column writes its numbers
   bool unaskedPassedOver = false;  // see WellAnswer
+  // The answer a cell gives in place of its number where the program has
+  // one (a month of no oil, "shut in"); empty, or nullopt: the number.
+  std::function<std::optional<std::string>(std::string_view cell)> answerOf;
 };
 
 // Line answers that the table of the file gives, some a row, asked for
@@ -113,6 +117,7 @@ class WellHook : public AnswerHook {
   void refused(const Wait& wait) override;
   void refusedBecause(const Wait& wait, std::string_view reason) override;
   void sessionEnded() override;
+  void passedOver(const Wait& wait) override;
   // True until the first wait the well does not answer: the pauses of the
   // screens it answers do not wait.
   bool answersWaiting() const override;

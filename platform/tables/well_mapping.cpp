@@ -1,5 +1,7 @@
 #include "platform/tables/well_mapping.h"
 
+#include <algorithm>
+
 namespace platform {
 
 WellTableRows::WellTableRows(const WellTablePlace& place)
@@ -22,18 +24,19 @@ bool isWorkbook(std::string_view bytes) {
 namespace {
 
 // A row of units under the header (",BBL,MCF,BBL", "(yyyy-mm),(bbl)"): no
-// cell a number or a date, and one cell at least not blank.
-bool isUnitsRow(const CsvRow& row) {
-  bool any = false;
+// cell a number or a date, and units for two columns at least (or the one
+// of a table of one), so that a month shut in beside a remark is no units.
+bool isUnitsRow(const CsvRow& row, std::size_t width) {
+  std::size_t units = 0;
   for (const std::string& cell : row.cells) {
     if (csvBlank(cell)) continue;
-    any = true;
+    ++units;
     if (csvNumberCell(cell)) return false;
     for (std::size_t k = 0; k + 1 < cell.size(); ++k) {
       if (cell[k] >= '0' && cell[k] <= '9' && cell[k + 1] >= '0' && cell[k + 1] <= '9') return false;
     }
   }
-  return any;
+  return units > 0 && units >= std::min<std::size_t>(2, width);
 }
 
 // A spreadsheet's row of totals ("Total", "Sum", "Grand total" first).
@@ -61,7 +64,7 @@ Result<WellMapping> WellMapping::read(std::string_view bytes, const WellNames& n
   auto tableRow = [&](const CsvTable& table, const CsvRow& row) {
     if (!unitsLooked) {
       unitsLooked = true;
-      if (isUnitsRow(row)) {
+      if (isUnitsRow(row, table.header.cells.size())) {
         mapping.unitsRow_ = row;
         return;
       }

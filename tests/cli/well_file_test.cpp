@@ -100,6 +100,20 @@ const Well kReadmeBelko = {
     0,
     ""};
 
+// A well with months shut in, typed ("shut in" at their prompts) and as an
+// export writes it: a zero, an empty cell, a figure that is zero as a single.
+const Well kShutInBelko = {
+    "abAcme Oil\nSmith #1\nJAN\n90\n18.5\n0.05\n0.07\n1500\n0.03\n0.875\n1\n0.1\n6\n"
+    "1000\n800\nshut in\n512\nshut in\nshut in\n",
+    "operator,Acme Oil\nwell,Smith #1\nfirst month,JAN\nfirst year,90\noil price ($/bbl),18.5\n"
+    "annual price change,0.05\nseverance tax,0.07\nmonthly expense ($),1500\nannual expense change,0.03\n"
+    "division order interest,0.875\nworking interest,1\ndiscount rate,0.1\n"
+    "Date,Oil (bbl),Gas (mcf)\n1990-01-31,1000,7\n1990-02-28,800,6\n1990-03-31,0,0\n1990-04-30,512,5\n"
+    "1990-05-31,,\n1990-06-30,1e-50,0\n",
+    "1\n3\ny\nn\n2\n3\ny\nn\n0\n",
+    1,
+    "Gas (mcf),7,6,0,5,,0"};
+
 std::string number(std::mt19937& random, double low, double high, int decimals) {
   std::uniform_real_distribution<double> pick(low, high);
   char text[64];
@@ -243,6 +257,45 @@ TEST(WellFile, AnExportsFirstDateIsTheFirstMonthAndYearAsTyped) {
   well.keptColumns = 1;
   well.kept = "Gas (mcf),5,4,3";
   expectSameAsTyped(kBelko, well, true);
+}
+
+// Months shut in, typed or from the file: the same screens (each such
+// month's prompt followed by the words), report and CSV file, whose months
+// shut in load back as such; the projections start after the last month.
+TEST(WellFile, MonthsShutInLoadedRunAsTypedAndTheirCsvLoadsBack) {
+  expectSameAsTyped(kBelko, kShutInBelko, true);
+  const e2e::ScratchFolder folder;
+  writeFile(folder.path + "/well.csv", kShutInBelko.file);
+  const ProgramRun loaded = run(BELKO_PROGRAM, folder.path, "well.csv", kShutInBelko.after);
+  ASSERT_EQ(loaded.status, 0) << loaded.errors;
+  EXPECT_EQ(loaded.errors, "");
+  for (const char* line : {"Enter data point  3 ? shut in\n", "Enter data point  4 ? 512\n",
+                           "Enter data point  5 ? shut in\n", "Enter data point  6 ? shut in\n"}) {
+    EXPECT_NE(loaded.screens.find(line), std::string::npos) << line << "\n" << loaded.screens;
+  }
+  EXPECT_NE(loaded.csv.find("\r\n1990-05,May 90,0,\r\n1990-06,Jun 90,0,0\r\nprojection 1"), std::string::npos)
+      << loaded.csv;
+  EXPECT_NE(loaded.csv.find("\r\n1,1990-07,Jul 90,7,"), std::string::npos) << loaded.csv;
+  EXPECT_NE(loaded.report.find("              Jul 90         "), std::string::npos) << loaded.report;
+}
+
+// A session saved from a well file with months shut in keeps them by the
+// words, and replays the same run without the file.
+TEST(WellFile, ASessionSavedFromMonthsShutInReplaysThem) {
+  const e2e::ScratchFolder folder;
+  writeFile(folder.path + "/well.csv", kShutInBelko.file);
+  const ProgramRun loaded = run(BELKO_PROGRAM, folder.path, "well.csv --save s.belko", kShutInBelko.after);
+  ASSERT_EQ(loaded.status, 0) << loaded.errors;
+  const std::string session = e2e::readFile(folder.path + "/s.belko");
+  EXPECT_NE(session.find("@month 3 oil: shut in\n"), std::string::npos) << session;
+  EXPECT_NE(session.find("@month 6 oil: shut in\n"), std::string::npos) << session;
+  // It is left at its ending answer, the main menu's 0, typed again.
+  const ProgramRun replayed = run(BELKO_PROGRAM, folder.path, "s.belko", "0\n");
+  ASSERT_EQ(replayed.status, 0) << replayed.errors;
+  EXPECT_EQ(replayed.report, loaded.report);
+  // The session holds the answers, not the file's other columns.
+  EXPECT_EQ(replayed.csv, withoutKept(loaded.csv, kShutInBelko.keptColumns).first);
+  EXPECT_EQ(replayed.screens, loaded.screens);
 }
 
 TEST(WellFile, RandomWellsLoadedRunAsTyped) {
@@ -504,8 +557,8 @@ TEST(WellFile, EveryFaultIsToldBeforeAnyScreenWithItsRowAndColumn) {
        "row 5, column 2: '\\x1B]0;title\\x07\\x1B[2J' is not a number\n"},
       {kTarvo, "a workbook", "PK\x03\x04\x14\x00\x06\x00",
        "a spreadsheet workbook: save it as CSV UTF-8 (comma or semicolon)\n"},
-      {kBelko, "a month the dialogue refuses, though the file lacks the economics",
-       belkoHead + "1990-01,5\n1990-02,-4\n", "row 6, column 2: '-4' is refused: A production figure cannot be negative\n"},
+      {kBelko, "a table the dialogue refuses, though the file lacks the economics", belkoHead + "1990-01,5\n",
+       "'1' is refused: The number of entry points must be a whole number from 2 to 9999999\n"},
       {kBelko, "a month missing", belkoHead + "1990-01,5\n1990-03,4\n",
        "row 6, column 1: 1990-03 where 1990-02 follows; the months go one by one\n"},
       {kBelko, "months out of order", "month,oil\n1990-02,5\n1990-01,4\n",
@@ -524,6 +577,13 @@ TEST(WellFile, EveryFaultIsToldBeforeAnyScreenWithItsRowAndColumn) {
            "3000,70,0,0.7\n2500,70,1000000,0.7\n",
        "row 4, column 2: '1900' is refused: reading 1 is refused with it: Point No. 1: reduced temp. 6.0381 at the "
        "formation, Z needs 1.05 to 3.0\n"},
+      {kBelko, "negative months", belkoHead + "1990-01,5\n1990-02,-3\n1990-03,4\n1990-04,-1e3\n",
+       "row 6, column 2: '-3' barrels: a month's oil cannot be negative\n"
+       "belko: W.CSVrow 8, column 2: '-1e3' barrels: a month's oil cannot be negative\n"},
+      {kBelko, "every month shut in", belkoHead + "1990-01,0\n1990-02,\n1990-03,0.0\n",
+       "row 4: every month is shut in (0 or empty); the fits need two months of oil at least\n"},
+      {kBelko, "one month of oil", belkoHead + "1990-01,0\n1990-02,7\n",
+       "row 4: one month of oil, the others shut in (0 or empty); the fits need two months of oil at least\n"},
       {kBelko, "more than ten faults", manyFaults, ""},
   };
   for (const Case& c : cases) {
@@ -539,6 +599,7 @@ TEST(WellFile, EveryFaultIsToldBeforeAnyScreenWithItsRowAndColumn) {
       if (const std::size_t at = errors.find("<program>: <file>: "); at != std::string::npos) {
         errors.replace(at, 19, prefix);
       }
+      for (std::size_t at; (at = errors.find("belko: W.CSV")) != std::string::npos;) errors.replace(at, 12, prefix);
       EXPECT_EQ(r.errors, prefix + errors);
     } else {
       // Ten lines, then how many more.
@@ -583,7 +644,8 @@ TEST(WellFile, ABareSessionFileIsStillASessionFile) {
   ASSERT_EQ(saved.status, 0) << saved.errors;
   // Replayed up to its ending answer, it waits at the main menu, where the
   // input ends.
-  const ProgramRun replayed = run(BELKO_PROGRAM, folder.path, "s.belko", "");
+  // It is left at its ending answer, the main menu's 0, typed again.
+  const ProgramRun replayed = run(BELKO_PROGRAM, folder.path, "s.belko", "0\n");
   EXPECT_EQ(replayed.errors.find("well file"), std::string::npos) << replayed.errors;
   EXPECT_NE(replayed.screens.find("Enter well name  Smith #1"), std::string::npos) << replayed.screens;
 }

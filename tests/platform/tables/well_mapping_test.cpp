@@ -56,6 +56,7 @@ TEST(WellMapping, KeepsValuesWithTheirPlacesAndGoesThroughTheRowsAgain) {
       {"a units row and a totals row", "P,T\npsig,F\n1,2\n\nTotal,2\n", " | 3:1|2"},
       {"a totals row not last", "P,T\n1,2\nSum,3\n4,5\n", " | 2:1|2 3:Sum|3 4:4|5"},
       {"a units row alone", "P,T\n(psig),(F)\n", " | "},
+      {"a row of one text beside an empty cell is no units row", "P,T\n,shut\n1,2\n", " | 2:|shut 3:1|2"},
       {"padding cut to the header's width", "P,T,,\n1,2,,\n", " | 2:1|2"},
       {"rows before a result table", "P\n1\nprojection 1\nx,y\n5,6\n", " | 2:1"},
       {"a byte order mark and CR LF", "\xEF\xBB\xBF" "depth,1\r\nP\r\n7\r\n", "depth=1@1,2 | 3:7"},
