@@ -298,6 +298,25 @@ TEST(WellFile, ASessionSavedFromMonthsShutInReplaysThem) {
   EXPECT_EQ(replayed.screens, loaded.screens);
 }
 
+// A tubing-head file without its liquids answer, with the liquids' columns:
+// the keyboard's "no" leaves them unasked, and the readings go on.
+TEST(WellFile, LiquidsColumnsTheKeyboardLeavesUnaskedArePassedOver) {
+  const e2e::ScratchFolder folder;
+  writeFile(folder.path + "/well.csv",
+            "operator,A\npressures measured at,tubing head\ndepth,5000\nformation temperature,150\n"
+            "pressure base,14.65\npressure,temperature,cumulative production,gas gravity,API gravity,gas-fluid ratio\n"
+            "3000,70,0,0.7,45,5000\n2500,70,1000000,0.7,45,5000\n");
+  const std::string after = "500\n100\n  ny0\n";
+  const ProgramRun loaded = run(TARVO_PROGRAM, folder.path, "well.csv", "W\nL\nC\nS\nn" + after);
+  const ProgramRun typed = run(TARVO_PROGRAM, folder.path, "",
+                               "  A\nW\nL\nC\nS\n2n5000\n150\n14.65\n2\n3000\n70\n0\n0.7\n2500\n70\n1000000\n0.7\n" +
+                                   after);
+  ASSERT_EQ(typed.status, 0) << typed.errors;
+  ASSERT_EQ(loaded.status, 0) << loaded.errors;
+  EXPECT_FALSE(typed.report.empty());
+  EXPECT_EQ(loaded.report, typed.report);
+}
+
 TEST(WellFile, RandomWellsLoadedRunAsTyped) {
   std::mt19937 random(24);
   for (int k = 0; k < 6; ++k) {
