@@ -15,13 +15,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -766,6 +770,102 @@ TEST_F(WindowsBuild, AScriptInUtf16IsReadAsItsText) {
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(count(e2e::readFile(unix + "/r.txt"), kPzLine), 1u);
   }
+}
+
+// --- Random wells: the same pictures and reports from both builds ---------
+std::string answerLines(const std::vector<std::string>& values) {
+  std::string out;
+  for (const std::string& value : values) out += value + "\n";
+  return out;
+}
+
+struct Well {
+  std::string name;     // the folder of its files
+  const char* program;  // "tarvo" or "belko"
+  std::string keys;
+};
+
+// A fixed seed: the same wells every run. Plausible readings, falling
+// pressures and declining months, and wells whose charts reach far down a
+// logarithmic axis, where its ends are powers of ten written in full.
+std::vector<Well> randomWells() {
+  std::mt19937 engine(32);
+  const auto between = [&engine](double low, double high) {
+    return low + (high - low) * (static_cast<double>(engine()) / static_cast<double>(std::mt19937::max()));
+  };
+  const auto whole = [](double value) { return std::to_string(std::lround(value)); };
+  std::vector<Well> wells;
+  for (int k = 0; k < 8; ++k) {
+    const int count = 2 + static_cast<int>(engine() % 7);
+    double psig = between(2000, 6000), mcf = 0;
+    std::string keys = "  " + answerLines({"Operator " + std::to_string(k), "Well " + std::to_string(k), "", "", "TX"}) +
+                       "1" + answerLines({"5000", "150", "14.65", std::to_string(count)});
+    for (int point = 0; point < count; ++point) {
+      keys += answerLines({whole(psig), "70", whole(mcf), "0.7"});
+      psig *= between(0.75, 0.97);
+      mcf += between(1e4, 5e6);
+    }
+    keys += answerLines({k % 2 ? "250" : "500", k % 3 ? "100" : "300"}) + "  ny" + answerLines({"0"});
+    wells.push_back({"tarvo-" + std::to_string(k), "tarvo", keys});
+  }
+  std::vector<std::vector<std::string>> months = {{"1000", "10", "1"}, {"1000", "1", "0.001"}, {"20000", "100", "1", "1"}};
+  for (int k = 0; k < 6; ++k) {
+    std::vector<std::string> these;
+    double rate = between(50, 20000);
+    for (int count = 4 + static_cast<int>(engine() % 30); count > 0; --count) {
+      these.push_back(whole(std::max(1.0, rate * between(0.8, 1.2))));
+      rate *= between(0.85, 1.0);
+    }
+    months.push_back(these);
+  }
+  for (size_t k = 0; k < months.size(); ++k) {
+    std::string keys = "ab" + answerLines({"Oil Co " + std::to_string(k), "Lease " + std::to_string(k), "JAN", "90",
+                                           "18.5", "0.05", "0.07", "1500", "0.03", "0.875", "1", "0.1",
+                                           std::to_string(months[k].size())}) +
+                       answerLines(months[k]) + answerLines({"1", "12", "y", "n", "2", "24", "n", "n", "3", "1", "y", "n", "0"});
+    wells.push_back({"belko-" + std::to_string(k), "belko", keys});
+  }
+  return wells;
+}
+
+// Every file a well's run made in its folder, by name.
+std::map<std::string, std::string> filesIn(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    files[entry.path().filename().string()] = e2e::readFile(entry.path().string());
+  return files;
+}
+
+TEST_F(WindowsBuild, RandomWellsGiveTheSamePicturesAndReportsOnBothBuilds) {
+  size_t pictures = 0;
+  for (const Well& well : randomWells()) {
+    SCOPED_TRACE(well.name);
+    const std::string linux = made("linux/" + well.name), windows = made("windows/" + well.name);
+    const std::string variable = std::string(well.program) == "tarvo" ? "TARVO_PRINTER" : "BELKO_PRINTER";
+    const std::string linuxProgram = std::string(well.program) == "tarvo" ? TARVO_PROGRAM : BELKO_PROGRAM;
+    const e2e::ScriptRun onLinux = e2e::runWithInput(
+        "env " + variable + "=" + e2e::quoted(linux + "/report.txt") + " " + linuxProgram + " --svg " + e2e::quoted(linux),
+        well.keys);
+    const e2e::ScriptRun onWindows = e2e::runWithInput(
+        "env " + variable + "=" + e2e::quoted(windowsPath(windows) + "\\report.txt") + " " + WINE_RUN + " " +
+            windowsDir_ + "/" + well.program + ".exe --svg " + e2e::quoted(windowsPath(windows)),
+        well.keys);
+    ASSERT_EQ(onLinux.status, 0) << onLinux.errors;
+    EXPECT_EQ(onWindows.status, 0) << onWindows.errors;
+    const auto expected = filesIn(linux), actual = filesIn(windows);
+    ASSERT_GT(expected.count("report.txt"), 0u);
+    for (const auto& [name, bytes] : expected) {
+      if (name.ends_with(".svg")) ++pictures;
+      const auto found = actual.find(name);
+      if (found == actual.end()) {
+        ADD_FAILURE() << "the .exe made no " << name;
+        continue;
+      }
+      EXPECT_TRUE(found->second == bytes) << name << " differs between the builds";
+    }
+    EXPECT_EQ(actual.size(), expected.size());
+  }
+  EXPECT_GE(pictures, 30u);
 }
 
 // The steps of a session typed in tmux, each checkpoint waited for.
