@@ -772,6 +772,77 @@ TEST_F(WindowsBuild, AScriptInUtf16IsReadAsItsText) {
   }
 }
 
+// --- CSV files for Excel ----------------------------------------------------
+const char* kBelkoScript =
+    "abAcme Oil\nSmith #1\nJAN\n90\n18.5\n0.05\n0.07\n1500\n0.03\n0.875\n1\n0.1\n3\n1000\n800\n640\n1\n12\ny\nn\n0\n";
+const std::string kByteOrderMark = "\xEF\xBB\xBF";
+
+// The .exe writes --csv with UTF-8's byte order mark, for Excel, and
+// otherwise the Linux build's bytes; a dialogue that wrote no table leaves
+// the file empty.
+TEST_F(WindowsBuild, CsvFilesBeginWithAByteOrderMarkAndHoldTheLinuxBuildsBytes) {
+  struct Run {
+    const char* program;
+    const char* variable;
+    const char* script;
+    const char* endsAtOnce;
+  };
+  for (const Run& run : {Run{"tarvo", "TARVO_PRINTER", kTarvoScript, "  \n"},
+                         Run{"belko", "BELKO_PRINTER", kBelkoScript, "ab0\n"}}) {
+    SCOPED_TRACE(run.program);
+    const std::string unix = made(std::string(run.program) + " é");
+    const std::string linuxProgram = std::string(run.program) == "tarvo" ? TARVO_PROGRAM : BELKO_PROGRAM;
+    const std::string exe = std::string(WINE_RUN) + " " + windowsDir_ + "/" + run.program + ".exe";
+    const std::string printer = std::string("env ") + run.variable + "=";
+    const e2e::ScriptRun linux = e2e::runWithInput(
+        printer + e2e::quoted(unix + "/linux.txt") + " " + linuxProgram + " --csv " + e2e::quoted(unix + "/linux.csv"),
+        run.script);
+    const e2e::ScriptRun windows = e2e::runWithInput(printer + e2e::quoted(windowsPath(unix) + "\\w.txt") + " " + exe +
+                                                         " --csv " + e2e::quoted(windowsPath(unix) + "\\w 日本.csv"),
+                                                     run.script);
+    ASSERT_EQ(linux.status, 0) << linux.errors;
+    ASSERT_EQ(windows.status, 0) << windows.errors;
+    const std::string table = e2e::readFile(unix + "/linux.csv");
+    ASSERT_NE(table.find("Acme"), std::string::npos);
+    EXPECT_TRUE(e2e::readFile(unix + "/w 日本.csv") == kByteOrderMark + table) << e2e::readFile(unix + "/w 日本.csv");
+    const e2e::ScriptRun none =
+        e2e::runWithInput(exe + " --csv " + e2e::quoted(windowsPath(unix) + "\\none.csv"), run.endsAtOnce);
+    EXPECT_EQ(none.status, 0) << none.errors;
+    EXPECT_EQ(e2e::readFile(unix + "/none.csv"), "");
+  }
+}
+
+// A spreadsheet's round trip: the .exe's table opened by LibreOffice's CSV
+// filter (UTF-8, comma, double quotes) with its mark taken off and the
+// accents whole, saved again as CSV, and read back by the .exe as a well
+// file to the report the typed well gave. What it cannot show is Excel's
+// own rule, a file without the mark read as the ANSI code page: no reader
+// here has it.
+TEST_F(WindowsBuild, ATableSavedAgainByASpreadsheetIsReadBackByTheExe) {
+  const std::string unix = made("sheet");
+  const std::string exe = std::string(WINE_RUN) + " " + windowsDir_ + "/tarvo.exe";
+  const e2e::ScriptRun typed = e2e::runWithInput("env TARVO_PRINTER=" + e2e::quoted(windowsPath(unix) + "\\typed.txt") +
+                                                     " " + exe + " --csv " + e2e::quoted(windowsPath(unix) + "\\w.csv"),
+                                                 kTarvoScript);
+  ASSERT_EQ(typed.status, 0) << typed.errors;
+  ASSERT_EQ(e2e::readFile(unix + "/w.csv").rfind(kByteOrderMark, 0), 0u);
+  const e2e::ScriptRun sheet = e2e::runWithInput(
+      "cd " + e2e::quoted(unix) + " && mkdir saved && soffice -env:UserInstallation=file://" + unix +
+          "/profile --headless --infilter=CSV:44,34,76 --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76' "
+          "--outdir saved w.csv",
+      "");
+  ASSERT_EQ(sheet.status, 0) << "LibreOffice (soffice, tools/install-deps windows-test) did not convert: " << sheet.errors;
+  const std::string saved = e2e::readFile(unix + "/saved/w.csv");
+  EXPECT_EQ(saved.rfind("operator,Acme", 0), 0u) << saved.substr(0, 40);
+  EXPECT_NE(saved.find("formation temperature (°F),150"), std::string::npos) << saved;
+  const e2e::ScriptRun read = e2e::runWithInput("env TARVO_PRINTER=" + e2e::quoted(windowsPath(unix) + "\\read.txt") +
+                                                    " " + exe + " " + e2e::quoted(windowsPath(unix) + "\\saved\\w.csv"),
+                                                "  500\n100\n  ny0\n");
+  ASSERT_EQ(read.status, 0) << read.errors;
+  EXPECT_EQ(count(e2e::readFile(unix + "/read.txt"), kPzLine), 1u);
+  EXPECT_EQ(e2e::readFile(unix + "/read.txt"), e2e::readFile(unix + "/typed.txt"));
+}
+
 // --- Random wells: the same pictures and reports from both builds ---------
 std::string answerLines(const std::vector<std::string>& values) {
   std::string out;
