@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <deque>
 #include <exception>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -72,6 +73,10 @@ bool g_leaving = false;
 // handler runs on a thread of its own.
 CRITICAL_SECTION g_consoleLock;
 const char* g_programName = "program";
+// The console window's title before the program named it, given back with
+// the rest.
+wchar_t g_savedTitle[1024];
+bool g_titleSaved = false;
 Terminal* g_terminal = nullptr;
 
 class ConsoleLock {
@@ -133,6 +138,7 @@ void giveBack() {
     ::SetConsoleCursorPosition(g_screen, g_savedBuffer.dwCursorPosition);
     ::SetConsoleMode(g_screen, g_savedScreenMode);
   }
+  if (g_titleSaved) ::SetConsoleTitleW(g_savedTitle);
   if (g_keyboardIsConsole) ::SetConsoleMode(g_keyboard, g_savedKeyboardMode);
 }
 
@@ -561,6 +567,15 @@ ConsoleSession::ConsoleSession(const char* programName) {
     ::GetConsoleCursorInfo(g_screen, &g_savedCursor);
     g_savedWindow = g_savedBuffer.srWindow;
     copyCells(g_savedCells, g_savedWindow, false);
+  }
+  if (g_screenIsConsole) {
+    // The window is titled with the program's name (TARVO, BELKO), not the
+    // path it was started by.
+    g_titleSaved = ::GetConsoleTitleW(g_savedTitle, static_cast<DWORD>(std::size(g_savedTitle))) > 0;
+    std::wstring title;
+    for (const char* c = programName; *c; ++c)
+      title += static_cast<wchar_t>(*c >= 'a' && *c <= 'z' ? *c - 'a' + 'A' : *c);
+    ::SetConsoleTitleW(title.c_str());
   }
   installHandlers();
   take();

@@ -843,6 +843,29 @@ TEST_F(WindowsBuild, ATableSavedAgainByASpreadsheetIsReadBackByTheExe) {
   EXPECT_EQ(e2e::readFile(unix + "/read.txt"), e2e::readFile(unix + "/typed.txt"));
 }
 
+// A folder typed in cmd as `--svg "...\My wells\"`: Windows' rules make the
+// last backslash a quote of the name, and the .exe takes the folder meant.
+TEST_F(WindowsBuild, AFolderEndingInBackslashQuoteIsTheFolder) {
+  const std::string unix = made("My wells");
+  std::ofstream(folder_.path + "/keys.txt", std::ios::binary) << kBelkoScript;
+  std::ofstream(folder_.path + "/svg.bat", std::ios::binary)
+      << "@set BELKO_PRINTER=" << windowsPath(folder_.path) << "\\r.txt\r\n"
+      << "@" << windowsPath(windowsDir_) << "\\belko.exe --svg \"" << windowsPath(unix) << "\\\" < "
+      << windowsPath(folder_.path) << "\\keys.txt > nul\r\n";
+  const e2e::ScriptRun run =
+      e2e::runWithInput(std::string(WINE_RUN) + " cmd /c " + e2e::quoted(windowsPath(folder_.path) + "\\svg.bat"), "");
+  EXPECT_EQ(run.status, 0) << run.output << run.errors;
+  EXPECT_TRUE(isFile(unix + "/Smith #1-projection-1.svg")) << run.output << run.errors;
+  // Given as one argument, as Windows hands it on, with a name in any language.
+  const std::string jose = made("José 日本");
+  const e2e::ScriptRun named = e2e::runWithInput(
+      "env BELKO_PRINTER=" + e2e::quoted(windowsPath(folder_.path) + "\\r.txt") + " " + WINE_RUN + " " + windowsDir_ +
+          "/belko.exe --svg " + e2e::quoted(windowsPath(jose) + "\""),
+      kBelkoScript);
+  EXPECT_EQ(named.status, 0) << named.errors;
+  EXPECT_TRUE(isFile(jose + "/Smith #1-projection-1.svg")) << named.errors;
+}
+
 // --- Random wells: the same pictures and reports from both builds ---------
 std::string answerLines(const std::vector<std::string>& values) {
   std::string out;
