@@ -866,6 +866,54 @@ TEST_F(WindowsBuild, AFolderEndingInBackslashQuoteIsTheFolder) {
   EXPECT_TRUE(isFile(jose + "/Smith #1-projection-1.svg")) << named.errors;
 }
 
+// --- What Windows reads from the .exe files ---------------------------------
+// The version resource as GetFileVersionInfoW reads it, from the project's
+// one version (the one --version gives), and an icon as ExtractIconExW
+// finds it; objdump sees the .rsrc section.
+TEST_F(WindowsBuild, BothProgramsCarryTheirVersionDetailsAndAnIcon) {
+  const std::string helpers = environmentOrEmpty("TARVO_BELKO_WINDOWS_TEST_DIR");
+  ASSERT_TRUE(isFile(helpers + "/file_details.exe")) << "TARVO_BELKO_WINDOWS_TEST_DIR names no folder of the test helpers";
+  struct Program {
+    const char* name;
+    const char* description;
+  };
+  for (const Program& program : {Program{"tarvo", "TARVO, gas-well analysis by the P/Z method"},
+                                 Program{"belko", "BELKO, oil-well decline and economics"}}) {
+    SCOPED_TRACE(program.name);
+    const std::string exe = windowsDir_ + "/" + program.name + ".exe";
+    const e2e::ScriptRun sections = e2e::runWithInput("x86_64-w64-mingw32-objdump -h " + e2e::quoted(exe), "");
+    EXPECT_NE(sections.output.find(" .rsrc "), std::string::npos) << sections.output;
+    const e2e::ScriptRun version = e2e::runWithInput(std::string(WINE_RUN) + " " + exe + " --version", "");
+    const std::string number = version.output.substr(version.output.rfind(' ') + 1);
+    ASSERT_EQ(number.back(), '\n');
+    const std::string plain = number.substr(0, number.size() - 1);
+    const e2e::ScriptRun details =
+        e2e::runWithInput(std::string(WINE_RUN) + " " + helpers + "/file_details.exe " + e2e::quoted(windowsPath(exe)), "");
+    ASSERT_EQ(details.status, 0) << details.errors;
+    EXPECT_EQ(details.output, "CompanyName=The TARVO and BELKO maintainers\n"
+                              "FileDescription=" + std::string(program.description) + "\n"
+                              "FileVersion=" + plain + "\n"
+                              "LegalCopyright=Copyright © 2026 The TARVO and BELKO maintainers\n"
+                              "ProductName=TARVO and BELKO\n"
+                              "ProductVersion=" + plain + "\n"
+                              "fixed=" + plain + ".0\n"
+                              "icons=1\n");
+  }
+}
+
+// The console window is titled with the program's name, not its path.
+TEST_F(WindowsBuild, TheConsoleWindowIsTitledWithTheProgramsName) {
+  for (const char* program : {"tarvo", "belko"}) {
+    SCOPED_TRACE(program);
+    TmuxSession tmux(std::string(WINE_RUN) + " " + windowsDir_ + "/" + program + ".exe; sleep 30");
+    const std::string title = std::string(program) == "tarvo" ? "TARVO" : "BELKO";
+    ASSERT_TRUE(tmux.waitFor([&](const std::vector<std::string>&) { return tmux.paneFormat("#{pane_title}") == title; },
+                             30s))
+        << "[" << tmux.paneFormat("#{pane_title}") << "]";
+    tmux.press("C-c");
+  }
+}
+
 // --- Random wells: the same pictures and reports from both builds ---------
 std::string answerLines(const std::vector<std::string>& values) {
   std::string out;

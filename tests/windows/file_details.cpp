@@ -10,6 +10,9 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <fcntl.h>
+#include <io.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -30,6 +33,7 @@ int wmain(int argc, wchar_t** argv) {
     std::fprintf(stderr, "usage: file_details FILE\n");
     return 2;
   }
+  _setmode(_fileno(stdout), _O_BINARY);  // line feeds as they are
   DWORD ignored = 0;
   const DWORD size = ::GetFileVersionInfoSizeW(argv[1], &ignored);
   if (size > 0) {
