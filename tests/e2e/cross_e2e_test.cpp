@@ -550,6 +550,62 @@ const Case& caseNamed(const std::string& name) {
 
 const char* kUninstallKey = "'HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\TarvoBelko'";
 
+// A batch file in the prefix's C:\, run by Wine's cmd: command lines
+// exactly as a user types them (NSIS's _?= must be unquoted, which no argv
+// gives).
+Captured batch(const std::string& lines) {
+  const std::string prefix = environmentOrEmpty("WINEPREFIX");
+  std::string text = "@echo off\r\n";
+  for (size_t start = 0; start < lines.size();) {
+    const size_t end = lines.find('\n', start);
+    text += lines.substr(start, end - start) + "\r\n";
+    start = end == std::string::npos ? lines.size() : end + 1;
+  }
+  std::ofstream(prefix + "/drive_c/installer-test.bat", std::ios::binary) << text;
+  return underWine("cmd /c C:\\\\installer-test.bat");
+}
+
+const std::string kFolder = "C:\\Program Files\\TARVO and BELKO";
+
+// The Wine user's own folder in the prefix (users/NAME, not users/Public).
+std::string userFolder(const std::string& prefix) {
+  for (const auto& entry : std::filesystem::directory_iterator(prefix + "/drive_c/users"))
+    if (entry.path().filename() != "Public") return entry.path().string();
+  return prefix + "/drive_c/users/nobody";
+}
+
+// Everything of the programs in the prefix but the examples in the user's
+// Documents, which are the user's.
+std::string anyOfItIn(const std::string& prefix) {
+  return capture("find " + e2e::quoted(prefix + "/drive_c") + " \\( -iname '*tarvo*' -o -iname '*belko*' \\) -not -path " +
+                 e2e::quoted("*/Documents/TARVO and BELKO*") + " -not -name installer-test.bat")
+      .output;
+}
+
+std::string registryValue(const std::string& key, const std::string& name) {
+  const Captured value = underWine("reg query " + key + " /v " + name + " /reg:64");
+  const std::string marker = name + "    ";
+  const size_t at = value.output.find(marker);
+  if (value.status != 0 || at == std::string::npos) return "<none>";
+  const size_t start = value.output.find("    ", at + marker.size()) + 4;
+  return value.output.substr(start, value.output.find_first_of("\r\n", start) - start);
+}
+
+// The folder goes with the uninstaller's own file a moment after it ends
+// (a running program's file cannot be deleted).
+bool goneWithin(const std::string& path, std::chrono::seconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (exists(path) && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(100ms);
+  return !exists(path);
+}
+
+size_t kibibytesIn(const std::string& folder) {
+  std::uintmax_t bytes = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+    if (entry.is_regular_file()) bytes += entry.file_size();
+  return static_cast<size_t>(bytes / 1024);
+}
+
 TEST(Installer, InstallsBothProgramsThatRunFromThereAndUninstallsLeavingNothing) {
   const std::string installer = environmentOrEmpty("TARVO_BELKO_INSTALLER");
   const std::string prefix = environmentOrEmpty("WINEPREFIX");
@@ -557,19 +613,29 @@ TEST(Installer, InstallsBothProgramsThatRunFromThereAndUninstallsLeavingNothing)
   ASSERT_FALSE(prefix.empty()) << "not in a Wine session of its own (tools/wine-run session)";
   const std::string folder = prefix + "/drive_c/Program Files/TARVO and BELKO";
   const std::string menu = prefix + "/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/TARVO and BELKO";
-  const std::string anyOfIt = "find " + e2e::quoted(prefix + "/drive_c") + " -iname '*tarvo*' -o -iname '*belko*'";
-  ASSERT_EQ(capture(anyOfIt).output, "") << "the prefix is not fresh";
+  const std::string documents = userFolder(prefix) + "/Documents/TARVO and BELKO";
+  ASSERT_EQ(anyOfItIn(prefix), "") << "the prefix is not fresh";
 
   ASSERT_EQ(underWine(e2e::quoted(installer) + " /S").status, 0);
   for (const char* file : {"tarvo.exe", "belko.exe", "README.txt", "tarvo.txt", "belko.txt", "LICENSE.txt",
-                           "runtime-notices.txt", "uninstall.exe"}) {
+                           "runtime-notices.txt", "uninstall.exe", "examples/examples.txt", "examples/tarvo-keys.txt",
+                           "examples/belko-keys.txt", "examples/smith-1.csv", "examples/jones-2-export.csv"}) {
     EXPECT_TRUE(isFile(folder + "/" + file)) << file;
   }
-  for (const char* entry : {"TARVO.lnk", "BELKO.lnk", "Read me.lnk", "Licences.lnk", "Uninstall.lnk"}) {
+  // The examples also where the user can write, and changed there, kept by a reinstall.
+  for (const char* file : {"examples.txt", "tarvo-keys.txt", "belko-keys.txt", "smith-1.csv", "jones-2-export.csv"}) {
+    EXPECT_EQ(e2e::readFile(documents + "/" + file), e2e::readFile(folder + "/examples/" + file)) << file;
+  }
+  std::ofstream(documents + "/smith-1.csv", std::ios::binary | std::ios::trunc) << "mine\r\n";
+  for (const char* entry :
+       {"TARVO.lnk", "BELKO.lnk", "Read me.lnk", "Examples.lnk", "Licence.lnk", "Runtime notices.lnk", "Uninstall.lnk"}) {
     EXPECT_TRUE(isFile(menu + "/" + entry)) << entry;
   }
+  const std::string licence = e2e::readFile(menu + "/Licence.lnk"), notices = e2e::readFile(menu + "/Runtime notices.lnk");
+  EXPECT_NE(licence.find("LICENSE.txt"), std::string::npos);
+  EXPECT_NE(notices.find("runtime-notices.txt"), std::string::npos);
   // The Apps & features entry, in the registry's 64-bit view, with the
-  // version the installed program gives.
+  // version the installed program gives and the size of what it holds.
   const Captured key = underWine(std::string("reg query ") + kUninstallKey + " /reg:64");
   EXPECT_EQ(key.status, 0) << key.output;
   const std::string version = underWine(e2e::quoted(folder + "/tarvo.exe") + " --version").output;
@@ -578,9 +644,15 @@ TEST(Installer, InstallsBothProgramsThatRunFromThereAndUninstallsLeavingNothing)
   for (const std::string& value : std::vector<std::string>{"DisplayName    REG_SZ    TARVO and BELKO",
                                   "DisplayVersion    REG_SZ    " + number,
                                   "Publisher    REG_SZ    The TARVO and BELKO maintainers",
-                                  "UninstallString    REG_SZ    \"C:\\Program Files\\TARVO and BELKO\\uninstall.exe\""}) {
+                                  "UninstallString    REG_SZ    \"C:\\Program Files\\TARVO and BELKO\\uninstall.exe\"",
+                                  "QuietUninstallString    REG_SZ    \"C:\\Program Files\\TARVO and BELKO\\uninstall.exe\" /S "
+                                  "_?=C:\\Program Files\\TARVO and BELKO"}) {
     EXPECT_NE(key.output.find(value), std::string::npos) << value << " in\n" << key.output;
   }
+  const long size = std::strtol(registryValue(kUninstallKey, "EstimatedSize").c_str(), nullptr, 16);
+  const long kib = static_cast<long>(kibibytesIn(folder));
+  EXPECT_LE(std::labs(size - kib), 16) << "EstimatedSize " << size << " KiB for " << kib << " KiB";
+  EXPECT_EQ(registryValue("'HKCU\\Environment'", "Path"), "<none>") << "silent, PATH only with /PATH=1";
   // The guide and the licences as a Windows user reads them.
   const std::string guide = e2e::readFile(folder + "/README.txt");
   EXPECT_NE(guide.find("TARVO and BELKO " + number + " for Windows\r\n"), std::string::npos);
@@ -600,15 +672,99 @@ TEST(Installer, InstallsBothProgramsThatRunFromThereAndUninstallsLeavingNothing)
     expectTheSameOnBothBuilds(caseNamed("BelkoReadmeSessionPrintedToAPath"), folder);
   }
 
-  // The uninstaller goes on in a copy of itself after it returns: its work
-  // is done when the folder has gone.
-  EXPECT_EQ(underWine(e2e::quoted(folder + "/uninstall.exe") + " /S").status, 0);
-  const auto end = std::chrono::steady_clock::now() + 30s;
-  while (exists(folder) && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(100ms);
-  EXPECT_FALSE(exists(folder));
+  // A reinstall keeps the user's changed example.
+  ASSERT_EQ(underWine(e2e::quoted(installer) + " /S").status, 0);
+  EXPECT_EQ(e2e::readFile(documents + "/smith-1.csv"), "mine\r\n");
+
+  // Uninstalled as the guide tells a script to: when it returns, the
+  // programs, the Start-menu folder and the Apps entry are gone; the
+  // folder follows with the uninstaller's own file; nothing is left in
+  // %TEMP%, and the examples in Documents stay.
+  const Captured uninstalled = batch("\"" + kFolder + "\\uninstall.exe\" /S _?=" + kFolder + "\necho status %ERRORLEVEL%");
+  EXPECT_NE(uninstalled.output.find("status 0"), std::string::npos) << uninstalled.output;
+  EXPECT_FALSE(exists(folder + "/tarvo.exe"));
+  EXPECT_FALSE(exists(folder + "/README.txt"));
   EXPECT_FALSE(exists(menu));
   EXPECT_NE(underWine(std::string("reg query ") + kUninstallKey + " /reg:64").status, 0);
-  EXPECT_EQ(capture(anyOfIt).output, "");
+  EXPECT_TRUE(goneWithin(folder, 10s));
+  EXPECT_EQ(anyOfItIn(prefix), "");
+  EXPECT_EQ(capture("ls -A " + e2e::quoted(userFolder(prefix) + "/Temp")).output, "");
+  EXPECT_EQ(e2e::readFile(documents + "/smith-1.csv"), "mine\r\n");
+}
+
+// A second install offers and, silent, takes the first one's folder; one
+// installed elsewhere replaces the first copy: one folder, one Apps entry,
+// one Start-menu folder. PATH: this user's, once, kept by a reinstall,
+// taken out by the uninstaller with the rest of the user's Path left.
+TEST(Installer, AReinstallKeepsItsFolderAndPathAndLeavesOneCopy) {
+  const std::string installer = environmentOrEmpty("TARVO_BELKO_INSTALLER");
+  const std::string prefix = environmentOrEmpty("WINEPREFIX");
+  ASSERT_TRUE(isFile(installer));
+  ASSERT_EQ(anyOfItIn(prefix), "") << "the prefix is not fresh";
+  ASSERT_EQ(underWine("reg add HKCU\\\\Environment /v Path /t REG_EXPAND_SZ /d C:\\\\Mine /f").status, 0);
+  ASSERT_EQ(underWine(e2e::quoted(installer) + " /S /PATH=1 " + e2e::quoted("/D=C:\\Tools\\TB")).status, 0);
+  EXPECT_TRUE(isFile(prefix + "/drive_c/Tools/TB/tarvo.exe"));
+  EXPECT_EQ(registryValue("'HKCU\\Environment'", "Path"), "C:\\Mine;C:\\Tools\\TB");
+  // On PATH, for a new cmd: the program by its name alone.
+  EXPECT_NE(batch("tarvo.exe --version").output.find("tarvo (tarvo-belko) "), std::string::npos);
+
+  ASSERT_EQ(underWine(e2e::quoted(installer) + " /S").status, 0);
+  EXPECT_EQ(registryValue(kUninstallKey, "InstallLocation"), "C:\\Tools\\TB");
+  EXPECT_FALSE(exists(prefix + "/drive_c/Program Files/TARVO and BELKO"));
+  EXPECT_EQ(registryValue("'HKCU\\Environment'", "Path"), "C:\\Mine;C:\\Tools\\TB") << "kept, and not twice";
+
+  // /D= is the last, unquoted, as cmd passes it.
+  ASSERT_NE(batch("\"" + windowsPath(installer) + "\" /S /D=C:\\Other place\necho status %ERRORLEVEL%").output.find("status 0"),
+            std::string::npos);
+  EXPECT_EQ(registryValue(kUninstallKey, "InstallLocation"), "C:\\Other place");
+  EXPECT_TRUE(isFile(prefix + "/drive_c/Other place/tarvo.exe"));
+  EXPECT_TRUE(goneWithin(prefix + "/drive_c/Tools/TB", 10s)) << "the first copy is uninstalled";
+  EXPECT_EQ(registryValue("'HKCU\\Environment'", "Path"), "C:\\Mine;C:\\Other place");
+  EXPECT_EQ(capture("ls " + e2e::quoted(prefix + "/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/TARVO and BELKO") +
+                    " | wc -l").output,
+            "7\n");
+  const std::string link = e2e::readFile(prefix + "/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/TARVO and BELKO/TARVO.lnk");
+  EXPECT_NE(link.find("Other place"), std::string::npos);
+
+  const Captured uninstalled = batch("\"C:\\Other place\\uninstall.exe\" /S _?=C:\\Other place");
+  EXPECT_EQ(uninstalled.status, 0) << uninstalled.output;
+  EXPECT_EQ(registryValue("'HKCU\\Environment'", "Path"), "C:\\Mine");
+  EXPECT_TRUE(goneWithin(prefix + "/drive_c/Other place", 10s));
+  EXPECT_EQ(anyOfItIn(prefix), "");
+}
+
+// An uninstall while a program runs from the folder waits for it to end,
+// then goes on; NSIS's copy of the uninstaller in %TEMP% (started without
+// _?=) is gone after it.
+TEST(Installer, AnUninstallWaitsWhileAProgramRunsFromTheFolder) {
+  const std::string installer = environmentOrEmpty("TARVO_BELKO_INSTALLER");
+  const std::string prefix = environmentOrEmpty("WINEPREFIX");
+  ASSERT_TRUE(isFile(installer));
+  ASSERT_EQ(underWine(e2e::quoted(installer) + " /S").status, 0);
+  const std::string folder = prefix + "/drive_c/Program Files/TARVO and BELKO";
+  TmuxSession running(std::string(WINE_RUN) + " " + e2e::quoted(folder + "/tarvo.exe"));
+  ASSERT_TRUE(running.waitForText(kTarvoFirst, 30s)) << running.screenText();
+  std::thread ender([&running] {
+    std::this_thread::sleep_for(3s);
+    running.press("C-c");
+  });
+  const auto started = std::chrono::steady_clock::now();
+  const Captured uninstalled = batch("\"" + kFolder + "\\uninstall.exe\" /S _?=" + kFolder + "\necho status %ERRORLEVEL%");
+  const auto took = std::chrono::steady_clock::now() - started;
+  ender.join();
+  EXPECT_NE(uninstalled.output.find("status 0"), std::string::npos) << uninstalled.output;
+  EXPECT_GE(took, 3s) << "it went on while TARVO ran";
+  EXPECT_TRUE(goneWithin(folder, 10s));
+
+  ASSERT_EQ(underWine(e2e::quoted(installer) + " /S").status, 0);
+  EXPECT_EQ(underWine(e2e::quoted(folder + "/uninstall.exe") + " /S").status, 0);
+  EXPECT_TRUE(goneWithin(folder, 15s));
+  const std::string temp = userFolder(prefix) + "/Temp";
+  const auto end = std::chrono::steady_clock::now() + 10s;
+  while (capture("ls -A " + e2e::quoted(temp)).output != "" && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(100ms);
+  EXPECT_EQ(capture("ls -A " + e2e::quoted(temp)).output, "") << "NSIS's copy of the uninstaller is left in %TEMP%";
+  EXPECT_EQ(anyOfItIn(prefix), "");
 }
 
 }  // namespace
