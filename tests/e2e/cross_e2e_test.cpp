@@ -1281,6 +1281,103 @@ TEST_F(WindowsBuild, TheConsoleWindowIsTitledWithTheProgramsName) {
   }
 }
 
+// --- Files as Excel and Notepad save them ----------------------------------
+// A file's text with a byte order mark and CR LF line ends ("CSV UTF-8",
+// Notepad's "UTF-8 with BOM"), or as UTF-16 with its mark (Notepad's
+// "Unicode", little- and big-endian), made with iconv.
+struct Encoding {
+  const char* name;
+  const char* iconv;  // nullptr: UTF-8 with its mark
+  const char* mark;
+};
+const Encoding kEncodings[] = {{"UTF-8 with a mark, CR LF", nullptr, "\xEF\xBB\xBF"},
+                               {"UTF-16 LE, CR LF", "UTF-16LE", "\xFF\xFE"},
+                               {"UTF-16 BE, CR LF", "UTF-16BE", "\xFE\xFF"}};
+
+std::string saved(const std::string& text, const Encoding& encoding, const std::string& folder) {
+  std::string crlf;
+  for (char c : text) {
+    if (c == '\n' && (crlf.empty() || crlf.back() != '\r')) crlf += '\r';
+    crlf += c;
+  }
+  if (!encoding.iconv) return encoding.mark + crlf;
+  const std::string plain = folder + "/plain.txt";
+  std::ofstream(plain, std::ios::binary | std::ios::trunc) << crlf;
+  const e2e::ScriptRun converted =
+      e2e::runWithInput("iconv -f UTF-8 -t " + std::string(encoding.iconv) + " " + e2e::quoted(plain), "");
+  return encoding.mark + converted.output;
+}
+
+// One file loaded by both builds in each encoding: the .exe's report is
+// the Linux build's report of the plain file, byte for byte, and so is the
+// Linux build's of the same encoded file.
+void expectTheSameFromEveryEncoding(const std::string& windowsDir, const e2e::ScratchFolder& scratch, const char* program,
+                                    const std::string& text, const char* extension, const std::string& typed,
+                                    size_t encodings = std::size(kEncodings)) {
+  const std::string variable = std::string(program) == "tarvo" ? "TARVO_PRINTER" : "BELKO_PRINTER";
+  const std::string linuxProgram = std::string(program) == "tarvo" ? TARVO_PROGRAM : BELKO_PROGRAM;
+  const std::string folder = scratch.path + "/" + program + extension;
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder + "/plain" + extension, std::ios::binary) << text;
+  const e2e::ScriptRun plain = e2e::runWithInput(
+      "env " + variable + "=" + e2e::quoted(folder + "/plain.report") + " " + linuxProgram + " " +
+          e2e::quoted(folder + "/plain" + extension),
+      typed);
+  ASSERT_EQ(plain.status, 0) << plain.errors;
+  const std::string report = e2e::readFile(folder + "/plain.report");
+  ASSERT_FALSE(report.empty());
+  for (size_t k = 0; k < encodings; ++k) {
+    const Encoding& encoding = kEncodings[k];
+    SCOPED_TRACE(encoding.name);
+    const std::string name = std::string("w ") + encoding.name + extension;
+    std::ofstream(folder + "/" + name, std::ios::binary) << saved(text, encoding, folder);
+    const e2e::ScriptRun windows = e2e::runWithInput(
+        "env " + variable + "=" + e2e::quoted(windowsPath(folder) + "\\" + encoding.name + ".exe.report") + " " +
+            WINE_RUN + " " + windowsDir + "/" + program + ".exe " + e2e::quoted(windowsPath(folder) + "\\" + name),
+        typed);
+    EXPECT_EQ(windows.status, 0) << windows.errors;
+    EXPECT_TRUE(e2e::readFile(folder + "/" + encoding.name + ".exe.report") == report) << ".exe under Wine";
+    const e2e::ScriptRun linux = e2e::runWithInput(
+        "env " + variable + "=" + e2e::quoted(folder + "/" + encoding.name + ".report") + " " + linuxProgram + " " +
+            e2e::quoted(folder + "/" + name),
+        typed);
+    EXPECT_EQ(linux.status, 0) << linux.errors;
+    EXPECT_TRUE(e2e::readFile(folder + "/" + encoding.name + ".report") == report) << "Linux build";
+  }
+}
+
+// A well file as Excel's "CSV UTF-8" and Notepad's "Unicode" save it: the
+// one --csv wrote, loaded to the main menu, then a projection printed.
+TEST_F(WindowsBuild, BelkosWellFileWithAMarkOrInUtf16IsReadAsTheLinuxBuildReadsItsText) {
+  GTEST_SKIP() << "waits for BELKO's well-file reader to take a byte order mark and UTF-16 (the tables branch's mend)";
+  const e2e::ScriptRun written =
+      e2e::runWithInput("env BELKO_PRINTER=/dev/null " + std::string(BELKO_PROGRAM) + " --csv " +
+                            e2e::quoted(folder_.path + "/written.csv"),
+                        kBelkoScript);
+  ASSERT_EQ(written.status, 0) << written.errors;
+  expectTheSameFromEveryEncoding(windowsDir_, folder_, "belko", e2e::readFile(folder_.path + "/written.csv"), ".csv",
+                                 "1\n12\ny\nn\n0\n");
+}
+
+// The same for TARVO's well file, the README's example, with the mark (no
+// reader here takes a well file in UTF-16 yet).
+TEST_F(WindowsBuild, TarvosWellFileWithAMarkIsReadAsTheLinuxBuildReadsItsText) {
+  expectTheSameFromEveryEncoding(windowsDir_, folder_, "tarvo", e2e::readFile(std::string(EXAMPLES_FOLDER) + "/smith-1.csv"),
+                                 ".csv", "  500\n100\n  ny0\n", 1);
+}
+
+// A session file as Notepad saves it after a correction, named alone.
+TEST_F(WindowsBuild, TarvosSessionFileWithAMarkOrInUtf16IsReplayedAsTheLinuxBuildReplaysItsText) {
+  GTEST_SKIP() << "waits for session files with a byte order mark or in UTF-16 to be read as session files (the sessions branch's mend)";
+  const e2e::ScriptRun savedSession =
+      e2e::runWithInput("env TARVO_PRINTER=/dev/null " + std::string(TARVO_PROGRAM) + " --save " +
+                            e2e::quoted(folder_.path + "/saved.tarvo"),
+                        kTarvoScript);
+  ASSERT_EQ(savedSession.status, 0) << savedSession.errors;
+  expectTheSameFromEveryEncoding(windowsDir_, folder_, "tarvo", e2e::readFile(folder_.path + "/saved.tarvo"), ".tarvo",
+                                 "0\n");
+}
+
 // --- Random wells: the same pictures and reports from both builds ---------
 std::string answerLines(const std::vector<std::string>& values) {
   std::string out;
