@@ -96,7 +96,8 @@ TEST_F(WindowsTexts, AreMadeWithEveryFile) {
 // What only the Linux build has, and the marks of Markdown.
 const std::vector<const char*> kNotOnWindows = {"lp(1)", "/bin/sh", "SIGTERM", "SIGHUP", "TERM=", "sed -i", "printf",
                                                 "Ctrl-Z suspends", " fg ", "LANG", "/dev/", "enscript", "$EDITOR",
-                                                "VT/xterm", "signal n", "make windows", "make test", "build-windows", "```", "**", "`"};
+                                                "VT/xterm", "signal n", "make windows", "make test", "build-windows", "```", "**", "`",
+                                                "rsvg-convert", "see TERMINAL"};
 
 TEST_F(WindowsTexts, SayWindowsThingsAndNoneOfLinux) {
   struct Text {
@@ -108,14 +109,18 @@ TEST_F(WindowsTexts, SayWindowsThingsAndNoneOfLinux) {
        {"TARVO and BELKO 9.8.7 for Windows", "tarvo-belko-9.8.7-setup.exe", "Start menu", "double-click",
         "80 columns and 25 rows", "set TARVO_PRINTER=C:\\reports\\well.txt", "$env:TARVO_PRINTER = 'C:\\reports\\well.txt'",
         "set \"TARVO_PRINTER=C:\\reports\\my reports\\well.txt\"", "default printer", "cannot be a printer command",
-        "type keys.txt | tarvo.exe", "Get-Content keys.txt | .\\tarvo.exe", "--save C:\\wells\\smith1.tarvo",
+        "type tarvo-keys.txt | tarvo.exe", "Get-Content tarvo-keys.txt | tarvo.exe", "--save C:\\wells\\smith1.tarvo",
+        "cd /d \"%USERPROFILE%\\Documents\\TARVO and BELKO\"", "/S /PATH=1", "uninstall.exe\" /S _?=C:\\Program Files",
+        "type belko-keys.txt | belko.exe", "examples.txt",
         "echo %ERRORLEVEL%", "$LASTEXITCODE", "129", "130  Ctrl-C or Ctrl-Break", "last one or two digits",
         "MinGW", "Wine", "Not tried", "runtime-notices.txt"}},
       {"tarvo.txt",
        {"THE CONSOLE WINDOW", "Ctrl-Break", "cmd.exe", "Windows' default printer", "type keys.txt | tarvo.exe",
+        "type tarvo-keys.txt | tarvo.exe", "& rem type a well once",
         "Get-Content keys.txt | .\\tarvo.exe", "notepad", "$env:TARVO_PRINTER", "129", "130"}},
       {"belko.txt",
        {"THE CONSOLE WINDOW", "Ctrl-Break", "cmd.exe", "Windows' default printer", "type keys.txt | belko.exe",
+        "type belko-keys.txt | belko.exe", "see THE CONSOLE WINDOW", "& rem type a well once",
         "Get-Content keys.txt | .\\belko.exe", "notepad", "$env:BELKO_PRINTER", "129", "130"}},
   };
   for (const Text& t : texts) {
