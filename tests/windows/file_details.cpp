@@ -50,8 +50,9 @@ int wmain(int argc, wchar_t** argv) {
       VS_FIXEDFILEINFO* fixed = nullptr;
       UINT length = 0;
       if (::VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&fixed), &length) && fixed)
-        std::printf("fixed=%lu.%lu.%lu.%lu\n", HIWORD(fixed->dwFileVersionMS), LOWORD(fixed->dwFileVersionMS),
-                    HIWORD(fixed->dwFileVersionLS), LOWORD(fixed->dwFileVersionLS));
+        std::printf("fixed=%u.%u.%u.%u\n", unsigned{HIWORD(fixed->dwFileVersionMS)},
+                    unsigned{LOWORD(fixed->dwFileVersionMS)}, unsigned{HIWORD(fixed->dwFileVersionLS)},
+                    unsigned{LOWORD(fixed->dwFileVersionLS)});
     }
   }
   std::printf("icons=%u\n", ::ExtractIconExW(argv[1], -1, nullptr, nullptr, 0));
