@@ -658,6 +658,14 @@ TEST(Installer, InstallsBothProgramsThatRunFromThereAndUninstallsLeavingNothing)
   const long kib = static_cast<long>(kibibytesIn(folder));
   EXPECT_LE(std::labs(size - kib), 16) << "EstimatedSize " << size << " KiB for " << kib << " KiB";
   EXPECT_EQ(registryValue("'HKCU\\Environment'", "Path"), "<none>") << "silent, PATH only with /PATH=1";
+  // The setup program and the uninstaller carry the icon and the version, as Windows reads them.
+  const std::string helpers = environmentOrEmpty("TARVO_BELKO_WINDOWS_TEST_DIR");
+  ASSERT_TRUE(isFile(helpers + "/file_details.exe")) << "TARVO_BELKO_WINDOWS_TEST_DIR names no folder of the test helpers";
+  for (const std::string& program : {windowsPath(installer), kFolder + "\\uninstall.exe"}) {
+    const std::string details = underWine(helpers + "/file_details.exe " + e2e::quoted(program)).output;
+    EXPECT_NE(details.find("ProductVersion=" + number + "\n"), std::string::npos) << program << ":\n" << details;
+    EXPECT_NE(details.find("icons=1\n"), std::string::npos) << program << ":\n" << details;
+  }
   // The guide and the licences as a Windows user reads them.
   const std::string guide = e2e::readFile(folder + "/README.txt");
   EXPECT_NE(guide.find("TARVO and BELKO " + number + " for Windows\r\n"), std::string::npos);
