@@ -164,4 +164,35 @@ TEST_F(WindowsTexts, TheBelkoKeysExamplePrintsTheReport) {
   EXPECT_NE(report.find("Jan 91 "), std::string::npos) << report;
 }
 
+// The examples shipped beside the texts: the keys files are the very lines
+// the guide and the manual pages show (the README's at the left edge, so
+// that they can be copied as printed), and the well files are the
+// project's own.
+TEST_F(WindowsTexts, TheExamplesHoldTheKeysTheTextsShow) {
+  for (const char* name : {"examples/examples.txt", "examples/tarvo-keys.txt", "examples/belko-keys.txt",
+                           "examples/smith-1.csv", "examples/jones-2-export.csv"}) {
+    EXPECT_NE(e2e::readFile(folder_->path + "/" + name), "") << name;
+  }
+  EXPECT_EQ(e2e::readFile(folder_->path + "/examples/smith-1.csv"),
+            e2e::readFile(std::string(SOURCE_DIR) + "/examples/smith-1.csv"));
+  struct Shown {
+    const char* text;
+    const char* keys;
+    const char* first;
+    const char* last;
+  };
+  for (const Shown& shown : {Shown{"README.txt", "examples/tarvo-keys.txt", "  Acme", "  ny0"},
+                             Shown{"tarvo.txt", "examples/tarvo-keys.txt", "  Acme", "  ny0"},
+                             Shown{"belko.txt", "examples/belko-keys.txt", "abAcme Oil", "0"}}) {
+    SCOPED_TRACE(shown.text);
+    std::string keys;
+    for (const std::string& line : exampleLines(text(shown.text), shown.first, shown.last)) keys += line + "\n";
+    EXPECT_EQ(keys, text(shown.keys));
+  }
+  EXPECT_NE(text("README.txt").find("\n  Acme\nSmith #1\n\n\nTexas\n15000\n"), std::string::npos)
+      << "the guide's keys are not at the left edge";
+  for (const char* name : {"README.txt", "tarvo.txt"}) EXPECT_NE(text(name).find("tarvo-keys.txt"), std::string::npos) << name;
+  EXPECT_NE(text("belko.txt").find("belko-keys.txt"), std::string::npos);
+}
+
 }  // namespace
