@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-namespace plot {
+namespace platform {
 
 namespace {
 
@@ -261,4 +261,4 @@ std::string wholeFigure(double value) {
   return withThousands(figure);
 }
 
-}  // namespace plot
+}  // namespace platform

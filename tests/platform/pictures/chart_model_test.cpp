@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <limits>
 
-namespace plot {
+namespace platform {
 namespace {
 
 TEST(LogAxis, ReachesFromThePowerOfTenBelowToTheOneAboveInWholeDecades) {
@@ -159,4 +159,4 @@ TEST(WholeFigure, RoundsAndSeparatesThousands) {
 }
 
 }  // namespace
-}  // namespace plot
+}  // namespace platform
