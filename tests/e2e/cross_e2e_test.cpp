@@ -1376,7 +1376,6 @@ TEST_F(WindowsBuild, TarvosWellFileWithAMarkIsReadAsTheLinuxBuildReadsItsText) {
 
 // A session file as Notepad saves it after a correction, named alone.
 TEST_F(WindowsBuild, TarvosSessionFileWithAMarkOrInUtf16IsReplayedAsTheLinuxBuildReplaysItsText) {
-  GTEST_SKIP() << "waits for session files with a byte order mark or in UTF-16 to be read as session files (the sessions branch's mend)";
   const e2e::ScriptRun savedSession =
       e2e::runWithInput("env TARVO_PRINTER=/dev/null " + std::string(TARVO_PROGRAM) + " --save " +
                             e2e::quoted(folder_.path + "/saved.tarvo"),
