@@ -949,8 +949,9 @@ TEST(Installer, EveryCommandLineOfTheWindowsTextsRunsAsWritten) {
     for (const auto& entry : std::filesystem::directory_iterator(stage + "/examples"))
       std::filesystem::copy_file(entry.path(), unix + "/" + entry.path().filename().string());
     std::filesystem::copy_file(installer, unix + "/" + setup);
-    // Each command in a batch of its own, after the block's settings made
-    // before it, with what a user would type to it on standard input.
+    // Each command in a batch of its own, after the block's settings and
+    // changes of folder made before it, with what a user would type to it
+    // on standard input.
     std::string settings;
     for (const Command& command : block) {
       SCOPED_TRACE(command.where + ": " + command.text);
@@ -960,13 +961,10 @@ TEST(Installer, EveryCommandLineOfTheWindowsTextsRunsAsWritten) {
         continue;
       }
       ++run;
-      if (command.text.rfind("set ", 0) == 0) {
-        settings += command.text + "\r\n";
-        continue;
-      }
       std::ofstream(prefix + "/drive_c/installer-test.bat", std::ios::binary | std::ios::trunc)
           << "@echo off\r\ncd /d C:\\" << folder << "\r\n" << settings << command.text
           << "\r\necho [status %ERRORLEVEL%]\r\n";
+      if (command.text.rfind("set ", 0) == 0 || command.text.rfind("cd ", 0) == 0) settings += command.text + "\r\n";
       std::ofstream(unix + ".typed", std::ios::binary | std::ios::trunc) << typedFor(command.text);
       const Captured output =
           capture(std::string(WINE_RUN) + " cmd /c C:\\\\installer-test.bat < " + e2e::quoted(unix + ".typed") + " 2>&1");
