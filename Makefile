@@ -185,5 +185,7 @@ windows-test:
 	  sh tools/wine-run session sh -c \
 	  'cd $(WINDOWS_TEST_DIR) && ctest --output-on-failure --parallel $(JOBS) && cd $(CURDIR) && \
 	   $(BUILD_DIR)/cross_e2e_tests --gtest_filter=-Installer.*'
-	@TARVO_BELKO_INSTALLER=$(CURDIR)/$(WINDOWS_INSTALLER) sh tools/wine-run session \
+	@TARVO_BELKO_INSTALLER=$(CURDIR)/$(WINDOWS_INSTALLER) TARVO_BELKO_WINDOWS_STAGE=$(CURDIR)/$(WINDOWS_STAGE) \
+	  TARVO_BELKO_WINDOWS_DIR=$(CURDIR)/$(WINDOWS_DIR) TARVO_BELKO_WINDOWS_TEST_DIR=$(CURDIR)/$(WINDOWS_TEST_DIR) \
+	  sh tools/wine-run session \
 	  $(BUILD_DIR)/cross_e2e_tests --gtest_filter=Installer.*

@@ -15,6 +15,17 @@ constexpr bool kWindowsHelpSwitch = true;
 constexpr bool kWindowsHelpSwitch = false;
 #endif
 
+// Windows' rules for a command line make the backslash before a closing
+// quote a quote of the name: --svg "C:\My wells\José\" gives the folder
+// C:\My wells\José" (and a double quote is in no name Windows takes). Such
+// a folder argument (with the blanks after it that cmd leaves in the quote
+// still open) is taken as the folder it was meant to be.
+#ifdef _WIN32
+constexpr bool kFolderLosesAStrayQuote = true;
+#else
+constexpr bool kFolderLosesAStrayQuote = false;
+#endif
+
 }  // namespace
 
 ParsedCommandLine parseCommandLine(int argc, const char* const* argv, bool takesChart) {
@@ -80,6 +91,11 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv, bool takes
         value = next;
         ++k;
       }
+    }
+    if (kFolderLosesAStrayQuote && file == &options.svgFolder) {
+      // cmd leaves the blanks before a redirection in the quote still open.
+      const size_t last = value.find_last_not_of(' ');
+      if (last != std::string::npos && last > 0 && value[last] == '"') value.replace(last, std::string::npos, "\\");
     }
     if (value.empty()) {
       refuse("option '" + std::string(name) + "' needs a " + (file == &options.svgFolder ? "folder" : "file") +

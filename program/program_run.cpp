@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "program/command_line.h"
+#include "program/csv_output.h"
 #include "platform/terminal/console_session.h"
 #include "platform/base/display_width.h"
 #include "platform/files/file_identity.h"
@@ -247,7 +248,9 @@ int runProgram(int argc, char** argv, const ProgramTexts& texts, const ProgramDi
     }
     csvFile = std::move(*opened);
   }
-  std::ostream* csv = csvFile ? &csvFile->stream() : nullptr;
+  std::optional<CsvOutput> csvOutput;
+  if (csvFile) csvOutput.emplace(csvFile->stream());
+  std::ostream* csv = csvOutput ? &csvOutput->stream() : nullptr;
 
   int status = 0;
   Status csvPut;
