@@ -42,7 +42,9 @@ inline constexpr unsigned kMostReadings = 36;
 // (the start screens' keys first), or the file's faults. Only the file's
 // own rules are checked here (names, cells, numbers, the count of
 // readings); the dialogue's own rules are checked by a run of it.
-platform::WellAnswers readWellFile(std::string_view bytes);
+// A table with a well column (platform/tables/well_groups.h) holds one
+// well, or the well named by wellName: the rows of others are passed over.
+platform::WellAnswers readWellFile(std::string_view bytes, std::string_view wellName = {});
 
 // A table that --csv writes after the well's (its name without blanks and
 // case): passed over when the file is read.

@@ -41,7 +41,9 @@ inline constexpr std::string_view kOil = "oil (bbl)";
 // another, no zero month); the dialogue's own by a run of it.
 // The months are a series read again from the bytes as they are asked
 // for: the bytes must outlive the answers.
-platform::WellAnswers readWellFile(std::string_view bytes);
+// A table with a well column (platform/tables/well_groups.h) holds one
+// well, or the well named by wellName: the rows of others are passed over.
+platform::WellAnswers readWellFile(std::string_view bytes, std::string_view wellName = {});
 
 // A table that --csv writes after the well's (its name without blanks and
 // case): passed over when the file is read.

@@ -66,6 +66,7 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv, bool takes
                         : name == "--csv"  ? &options.csvFile
                         : name == "--svg"  ? &options.svgFolder
                         : name == "--well" ? &options.wellFile
+                        : name == "--well-name" ? &options.wellName
                                            : nullptr;
     if (!file) {
       refuse("unknown option '" + std::string(argument) + "'");
@@ -82,8 +83,8 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv, bool takes
       }
     }
     if (value.empty()) {
-      refuse("option '" + std::string(name) + "' needs a " + (file == &options.svgFolder ? "folder" : "file") +
-             " name");
+      refuse("option '" + std::string(name) + "' needs a " +
+             (file == &options.svgFolder ? "folder" : file == &options.wellName ? "well's" : "file") + " name");
     } else if (!file->empty()) {
       refuse(file == &options.loadFile && loadIsBare ? "option '--load' as well as a file '" + *file + "'"
                                                       : "option '" + std::string(name) + "' given twice");
@@ -104,6 +105,9 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv, bool takes
            (loadIsBare ? "a file '" + options.loadFile + "'" : std::string("option '--load'")) +
            ": the answers come from one file");
   }
+  if (error.empty() && !options.wellName.empty() && options.wellFile.empty() && !loadIsBare) {
+    refuse("option '--well-name' without a well file to pick the well from");
+  }
   if (!error.empty()) return Failure{std::move(error)};
   options.loadIsBare = loadIsBare && !options.loadFile.empty();
   return options;
@@ -119,6 +123,9 @@ std::string optionsHelp(std::string_view csvWhat, std::string_view moreOptions) 
          "                   the keyboard (or the script) where the file ends\n"
          "  --well FILE      take the well's values from the well file FILE (CSV, as\n"
          "                   a spreadsheet saves it), then go on from the keyboard\n"
+         "  --well-name NAME take the well NAME (case and blanks aside) of a well file\n"
+         "                   of several wells (a column Well, Well Name, Lease, API,\n"
+         "                   UWI or Entity naming each row's well)\n"
          "  FILE             --load FILE when FILE begins as a session file does,\n"
          "                   --well FILE otherwise\n"
          "  --csv FILE       write the well and " + std::string(csvWhat) + " to FILE as a\n"

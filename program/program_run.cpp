@@ -94,7 +94,7 @@ Result<std::string> readWellBytes(const std::string& path) {
 // The well file read and its values tried on the dialogue; false (and the
 // faults on standard error) when it cannot be used. The answers read their
 // table from the file's bytes, kept in wellBytes.
-bool readWell(const char* program, const std::string& path, const ProgramTexts& texts,
+bool readWell(const char* program, const std::string& path, const std::string& wellName, const ProgramTexts& texts,
               const ProgramDialogue& dialogue, Printer& printer, std::string& wellBytes, WellAnswers& well) {
   Result<std::string> bytes = readWellBytes(path);
   if (!bytes) {
@@ -102,7 +102,7 @@ bool readWell(const char* program, const std::string& path, const ProgramTexts& 
     return false;
   }
   wellBytes = std::move(*bytes);
-  well = texts.readWellFile(wellBytes);
+  well = texts.readWellFile(wellBytes, wellName);
   if (well.faults.empty()) {
     well.faults = dryRunRefusals(well, [&](Terminal& terminal) { dialogue(terminal, printer, nullptr, ProgramPictures{}); });
   }
@@ -196,6 +196,11 @@ int runProgram(int argc, char** argv, const ProgramTexts& texts, const ProgramDi
     options.wellFile = std::move(options.loadFile);
     options.loadFile.clear();
   }
+  if (!options.wellName.empty() && options.wellFile.empty()) {
+    writeStandardError(texts.usageError("option '--well-name' with '" + options.loadFile +
+                                        "', a session file: it picks the well of a well file"));
+    return 2;
+  }
   const ProgramPictures pictures{options.chart, options.svgFolder};
   if (!pictures.svgFolder.empty()) {
     if (const std::string problem = pictureFolderProblem(pictures.svgFolder); !problem.empty()) {
@@ -222,7 +227,7 @@ int runProgram(int argc, char** argv, const ProgramTexts& texts, const ProgramDi
   SystemPrinter printer(printerDestination, printerWaitSeconds());
   std::string wellBytes;
   WellAnswers well;
-  if (!options.wellFile.empty() && !readWell(texts.name, options.wellFile, texts, dialogue, printer, wellBytes, well)) {
+  if (!options.wellFile.empty() && !readWell(texts.name, options.wellFile, options.wellName, texts, dialogue, printer, wellBytes, well)) {
     return 2;
   }
   // A session file that cannot be written is told on the screen when it

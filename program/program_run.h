@@ -21,7 +21,9 @@ struct ProgramTexts {
   std::string (*helpText)();                        // --help
   std::string (*versionText)();                     // --version
   std::string (*usageError)(const std::string&);   // a refused command line
-  WellAnswers (*readWellFile)(std::string_view);   // a well file's answers, or its faults (read from bytes kept while they are used)
+  // A well file's answers, or its faults (read from bytes kept while they
+  // are used); the well named (--well-name) of a file of several, or none.
+  WellAnswers (*readWellFile)(std::string_view bytes, std::string_view wellName);
   bool takesChart = false;                          // --chart is one of its options
 };
 

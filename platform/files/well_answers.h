@@ -46,6 +46,10 @@ struct WellSeries {
   std::size_t column = 0;    // the cell, counted from 0
   long count = 0;            // 0: no series
   std::string waitBefore, waitAfter;
+  // In a file of several wells, the well column and the well's key
+  // (platform/tables/well_groups.h): the rows of other wells are passed over.
+  std::optional<std::size_t> wellColumn;
+  std::string wellKey;
 };
 
 // The series' answers one after another, each read from the file's bytes

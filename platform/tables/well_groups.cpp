@@ -53,22 +53,18 @@ std::size_t WellGroups::add(std::string_view cell, long row) {
     ++wells_[last_].rows;
     return last_;
   }
-  for (std::size_t k = 0; k < wells_.size(); ++k) {
-    if (wells_[k].key == key) {
-      ++wells_[k].rows;
-      return last_ = k;
-    }
+  if (const auto found = byKey_.find(key); found != byKey_.end()) {
+    ++wells_[found->second].rows;
+    return last_ = found->second;
   }
+  byKey_.emplace(key, wells_.size());
   wells_.push_back(WellGroup{std::string(trimmed(cell)), std::move(key), row, 1});
   return last_ = wells_.size() - 1;
 }
 
 const WellGroup* WellGroups::find(std::string_view name) const {
-  const std::string key = wellKey(name);
-  for (const WellGroup& well : wells_) {
-    if (well.key == key) return &well;
-  }
-  return nullptr;
+  const auto found = byKey_.find(wellKey(name));
+  return found == byKey_.end() ? nullptr : &wells_[found->second];
 }
 
 std::string wellList(const std::vector<WellGroup>& wells) {
@@ -85,6 +81,28 @@ std::string wellList(const std::vector<WellGroup>& wells) {
 std::string severalWellsReason(const std::vector<WellGroup>& wells) {
   return "the file holds " + std::to_string(wells.size()) + " wells, " + wellList(wells) +
          "; pick one with --well-name NAME";
+}
+
+std::optional<WellPickFault> pickWell(const WellGroups& groups, bool hasColumn, std::string_view wellName,
+                                      PickedWell& picked) {
+  picked = PickedWell{};
+  const std::vector<WellGroup>& wells = groups.wells();
+  if (!hasColumn) {
+    if (wellName.empty()) return std::nullopt;
+    return WellPickFault{0, "no column names the wells (Well, Well Name, Lease, API, UWI or Entity) to pick '" +
+                                std::string(wellName) + "' from"};
+  }
+  const WellGroup* well = nullptr;
+  if (!wellName.empty()) {
+    well = groups.find(wellName);
+    if (!well) return WellPickFault{0, "no well '" + std::string(wellName) + "' in the file; it holds " + wellList(wells)};
+  } else if (wells.size() > 1) {
+    return WellPickFault{wells[1].firstRow, severalWellsReason(wells)};
+  } else if (wells.size() == 1) {
+    well = &wells.front();
+  }
+  if (well) picked = PickedWell{well->key, well->name, well->firstRow};
+  return std::nullopt;
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // The wells of an export of many: the column that names each row's well
@@ -41,6 +42,7 @@ class WellGroups {
 
  private:
   std::vector<WellGroup> wells_;
+  std::unordered_map<std::string, std::size_t> byKey_;
   std::size_t last_ = 0;  // rows of one well come together: looked at first
 };
 
@@ -49,5 +51,21 @@ class WellGroups {
 std::string wellList(const std::vector<WellGroup>& wells);
 // Why a file of several wells is not read as one of them.
 std::string severalWellsReason(const std::vector<WellGroup>& wells);
+
+// The well a file's table is read as: every row in a file without a well
+// column (then name is empty), else the one well of the column, or the
+// well picked by name (wellKey), or why none is (several wells and no
+// name, a name the column does not hold, a name but no column).
+struct PickedWell {
+  std::string key;   // the rows' well; empty: every row
+  std::string name;  // as the column writes it
+  long firstRow = 0;
+};
+struct WellPickFault {
+  long row = 0;  // 0: the file as a whole
+  std::string reason;
+};
+std::optional<WellPickFault> pickWell(const WellGroups& groups, bool hasColumn, std::string_view wellName,
+                                      PickedWell& picked);
 
 }  // namespace platform
