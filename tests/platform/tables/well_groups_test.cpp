@@ -68,10 +68,11 @@ TEST(WellGroups, NamesTenWellsThenHowManyMore) {
   for (int k = 1; k <= 3; ++k) wells.push_back({"W" + std::to_string(k), "w" + std::to_string(k), k + 1L, 1});
   EXPECT_EQ(platform::wellList(wells), "'W1' (row 2), 'W2' (row 3) and 'W3' (row 4)");
   for (int k = 4; k <= 10; ++k) wells.push_back({"W" + std::to_string(k), "w" + std::to_string(k), k + 1L, 1});
-  EXPECT_EQ(platform::wellList(wells).substr(platform::wellList(wells).size() - 30), "'W9' (row 10) and 'W10' (row 11)");
+  const std::string ten = platform::wellList(wells);
+  EXPECT_TRUE(ten.ends_with("'W8' (row 9), 'W9' (row 10) and 'W10' (row 11)")) << ten;
   wells.push_back({"W11", "w11", 12, 1});
-  EXPECT_EQ(platform::wellList(wells).substr(platform::wellList(wells).size() - 41),
-            "'W9' (row 10), 'W10' (row 11) and 1 more");
+  const std::string eleven = platform::wellList(wells);
+  EXPECT_TRUE(eleven.ends_with("'W9' (row 10), 'W10' (row 11) and 1 more")) << eleven;
 }
 
 }  // namespace
