@@ -38,6 +38,8 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv, bool takes
     if (afterOptions || argument.size() < 2 || argument[0] != '-') {
       if (argument.empty()) {
         refuse("an empty file name");
+      } else if (options.field) {
+        options.fieldFiles.emplace_back(argument);
       } else if (!options.loadFile.empty()) {
         refuse(loadIsBare ? "a second file '" + std::string(argument) + "': only one session file can be loaded"
                           : "a file '" + std::string(argument) + "' as well as --load");
@@ -55,6 +57,37 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv, bool takes
       options.version = true;
       continue;
     }
+    if (argument == "--field") {
+      if (options.field) refuse("option '--field' given twice");
+      options.field = true;
+      // The files before it were taken as one to load.
+      if (loadIsBare) {
+        options.fieldFiles.push_back(std::move(options.loadFile));
+        options.loadFile.clear();
+        loadIsBare = false;
+      }
+      continue;
+    }
+    if (argument.substr(0, 2) == "-j") {
+      std::string_view count = argument.substr(2);
+      if (count.empty() && k + 1 < argc) count = argv[++k];
+      int jobs = 0;
+      for (const char digit : count) {
+        if (digit < '0' || digit > '9' || jobs > 1024) {
+          jobs = -1;
+          break;
+        }
+        jobs = jobs * 10 + (digit - '0');
+      }
+      if (count.empty() || jobs < 1 || jobs > 1024) {
+        refuse("option '-j' needs a number of threads from 1 to 1024");
+      } else if (options.jobs != 0) {
+        refuse("option '-j' given twice");
+      } else {
+        options.jobs = jobs;
+      }
+      continue;
+    }
     if (takesChart && argument == "--chart") {
       options.chart = true;
       continue;
@@ -67,6 +100,7 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv, bool takes
                         : name == "--svg"  ? &options.svgFolder
                         : name == "--well" ? &options.wellFile
                         : name == "--well-name" ? &options.wellName
+                        : name == "--economics" ? &options.economicsFile
                                            : nullptr;
     if (!file) {
       refuse("unknown option '" + std::string(argument) + "'");
@@ -105,7 +139,23 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv, bool takes
            (loadIsBare ? "a file '" + options.loadFile + "'" : std::string("option '--load'")) +
            ": the answers come from one file");
   }
-  if (error.empty() && !options.wellName.empty() && options.wellFile.empty() && !loadIsBare) {
+  if (error.empty() && options.field) {
+    for (const auto& [given, option] : {std::pair{!options.saveFile.empty(), "--save"},
+                                        std::pair{!options.loadFile.empty(), "--load"},
+                                        std::pair{!options.wellFile.empty(), "--well"},
+                                        std::pair{!options.wellName.empty(), "--well-name"},
+                                        std::pair{options.chart, "--chart"}}) {
+      if (given) {
+        refuse("option '" + std::string(option) + "' with '--field': a field is run without a dialogue");
+        break;
+      }
+    }
+    if (error.empty() && options.fieldFiles.empty()) refuse("option '--field' without a well file");
+  }
+  if (error.empty() && !options.field && (!options.economicsFile.empty() || options.jobs != 0)) {
+    refuse(std::string("option '") + (options.jobs != 0 ? "-j" : "--economics") + "' without '--field'");
+  }
+  if (error.empty() && !options.wellName.empty() && options.wellFile.empty() && !loadIsBare && !options.field) {
     refuse("option '--well-name' without a well file to pick the well from");
   }
   if (!error.empty()) return Failure{std::move(error)};

@@ -7,6 +7,7 @@
 #include "platform/printing/printer.h"
 #include "platform/terminal/terminal.h"
 #include "platform/files/well_answers.h"
+#include "program/field_run.h"
 
 // A program's run from its command line to its exit status, as both
 // programs take it: the command line read (help, version and refusals
@@ -25,6 +26,7 @@ struct ProgramTexts {
   // are used); the well named (--well-name) of a file of several, or none.
   WellAnswers (*readWellFile)(std::string_view bytes, std::string_view wellName);
   bool takesChart = false;                          // --chart is one of its options
+  const FieldProgram* field = nullptr;              // --field: the program's figures of a well
 };
 
 // The pictures asked for on the command line: the chart on the screen

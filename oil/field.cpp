@@ -1,0 +1,275 @@
+#include "oil/field.h"
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "oil/calendar.h"
+#include "oil/csv.h"
+#include "oil/economics.h"
+#include "oil/entry.h"
+#include "oil/fit.h"
+#include "oil/month_loop.h"
+#include "oil/single.h"
+#include "oil/typed_input.h"
+#include "oil/waits.h"
+#include "oil/well_file.h"
+
+namespace belko {
+
+namespace {
+
+namespace names = well_names;
+using platform::FieldCell;
+using platform::FieldOutcome;
+using platform::WellAnswer;
+using platform::WellAnswers;
+using platform::WellFault;
+
+constexpr std::array<DeclineCurve, 2> kCurves = {DeclineCurve::Hyperbolic, DeclineCurve::Exponential};
+constexpr std::array<std::string_view, 2> kCurveNames = {"hyperbolic", "exponential"};
+
+// A value the dialogue asks: its wait, its name in a well file, and where
+// the typed number goes.
+struct AskedValue {
+  std::string_view wait;
+  std::string_view name;
+  float WellEconomics::*field;  // null: the first year
+  std::string_view (*refusal)(float);
+};
+const std::array<AskedValue, 9> kAskedValues = {{
+    {waits::kFirstYear.name, names::kFirstYear, nullptr, nullptr},
+    {waits::kOilPrice.name, names::kOilPrice, &WellEconomics::oilPrice, nullptr},
+    {waits::kAnnualPriceChange.name, names::kPriceChange, &WellEconomics::annualPriceChange, annualChangeRefusal},
+    {waits::kSeveranceTax.name, names::kSeveranceTax, &WellEconomics::severanceTax, nullptr},
+    {waits::kOperatingExpense.name, names::kExpense, &WellEconomics::monthlyExpense, nullptr},
+    {waits::kAnnualExpenseChange.name, names::kExpenseChange, &WellEconomics::annualExpenseChange,
+     annualChangeRefusal},
+    {waits::kDivisionOrderInterest.name, names::kDivisionOrderInterest, &WellEconomics::divisionOrderInterest, nullptr},
+    {waits::kWorkingInterestFraction.name, names::kWorkingInterest, &WellEconomics::workingInterest, nullptr},
+    {waits::kAnnualInterestRate.name, names::kDiscountRate, &WellEconomics::annualInterestRate, interestRateRefusal},
+}};
+
+// The answers of the well, then of the deck, by their waits.
+class Values {
+ public:
+  Values(const WellAnswers& well, const WellAnswers& deck) {
+    for (const WellAnswers* answers : {&well, &deck}) {
+      for (const WellAnswer& answer : answers->answers) {
+        if (!answer.tryingOnly) byWait_.emplace(answer.wait, &answer);
+      }
+    }
+  }
+  const WellAnswer* find(std::string_view wait) const {
+    const auto found = byWait_.find(std::string(wait));
+    return found == byWait_.end() ? nullptr : found->second;
+  }
+
+ private:
+  std::map<std::string, const WellAnswer*> byWait_;
+};
+
+WellFault refusedAt(const WellAnswer& answer, std::string_view reason) {
+  return WellFault{answer.row, answer.column, "'" + answer.text + "' is refused: " + std::string(reason)};
+}
+
+// A typed number as the dialogue takes it, or the refusal it gives.
+std::optional<float> typedNumber(const WellAnswer& answer, std::string_view (*refusal)(float),
+                                 std::optional<WellFault>& fault) {
+  const std::optional<float> value = parseNumber(answer.text);
+  if (!value) {
+    fault = refusedAt(answer, "Redo from start");
+    return std::nullopt;
+  }
+  if (refusal) {
+    if (const std::string_view reason = refusal(*value); !reason.empty()) {
+      fault = refusedAt(answer, reason);
+      return std::nullopt;
+    }
+  }
+  return value;
+}
+
+// "2019-07" after k months from the month given.
+std::string monthsOn(std::string_view iso, long months) {
+  if (iso.size() != 7) return {};
+  const long year = std::stol(std::string(iso.substr(0, 4)));
+  const long at = std::stol(std::string(iso.substr(5, 2))) - 1 + months;
+  if (year + at / 12 > 9999) return {};
+  char text[48];
+  std::snprintf(text, sizeof text, "%04ld-%02ld", year + at / 12, at % 12 + 1);
+  return text;
+}
+
+// A pass to the economic limit, as the table on screen gives its months.
+class LimitPass : public TableSink {
+ public:
+  explicit LimitPass(std::string firstMonth) : firstMonth_(std::move(firstMonth)) {}
+  void monthRow(const BelkoRecords& records) override {
+    const ProjectionState& p = records.projection;
+    months.push_back({monthsOn(firstMonth_, static_cast<long>(months.size())), {p.monthBarrels, p.monthDollars,
+                                                                                p.monthDiscounted}});
+  }
+  void periodLine(PeriodKind, const PeriodSums&) override {}
+  void stopLine(const TableStop&) override { stopped = true; }
+
+  std::vector<platform::FieldMonth> months;
+  bool stopped = false;  // beyond single precision, or the limit not reached in 100 years
+
+ private:
+  std::string firstMonth_;
+};
+
+FieldOutcome computeWell(const WellAnswers& well, const WellAnswers& deck) {
+  FieldOutcome outcome;
+  const Values values(well, deck);
+  BelkoRecords records;
+  records.history.keepBarrels = false;
+  if (const WellAnswer* answer = values.find(waits::kOperator.name)) outcome.operatorName = answer->text;
+  if (const WellAnswer* answer = values.find(waits::kWell.name)) outcome.well = answer->text;
+  records.economics.operatorName = outcome.operatorName;
+  records.economics.wellName = outcome.well;
+
+  auto missing = [&outcome](std::string_view name) {
+    outcome.fault = WellFault{0, 0, "no '" + std::string(name) + "' in the well file or the deck"};
+  };
+  const WellAnswer* month = values.find(waits::kFirstMonth.name);
+  if (!month) {
+    missing(names::kFirstMonth);
+    return outcome;
+  }
+  records.history.firstMonthText = month->text;
+  for (const AskedValue& asked : kAskedValues) {
+    const WellAnswer* answer = values.find(asked.wait);
+    if (!answer) {
+      missing(asked.name);
+      return outcome;
+    }
+    const std::optional<float> value = typedNumber(*answer, asked.refusal, outcome.fault);
+    if (!value) return outcome;
+    if (asked.field) {
+      records.economics.*asked.field = *value;
+    } else {
+      records.history.firstYear = *value;
+    }
+  }
+  WellEconomics& economics = records.economics;
+  economics.monthlyPriceChange = toSingle(economics.annualPriceChange / 12.0);
+  economics.monthlyExpenseChange = toSingle(economics.annualExpenseChange / 12.0);
+
+  const WellAnswer* count = values.find(waits::kMonths.name);
+  if (!count || well.series.count == 0) {
+    outcome.fault = WellFault{0, 0, "a well without its table of months"};
+    return outcome;
+  }
+  const std::optional<float> points = typedNumber(*count, pointCountRefusal, outcome.fault);
+  if (!points) {
+    outcome.fault->reason = std::to_string(well.series.count) + " months are refused: " +
+                            std::string(pointCountRefusal(static_cast<float>(well.series.count)));
+    return outcome;
+  }
+  ProductionHistory& history = records.history;
+  history.pointCount = *points;
+
+  // The data entry's pass: each month folded into the fit at its number.
+  resetSums(records.fit);
+  parseMonthName(history.firstMonthText, history);
+  history.yearNumber = history.firstYear;
+  const std::string firstIso = isoMonth(history.monthIndex, history.yearNumber);
+  double cumulative = 0;
+  platform::WellSeriesReader series(well.series);
+  for (float x = 1; x <= history.pointCount; x = toSingle(x + 1.0)) {
+    const std::optional<WellAnswer> answer = series.next();
+    if (!answer) {
+      outcome.fault = WellFault{0, 0, "the months end before their count"};
+      return outcome;
+    }
+    const std::optional<float> barrels = typedNumber(*answer, productionRefusal, outcome.fault);
+    if (!barrels) return outcome;
+    if (*barrels == 0) {
+      outcome.fault = WellFault{answer->row, answer->column, "a month of no oil; BELKO takes none"};
+      return outcome;
+    }
+    addPoint(records.fit, x, *barrels);
+    cumulative += std::strtod(answer->text.c_str(), nullptr);  // as written
+    stepMonth(history.monthIndex, history.yearNumber);
+  }
+  history.firstProjectedMonthIndex = history.monthIndex;
+  history.firstProjectedYear = history.yearNumber;
+  solveFit(records.fit, history.pointCount);
+  deriveMenuValues(records.economics);
+
+  outcome.cells.push_back(FieldCell::of(static_cast<double>(history.pointCount)));
+  outcome.cells.push_back(FieldCell::of(cumulative));
+  const std::string projectedIso = firstIso.empty() ? std::string() : monthsOn(firstIso, static_cast<long>(*points));
+  std::map<std::string, std::vector<double>> profile;
+  for (std::size_t c = 0; c < kCurves.size(); ++c) {
+    const DeclineCurve curve = kCurves[c];
+    const float slope = curve == DeclineCurve::Hyperbolic ? records.fit.hyperbolicExponent : records.fit.exponentialRate;
+    outcome.cells.push_back(FieldCell::of(curveFactor(records.fit, curve)));
+    outcome.cells.push_back(FieldCell::of(slope));
+    LimitPass pass(projectedIso);
+    startPass(records);
+    runMonthLoop(pass, records, curve, StoppingRule::EconomicLimit);
+    const ProjectionState& p = records.projection;
+    outcome.cells.push_back(FieldCell::of(static_cast<double>(pass.months.size())));
+    outcome.cells.push_back(pass.stopped || pass.months.empty() ? FieldCell{}
+                                                                : FieldCell::of(pass.months.back().month));
+    outcome.cells.push_back(FieldCell::of(p.cumBarrels));
+    outcome.cells.push_back(FieldCell::of(p.cumDollars));
+    outcome.cells.push_back(FieldCell::of(p.cumDiscounted));
+    for (const platform::FieldMonth& m : pass.months) {
+      if (m.month.empty()) continue;
+      std::vector<double>& sums = profile[m.month];
+      if (sums.empty()) {
+        sums.resize(6, 0);
+      }
+      for (std::size_t k = 0; k < 3; ++k) sums[c * 3 + k] += m.values[k];
+    }
+  }
+  for (auto& [monthText, sums] : profile) outcome.profile.push_back({monthText, std::move(sums)});
+  return outcome;
+}
+
+std::vector<WellFault> checkDeck(const WellAnswers& deck) {
+  if (deck.series.count != 0) return {WellFault{deck.series.from.row, 0, "a deck holds named values only, not months"}};
+  return {};
+}
+
+platform::FieldProgram makeFieldProgram() {
+  platform::FieldProgram program;
+  program.columns.push_back({"months", false});
+  program.columns.push_back({"cumulative (bbl)", true});
+  for (const std::string_view curve : kCurveNames) {
+    const std::string name(curve);
+    program.columns.push_back({name + " a", false});
+    program.columns.push_back({name + " b", false});
+    program.columns.push_back({name + " months to limit", false});
+    program.columns.push_back({name + " limit month", false});
+    program.columns.push_back({name + " remaining (bbl)", true});
+    program.columns.push_back({name + " net ($)", true});
+    program.columns.push_back({name + " discounted ($)", true});
+  }
+  for (const std::string_view curve : kCurveNames) {
+    const std::string name(curve);
+    program.profileColumns.push_back(name + " oil (bbl)");
+    program.profileColumns.push_back(name + " net ($)");
+    program.profileColumns.push_back(name + " discounted ($)");
+  }
+  program.readWellFile = readWellFile;
+  program.checkDeck = checkDeck;
+  program.computeWell = computeWell;
+  return program;
+}
+
+}  // namespace
+
+const platform::FieldProgram& fieldProgram() {
+  static const platform::FieldProgram program = makeFieldProgram();
+  return program;
+}
+
+}  // namespace belko

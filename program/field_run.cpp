@@ -1,0 +1,358 @@
+#include "program/field_run.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+#include "platform/base/system_text.h"
+#include "platform/files/replacing_file.h"
+#include "platform/tables/csv_reader.h"
+#include "platform/tables/csv_writer.h"
+#include "platform/tables/well_groups.h"
+#include "program/well_bytes.h"
+
+namespace platform {
+
+namespace {
+
+// Set by Ctrl-C; the threads stop taking wells, and no file is put in place.
+volatile std::sig_atomic_t g_interrupted = 0;
+extern "C" void noteInterrupt(int) { g_interrupted = 1; }
+
+std::string_view rowBytes(std::string_view bytes, std::size_t at) {
+  const std::size_t end = bytes.find('\n', at);
+  return bytes.substr(at, end == std::string_view::npos ? std::string_view::npos : end + 1 - at);
+}
+
+// The header of an export of several wells: a row holding a well column,
+// other than a named value ("well,Jones 1").
+bool isWellHeader(const CsvRow& row) {
+  std::size_t used = 0;
+  for (const std::string& cell : row.cells) used += csvTrimmed(cell).empty() ? 0 : 1;
+  const std::optional<std::size_t> column = wellColumn(row.cells);
+  return column && (*column > 0 || used > 2);
+}
+
+// One well's figures and its place among the field's.
+struct WellJob {
+  std::string file;
+  FieldWellFile well;
+  std::string readFault;  // the file could not be read or split
+  FieldOutcome outcome;
+  bool done = false;
+};
+
+// Progress on a terminal's standard error: one line, written again in place.
+class Progress {
+ public:
+  Progress(const char* program, bool shown) : program_(program), shown_(shown), start_(Clock::now()) {}
+  void show(std::size_t done, std::size_t total) {
+    if (!shown_) return;
+    const double seconds = std::chrono::duration<double>(Clock::now() - start_).count();
+    const double rate = seconds > 0 ? static_cast<double>(done) / seconds : 0;
+    char line[160];
+    if (rate > 0 && done < total) {
+      std::snprintf(line, sizeof line, "%s: %zu of %zu wells, %.0f wells/s, %.0f s left", program_, done, total, rate,
+                    static_cast<double>(total - done) / rate);
+    } else {
+      std::snprintf(line, sizeof line, "%s: %zu of %zu wells", program_, done, total);
+    }
+    std::string text = "\r" + std::string(line);
+    const std::size_t width = text.size() - 1;
+    if (width < width_) text += std::string(width_ - width, ' ');
+    width_ = std::max(width_, width);
+    writeStandardError(text);
+  }
+  void erase() {
+    if (!shown_ || width_ == 0) return;
+    writeStandardError("\r" + std::string(width_, ' ') + "\r");
+    width_ = 0;
+  }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  const char* program_;
+  bool shown_;
+  Clock::time_point start_;
+  std::size_t width_ = 0;
+};
+
+void writeCell(CsvWriter& csv, const FieldCell& cell) {
+  switch (cell.kind) {
+    case FieldCell::Kind::Empty:
+      csv.empty();
+      break;
+    case FieldCell::Kind::Number:
+      if (cell.single) {
+        csv.number(static_cast<float>(cell.number));
+      } else {
+        csv.number(cell.number);
+      }
+      break;
+    case FieldCell::Kind::Text:
+      csv.text(cell.text);
+      break;
+  }
+}
+
+std::string sourceOf(const WellJob& job) {
+  if (job.well.firstRow == 0) return job.file;
+  return job.file + ":" + std::to_string(job.well.firstRow);
+}
+
+std::string faultText(const WellFault& fault) {
+  std::string text;
+  if (fault.row > 0) {
+    text = "row " + std::to_string(fault.row);
+    if (fault.column > 0) text += ", column " + std::to_string(fault.column);
+    text += ": ";
+  }
+  return text + fault.reason;
+}
+
+}  // namespace
+
+std::vector<FieldWellFile> splitWells(std::string_view bytes) {
+  std::vector<FieldWellFile> wells;
+  CsvRowReader reader(bytes);
+  CsvRow row;
+  std::optional<CsvRow> header;
+  std::size_t column = 0;
+  WellGroups groups;
+  std::string prefix;
+  for (;;) {
+    const Result<bool> read = reader.next(row);
+    if (!read || !*read) break;  // a refusal is the well file's own, told when it is read
+    if (!header) {
+      if (!isWellHeader(row)) continue;
+      header = row;
+      column = *wellColumn(row.cells);
+      prefix = std::string(bytes.substr(0, row.at));
+      prefix += rowBytes(bytes, row.at);
+      if (prefix.back() != '\n') prefix += '\n';
+      continue;
+    }
+    const std::size_t group = groups.add(row.cell(column), row.row);
+    if (group == wells.size()) {
+      wells.push_back(FieldWellFile{groups.wells()[group].name, prefix, header->row, {}, row.row});
+    }
+    FieldWellFile& well = wells[group];
+    well.bytes += rowBytes(bytes, row.at);
+    if (well.bytes.back() != '\n') well.bytes += '\n';
+    well.rows.push_back(row.row);
+  }
+  if (!header || wells.empty()) return {FieldWellFile{{}, std::string(bytes), 0, {}, 0}};
+  return wells;
+}
+
+WellFault placeInFile(const FieldWellFile& well, WellFault fault) {
+  if (well.headerRow == 0 || fault.row <= well.headerRow) return fault;
+  const std::size_t k = static_cast<std::size_t>(fault.row - well.headerRow - 1);
+  if (k < well.rows.size()) fault.row = well.rows[k];
+  return fault;
+}
+
+std::string profilePath(const std::string& tablePath) {
+  const std::size_t slash = tablePath.find_last_of("/\\");
+  const std::size_t dot = tablePath.rfind('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash) || dot == slash + 1 || dot == 0) {
+    return tablePath + "-profile";
+  }
+  return tablePath.substr(0, dot) + "-profile" + tablePath.substr(dot);
+}
+
+int runField(const char* program, const CommandLine& options, const FieldProgram& field) {
+  const std::string name(program);
+  // The deck, refused before any well.
+  std::string deckBytes;
+  WellAnswers deck;
+  if (!options.economicsFile.empty()) {
+    Result<std::string> bytes = readWellBytes(options.economicsFile);
+    if (!bytes) {
+      writeStandardError(name + ": the deck '" + options.economicsFile + "' cannot be read: " + bytes.reason() + "\n");
+      return 2;
+    }
+    deckBytes = std::move(*bytes);
+    deck = field.readWellFile(deckBytes, {});
+    std::vector<WellFault> faults = deck.faults;
+    if (faults.empty()) faults = field.checkDeck(deck);
+    if (!faults.empty()) {
+      for (const WellFault& fault : faults) {
+        writeStandardError(name + ": " + wellFaultLine(options.economicsFile, fault) + "\n");
+      }
+      return 2;
+    }
+  }
+  std::unique_ptr<ReplacingFile> table, profile;
+  if (!options.csvFile.empty()) {
+    for (const std::string& path : {options.csvFile, profilePath(options.csvFile)}) {
+      Status writable = checkReplaceable(path);
+      Result<std::unique_ptr<ReplacingFile>> opened = writable ? ReplacingFile::open(path)
+                                                               : Result<std::unique_ptr<ReplacingFile>>(Failure{writable.reason()});
+      if (!opened) {
+        writeStandardError(name + ": the CSV file '" + path + "' cannot be written: " + opened.reason() + "\n");
+        return 2;
+      }
+      (table ? profile : table) = std::move(*opened);
+    }
+  }
+
+  // Every file read and split into its wells, in order.
+  std::vector<WellJob> jobs;
+  std::vector<std::string> files;
+  for (const std::string& path : options.fieldFiles) {
+    Result<std::string> bytes = readWellBytes(path);
+    if (!bytes) {
+      WellJob job;
+      job.file = path;
+      job.readFault = "the file cannot be read: " + bytes.reason();
+      jobs.push_back(std::move(job));
+      continue;
+    }
+    for (FieldWellFile& well : splitWells(*bytes)) {
+      WellJob job;
+      job.file = path;
+      job.well = std::move(well);
+      jobs.push_back(std::move(job));
+    }
+  }
+
+  g_interrupted = 0;
+  void (*before)(int) = std::signal(SIGINT, noteInterrupt);
+  std::atomic<std::size_t> next{0}, done{0};
+  std::mutex lock;
+  std::condition_variable finished;
+  auto work = [&] {
+    for (;;) {
+      if (g_interrupted) break;
+      const std::size_t k = next++;
+      if (k >= jobs.size()) break;
+      WellJob& job = jobs[k];
+      if (job.readFault.empty()) {
+        const WellAnswers answers = field.readWellFile(job.well.bytes, {});
+        if (!answers.faults.empty()) {
+          job.outcome.well = job.well.name;
+          job.outcome.fault = placeInFile(job.well, answers.faults.front());
+        } else {
+          job.outcome = field.computeWell(answers, deck);
+          if (job.outcome.fault) job.outcome.fault = placeInFile(job.well, *job.outcome.fault);
+          if (job.outcome.well.empty()) job.outcome.well = job.well.name;
+        }
+      }
+      {
+        std::lock_guard<std::mutex> guard(lock);
+        job.done = true;
+        ++done;
+      }
+      finished.notify_one();
+    }
+  };
+  const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t threads =
+      std::min<std::size_t>(options.jobs > 0 ? static_cast<std::size_t>(options.jobs) : processors,
+                            std::max<std::size_t>(1, jobs.size()));
+  std::vector<std::thread> pool;
+  for (std::size_t k = 0; k < threads; ++k) pool.emplace_back(work);
+  Progress progress(program, standardErrorIsTerminal());
+  {
+    std::unique_lock<std::mutex> guard(lock);
+    while (done < jobs.size() && !g_interrupted) {
+      finished.wait_for(guard, std::chrono::milliseconds(200));
+      guard.unlock();
+      progress.show(done, jobs.size());
+      guard.lock();
+    }
+  }
+  for (std::thread& thread : pool) thread.join();
+  progress.erase();
+  std::signal(SIGINT, before == SIG_ERR ? SIG_DFL : before);
+  if (g_interrupted) {
+    writeStandardError(name + ": stopped by Ctrl-C after " + std::to_string(done.load()) + " of " +
+                       std::to_string(jobs.size()) + " wells; no table written\n");
+    return 130;
+  }
+
+  // The table, a row a well in input order, and the Total row.
+  std::ostringstream tableText;
+  std::ostream& out = table ? table->stream() : tableText;
+  CsvWriter csv(out);
+  csv.text("well").text("operator").text("source").text("status");
+  for (const FieldColumn& column : field.columns) csv.text(column.name);
+  csv.end();
+  std::vector<double> totals(field.columns.size(), 0);
+  std::map<std::string, std::vector<double>> months;
+  bool failed = false;
+  long computed = 0;
+  for (const WellJob& job : jobs) {
+    const FieldOutcome& outcome = job.outcome;
+    std::string status = "ok";
+    if (!job.readFault.empty()) {
+      status = job.readFault;
+    } else if (outcome.fault) {
+      status = faultText(*outcome.fault);
+    }
+    csv.text(outcome.well).text(outcome.operatorName).text(sourceOf(job)).text(status);
+    if (status != "ok") {
+      failed = true;
+      writeStandardError(name + ": " + job.file + ": well '" + outcome.well + "': " + status + "\n");
+      for (std::size_t k = 0; k < field.columns.size(); ++k) csv.empty();
+      csv.end();
+      continue;
+    }
+    ++computed;
+    for (std::size_t k = 0; k < field.columns.size(); ++k) {
+      const FieldCell cell = k < outcome.cells.size() ? outcome.cells[k] : FieldCell{};
+      writeCell(csv, cell);
+      if (field.columns[k].sums && cell.kind == FieldCell::Kind::Number) totals[k] += cell.number;
+    }
+    csv.end();
+    for (const FieldMonth& month : outcome.profile) {
+      std::vector<double>& sums = months[month.month];
+      sums.resize(field.profileColumns.size(), 0);
+      for (std::size_t k = 0; k < month.values.size() && k < sums.size(); ++k) sums[k] += month.values[k];
+    }
+  }
+  csv.text("Total").empty().text(std::to_string(jobs.size()) + " wells").text(std::to_string(computed) + " ok");
+  for (std::size_t k = 0; k < field.columns.size(); ++k) {
+    if (field.columns[k].sums) {
+      csv.number(totals[k]);
+    } else {
+      csv.empty();
+    }
+  }
+  csv.end();
+  if (!table) {
+    if (!writeStandardOutput(tableText.str())) {
+      writeStandardError(name + ": standard output could not be written\n");
+      return 1;
+    }
+    return failed ? 1 : 0;
+  }
+  CsvWriter profileCsv(profile->stream());
+  profileCsv.text("month");
+  for (const std::string& column : field.profileColumns) profileCsv.text(column);
+  profileCsv.end();
+  for (const auto& [month, sums] : months) {
+    profileCsv.text(month);
+    for (const double sum : sums) profileCsv.number(sum);
+    profileCsv.end();
+  }
+  for (ReplacingFile* file : {table.get(), profile.get()}) {
+    if (const Status committed = file->commit(); !committed) {
+      writeStandardError(name + ": the CSV file '" + file->path() + "' could not be written: " + committed.reason() +
+                         "\n");
+      return 1;
+    }
+  }
+  return failed ? 1 : 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/files/well_answers.h"
+#include "program/command_line.h"
+
+// A field at once (--field): every well of the files given, each an export
+// of many wells or a well file of one, through the program's own
+// arithmetic, into one reserves table (a row a well in input order, then a
+// Total row) and the field's monthly profile. No screen, nothing asked; a
+// bad well gets its reason in its row and on standard error, and the other
+// wells go on. Wells are spread over threads; the table's bytes do not
+// depend on how many.
+
+namespace platform {
+
+// One figure of a well's row: a number in its shortest exact form, a text,
+// or nothing.
+struct FieldCell {
+  enum class Kind { Empty, Number, Text };
+  Kind kind = Kind::Empty;
+  double number = 0;
+  std::string text;
+  bool single = false;  // a float's value, written in the fewest digits of a float
+  static FieldCell of(double value) { return {Kind::Number, value, {}, false}; }
+  static FieldCell of(float value) { return {Kind::Number, value, {}, true}; }
+  static FieldCell of(std::string value) { return {Kind::Text, 0, std::move(value), false}; }
+};
+
+struct FieldColumn {
+  std::string name;
+  bool sums = false;  // summed in the Total row
+};
+
+// One calendar month of a well's projections ("2019-07"), a value for each
+// of the profile's columns.
+struct FieldMonth {
+  std::string month;
+  std::vector<double> values;
+};
+
+// What the program makes of one well.
+struct FieldOutcome {
+  std::string well, operatorName;
+  std::optional<WellFault> fault;  // the well's reason, at its place in its file
+  std::vector<FieldCell> cells;    // one for each of the program's columns
+  std::vector<FieldMonth> profile;
+};
+
+struct FieldProgram {
+  std::vector<FieldColumn> columns;         // after well, operator, source and status
+  std::vector<std::string> profileColumns;  // after month
+  // A file's values and table as answers (the program's well file reader).
+  WellAnswers (*readWellFile)(std::string_view bytes, std::string_view wellName);
+  // A deck's faults: it may hold named values only.
+  std::vector<WellFault> (*checkDeck)(const WellAnswers& deck);
+  // One well, its values missing taken from the deck.
+  FieldOutcome (*computeWell)(const WellAnswers& well, const WellAnswers& deck);
+};
+
+// The run of --field from its command line; the exit status: 0, every well
+// computed; 1, a well that could not be; 2, a deck or an output that is
+// refused before any well; 130, stopped by Ctrl-C.
+int runField(const char* program, const CommandLine& options, const FieldProgram& field);
+
+// The well files of one file: the file itself when it has no well column,
+// else each well's rows after the file's named values and its header, in
+// the order of their first rows. Each well's rows are given again under its
+// header; rows[k] is the row in the file of its k-th table row.
+struct FieldWellFile {
+  std::string name;         // the well column's value, or empty
+  std::string bytes;        // a well file of this well alone
+  long headerRow = 0;       // 0: the file as it is
+  std::vector<long> rows;   // the file's row of each row after the header
+  long firstRow = 0;        // in the file
+};
+std::vector<FieldWellFile> splitWells(std::string_view bytes);
+
+// A fault of a well file of splitWells at its place in the original file.
+WellFault placeInFile(const FieldWellFile& well, WellFault fault);
+
+// "field.csv" -> "field-profile.csv".
+std::string profilePath(const std::string& tablePath);
+
+}  // namespace platform
