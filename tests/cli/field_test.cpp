@@ -1,0 +1,290 @@
+// A field at once with the built programs: every row of the reserves table
+// is what the well's own dialogue shows, whatever the number of threads,
+// and a bad well among good ones gets its row, its line on standard error
+// and status 1.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/tmux_session.h"
+
+namespace {
+
+using e2e::quoted;
+
+void writeFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+using Record = std::vector<std::string>;
+
+std::vector<Record> records(const std::string& csv) {
+  std::vector<Record> rows;
+  std::istringstream lines(csv);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    // RFC 4180: a field in quotes may hold commas and doubled quotes.
+    Record fields(1);
+    bool quoted = false;
+    for (std::size_t k = 0; k < line.size(); ++k) {
+      const char c = line[k];
+      if (quoted && c == '"' && k + 1 < line.size() && line[k + 1] == '"') {
+        fields.back() += '"';
+        ++k;
+      } else if (c == '"') {
+        quoted = !quoted;
+      } else if (c == ',' && !quoted) {
+        fields.emplace_back();
+      } else {
+        fields.back() += c;
+      }
+    }
+    rows.push_back(fields);
+  }
+  return rows;
+}
+
+std::string number(std::mt19937& random, double low, double high, int decimals) {
+  std::uniform_real_distribution<double> pick(low, high);
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, pick(random));
+  return text;
+}
+
+constexpr const char* kEconomicNames[] = {"oil price ($/bbl)", "annual price change", "severance tax",
+                                          "monthly expense ($)", "annual expense change", "division order interest",
+                                          "working interest", "discount rate"};
+
+struct BelkoWell {
+  std::string name;
+  std::vector<std::string> economics;  // empty: the deck's
+  std::vector<std::pair<std::string, std::string>> months;  // date, barrels
+};
+
+BelkoWell randomWell(std::mt19937& random, int k) {
+  BelkoWell well;
+  well.name = "Lease " + std::to_string(k);
+  if (random() % 3 != 0) {
+    well.economics = {number(random, 10, 60, 2),  number(random, 0, 0.1, 3), number(random, 0, 0.1, 3),
+                      number(random, 300, 3000, 0), number(random, 0, 0.05, 3), number(random, 0.5, 1, 3),
+                      number(random, 0.5, 1, 3),  number(random, 0, 0.2, 3)};
+  }
+  const int months = 3 + static_cast<int>(random() % 118);
+  int month = static_cast<int>(random() % 12), year = 1995 + static_cast<int>(random() % 25);
+  double barrels = 500 + static_cast<double>(random() % 3000);
+  for (int m = 0; m < months; ++m) {
+    const std::string b = number(random, barrels * 0.85, barrels * 1.02, 1);
+    barrels = std::stod(b);
+    char date[48];
+    std::snprintf(date, sizeof date, "%04d-%02d-28", year, month + 1);
+    well.months.emplace_back(date, b);
+    if (++month == 12) {
+      month = 0;
+      ++year;
+    }
+  }
+  return well;
+}
+
+const std::vector<std::string> kDeck = {"42.5", "0.02", "0.05", "900", "0.03", "0.875", "1", "0.1"};
+
+std::string deckFile() {
+  std::string file = "operator,Field Co\n";
+  for (std::size_t k = 0; k < kDeck.size(); ++k) file += std::string(kEconomicNames[k]) + "," + kDeck[k] + "\n";
+  return file;
+}
+
+// The well as a well file of its own, its economics its own or the deck's.
+std::string wellFile(const BelkoWell& well) {
+  std::string file = "operator,Field Co\nwell," + well.name + "\n";
+  const std::vector<std::string>& economics = well.economics.empty() ? kDeck : well.economics;
+  for (std::size_t k = 0; k < economics.size(); ++k) file += std::string(kEconomicNames[k]) + "," + economics[k] + "\n";
+  file += "Date,Oil (bbl)\n";
+  for (const auto& [date, barrels] : well.months) file += date + "," + barrels + "\n";
+  return file;
+}
+
+// The wells of one export, a row a month, each well's rows together.
+std::string exportFile(const std::vector<BelkoWell>& wells) {
+  std::string file = "Well Name,Date,Oil (bbl),Gas (mcf)\n";
+  for (const BelkoWell& well : wells) {
+    for (const auto& [date, barrels] : well.months) file += well.name + "," + date + "," + barrels + ",12\n";
+  }
+  return file;
+}
+
+// What the dialogue shows of an economic-limit pass, from its --csv tables:
+// the equation's a and b, the months, the last month, the totals.
+struct LimitPass {
+  std::string a, b, months, lastMonth, barrels, net, discounted;
+};
+
+std::vector<LimitPass> limitPasses(const std::string& csv) {
+  std::vector<LimitPass> passes;
+  bool inLimit = false;
+  long months = 0;
+  std::string last;
+  bool stopped = false;
+  for (const Record& row : records(csv)) {
+    if (row.size() == 1 && row[0].find(" economic limit ") != std::string::npos) {
+      inLimit = true;
+      months = 0;
+      stopped = false;
+      passes.push_back({});
+      continue;
+    }
+    if (!inLimit || row.size() < 9 || row[0] == "projection") continue;
+    if (row[2] == "total") {
+      passes.back().barrels = row[4];
+      passes.back().net = row[5];
+      passes.back().discounted = row[6];
+    } else if (row[2].rfind("Y = ", 0) == 0) {
+      passes.back().a = row[7];
+      passes.back().b = row[8];
+      passes.back().months = std::to_string(months);
+      passes.back().lastMonth = stopped ? "" : last;
+      inLimit = false;
+    } else if (!row[1].empty()) {
+      ++months;
+      last = row[1];
+    } else {
+      stopped = true;
+    }
+  }
+  return passes;
+}
+
+TEST(Field, EveryRowIsWhatTheWellsOwnDialogueShows) {
+  std::mt19937 random(31);
+  std::vector<BelkoWell> wells;
+  for (int k = 0; k < 8; ++k) wells.push_back(randomWell(random, k + 1));
+  const e2e::ScratchFolder folder;
+  writeFile(folder.path + "/deck.csv", deckFile());
+  // The wells with their own economics as well files, the others in one export.
+  std::vector<BelkoWell> inExport;
+  std::string arguments;
+  std::vector<const BelkoWell*> order;
+  for (std::size_t k = 0; k < wells.size(); ++k) {
+    if (!wells[k].economics.empty()) {
+      const std::string name = "well" + std::to_string(k) + ".csv";
+      writeFile(folder.path + "/" + name, wellFile(wells[k]));
+      arguments += " " + name;
+      order.push_back(&wells[k]);
+    }
+  }
+  for (const BelkoWell& well : wells) {
+    if (well.economics.empty()) inExport.push_back(well);
+  }
+  ASSERT_FALSE(inExport.empty());
+  writeFile(folder.path + "/export.csv", exportFile(inExport));
+  arguments += " export.csv";
+  for (const BelkoWell& well : inExport) order.push_back(&well);
+
+  const e2e::ScriptRun field = e2e::runWithInput(
+      "cd " + quoted(folder.path) + " && " + BELKO_PROGRAM + " --field --economics deck.csv" + arguments, "");
+  ASSERT_EQ(field.status, 0) << field.errors;
+  EXPECT_EQ(field.errors, "");
+  const std::vector<Record> table = records(field.output);
+  ASSERT_EQ(table.size(), order.size() + 2) << field.output;
+  const Record& header = table.front();
+  auto column = [&header](const std::string& name) {
+    return static_cast<std::size_t>(std::find(header.begin(), header.end(), name) - header.begin());
+  };
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    const BelkoWell& well = *order[k];
+    SCOPED_TRACE(well.name);
+    writeFile(folder.path + "/one.csv", wellFile(well));
+    const e2e::ScriptRun dialogue = e2e::runWithInput(
+        "cd " + quoted(folder.path) + " && " + BELKO_PROGRAM + " one.csv --csv out.csv > /dev/null",
+        "3\n1\nn\nn\n3\n2\nn\nn\n0\n");
+    ASSERT_EQ(dialogue.status, 0) << dialogue.errors;
+    const std::vector<LimitPass> passes = limitPasses(e2e::readFile(folder.path + "/out.csv"));
+    ASSERT_EQ(passes.size(), 2u);
+    const Record& row = table[k + 1];
+    EXPECT_EQ(row[column("well")], well.name);
+    EXPECT_EQ(row[column("status")], "ok");
+    EXPECT_EQ(row[column("months")], std::to_string(well.months.size()));
+    for (std::size_t c = 0; c < 2; ++c) {
+      const std::string curve = c == 0 ? "hyperbolic" : "exponential";
+      SCOPED_TRACE(curve);
+      const LimitPass& pass = passes[c];
+      EXPECT_EQ(row[column(curve + " a")], pass.a);
+      EXPECT_EQ(row[column(curve + " b")], pass.b);
+      EXPECT_EQ(row[column(curve + " months to limit")], pass.months);
+      EXPECT_EQ(row[column(curve + " limit month")], pass.lastMonth);
+      EXPECT_EQ(row[column(curve + " remaining (bbl)")], pass.barrels);
+      EXPECT_EQ(row[column(curve + " net ($)")], pass.net);
+      EXPECT_EQ(row[column(curve + " discounted ($)")], pass.discounted);
+    }
+  }
+  EXPECT_EQ(table.back()[0], "Total");
+
+  // One thread gives the same bytes, and so does --csv OUT, with its profile beside it.
+  const e2e::ScriptRun single = e2e::runWithInput(
+      "cd " + quoted(folder.path) + " && " + BELKO_PROGRAM + " --field -j 1 --economics deck.csv" + arguments +
+          " --csv field.csv",
+      "");
+  EXPECT_EQ(single.status, 0) << single.errors;
+  EXPECT_EQ(e2e::readFile(folder.path + "/field.csv"), field.output);
+  const std::vector<Record> profile = records(e2e::readFile(folder.path + "/field-profile.csv"));
+  ASSERT_GT(profile.size(), 1u);
+  EXPECT_EQ(profile.front()[0], "month");
+}
+
+TEST(Field, ABadWellGetsItsRowAndItsLineAndTheOthersGoOn) {
+  const e2e::ScratchFolder folder;
+  writeFile(folder.path + "/deck.csv", deckFile());
+  writeFile(folder.path + "/export.csv",
+            "Lease,Date,Oil (bbl)\nA,2019-01-31,900\nA,2019-02-28,850\nA,2019-03-31,800\n"
+            "B,2019-01-31,700\nB,2019-02-28,-5\nB,2019-03-31,600\n"
+            "C,2019-01-31,500\nC,2019-02-28,480\nC,2019-03-31,470\n");
+  writeFile(folder.path + "/nodeck.csv", "well,D\nDate,Oil (bbl)\n2019-01-31,10\n2019-02-28,9\n");
+  const e2e::ScriptRun r = e2e::runWithInput(
+      "cd " + quoted(folder.path) + " && " + BELKO_PROGRAM + " --field --economics deck.csv export.csv nodeck.csv missing.csv", "");
+  EXPECT_EQ(r.status, 1);
+  const std::vector<Record> table = records(r.output);
+  ASSERT_EQ(table.size(), 7u) << r.output;
+  EXPECT_EQ(table[1][0] + " " + table[1][3], "A ok");
+  EXPECT_EQ(table[2][0] + " " + table[2][2], "B export.csv:5");
+  EXPECT_EQ(table[2][3], "row 6, column 3: '-5' is refused: A production figure cannot be negative");
+  EXPECT_EQ(table[3][0] + " " + table[3][3], "C ok");
+  EXPECT_EQ(table[4][0] + " " + table[4][3], "D ok") << "the deck gives what the well file lacks";
+  EXPECT_EQ(table[5][3], "the file cannot be read: there is no such file");
+  EXPECT_EQ(table[6][0] + " " + table[6][2] + " " + table[6][3], "Total 5 wells 3 ok");
+  EXPECT_NE(r.errors.find("belko: export.csv: well 'B': row 6, column 3: "), std::string::npos) << r.errors;
+  EXPECT_NE(r.errors.find("belko: missing.csv: well '': the file cannot be read"), std::string::npos) << r.errors;
+}
+
+TEST(Field, ACommandLineOrADeckRefusedMakesNoTable) {
+  const e2e::ScratchFolder folder;
+  writeFile(folder.path + "/deck.csv", "oil price ($/bbl),abc\n");
+  writeFile(folder.path + "/months.csv", "month,oil\n1990-01,5\n1990-02,4\n");
+  writeFile(folder.path + "/w.csv", "month,oil\n1990-01,5\n1990-02,4\n");
+  struct Case {
+    std::string arguments, error;
+  };
+  const std::vector<Case> cases = {
+      {"--field", "belko: option '--field' without a well file"},
+      {"--field w.csv --save s.belko", "belko: option '--save' with '--field': a field is run without a dialogue"},
+      {"--field w.csv -j 0", "belko: option '-j' needs a number of threads from 1 to 1024"},
+      {"w.csv -j 2", "belko: option '-j' without '--field'"},
+      {"--economics deck.csv w.csv", "belko: option '--economics' without '--field'"},
+      {"--field --economics deck.csv w.csv", "belko: deck.csv: row 1, column 2: 'abc' is not a number"},
+      {"--field --economics months.csv w.csv", "belko: months.csv: row 2: a deck holds named values only, not months"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const e2e::ScriptRun r = e2e::runWithInput(
+        "cd " + quoted(folder.path) + " && " + BELKO_PROGRAM + " " + c.arguments + " --csv out.csv", "");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.errors.substr(0, r.errors.find('\n')), c.error);
+    EXPECT_EQ(r.output, "");
+    EXPECT_EQ(e2e::readFile(folder.path + "/out.csv"), "") << "no table";
+  }
+}
+
+}  // namespace
