@@ -1,5 +1,6 @@
 #include "oil/field.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -93,34 +94,30 @@ std::optional<float> typedNumber(const WellAnswer& answer, std::string_view (*re
   return value;
 }
 
-// "2019-07" after k months from the month given.
-std::string monthsOn(std::string_view iso, long months) {
-  if (iso.size() != 7) return {};
-  const long year = std::stol(std::string(iso.substr(0, 4)));
-  const long at = std::stol(std::string(iso.substr(5, 2))) - 1 + months;
-  if (year + at / 12 > 9999) return {};
+// "2019-07" as year * 12 + month - 1; -1 for no calendar month.
+long monthCount(std::string_view iso) {
+  if (iso.size() != 7) return -1;
+  return std::stol(std::string(iso.substr(0, 4))) * 12 + std::stol(std::string(iso.substr(5, 2))) - 1;
+}
+
+std::string monthText(long count) {
   char text[48];
-  std::snprintf(text, sizeof text, "%04ld-%02ld", year + at / 12, at % 12 + 1);
+  std::snprintf(text, sizeof text, "%04ld-%02ld", count / 12, count % 12 + 1);
   return text;
 }
 
 // A pass to the economic limit, as the table on screen gives its months.
 class LimitPass : public TableSink {
  public:
-  explicit LimitPass(std::string firstMonth) : firstMonth_(std::move(firstMonth)) {}
   void monthRow(const BelkoRecords& records) override {
     const ProjectionState& p = records.projection;
-    months.push_back({monthsOn(firstMonth_, static_cast<long>(months.size())), {p.monthBarrels, p.monthDollars,
-                                                                                p.monthDiscounted}});
+    months.push_back({p.monthBarrels, p.monthDollars, p.monthDiscounted});
   }
   void periodLine(PeriodKind, const PeriodSums&) override {}
   void stopLine(const TableStop&) override { stopped = true; }
 
-  std::vector<platform::FieldMonth> months;
+  std::vector<std::array<float, 3>> months;  // barrels, net and discounted dollars
   bool stopped = false;  // beyond single precision, or the limit not reached in 100 years
-
- private:
-  std::string firstMonth_;
 };
 
 FieldOutcome computeWell(const WellAnswers& well, const WellAnswers& deck) {
@@ -204,33 +201,36 @@ FieldOutcome computeWell(const WellAnswers& well, const WellAnswers& deck) {
 
   outcome.cells.push_back(FieldCell::of(static_cast<double>(history.pointCount)));
   outcome.cells.push_back(FieldCell::of(cumulative));
-  const std::string projectedIso = firstIso.empty() ? std::string() : monthsOn(firstIso, static_cast<long>(*points));
-  std::map<std::string, std::vector<double>> profile;
+  // The first projected month, counted from year 0; the passes' months on from it.
+  const long projected = firstIso.empty() ? -1 : monthCount(firstIso) + static_cast<long>(*points);
+  std::array<LimitPass, 2> passes;
   for (std::size_t c = 0; c < kCurves.size(); ++c) {
     const DeclineCurve curve = kCurves[c];
     const float slope = curve == DeclineCurve::Hyperbolic ? records.fit.hyperbolicExponent : records.fit.exponentialRate;
     outcome.cells.push_back(FieldCell::of(curveFactor(records.fit, curve)));
     outcome.cells.push_back(FieldCell::of(slope));
-    LimitPass pass(projectedIso);
+    LimitPass& pass = passes[c];
     startPass(records);
     runMonthLoop(pass, records, curve, StoppingRule::EconomicLimit);
     const ProjectionState& p = records.projection;
-    outcome.cells.push_back(FieldCell::of(static_cast<double>(pass.months.size())));
-    outcome.cells.push_back(pass.stopped || pass.months.empty() ? FieldCell{}
-                                                                : FieldCell::of(pass.months.back().month));
+    const long count = static_cast<long>(pass.months.size());
+    outcome.cells.push_back(FieldCell::of(static_cast<double>(count)));
+    outcome.cells.push_back(pass.stopped || count == 0 || projected < 0 ? FieldCell{}
+                                                                         : FieldCell::of(monthText(projected + count - 1)));
     outcome.cells.push_back(FieldCell::of(p.cumBarrels));
     outcome.cells.push_back(FieldCell::of(p.cumDollars));
     outcome.cells.push_back(FieldCell::of(p.cumDiscounted));
-    for (const platform::FieldMonth& m : pass.months) {
-      if (m.month.empty()) continue;
-      std::vector<double>& sums = profile[m.month];
-      if (sums.empty()) {
-        sums.resize(6, 0);
+  }
+  if (projected >= 0) {
+    const std::size_t length = std::max(passes[0].months.size(), passes[1].months.size());
+    outcome.profile.firstMonth = projected;
+    outcome.profile.values.assign(length * 6, 0);
+    for (std::size_t c = 0; c < passes.size(); ++c) {
+      for (std::size_t m = 0; m < passes[c].months.size(); ++m) {
+        for (std::size_t k = 0; k < 3; ++k) outcome.profile.values[m * 6 + c * 3 + k] = passes[c].months[m][k];
       }
-      for (std::size_t k = 0; k < 3; ++k) sums[c * 3 + k] += m.values[k];
     }
   }
-  for (auto& [monthText, sums] : profile) outcome.profile.push_back({monthText, std::move(sums)});
   return outcome;
 }
 

@@ -6,7 +6,6 @@
 #include <condition_variable>
 #include <csignal>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <sstream>
@@ -53,10 +52,15 @@ struct WellJob {
 // Progress on a terminal's standard error: one line, written again in place.
 class Progress {
  public:
-  Progress(const char* program, bool shown) : program_(program), shown_(shown), start_(Clock::now()) {}
+  Progress(const char* program, bool shown)
+      : program_(program), shown_(shown), start_(Clock::now()), last_(start_) {}
+  // At most ten times a second, and not in the first tenth.
   void show(std::size_t done, std::size_t total) {
     if (!shown_) return;
-    const double seconds = std::chrono::duration<double>(Clock::now() - start_).count();
+    const Clock::time_point now = Clock::now();
+    if (now - last_ < std::chrono::milliseconds(100)) return;
+    last_ = now;
+    const double seconds = std::chrono::duration<double>(now - start_).count();
     const double rate = seconds > 0 ? static_cast<double>(done) / seconds : 0;
     char line[160];
     if (rate > 0 && done < total) {
@@ -81,7 +85,7 @@ class Progress {
   using Clock = std::chrono::steady_clock;
   const char* program_;
   bool shown_;
-  Clock::time_point start_;
+  Clock::time_point start_, last_;
   std::size_t width_ = 0;
 };
 
@@ -247,12 +251,13 @@ int runField(const char* program, const CommandLine& options, const FieldProgram
           if (job.outcome.well.empty()) job.outcome.well = job.well.name;
         }
       }
+      bool last = false;
       {
         std::lock_guard<std::mutex> guard(lock);
         job.done = true;
-        ++done;
+        last = ++done == jobs.size();
       }
-      finished.notify_one();
+      if (last) finished.notify_one();
     }
   };
   const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
@@ -265,7 +270,7 @@ int runField(const char* program, const CommandLine& options, const FieldProgram
   {
     std::unique_lock<std::mutex> guard(lock);
     while (done < jobs.size() && !g_interrupted) {
-      finished.wait_for(guard, std::chrono::milliseconds(200));
+      finished.wait_for(guard, std::chrono::milliseconds(100));
       guard.unlock();
       progress.show(done, jobs.size());
       guard.lock();
@@ -288,7 +293,11 @@ int runField(const char* program, const CommandLine& options, const FieldProgram
   for (const FieldColumn& column : field.columns) csv.text(column.name);
   csv.end();
   std::vector<double> totals(field.columns.size(), 0);
-  std::map<std::string, std::vector<double>> months;
+  // The field's months, years 0 to 9999, summed in input order.
+  const std::size_t width = field.profileColumns.size();
+  constexpr long kMonths = 10000 * 12;
+  std::vector<double> months;
+  long firstMonth = kMonths, endMonth = 0;
   bool failed = false;
   long computed = 0;
   for (const WellJob& job : jobs) {
@@ -314,10 +323,14 @@ int runField(const char* program, const CommandLine& options, const FieldProgram
       if (field.columns[k].sums && cell.kind == FieldCell::Kind::Number) totals[k] += cell.number;
     }
     csv.end();
-    for (const FieldMonth& month : outcome.profile) {
-      std::vector<double>& sums = months[month.month];
-      sums.resize(field.profileColumns.size(), 0);
-      for (std::size_t k = 0; k < month.values.size() && k < sums.size(); ++k) sums[k] += month.values[k];
+    const FieldProfile& profile = outcome.profile;
+    const long count = width == 0 ? 0 : static_cast<long>(profile.values.size() / width);
+    if (profile.firstMonth >= 0 && count > 0 && profile.firstMonth + count <= kMonths) {
+      if (months.empty()) months.resize(static_cast<std::size_t>(kMonths) * width, 0);
+      firstMonth = std::min(firstMonth, profile.firstMonth);
+      endMonth = std::max(endMonth, profile.firstMonth + count);
+      double* sums = months.data() + static_cast<std::size_t>(profile.firstMonth) * width;
+      for (std::size_t k = 0; k < profile.values.size(); ++k) sums[k] += profile.values[k];
     }
   }
   csv.text("Total").empty().text(std::to_string(jobs.size()) + " wells").text(std::to_string(computed) + " ok");
@@ -340,9 +353,11 @@ int runField(const char* program, const CommandLine& options, const FieldProgram
   profileCsv.text("month");
   for (const std::string& column : field.profileColumns) profileCsv.text(column);
   profileCsv.end();
-  for (const auto& [month, sums] : months) {
-    profileCsv.text(month);
-    for (const double sum : sums) profileCsv.number(sum);
+  for (long month = firstMonth; month < endMonth; ++month) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d", static_cast<int>(month / 12) % 10000, static_cast<int>(month % 12) + 1);
+    profileCsv.text(text);
+    for (std::size_t k = 0; k < width; ++k) profileCsv.number(months[static_cast<std::size_t>(month) * width + k]);
     profileCsv.end();
   }
   for (ReplacingFile* file : {table.get(), profile.get()}) {

@@ -36,10 +36,11 @@ struct FieldColumn {
   bool sums = false;  // summed in the Total row
 };
 
-// One calendar month of a well's projections ("2019-07"), a value for each
-// of the profile's columns.
-struct FieldMonth {
-  std::string month;
+// A well's projected months for the field's profile: from its first
+// calendar month on (counted as year * 12 + month - 1: 2019-07 is 24234), a
+// value for each of the profile's columns a month, one month after another.
+struct FieldProfile {
+  long firstMonth = -1;  // -1: no calendar months
   std::vector<double> values;
 };
 
@@ -48,7 +49,7 @@ struct FieldOutcome {
   std::string well, operatorName;
   std::optional<WellFault> fault;  // the well's reason, at its place in its file
   std::vector<FieldCell> cells;    // one for each of the program's columns
-  std::vector<FieldMonth> profile;
+  FieldProfile profile;
 };
 
 struct FieldProgram {
