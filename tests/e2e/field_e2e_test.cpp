@@ -70,7 +70,7 @@ TEST(FieldTerminal, TheProgressLineIsGoneAtTheEndAndAbsentOnAPipe) {
   std::ofstream(folder.path + "/deck.csv", std::ios::binary) << kDeck;
   TmuxSession field("cd " + quoted(folder.path) + " && " + kBelko +
                     " --field -j 1 --economics deck.csv field.csv --csv out.csv; " + kBelko +
-                    " --field --economics deck.csv field.csv > piped.csv 2> errors.txt; echo piped $?");
+                    " --field -j 1 --economics deck.csv field.csv > piped.csv 2> errors.txt; echo piped $?");
   ASSERT_TRUE(field.waitForText("piped 0", std::chrono::seconds(60))) << field.screenText();
   EXPECT_FALSE(holdsText(field.screen(), "wells")) << field.screenText();
   EXPECT_EQ(e2e::readFile(folder.path + "/errors.txt"), "");
