@@ -25,9 +25,10 @@ struct Cell {
   std::size_t column = 0;
 };
 
-constexpr std::array<std::string_view, 10> kValueNames = {
+constexpr std::array<std::string_view, 11> kValueNames = {
     names::kOperator, names::kWell,  names::kLocation, names::kCounty, names::kState, names::kMeasuredAt,
-    names::kLiquids,  names::kDepth, names::kFormationTemperature,     names::kPressureBase};
+    names::kLiquids,  names::kDepth, names::kFormationTemperature,     names::kPressureBase,
+    names::kAbandonmentPressure};
 
 bool isValueName(std::string_view name) {
   for (const std::string_view known : kValueNames) {
@@ -179,6 +180,7 @@ WellAnswers readWellFile(std::string_view bytes, std::string_view wellName) {
   mapping.number(waits::kDepth.name, mapping.value(names::kDepth));
   mapping.number(waits::kFormationTemperature.name, mapping.value(names::kFormationTemperature));
   mapping.number(waits::kPressureBase.name, mapping.value(names::kPressureBase));
+  mapping.number(waits::kAbandonmentPressure.name, mapping.value(names::kAbandonmentPressure));
 
   if (!layout->hasTable()) return out;
   // The columns by name: the first of each name.

@@ -24,6 +24,9 @@ inline constexpr std::string_view kLiquids = "liquids";                   // yes
 inline constexpr std::string_view kDepth = "depth (ft)";
 inline constexpr std::string_view kFormationTemperature = "formation temperature (\xC2\xB0" "F)";
 inline constexpr std::string_view kPressureBase = "pressure base (psia)";
+// Asked at each pass; a file's value answers the first, and is what a field
+// (--field) projects to.
+inline constexpr std::string_view kAbandonmentPressure = "abandonment pressure (psig)";
 inline constexpr std::string_view kReadingsTable = "readings";
 inline constexpr std::string_view kPressure = "pressure (psig)";
 inline constexpr std::string_view kTemperature = "temperature (\xC2\xB0" "F)";

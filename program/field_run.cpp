@@ -122,6 +122,23 @@ std::string faultText(const WellFault& fault) {
   return text + fault.reason;
 }
 
+// The field's months, each the sum of the wells' projected months.
+void writeProfile(ReplacingFile& file, const std::vector<std::string>& columns, const std::vector<double>& months,
+                  long firstMonth, long endMonth) {
+  const std::size_t width = columns.size();
+  CsvWriter profileCsv(file.stream());
+  profileCsv.text("month");
+  for (const std::string& column : columns) profileCsv.text(column);
+  profileCsv.end();
+  for (long month = firstMonth; month < endMonth; ++month) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d", static_cast<int>(month / 12) % 10000, static_cast<int>(month % 12) + 1);
+    profileCsv.text(text);
+    for (std::size_t k = 0; k < width; ++k) profileCsv.number(months[static_cast<std::size_t>(month) * width + k]);
+    profileCsv.end();
+  }
+}
+
 }  // namespace
 
 std::vector<FieldWellFile> splitWells(std::string_view bytes) {
@@ -197,7 +214,9 @@ int runField(const char* program, const CommandLine& options, const FieldProgram
   }
   std::unique_ptr<ReplacingFile> table, profile;
   if (!options.csvFile.empty()) {
-    for (const std::string& path : {options.csvFile, profilePath(options.csvFile)}) {
+    std::vector<std::string> paths = {options.csvFile};
+    if (!field.profileColumns.empty()) paths.push_back(profilePath(options.csvFile));
+    for (const std::string& path : paths) {
       Status writable = checkReplaceable(path);
       Result<std::unique_ptr<ReplacingFile>> opened = writable ? ReplacingFile::open(path)
                                                                : Result<std::unique_ptr<ReplacingFile>>(Failure{writable.reason()});
@@ -349,18 +368,11 @@ int runField(const char* program, const CommandLine& options, const FieldProgram
     }
     return failed ? 1 : 0;
   }
-  CsvWriter profileCsv(profile->stream());
-  profileCsv.text("month");
-  for (const std::string& column : field.profileColumns) profileCsv.text(column);
-  profileCsv.end();
-  for (long month = firstMonth; month < endMonth; ++month) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d", static_cast<int>(month / 12) % 10000, static_cast<int>(month % 12) + 1);
-    profileCsv.text(text);
-    for (std::size_t k = 0; k < width; ++k) profileCsv.number(months[static_cast<std::size_t>(month) * width + k]);
-    profileCsv.end();
+  if (profile) {
+    writeProfile(*profile, field.profileColumns, months, firstMonth, endMonth);
   }
   for (ReplacingFile* file : {table.get(), profile.get()}) {
+    if (!file) continue;
     if (const Status committed = file->commit(); !committed) {
       writeStandardError(name + ": the CSV file '" + file->path() + "' could not be written: " + committed.reason() +
                          "\n");

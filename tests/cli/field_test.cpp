@@ -288,3 +288,82 @@ TEST(Field, ACommandLineOrADeckRefusedMakesNoTable) {
 }
 
 }  // namespace
+
+namespace {
+
+// A TARVO well that every rule takes, formation or tubing head (with or
+// without liquids): falling pressures, rising production.
+std::string randomTarvoFile(std::mt19937& random, int k, bool withAbandonment) {
+  const bool tubing = random() % 2 == 0;
+  const bool liquids = tubing && random() % 2 == 0;
+  const int points = 2 + static_cast<int>(random() % 35);
+  std::string file = "operator,Gas Co\nwell,Well " + std::to_string(k) + "\nlocation,\ncounty,\nstate,TX\npressures measured at," +
+                     (tubing ? "tubing head" : "formation") + "\n" +
+                     (tubing ? std::string("liquids,") + (liquids ? "yes" : "no") + "\n" : "") + "depth (ft)," +
+                     number(random, 3000, 9000, 0) + "\nformation temperature (F)," + number(random, 150, 240, 1) +
+                     "\npressure base," + number(random, 14, 15.1, 2) + "\n";
+  if (withAbandonment) file += "abandonment pressure (psig)," + number(random, 100, 600, 0) + "\n";
+  file += std::string("pressure (psig),temperature,cumulative production (mcf),gas gravity") +
+          (liquids ? ",API gravity,gas-fluid ratio" : "") + "\n";
+  double pressure = 5000, cumulative = 0;
+  for (int p = 0; p < points; ++p) {
+    const std::string psig = number(random, pressure - 120, pressure - 20, 1),
+                      mcf = number(random, cumulative, cumulative + 50000, 0);
+    pressure = std::stod(psig);
+    cumulative = std::stod(mcf) + 1;
+    file += psig + "," + number(random, 60, 100, 0) + "," + mcf + "," + number(random, 0.6, 0.72, 3);
+    if (liquids) file += "," + number(random, 40, 60, 1) + "," + number(random, 20000, 90000, 0);
+    file += "\n";
+  }
+  return file;
+}
+
+TEST(Field, EveryTarvoRowIsWhatTheWellsOwnAnalysisShows) {
+  std::mt19937 random(30);
+  const e2e::ScratchFolder folder;
+  std::string arguments;
+  for (int k = 0; k < 8; ++k) {
+    const std::string name = "gas" + std::to_string(k) + ".csv";
+    writeFile(folder.path + "/" + name, randomTarvoFile(random, k, k % 2 == 0));
+    arguments += " " + name;
+  }
+  writeFile(folder.path + "/deck.csv", "abandonment pressure (psig),250\n");
+  const e2e::ScriptRun field = e2e::runWithInput(
+      "cd " + quoted(folder.path) + " && " + TARVO_PROGRAM + " --field --economics deck.csv" + arguments, "");
+  ASSERT_EQ(field.status, 0) << field.errors;
+  const std::vector<Record> table = records(field.output);
+  ASSERT_EQ(table.size(), 10u) << field.output;
+  const Record& header = table.front();
+  auto column = [&header](const std::string& name) {
+    return static_cast<std::size_t>(std::find(header.begin(), header.end(), name) - header.begin());
+  };
+  for (int k = 0; k < 8; ++k) {
+    SCOPED_TRACE("gas" + std::to_string(k));
+    // The well's own analysis: its line and abandonment tables, the deck's
+    // abandonment pressure typed where the well file has none.
+    const std::string typed = std::string("500\n") + (k % 2 == 0 ? "" : "250\n") + "  nn0\n";
+    const e2e::ScriptRun dialogue = e2e::runWithInput("cd " + quoted(folder.path) + " && " + TARVO_PROGRAM + " gas" +
+                                                          std::to_string(k) + ".csv --csv out.csv > /dev/null",
+                                                      typed);
+    ASSERT_EQ(dialogue.status, 0) << dialogue.errors;
+    std::string slope, intercept, gasInPlace, rSquared, abandonment;
+    std::string table1;
+    for (const Record& row : records(e2e::readFile(folder.path + "/out.csv"))) {
+      if (row.size() == 1) table1 = row[0];
+      if (table1 == "line pass 1" && row.size() == 6 && row[0] == "1") {
+        slope = row[1], intercept = row[2], gasInPlace = row[3], rSquared = row[4];
+      }
+      if (table1 == "abandonment pass 1" && row.size() == 4 && row[0] == "1") abandonment = row[2];
+    }
+    const Record& row = table[static_cast<std::size_t>(k) + 1];
+    EXPECT_EQ(row[column("status")], "ok");
+    EXPECT_EQ(row[column("slope")], slope);
+    EXPECT_EQ(row[column("intercept")], intercept);
+    EXPECT_EQ(row[column("gas in place (mcf)")], gasInPlace);
+    EXPECT_EQ(row[column("r2")], rSquared);
+    EXPECT_EQ(row[column("cumulative at abandonment (mcf)")], abandonment);
+    EXPECT_FALSE(abandonment.empty());
+  }
+}
+
+}  // namespace
