@@ -150,6 +150,9 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv, bool takes
         break;
       }
     }
+    if (error.empty() && !options.svgFolder.empty()) {
+      refuse("option '--svg' with '--field': a field's charts are drawn one well at a time, without --field");
+    }
     if (error.empty() && options.fieldFiles.empty()) refuse("option '--field' without a well file");
   }
   if (error.empty() && !options.field && (!options.economicsFile.empty() || options.jobs != 0)) {
@@ -181,6 +184,12 @@ std::string optionsHelp(std::string_view csvWhat, std::string_view moreOptions) 
          "  --csv FILE       write the well and " + std::string(csvWhat) + " to FILE as a\n"
          "                   well file, put in place when the program ends by itself\n" +
          std::string(moreOptions) +
+         "  --field FILE...  every well of the FILEs (exports of many wells, or well\n"
+         "                   files) at once, without a screen: a reserves table, a row\n"
+         "                   a well and a Total row, on standard output or in the\n"
+         "                   --csv FILE (status 1 when a well cannot be computed)\n"
+         "  --economics DECK with --field, the named values a well lacks, from DECK\n"
+         "  -j N             with --field, N threads (the processors available)\n"
          "A FILE may also follow the option after '=' (--save=FILE); '--' ends the\n"
          "options. With -h or --help anywhere, this help is all that is done; with\n"
          "-V or --version, the version.\n";
