@@ -224,6 +224,7 @@ platform::FieldProgram makeFieldProgram() {
                      {"unsettled readings", false},
                      {"note", false}};
   program.readWellFile = readWellFile;
+  program.isValueName = isValueName;
   program.checkDeck = checkDeck;
   program.computeWell = computeWell;
   return program;

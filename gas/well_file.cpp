@@ -30,12 +30,6 @@ constexpr std::array<std::string_view, 11> kValueNames = {
     names::kLiquids,  names::kDepth, names::kFormationTemperature,     names::kPressureBase,
     names::kAbandonmentPressure};
 
-bool isValueName(std::string_view name) {
-  for (const std::string_view known : kValueNames) {
-    if (csvName(known) == name) return true;
-  }
-  return false;
-}
 
 class Mapping {
  public:
@@ -98,6 +92,13 @@ std::optional<bool> choice(Mapping& mapping, const Cell& cell, std::string_view 
 }
 
 }  // namespace
+
+bool isValueName(std::string_view name) {
+  for (const std::string_view known : kValueNames) {
+    if (csvName(known) == name) return true;
+  }
+  return false;
+}
 
 bool isResultTable(std::string_view name) {
   for (const std::string_view table : {"pointspass", "linepass", "projectionpass", "abandonmentpass"}) {

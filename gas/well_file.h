@@ -53,4 +53,8 @@ platform::WellAnswers readWellFile(std::string_view bytes, std::string_view well
 // case): passed over when the file is read.
 bool isResultTable(std::string_view name);
 
+// Whether a name (csvName's form: "depthft") is one of the file's named
+// values: before the table, or an export's column of one value a well.
+bool isValueName(std::string_view name);
+
 }  // namespace tarvo

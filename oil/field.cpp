@@ -260,6 +260,7 @@ platform::FieldProgram makeFieldProgram() {
     program.profileColumns.push_back(name + " discounted ($)");
   }
   program.readWellFile = readWellFile;
+  program.isValueName = isValueName;
   program.checkDeck = checkDeck;
   program.computeWell = computeWell;
   return program;

@@ -38,15 +38,6 @@ const std::array<std::pair<std::string_view, std::string_view>, 8> kEconomics = 
     {names::kDiscountRate, waits::kAnnualInterestRate.name},
 }};
 
-bool isValueName(std::string_view name) {
-  for (const std::string_view known : {names::kOperator, names::kWell, names::kFirstMonth, names::kFirstYear}) {
-    if (csvName(known) == name) return true;
-  }
-  for (const auto& [known, wait] : kEconomics) {
-    if (csvName(known) == name) return true;
-  }
-  return false;
-}
 
 // A month of the table: "1990-01" or a date "1990-01-31" (any day), with
 // '/' in place of '-' as a spreadsheet may write a date ("1990/01/01").
@@ -141,6 +132,16 @@ std::optional<int> monthIndex(std::string_view text) {
 }
 
 }  // namespace
+
+bool isValueName(std::string_view name) {
+  for (const std::string_view known : {names::kOperator, names::kWell, names::kFirstMonth, names::kFirstYear}) {
+    if (csvName(known) == name) return true;
+  }
+  for (const auto& [known, wait] : kEconomics) {
+    if (csvName(known) == name) return true;
+  }
+  return false;
+}
 
 bool isResultTable(std::string_view name) { return name.substr(0, 10) == "projection"; }
 

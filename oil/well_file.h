@@ -49,6 +49,10 @@ platform::WellAnswers readWellFile(std::string_view bytes, std::string_view well
 // case): passed over when the file is read.
 bool isResultTable(std::string_view name);
 
+// Whether a name (csvName's form: "depthft") is one of the file's named
+// values: before the table, or an export's column of one value a well.
+bool isValueName(std::string_view name);
+
 // A year as a spreadsheet reads a two-digit one: 30 to 99 are 19xx, 0 to 29
 // 20xx; other years as they are.
 long fullYear(long year);

@@ -141,14 +141,22 @@ void writeProfile(ReplacingFile& file, const std::vector<std::string>& columns, 
 
 }  // namespace
 
-std::vector<FieldWellFile> splitWells(std::string_view bytes) {
+std::vector<FieldWellFile> splitWells(std::string_view bytes, bool (*isValueName)(std::string_view)) {
   std::vector<FieldWellFile> wells;
   CsvRowReader reader(bytes);
   CsvRow row;
   std::optional<CsvRow> header;
   std::size_t column = 0;
+  std::vector<std::size_t> valueColumns;
   WellGroups groups;
   std::string prefix;
+  // A named value set down in the file's own way: its separator, in quotes.
+  auto quotedCell = [](std::string_view text) {
+    std::string cell = "\"";
+    for (const char c : text) cell += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return cell + "\"";
+  };
+  const std::size_t start = bytes.starts_with("\xEF\xBB\xBF") ? 3 : 0;
   for (;;) {
     const Result<bool> read = reader.next(row);
     if (!read || !*read) break;  // a refusal is the well file's own, told when it is read
@@ -156,26 +164,43 @@ std::vector<FieldWellFile> splitWells(std::string_view bytes) {
       if (!isWellHeader(row)) continue;
       header = row;
       column = *wellColumn(row.cells);
-      prefix = std::string(bytes.substr(0, row.at));
+      for (std::size_t k = 0; k < row.cells.size() && isValueName; ++k) {
+        if (k != column && !csvTrimmed(row.cells[k]).empty() && isValueName(csvName(row.cells[k]))) {
+          valueColumns.push_back(k);
+        }
+      }
+      prefix = std::string(bytes.substr(start, row.at - start));
       prefix += rowBytes(bytes, row.at);
       if (prefix.back() != '\n') prefix += '\n';
       continue;
     }
     const std::size_t group = groups.add(row.cell(column), row.row);
     if (group == wells.size()) {
-      wells.push_back(FieldWellFile{groups.wells()[group].name, prefix, header->row, {}, row.row});
+      std::string values(bytes.substr(0, start));
+      for (const std::size_t k : valueColumns) {
+        values += quotedCell(header->cells[k]) + reader.separator() + quotedCell(csvTrimmed(row.cell(k))) + "\n";
+      }
+      wells.push_back(FieldWellFile{groups.wells()[group].name, values + prefix, header->row, {}, row.row, valueColumns});
     }
     FieldWellFile& well = wells[group];
     well.bytes += rowBytes(bytes, row.at);
     if (well.bytes.back() != '\n') well.bytes += '\n';
     well.rows.push_back(row.row);
   }
-  if (!header || wells.empty()) return {FieldWellFile{{}, std::string(bytes), 0, {}, 0}};
+  if (!header || wells.empty()) return {FieldWellFile{{}, std::string(bytes), 0, {}, 0, {}}};
   return wells;
 }
 
 WellFault placeInFile(const FieldWellFile& well, WellFault fault) {
-  if (well.headerRow == 0 || fault.row <= well.headerRow) return fault;
+  if (well.headerRow == 0 || fault.row <= 0) return fault;
+  const long inserted = static_cast<long>(well.valueColumns.size());
+  if (fault.row <= inserted) {
+    fault.column = well.valueColumns[static_cast<std::size_t>(fault.row - 1)] + 1;
+    fault.row = well.firstRow;
+    return fault;
+  }
+  fault.row -= inserted;
+  if (fault.row <= well.headerRow) return fault;
   const std::size_t k = static_cast<std::size_t>(fault.row - well.headerRow - 1);
   if (k < well.rows.size()) fault.row = well.rows[k];
   return fault;
@@ -228,82 +253,6 @@ int runField(const char* program, const CommandLine& options, const FieldProgram
     }
   }
 
-  // Every file read and split into its wells, in order.
-  std::vector<WellJob> jobs;
-  std::vector<std::string> files;
-  for (const std::string& path : options.fieldFiles) {
-    Result<std::string> bytes = readWellBytes(path);
-    if (!bytes) {
-      WellJob job;
-      job.file = path;
-      job.readFault = "the file cannot be read: " + bytes.reason();
-      jobs.push_back(std::move(job));
-      continue;
-    }
-    for (FieldWellFile& well : splitWells(*bytes)) {
-      WellJob job;
-      job.file = path;
-      job.well = std::move(well);
-      jobs.push_back(std::move(job));
-    }
-  }
-
-  g_interrupted = 0;
-  void (*before)(int) = std::signal(SIGINT, noteInterrupt);
-  std::atomic<std::size_t> next{0}, done{0};
-  std::mutex lock;
-  std::condition_variable finished;
-  auto work = [&] {
-    for (;;) {
-      if (g_interrupted) break;
-      const std::size_t k = next++;
-      if (k >= jobs.size()) break;
-      WellJob& job = jobs[k];
-      if (job.readFault.empty()) {
-        const WellAnswers answers = field.readWellFile(job.well.bytes, {});
-        if (!answers.faults.empty()) {
-          job.outcome.well = job.well.name;
-          job.outcome.fault = placeInFile(job.well, answers.faults.front());
-        } else {
-          job.outcome = field.computeWell(answers, deck);
-          if (job.outcome.fault) job.outcome.fault = placeInFile(job.well, *job.outcome.fault);
-          if (job.outcome.well.empty()) job.outcome.well = job.well.name;
-        }
-      }
-      bool last = false;
-      {
-        std::lock_guard<std::mutex> guard(lock);
-        job.done = true;
-        last = ++done == jobs.size();
-      }
-      if (last) finished.notify_one();
-    }
-  };
-  const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
-  const std::size_t threads =
-      std::min<std::size_t>(options.jobs > 0 ? static_cast<std::size_t>(options.jobs) : processors,
-                            std::max<std::size_t>(1, jobs.size()));
-  std::vector<std::thread> pool;
-  for (std::size_t k = 0; k < threads; ++k) pool.emplace_back(work);
-  Progress progress(program, standardErrorIsTerminal());
-  {
-    std::unique_lock<std::mutex> guard(lock);
-    while (done < jobs.size() && !g_interrupted) {
-      finished.wait_for(guard, std::chrono::milliseconds(100));
-      guard.unlock();
-      progress.show(done, jobs.size());
-      guard.lock();
-    }
-  }
-  for (std::thread& thread : pool) thread.join();
-  progress.erase();
-  std::signal(SIGINT, before == SIG_ERR ? SIG_DFL : before);
-  if (g_interrupted) {
-    writeStandardError(name + ": stopped by Ctrl-C after " + std::to_string(done.load()) + " of " +
-                       std::to_string(jobs.size()) + " wells; no table written\n");
-    return 130;
-  }
-
   // The table, a row a well in input order, and the Total row.
   std::ostringstream tableText;
   std::ostream& out = table ? table->stream() : tableText;
@@ -319,40 +268,124 @@ int runField(const char* program, const CommandLine& options, const FieldProgram
   long firstMonth = kMonths, endMonth = 0;
   bool failed = false;
   long computed = 0;
-  for (const WellJob& job : jobs) {
-    const FieldOutcome& outcome = job.outcome;
-    std::string status = "ok";
-    if (!job.readFault.empty()) {
-      status = job.readFault;
-    } else if (outcome.fault) {
-      status = faultText(*outcome.fault);
+  std::size_t wellsFound = 0, wellsDone = 0;
+
+  g_interrupted = 0;
+  void (*before)(int) = std::signal(SIGINT, noteInterrupt);
+  Progress progress(program, standardErrorIsTerminal());
+  const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
+  // A file at a time, read and split into its wells, its wells computed
+  // over the threads, and its rows written in order: what is held is one
+  // file and its wells' rows.
+  for (const std::string& path : options.fieldFiles) {
+    std::vector<WellJob> jobs;
+    Result<std::string> bytes = readWellBytes(path);
+    if (!bytes) {
+      WellJob job;
+      job.file = path;
+      job.readFault = "the file cannot be read: " + bytes.reason();
+      jobs.push_back(std::move(job));
+    } else {
+      for (FieldWellFile& well : splitWells(*bytes, field.isValueName)) {
+        WellJob job;
+        job.file = path;
+        job.well = std::move(well);
+        jobs.push_back(std::move(job));
+      }
+      bytes->clear();
+      bytes->shrink_to_fit();
     }
-    csv.text(outcome.well).text(outcome.operatorName).text(sourceOf(job)).text(status);
-    if (status != "ok") {
-      failed = true;
-      writeStandardError(name + ": " + job.file + ": well '" + outcome.well + "': " + status + "\n");
-      for (std::size_t k = 0; k < field.columns.size(); ++k) csv.empty();
+    wellsFound += jobs.size();
+    std::atomic<std::size_t> next{0}, done{0};
+    std::mutex lock;
+    std::condition_variable finished;
+    auto work = [&] {
+      for (;;) {
+        if (g_interrupted) break;
+        const std::size_t k = next++;
+        if (k >= jobs.size()) break;
+        WellJob& job = jobs[k];
+        if (job.readFault.empty()) {
+          const WellAnswers answers = field.readWellFile(job.well.bytes, {});
+          if (!answers.faults.empty()) {
+            job.outcome.well = job.well.name;
+            job.outcome.fault = placeInFile(job.well, answers.faults.front());
+          } else {
+            job.outcome = field.computeWell(answers, deck);
+            if (job.outcome.fault) job.outcome.fault = placeInFile(job.well, *job.outcome.fault);
+            if (job.outcome.well.empty()) job.outcome.well = job.well.name;
+          }
+          job.well.bytes.clear();
+          job.well.bytes.shrink_to_fit();
+        }
+        bool last = false;
+        {
+          std::lock_guard<std::mutex> guard(lock);
+          job.done = true;
+          last = ++done == jobs.size();
+        }
+        if (last) finished.notify_one();
+      }
+    };
+    const std::size_t threads = std::min<std::size_t>(
+        options.jobs > 0 ? static_cast<std::size_t>(options.jobs) : processors, std::max<std::size_t>(1, jobs.size()));
+    std::vector<std::thread> pool;
+    for (std::size_t k = 0; k < threads; ++k) pool.emplace_back(work);
+    {
+      std::unique_lock<std::mutex> guard(lock);
+      while (done < jobs.size() && !g_interrupted) {
+        finished.wait_for(guard, std::chrono::milliseconds(100));
+        guard.unlock();
+        progress.show(wellsDone + done, wellsFound);
+        guard.lock();
+      }
+    }
+    for (std::thread& thread : pool) thread.join();
+    wellsDone += done;
+    if (g_interrupted) break;
+
+    for (const WellJob& job : jobs) {
+      const FieldOutcome& outcome = job.outcome;
+      std::string status = "ok";
+      if (!job.readFault.empty()) {
+        status = job.readFault;
+      } else if (outcome.fault) {
+        status = faultText(*outcome.fault);
+      }
+      csv.text(outcome.well).text(outcome.operatorName).text(sourceOf(job)).text(status);
+      if (status != "ok") {
+        failed = true;
+        writeStandardError(name + ": " + job.file + ": well '" + outcome.well + "': " + status + "\n");
+        for (std::size_t k = 0; k < field.columns.size(); ++k) csv.empty();
+        csv.end();
+        continue;
+      }
+      ++computed;
+      for (std::size_t k = 0; k < field.columns.size(); ++k) {
+        const FieldCell cell = k < outcome.cells.size() ? outcome.cells[k] : FieldCell{};
+        writeCell(csv, cell);
+        if (field.columns[k].sums && cell.kind == FieldCell::Kind::Number) totals[k] += cell.number;
+      }
       csv.end();
-      continue;
-    }
-    ++computed;
-    for (std::size_t k = 0; k < field.columns.size(); ++k) {
-      const FieldCell cell = k < outcome.cells.size() ? outcome.cells[k] : FieldCell{};
-      writeCell(csv, cell);
-      if (field.columns[k].sums && cell.kind == FieldCell::Kind::Number) totals[k] += cell.number;
-    }
-    csv.end();
-    const FieldProfile& profile = outcome.profile;
-    const long count = width == 0 ? 0 : static_cast<long>(profile.values.size() / width);
-    if (profile.firstMonth >= 0 && count > 0 && profile.firstMonth + count <= kMonths) {
-      if (months.empty()) months.resize(static_cast<std::size_t>(kMonths) * width, 0);
-      firstMonth = std::min(firstMonth, profile.firstMonth);
-      endMonth = std::max(endMonth, profile.firstMonth + count);
-      double* sums = months.data() + static_cast<std::size_t>(profile.firstMonth) * width;
-      for (std::size_t k = 0; k < profile.values.size(); ++k) sums[k] += profile.values[k];
+      const FieldProfile& profile = outcome.profile;
+      const long count = width == 0 ? 0 : static_cast<long>(profile.values.size() / width);
+      if (profile.firstMonth >= 0 && count > 0 && profile.firstMonth + count <= kMonths) {
+        if (months.empty()) months.resize(static_cast<std::size_t>(kMonths) * width, 0);
+        firstMonth = std::min(firstMonth, profile.firstMonth);
+        endMonth = std::max(endMonth, profile.firstMonth + count);
+        double* sums = months.data() + static_cast<std::size_t>(profile.firstMonth) * width;
+        for (std::size_t k = 0; k < profile.values.size(); ++k) sums[k] += profile.values[k];
+      }
     }
   }
-  csv.text("Total").empty().text(std::to_string(jobs.size()) + " wells").text(std::to_string(computed) + " ok");
+  progress.erase();
+  std::signal(SIGINT, before == SIG_ERR ? SIG_DFL : before);
+  if (g_interrupted) {
+    writeStandardError(name + ": stopped by Ctrl-C after " + std::to_string(wellsDone) + " of " +
+                       std::to_string(wellsFound) + " wells; no table written\n");
+    return 130;
+  }
+  csv.text("Total").empty().text(std::to_string(wellsFound) + " wells").text(std::to_string(computed) + " ok");
   for (std::size_t k = 0; k < field.columns.size(); ++k) {
     if (field.columns[k].sums) {
       csv.number(totals[k]);

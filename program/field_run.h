@@ -57,6 +57,9 @@ struct FieldProgram {
   std::vector<std::string> profileColumns;  // after month
   // A file's values and table as answers (the program's well file reader).
   WellAnswers (*readWellFile)(std::string_view bytes, std::string_view wellName);
+  // Whether a name (csvName's form) is one of a well file's named values:
+  // a column of an export by such a name holds a value a well.
+  bool (*isValueName)(std::string_view name);
   // A deck's faults: it may hold named values only.
   std::vector<WellFault> (*checkDeck)(const WellAnswers& deck);
   // One well, its values missing taken from the deck.
@@ -71,15 +74,18 @@ int runField(const char* program, const CommandLine& options, const FieldProgram
 // The well files of one file: the file itself when it has no well column,
 // else each well's rows after the file's named values and its header, in
 // the order of their first rows. Each well's rows are given again under its
-// header; rows[k] is the row in the file of its k-th table row.
+// header; rows[k] is the row in the file of its k-th table row. A column
+// whose header isValueName gives the well a named value from its first row,
+// set down before the file's own.
 struct FieldWellFile {
   std::string name;         // the well column's value, or empty
   std::string bytes;        // a well file of this well alone
   long headerRow = 0;       // 0: the file as it is
   std::vector<long> rows;   // the file's row of each row after the header
   long firstRow = 0;        // in the file
+  std::vector<std::size_t> valueColumns;  // each a named value row at the start
 };
-std::vector<FieldWellFile> splitWells(std::string_view bytes);
+std::vector<FieldWellFile> splitWells(std::string_view bytes, bool (*isValueName)(std::string_view) = nullptr);
 
 // A fault of a well file of splitWells at its place in the original file.
 WellFault placeInFile(const FieldWellFile& well, WellFault fault);
