@@ -377,17 +377,18 @@ TEST(Field, AColumnOfOneValueAWellIsThatWellsNamedValue) {
   writeFile(folder.path + "/deck.csv", "pressures measured at,formation\nformation temperature,150\npressure base,14.65\n"
                                        "abandonment pressure (psig),500\n");
   writeFile(folder.path + "/gas.csv",
-            "Lease;depth (ft);pressure (psig);temperature;cumulative production (mcf);gas gravity\n"
-            "A;5000;3000;70;0;0.7\nB;abc;2900;70;0;0.7\nA;5000;2500;70;1000000;0.7\nB;abc;2600;70;500;0.7\n"
-            "A;5000;2000;70;2000000;0.7\n");
+            "Lease;pressure (psig);depth (ft);temperature;cumulative production (mcf);gas gravity\n"
+            "A;3000;5000;70;0;0.7\nB;2900;abc;70;0;0.7\nA;2500;5000;70;1000000;0.7\nB;2600;abc;70;500;0.7\n"
+            "C;2900;5000;70;0;0.7\nA;2000;5000;70;2000000;0.7\nC;2800;5000;70;10;x\n");
   const e2e::ScriptRun r = e2e::runWithInput(
       "cd " + quoted(folder.path) + " && " + TARVO_PROGRAM + " --field --economics deck.csv gas.csv", "");
   EXPECT_EQ(r.status, 1) << r.errors;
   const std::vector<Record> table = records(r.output);
-  ASSERT_EQ(table.size(), 4u) << r.output;
+  ASSERT_EQ(table.size(), 5u) << r.output;
   EXPECT_EQ(table[1][0] + " " + table[1][3] + " " + table[1][9], "A ok 6484326.511630079")
       << "the README's well, its depth from its column";
-  EXPECT_EQ(table[2][0] + " " + table[2][2] + " " + table[2][3], "B gas.csv:3 row 3, column 2: 'abc' is not a number");
+  EXPECT_EQ(table[2][0] + " " + table[2][2] + " " + table[2][3], "B gas.csv:3 row 3, column 3: 'abc' is not a number");
+  EXPECT_EQ(table[3][0] + " " + table[3][2] + " " + table[3][3], "C gas.csv:6 row 8, column 6: 'x' is not a number");
 }
 
 }  // namespace
