@@ -296,55 +296,14 @@ int runField(const char* program, const CommandLine& options, const FieldProgram
       bytes->shrink_to_fit();
     }
     wellsFound += jobs.size();
-    std::atomic<std::size_t> next{0}, done{0};
+    // The wells are taken in order by the threads, and written in order as
+    // they are done, each well's figures let go once written: the threads
+    // keep at most kAhead wells beyond the last one written.
+    constexpr std::size_t kAhead = 256;
+    std::size_t next = 0, done = 0, written = 0;
     std::mutex lock;
-    std::condition_variable finished;
-    auto work = [&] {
-      for (;;) {
-        if (g_interrupted) break;
-        const std::size_t k = next++;
-        if (k >= jobs.size()) break;
-        WellJob& job = jobs[k];
-        if (job.readFault.empty()) {
-          const WellAnswers answers = field.readWellFile(job.well.bytes, {});
-          if (!answers.faults.empty()) {
-            job.outcome.well = job.well.name;
-            job.outcome.fault = placeInFile(job.well, answers.faults.front());
-          } else {
-            job.outcome = field.computeWell(answers, deck);
-            if (job.outcome.fault) job.outcome.fault = placeInFile(job.well, *job.outcome.fault);
-            if (job.outcome.well.empty()) job.outcome.well = job.well.name;
-          }
-          job.well.bytes.clear();
-          job.well.bytes.shrink_to_fit();
-        }
-        bool last = false;
-        {
-          std::lock_guard<std::mutex> guard(lock);
-          job.done = true;
-          last = ++done == jobs.size();
-        }
-        if (last) finished.notify_one();
-      }
-    };
-    const std::size_t threads = std::min<std::size_t>(
-        options.jobs > 0 ? static_cast<std::size_t>(options.jobs) : processors, std::max<std::size_t>(1, jobs.size()));
-    std::vector<std::thread> pool;
-    for (std::size_t k = 0; k < threads; ++k) pool.emplace_back(work);
-    {
-      std::unique_lock<std::mutex> guard(lock);
-      while (done < jobs.size() && !g_interrupted) {
-        finished.wait_for(guard, std::chrono::milliseconds(100));
-        guard.unlock();
-        progress.show(wellsDone + done, wellsFound);
-        guard.lock();
-      }
-    }
-    for (std::thread& thread : pool) thread.join();
-    wellsDone += done;
-    if (g_interrupted) break;
-
-    for (const WellJob& job : jobs) {
+    std::condition_variable changed;
+    auto writeRow = [&](WellJob& job) {
       const FieldOutcome& outcome = job.outcome;
       std::string status = "ok";
       if (!job.readFault.empty()) {
@@ -358,7 +317,7 @@ int runField(const char* program, const CommandLine& options, const FieldProgram
         writeStandardError(name + ": " + job.file + ": well '" + outcome.well + "': " + status + "\n");
         for (std::size_t k = 0; k < field.columns.size(); ++k) csv.empty();
         csv.end();
-        continue;
+        return;
       }
       ++computed;
       for (std::size_t k = 0; k < field.columns.size(); ++k) {
@@ -376,7 +335,66 @@ int runField(const char* program, const CommandLine& options, const FieldProgram
         double* sums = months.data() + static_cast<std::size_t>(profile.firstMonth) * width;
         for (std::size_t k = 0; k < profile.values.size(); ++k) sums[k] += profile.values[k];
       }
+    };
+    auto work = [&] {
+      for (;;) {
+        std::size_t k = 0;
+        {
+          std::unique_lock<std::mutex> guard(lock);
+          changed.wait(guard, [&] { return g_interrupted || next >= jobs.size() || next < written + kAhead; });
+          if (g_interrupted || next >= jobs.size()) break;
+          k = next++;
+        }
+        WellJob& job = jobs[k];
+        if (job.readFault.empty()) {
+          const WellAnswers answers = field.readWellFile(job.well.bytes, {});
+          if (!answers.faults.empty()) {
+            job.outcome.well = job.well.name;
+            job.outcome.fault = placeInFile(job.well, answers.faults.front());
+          } else {
+            job.outcome = field.computeWell(answers, deck);
+            if (job.outcome.fault) job.outcome.fault = placeInFile(job.well, *job.outcome.fault);
+            if (job.outcome.well.empty()) job.outcome.well = job.well.name;
+          }
+          job.well.bytes.clear();
+          job.well.bytes.shrink_to_fit();
+        }
+        {
+          std::lock_guard<std::mutex> guard(lock);
+          job.done = true;
+          ++done;
+        }
+        changed.notify_all();
+      }
+    };
+    const std::size_t threads = std::min<std::size_t>(
+        options.jobs > 0 ? static_cast<std::size_t>(options.jobs) : processors, std::max<std::size_t>(1, jobs.size()));
+    std::vector<std::thread> pool;
+    for (std::size_t k = 0; k < threads; ++k) pool.emplace_back(work);
+    {
+      std::unique_lock<std::mutex> guard(lock);
+      while (written < jobs.size() && !g_interrupted) {
+        changed.wait_for(guard, std::chrono::milliseconds(100),
+                         [&] { return g_interrupted || jobs[written].done; });
+        while (written < jobs.size() && jobs[written].done && !g_interrupted) {
+          WellJob& job = jobs[written];
+          guard.unlock();
+          writeRow(job);
+          job.outcome = FieldOutcome{};
+          guard.lock();
+          ++written;
+          changed.notify_all();
+        }
+        const std::size_t shown = done;
+        guard.unlock();
+        progress.show(wellsDone + shown, wellsFound);
+        guard.lock();
+      }
     }
+    changed.notify_all();
+    for (std::thread& thread : pool) thread.join();
+    wellsDone += done;
+    if (g_interrupted) break;
   }
   progress.erase();
   std::signal(SIGINT, before == SIG_ERR ? SIG_DFL : before);
