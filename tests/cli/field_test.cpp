@@ -392,3 +392,45 @@ TEST(Field, AColumnOfOneValueAWellIsThatWellsNamedValue) {
 }
 
 }  // namespace
+
+namespace {
+
+// The README's recipe across machines, on this machine's processors: an
+// export split by well into part files, GNU parallel running a field on
+// each, the tables put together under one header. Every figure is the one
+// run's over the whole export; only the source names the part.
+TEST(Field, SplitAcrossProcessesByGnuParallelGivesTheSameFigures) {
+  std::mt19937 random(29);
+  std::vector<BelkoWell> wells;
+  for (int k = 0; k < 30; ++k) {
+    wells.push_back(randomWell(random, k + 1));
+    wells.back().economics.clear();
+  }
+  const e2e::ScratchFolder folder;
+  writeFile(folder.path + "/deck.csv", deckFile());
+  writeFile(folder.path + "/export.csv", exportFile(wells));
+  const std::string cd = "cd " + quoted(folder.path) + " && ";
+  const e2e::ScriptRun whole = e2e::runWithInput(cd + BELKO_PROGRAM + " --field --economics deck.csv export.csv", "");
+  ASSERT_EQ(whole.status, 0) << whole.errors;
+  const e2e::ScriptRun split = e2e::runWithInput(
+      cd +
+          "awk -F, 'NR == 1 { header = $0; next } $1 != well { well = $1; if (wells++ % 7 == 0) { close(part); "
+          "part = sprintf(\"part-%04d.csv\", wells / 7); print header > part } } { print > part }' export.csv && "
+          "ls part-*.csv | parallel --will-cite -S 2/: --keep-order " +
+          BELKO_PROGRAM +
+          " --field --economics deck.csv {} | awk '/^well,/ { if (seen++) next } /^Total,/ { next } { print }'",
+      "");
+  ASSERT_EQ(split.status, 0) << split.errors;
+  std::vector<Record> expected = records(whole.output), got = records(split.output);
+  expected.pop_back();  // the Total row
+  ASSERT_EQ(got.size(), expected.size()) << split.output;
+  for (std::size_t k = 0; k < got.size(); ++k) {
+    if (k > 0) {
+      EXPECT_EQ(got[k][2].substr(0, 5), "part-");
+      got[k][2] = expected[k][2];
+    }
+    EXPECT_EQ(got[k], expected[k]) << k;
+  }
+}
+
+}  // namespace
