@@ -175,6 +175,7 @@ FieldOutcome computeWell(const WellAnswers& well, const WellAnswers& deck) {
   resetSums(records.fit);
   parseMonthName(history.firstMonthText, history);
   history.yearNumber = history.firstYear;
+  history.shutInMonths = 0;
   const std::string firstIso = isoMonth(history.monthIndex, history.yearNumber);
   double cumulative = 0;
   platform::WellSeriesReader series(well.series);
@@ -184,22 +185,28 @@ FieldOutcome computeWell(const WellAnswers& well, const WellAnswers& deck) {
       outcome.fault = WellFault{0, 0, "the months end before their count"};
       return outcome;
     }
-    const std::optional<float> barrels = typedNumber(*answer, productionRefusal, outcome.fault);
-    if (!barrels) return outcome;
-    if (*barrels == 0) {
-      outcome.fault = WellFault{answer->row, answer->column, "a month of no oil; BELKO takes none"};
-      return outcome;
+    if (answer->text == waits::kShutIn) {
+      // The month keeps its place: the calendar and the months after it go on.
+      history.shutInMonths = toSingle(history.shutInMonths + 1.0);
+    } else {
+      const std::optional<float> barrels = typedNumber(*answer, productionRefusal, outcome.fault);
+      if (!barrels) return outcome;
+      if (*barrels == 0) {
+        outcome.fault = WellFault{answer->row, answer->column, "a month of no oil; BELKO takes none"};
+        return outcome;
+      }
+      addPoint(records.fit, x, *barrels);
+      cumulative += std::strtod(answer->text.c_str(), nullptr);  // as written
     }
-    addPoint(records.fit, x, *barrels);
-    cumulative += std::strtod(answer->text.c_str(), nullptr);  // as written
     stepMonth(history.monthIndex, history.yearNumber);
   }
   history.firstProjectedMonthIndex = history.monthIndex;
   history.firstProjectedYear = history.yearNumber;
-  solveFit(records.fit, history.pointCount);
+  solveFit(records.fit, producingMonths(history));
   deriveMenuValues(records.economics);
 
   outcome.cells.push_back(FieldCell::of(static_cast<double>(history.pointCount)));
+  outcome.cells.push_back(FieldCell::of(static_cast<double>(history.shutInMonths)));
   outcome.cells.push_back(FieldCell::of(cumulative));
   // The first projected month, counted from year 0; the passes' months on from it.
   const long projected = firstIso.empty() ? -1 : monthCount(firstIso) + static_cast<long>(*points);
@@ -242,6 +249,7 @@ std::vector<WellFault> checkDeck(const WellAnswers& deck) {
 platform::FieldProgram makeFieldProgram() {
   platform::FieldProgram program;
   program.columns.push_back({"months", false});
+  program.columns.push_back({"shut-in months", false});
   program.columns.push_back({"cumulative (bbl)", true});
   for (const std::string_view curve : kCurveNames) {
     const std::string name(curve);

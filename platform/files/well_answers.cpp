@@ -130,9 +130,14 @@ std::optional<WellAnswer> WellSeriesReader::next() {
     if (!series_.wellColumn || wellKey(row_.cell(*series_.wellColumn)) == series_.wellKey) break;
   }
   ++given_;
-  const Result<std::string> number = csvNumberCell(row_.cell(series_.column));
+  const std::string_view cell = row_.cell(series_.column);
+  std::optional<std::string> text = series_.answerOf ? series_.answerOf(cell) : std::nullopt;
+  if (!text) {
+    const Result<std::string> number = csvNumberCell(cell);
+    text = number ? *number : std::string(csvTrimmed(cell));
+  }
   return WellAnswer{series_.waitBefore + std::to_string(given_) + series_.waitAfter,
-                    number ? *number : std::string(csvTrimmed(row_.cell(series_.column))),
+                    std::move(*text),
                     false,
                     row_.row,
                     series_.column + 1,

@@ -50,6 +50,9 @@ struct WellSeries {
   // (platform/tables/well_groups.h): the rows of other wells are passed over.
   std::optional<std::size_t> wellColumn;
   std::string wellKey;
+  // The answer a cell gives in place of its number where the program has
+  // one (a month of no oil, "shut in"); nullptr, or nullopt: the number.
+  std::optional<std::string> (*answerOf)(std::string_view cell) = nullptr;
 };
 
 // The series' answers one after another, each read from the file's bytes

@@ -77,8 +77,10 @@ BelkoWell randomWell(std::mt19937& random, int k) {
   int month = static_cast<int>(random() % 12), year = 1995 + static_cast<int>(random() % 25);
   double barrels = 500 + static_cast<double>(random() % 3000);
   for (int m = 0; m < months; ++m) {
-    const std::string b = number(random, barrels * 0.85, barrels * 1.02, 1);
+    std::string b = number(random, barrels * 0.85, barrels * 1.02, 1);
     barrels = std::stod(b);
+    // Now and then a month shut in, a zero or an empty cell as exports write it.
+    if (m > 1 && random() % 9 == 0) b = random() % 2 ? "0" : "";
     char date[48];
     std::snprintf(date, sizeof date, "%04d-%02d-28", year, month + 1);
     well.months.emplace_back(date, b);
@@ -250,7 +252,7 @@ TEST(Field, ABadWellGetsItsRowAndItsLineAndTheOthersGoOn) {
   ASSERT_EQ(table.size(), 7u) << r.output;
   EXPECT_EQ(table[1][0] + " " + table[1][3], "A ok");
   EXPECT_EQ(table[2][0] + " " + table[2][2], "B export.csv:5");
-  EXPECT_EQ(table[2][3], "row 6, column 3: '-5' is refused: A production figure cannot be negative");
+  EXPECT_EQ(table[2][3], "row 6, column 3: '-5' barrels: a month's oil cannot be negative");
   EXPECT_EQ(table[3][0] + " " + table[3][3], "C ok");
   EXPECT_EQ(table[4][0] + " " + table[4][3], "D ok") << "the deck gives what the well file lacks";
   EXPECT_EQ(table[5][3], "the file cannot be read: there is no such file");
