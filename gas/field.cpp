@@ -9,9 +9,11 @@
 #include "gas/entry.h"
 #include "gas/pressure.h"
 #include "gas/projection.h"
+#include "gas/pz_picture.h"
 #include "gas/trend.h"
 #include "gas/waits.h"
 #include "gas/well_file.h"
+#include "platform/pictures/svg_chart.h"
 
 namespace tarvo {
 
@@ -78,7 +80,7 @@ class WellReader {
   std::optional<WellFault> fault_;
 };
 
-FieldOutcome computeWell(const WellAnswers& well, const WellAnswers& deck) {
+FieldOutcome computeWell(const WellAnswers& well, const WellAnswers& deck, bool pictures) {
   FieldOutcome outcome;
   WellReader values(well, deck);
   GasWellStudy study;
@@ -201,6 +203,8 @@ FieldOutcome computeWell(const WellAnswers& well, const WellAnswers& deck) {
   outcome.cells.push_back(projected ? figure(*last.cumulative - produced) : FieldCell{});
   outcome.cells.push_back(unsettled.empty() ? FieldCell{} : FieldCell::of(unsettled));
   outcome.cells.push_back(last.note.empty() ? FieldCell{} : FieldCell::of(last.note));
+  // The pass's P/Z chart, its projection one row down to abandonment.
+  if (pictures) outcome.pictures.emplace_back("pz.svg", plot::svgChart(pzPicture(study)));
   return outcome;
 }
 

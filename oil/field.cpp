@@ -10,6 +10,7 @@
 
 #include "oil/calendar.h"
 #include "oil/csv.h"
+#include "oil/decline_chart.h"
 #include "oil/economics.h"
 #include "oil/entry.h"
 #include "oil/fit.h"
@@ -18,6 +19,7 @@
 #include "oil/typed_input.h"
 #include "oil/waits.h"
 #include "oil/well_file.h"
+#include "platform/pictures/svg_chart.h"
 
 namespace belko {
 
@@ -120,7 +122,7 @@ class LimitPass : public TableSink {
   bool stopped = false;  // beyond single precision, or the limit not reached in 100 years
 };
 
-FieldOutcome computeWell(const WellAnswers& well, const WellAnswers& deck) {
+FieldOutcome computeWell(const WellAnswers& well, const WellAnswers& deck, bool pictures) {
   FieldOutcome outcome;
   const Values values(well, deck);
   BelkoRecords records;
@@ -177,6 +179,8 @@ FieldOutcome computeWell(const WellAnswers& well, const WellAnswers& deck) {
   history.yearNumber = history.firstYear;
   history.shutInMonths = 0;
   const std::string firstIso = isoMonth(history.monthIndex, history.yearNumber);
+  ChartHistory chartHistory;
+  if (pictures) chartHistory.start(history);
   double cumulative = 0;
   platform::WellSeriesReader series(well.series);
   for (float x = 1; x <= history.pointCount; x = toSingle(x + 1.0)) {
@@ -188,6 +192,7 @@ FieldOutcome computeWell(const WellAnswers& well, const WellAnswers& deck) {
     if (answer->text == waits::kShutIn) {
       // The month keeps its place: the calendar and the months after it go on.
       history.shutInMonths = toSingle(history.shutInMonths + 1.0);
+      if (pictures) chartHistory.addShutIn(x);
     } else {
       const std::optional<float> barrels = typedNumber(*answer, productionRefusal, outcome.fault);
       if (!barrels) return outcome;
@@ -196,6 +201,7 @@ FieldOutcome computeWell(const WellAnswers& well, const WellAnswers& deck) {
         return outcome;
       }
       addPoint(records.fit, x, *barrels);
+      if (pictures) chartHistory.add(x, *barrels);
       cumulative += std::strtod(answer->text.c_str(), nullptr);  // as written
     }
     stepMonth(history.monthIndex, history.yearNumber);
@@ -218,7 +224,15 @@ FieldOutcome computeWell(const WellAnswers& well, const WellAnswers& deck) {
     outcome.cells.push_back(FieldCell::of(slope));
     LimitPass& pass = passes[c];
     startPass(records);
-    runMonthLoop(pass, records, curve, StoppingRule::EconomicLimit);
+    ChartPass chartPass;
+    chartPass.start(curve, StoppingRule::EconomicLimit);
+    BothSinks both(pass, chartPass);
+    runMonthLoop(both, records, curve, StoppingRule::EconomicLimit);
+    // The chart the economic limit pass draws, as the dialogue writes it.
+    if (pictures) {
+      outcome.pictures.emplace_back(std::string(kCurveNames[c]) + ".svg",
+                                    plot::svgChart(projectionChart(records, chartHistory, chartPass)));
+    }
     const ProjectionState& p = records.projection;
     const long count = static_cast<long>(pass.months.size());
     outcome.cells.push_back(FieldCell::of(static_cast<double>(count)));

@@ -150,9 +150,6 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv, bool takes
         break;
       }
     }
-    if (error.empty() && !options.svgFolder.empty()) {
-      refuse("option '--svg' with '--field': a field's charts are drawn one well at a time, without --field");
-    }
     if (error.empty() && options.fieldFiles.empty()) refuse("option '--field' without a well file");
   }
   if (error.empty() && !options.field && (!options.economicsFile.empty() || options.jobs != 0)) {
@@ -189,7 +186,8 @@ std::string optionsHelp(std::string_view csvWhat, std::string_view moreOptions) 
          "                   a well and a Total row, on standard output or in the\n"
          "                   --csv FILE (status 1 when a well cannot be computed)\n"
          "  --economics DECK with --field, the named values a well lacks, from DECK\n"
-         "  -j N             with --field, N threads (the processors available)\n"
+         "  -j N             with --field, N threads (the processors available);\n"
+         "                   --svg DIR writes each well's charts there\n"
          "A FILE may also follow the option after '=' (--save=FILE); '--' ends the\n"
          "options. With -h or --help anywhere, this help is all that is done; with\n"
          "-V or --version, the version.\n";

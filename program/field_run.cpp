@@ -13,6 +13,7 @@
 
 #include "platform/base/system_text.h"
 #include "platform/files/replacing_file.h"
+#include "platform/pictures/picture_files.h"
 #include "platform/tables/csv_reader.h"
 #include "platform/tables/csv_writer.h"
 #include "platform/tables/well_groups.h"
@@ -237,6 +238,14 @@ int runField(const char* program, const CommandLine& options, const FieldProgram
       return 2;
     }
   }
+  if (!options.svgFolder.empty()) {
+    if (const std::string problem = pictureFolderProblem(options.svgFolder); !problem.empty()) {
+      writeStandardError(name + ": the SVG charts cannot be written: " + problem + "\n");
+      return 2;
+    }
+  }
+  bool pictureProblemTold = false;
+  std::size_t wellNumber = 0;  // of the field, for the charts' file names
   std::unique_ptr<ReplacingFile> table, profile;
   if (!options.csvFile.empty()) {
     std::vector<std::string> paths = {options.csvFile};
@@ -304,6 +313,20 @@ int runField(const char* program, const CommandLine& options, const FieldProgram
     std::mutex lock;
     std::condition_variable changed;
     auto writeRow = [&](WellJob& job) {
+      // "00012-Lease 7-hyperbolic.svg": the well's place first, as two
+      // wells may have one name.
+      ++wellNumber;
+      for (const auto& [end, svg] : job.outcome.pictures) {
+        char number[24];
+        std::snprintf(number, sizeof number, "%05zu-", wellNumber);
+        const std::string file = number + safeFileStem(job.outcome.well) + "-" + end;
+        const std::string problem = writeWholeFile(pathInFolder(options.svgFolder, file), svg);
+        if (!problem.empty() && !pictureProblemTold) {
+          pictureProblemTold = true;
+          failed = true;
+          writeStandardError(name + ": the chart file " + file + " could not be written: " + problem + "\n");
+        }
+      }
       const FieldOutcome& outcome = job.outcome;
       std::string status = "ok";
       if (!job.readFault.empty()) {
@@ -352,7 +375,7 @@ int runField(const char* program, const CommandLine& options, const FieldProgram
             job.outcome.well = job.well.name;
             job.outcome.fault = placeInFile(job.well, answers.faults.front());
           } else {
-            job.outcome = field.computeWell(answers, deck);
+            job.outcome = field.computeWell(answers, deck, !options.svgFolder.empty());
             if (job.outcome.fault) job.outcome.fault = placeInFile(job.well, *job.outcome.fault);
             if (job.outcome.well.empty()) job.outcome.well = job.well.name;
           }

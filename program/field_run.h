@@ -50,6 +50,9 @@ struct FieldOutcome {
   std::optional<WellFault> fault;  // the well's reason, at its place in its file
   std::vector<FieldCell> cells;    // one for each of the program's columns
   FieldProfile profile;
+  // The well's charts (--svg): each file name's end ("hyperbolic.svg") and
+  // its SVG text.
+  std::vector<std::pair<std::string, std::string>> pictures;
 };
 
 struct FieldProgram {
@@ -62,8 +65,9 @@ struct FieldProgram {
   bool (*isValueName)(std::string_view name);
   // A deck's faults: it may hold named values only.
   std::vector<WellFault> (*checkDeck)(const WellAnswers& deck);
-  // One well, its values missing taken from the deck.
-  FieldOutcome (*computeWell)(const WellAnswers& well, const WellAnswers& deck);
+  // One well, its values missing taken from the deck; its charts too when
+  // pictures are asked for.
+  FieldOutcome (*computeWell)(const WellAnswers& well, const WellAnswers& deck, bool pictures);
 };
 
 // The run of --field from its command line; the exit status: 0, every well

@@ -436,3 +436,42 @@ TEST(Field, SplitAcrossProcessesByGnuParallelGivesTheSameFigures) {
 }
 
 }  // namespace
+
+namespace {
+
+// With --svg, each well's charts: BELKO's the very files its own run writes
+// for its two economic limit passes; TARVO's P/Z chart.
+TEST(Field, EachWellsChartsAreTheOnesItsOwnRunDraws) {
+  std::mt19937 random(33);
+  const e2e::ScratchFolder folder;
+  const std::string cd = "cd " + quoted(folder.path) + " && ";
+  writeFile(folder.path + "/deck.csv", deckFile());
+  std::vector<BelkoWell> wells = {randomWell(random, 1), randomWell(random, 2)};
+  for (BelkoWell& well : wells) well.economics.clear();
+  writeFile(folder.path + "/export.csv", exportFile(wells));
+  ASSERT_EQ(e2e::runWithInput(cd + "mkdir field one", "").status, 0);
+  const e2e::ScriptRun field =
+      e2e::runWithInput(cd + BELKO_PROGRAM + " --field --economics deck.csv export.csv --svg field", "");
+  ASSERT_EQ(field.status, 0) << field.errors;
+  for (std::size_t k = 0; k < wells.size(); ++k) {
+    SCOPED_TRACE(wells[k].name);
+    writeFile(folder.path + "/one.csv", wellFile(wells[k]));
+    const e2e::ScriptRun dialogue = e2e::runWithInput(cd + BELKO_PROGRAM + " one.csv --svg one > /dev/null",
+                                                      "3\n1\nn\nn\n3\n2\nn\nn\n0\n");
+    ASSERT_EQ(dialogue.status, 0) << dialogue.errors;
+    const std::string stem = folder.path + "/field/0000" + std::to_string(k + 1) + "-Lease " + std::to_string(k + 1);
+    const std::string own = folder.path + "/one/Lease " + std::to_string(k + 1) + "-projection-";
+    EXPECT_EQ(e2e::readFile(stem + "-hyperbolic.svg"), e2e::readFile(own + "1.svg"));
+    EXPECT_EQ(e2e::readFile(stem + "-exponential.svg"), e2e::readFile(own + "2.svg"));
+    EXPECT_NE(e2e::readFile(own + "1.svg").find("<svg"), std::string::npos);
+  }
+  writeFile(folder.path + "/gas.csv", randomTarvoFile(random, 1, true));
+  const e2e::ScriptRun gas = e2e::runWithInput(cd + TARVO_PROGRAM + " --field gas.csv --svg field", "");
+  ASSERT_EQ(gas.status, 0) << gas.errors;
+  EXPECT_NE(e2e::readFile(folder.path + "/field/00001-Well 1-pz.svg").find("<svg"), std::string::npos);
+  const e2e::ScriptRun missing = e2e::runWithInput(cd + TARVO_PROGRAM + " --field gas.csv --svg nowhere", "");
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_EQ(missing.output, "");
+}
+
+}  // namespace
