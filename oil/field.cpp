@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -255,6 +256,36 @@ FieldOutcome computeWell(const WellAnswers& well, const WellAnswers& deck, bool 
   return outcome;
 }
 
+// The field's oil a month to the economic limit, both curves, by calendar month.
+std::string profileChart(long firstMonth, long endMonth, const std::vector<double>& sums) {
+  constexpr std::size_t kWidth = 6;  // the profile's columns: oil, net, discounted for each curve
+  plot::Chart chart;
+  chart.title = "The field";
+  chart.subTitle = "Oil a month, each well to its economic limit";
+  chart.xTitle = "Month";
+  chart.yTitle = "Bbls. a month";
+  chart.xLabel = [firstMonth](double x) {
+    const long month = firstMonth + std::lround(x);
+    return std::string(monthName(static_cast<float>(month % 12))) + " " + std::to_string(month / 12);
+  };
+  double low = 0, high = 0;
+  for (std::size_t c = 0; c < kCurves.size(); ++c) {
+    plot::Series series{std::string(kCurveNames[c]), plot::Mark::None, c == 0 ? plot::Stroke::Solid : plot::Stroke::Dashed,
+                        c == 0 ? 4 : 2, c == 0 ? U'=' : U'~', {}};
+    for (long month = firstMonth; month < endMonth; ++month) {
+      const double barrels = sums[static_cast<std::size_t>(month) * kWidth + c * 3];
+      if (!(barrels > 0) || !std::isfinite(barrels)) continue;
+      series.points.push_back({static_cast<double>(month - firstMonth), barrels});
+      low = low == 0 ? barrels : std::min(low, barrels);
+      high = std::max(high, barrels);
+    }
+    chart.series.push_back(std::move(series));
+  }
+  chart.x = plot::scaleAxis(0, static_cast<double>(std::max(1L, endMonth - firstMonth - 1)), 8);
+  chart.y = plot::logAxis(low > 0 ? low : 1, high > 0 ? high : 10, 8);
+  return plot::svgChart(chart);
+}
+
 std::vector<WellFault> checkDeck(const WellAnswers& deck) {
   if (deck.series.count != 0) return {WellFault{deck.series.from.row, 0, "a deck holds named values only, not months"}};
   return {};
@@ -285,6 +316,7 @@ platform::FieldProgram makeFieldProgram() {
   program.isValueName = isValueName;
   program.checkDeck = checkDeck;
   program.computeWell = computeWell;
+  program.profileChart = profileChart;
   return program;
 }
 

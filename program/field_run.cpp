@@ -435,6 +435,14 @@ int runField(const char* program, const CommandLine& options, const FieldProgram
     }
   }
   csv.end();
+  if (!options.svgFolder.empty() && field.profileChart && firstMonth < endMonth) {
+    const std::string file = "field-profile.svg";
+    const std::string problem = writeWholeFile(pathInFolder(options.svgFolder, file),
+                                               field.profileChart(firstMonth, endMonth, months));
+    if (!problem.empty()) {
+      failed = true;
+      writeStandardError(name + ": the chart file " + file + " could not be written: " + problem + "\n");
+    }
   if (!table) {
     if (!writeStandardOutput(tableText.str())) {
       writeStandardError(name + ": standard output could not be written\n");
@@ -444,6 +452,7 @@ int runField(const char* program, const CommandLine& options, const FieldProgram
   }
   if (profile) {
     writeProfile(*profile, field.profileColumns, months, firstMonth, endMonth);
+  }
   }
   for (ReplacingFile* file : {table.get(), profile.get()}) {
     if (!file) continue;

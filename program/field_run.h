@@ -65,6 +65,10 @@ struct FieldProgram {
   bool (*isValueName)(std::string_view name);
   // A deck's faults: it may hold named values only.
   std::vector<WellFault> (*checkDeck)(const WellAnswers& deck);
+  // The field's chart of its profile (--svg), as SVG text: the months from
+  // firstMonth to endMonth (year * 12 + month - 1), sums[month * width + k]
+  // the profile's column k; null, no field chart.
+  std::string (*profileChart)(long firstMonth, long endMonth, const std::vector<double>& sums) = nullptr;
   // One well, its values missing taken from the deck; its charts too when
   // pictures are asked for.
   FieldOutcome (*computeWell)(const WellAnswers& well, const WellAnswers& deck, bool pictures);

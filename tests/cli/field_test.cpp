@@ -465,6 +465,9 @@ TEST(Field, EachWellsChartsAreTheOnesItsOwnRunDraws) {
     EXPECT_EQ(e2e::readFile(stem + "-exponential.svg"), e2e::readFile(own + "2.svg"));
     EXPECT_NE(e2e::readFile(own + "1.svg").find("<svg"), std::string::npos);
   }
+  const std::string profile = e2e::readFile(folder.path + "/field/field-profile.svg");
+  EXPECT_NE(profile.find("<svg"), std::string::npos) << "the field's chart";
+  EXPECT_NE(profile.find("hyperbolic"), std::string::npos);
   writeFile(folder.path + "/gas.csv", randomTarvoFile(random, 1, true));
   const e2e::ScriptRun gas = e2e::runWithInput(cd + TARVO_PROGRAM + " --field gas.csv --svg field", "");
   ASSERT_EQ(gas.status, 0) << gas.errors;
