@@ -443,6 +443,7 @@ int runField(const char* program, const CommandLine& options, const FieldProgram
       failed = true;
       writeStandardError(name + ": the chart file " + file + " could not be written: " + problem + "\n");
     }
+  }
   if (!table) {
     if (!writeStandardOutput(tableText.str())) {
       writeStandardError(name + ": standard output could not be written\n");
@@ -452,7 +453,6 @@ int runField(const char* program, const CommandLine& options, const FieldProgram
   }
   if (profile) {
     writeProfile(*profile, field.profileColumns, months, firstMonth, endMonth);
-  }
   }
   for (ReplacingFile* file : {table.get(), profile.get()}) {
     if (!file) continue;
