@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/base/system_text.h"
+#include "platform/files/file_identity.h"
 #include "platform/files/replacing_file.h"
 #include "platform/pictures/picture_files.h"
 #include "platform/tables/csv_reader.h"
@@ -218,6 +219,20 @@ std::string profilePath(const std::string& tablePath) {
 
 int runField(const char* program, const CommandLine& options, const FieldProgram& field) {
   const std::string name(program);
+  // The table and its profile are never written over a file the field reads.
+  if (!options.csvFile.empty()) {
+    std::vector<std::string> read = options.fieldFiles;
+    if (!options.economicsFile.empty()) read.push_back(options.economicsFile);
+    for (const std::string& output : {options.csvFile, profilePath(options.csvFile)}) {
+      for (const std::string& input : read) {
+        if (fileOrNothing(output) && sameFile(output, input)) {
+          writeStandardError(name + ": the CSV file '" + output + "' is '" + input +
+                             "', which the field reads; name another\n");
+          return 2;
+        }
+      }
+    }
+  }
   // The deck, refused before any well.
   std::string deckBytes;
   WellAnswers deck;

@@ -277,15 +277,21 @@ TEST(Field, ACommandLineOrADeckRefusedMakesNoTable) {
       {"--economics deck.csv w.csv", "belko: option '--economics' without '--field'"},
       {"--field --economics deck.csv w.csv", "belko: deck.csv: row 1, column 2: 'abc' is not a number"},
       {"--field --economics months.csv w.csv", "belko: months.csv: row 2: a deck holds named values only, not months"},
+      {"--field w.csv --csv ./w.csv", "belko: the CSV file './w.csv' is 'w.csv', which the field reads; name another"},
+      {"--field w.csv --economics deck.csv --csv deck.csv",
+       "belko: the CSV file 'deck.csv' is 'deck.csv', which the field reads; name another"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);
     const e2e::ScriptRun r = e2e::runWithInput(
-        "cd " + quoted(folder.path) + " && " + BELKO_PROGRAM + " " + c.arguments + " --csv out.csv", "");
+        "cd " + quoted(folder.path) + " && " + BELKO_PROGRAM + " " + c.arguments +
+            (c.arguments.find("--csv") == std::string::npos ? " --csv out.csv" : ""),
+        "");
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.errors.substr(0, r.errors.find('\n')), c.error);
     EXPECT_EQ(r.output, "");
     EXPECT_EQ(e2e::readFile(folder.path + "/out.csv"), "") << "no table";
+    EXPECT_EQ(e2e::readFile(folder.path + "/w.csv"), "month,oil\n1990-01,5\n1990-02,4\n") << "left as it was";
   }
 }
 
