@@ -5,12 +5,15 @@
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
+#include <filesystem>
 #include <cstdio>
 #include <memory>
 #include <mutex>
 #include <sstream>
 #include <thread>
+#include <unordered_set>
 
+#include "platform/base/files.h"
 #include "platform/base/system_text.h"
 #include "platform/files/file_identity.h"
 #include "platform/files/replacing_file.h"
@@ -140,6 +143,166 @@ void writeProfile(ReplacingFile& file, const std::vector<std::string>& columns, 
     profileCsv.end();
   }
 }
+
+// Wells of an export too large to be read whole, taken as its rows stream:
+// each well's rows must come together, a well whose rows come again after
+// another's is refused with the rest of the file. What is held is the well
+// being read and the wells of a batch.
+class WellStream {
+ public:
+  WellStream(const std::string& path, bool (*isValueName)(std::string_view))
+      : path_(path), isValueName_(isValueName), file_(openFile(path, "rb")) {}
+  ~WellStream() {
+    if (file_) std::fclose(file_);
+  }
+  WellStream(const WellStream&) = delete;
+  WellStream& operator=(const WellStream&) = delete;
+
+  // Up to `most` more wells into jobs; false when the file has no more.
+  bool next(std::vector<WellJob>& jobs, std::size_t most) {
+    while (jobs.size() < most && !ended_) {
+      std::string line;
+      if (!readLine(line)) {
+        if (!file_) stop(jobs, "the file cannot be read");
+        if (std::ferror(file_)) stop(jobs, "the file could not be read to its end");
+        if (!header_) stop(jobs, "no header with a well column (Well, Well Name, Lease, API, UWI or Entity) "
+                                 "in a file of more than 64 MiB");
+        finishWell(jobs);
+        ended_ = true;
+        break;
+      }
+      ++lineNumber_;
+      if (!header_) {
+        takePrefixLine(jobs, line);
+        continue;
+      }
+      CsvRow row;
+      CsvRowReader reader(line, separator_, CsvRowReader::Place{0, lineNumber_});
+      const Result<bool> read = reader.next(row);
+      if (read && !*read) continue;  // a blank or comment row
+      // A row the reader refuses stays with the well being read, which
+      // tells it at its place.
+      const std::string key = read ? wellKey(row.cell(column_)) : key_;
+      if (!inWell_ || key != key_) {
+        finishWell(jobs);
+        if (!seen_.insert(key).second) {
+          stop(jobs, "the rows of well '" + std::string(csvTrimmed(row.cell(column_))) + "' come again at row " +
+                         std::to_string(lineNumber_) + ", after other wells' rows: in a file of more than 64 MiB "
+                         "each well's rows must come together (sort it by well)");
+          break;
+        }
+        startWell(row, key);
+      }
+      well_.bytes += line;
+      well_.rows.push_back(lineNumber_);
+    }
+    return !jobs.empty();
+  }
+
+ private:
+  // The next line with its line end (LF added to a last line without one).
+  bool readLine(std::string& line) {
+    if (!file_) return false;
+    for (;;) {
+      const std::size_t end = buffer_.find('\n', at_);
+      if (end != std::string::npos) {
+        line.assign(buffer_, at_, end + 1 - at_);
+        at_ = end + 1;
+        return true;
+      }
+      buffer_.erase(0, at_);
+      at_ = 0;
+      char chunk[1 << 16];
+      const std::size_t got = std::fread(chunk, 1, sizeof chunk, file_);
+      if (got == 0) {
+        if (buffer_.empty()) return false;
+        line = buffer_ + "\n";
+        buffer_.clear();
+        return true;
+      }
+      buffer_.append(chunk, got);
+    }
+  }
+
+  void takePrefixLine(std::vector<WellJob>& jobs, const std::string& line) {
+    std::string text = line;
+    if (lineNumber_ == 1 && text.starts_with("\xEF\xBB\xBF")) {
+      byteOrderMark_ = text.substr(0, 3);
+      text.erase(0, 3);
+    }
+    prefix_ += text;
+    if (prefix_.size() > (64u << 20)) {
+      stop(jobs, "no header with a well column in its first 64 MiB");
+      return;
+    }
+    CsvRowReader reader(text);
+    CsvRow row;
+    const Result<bool> read = reader.next(row);
+    if (!read || !*read || !isWellHeader(row)) return;
+    row.row = lineNumber_;
+    header_ = row;
+    separator_ = reader.separator();
+    column_ = *wellColumn(row.cells);
+    for (std::size_t k = 0; k < row.cells.size() && isValueName_; ++k) {
+      if (k != column_ && !csvTrimmed(row.cells[k]).empty() && isValueName_(csvName(row.cells[k]))) {
+        valueColumns_.push_back(k);
+      }
+    }
+  }
+
+  void startWell(const CsvRow& row, const std::string& key) {
+    inWell_ = true;
+    key_ = key;
+    std::string values = byteOrderMark_;
+    for (const std::size_t k : valueColumns_) {
+      values += quotedValue(header_->cells[k]) + separator_ + quotedValue(csvTrimmed(row.cell(k))) + "\n";
+    }
+    well_ = FieldWellFile{std::string(csvTrimmed(row.cell(column_))), values + prefix_, header_->row, {}, lineNumber_,
+                          valueColumns_};
+  }
+
+  void finishWell(std::vector<WellJob>& jobs) {
+    if (!inWell_) return;
+    inWell_ = false;
+    WellJob job;
+    job.file = path_;
+    job.well = std::move(well_);
+    jobs.push_back(std::move(job));
+  }
+
+  void stop(std::vector<WellJob>& jobs, std::string reason) {
+    if (ended_) return;
+    finishWell(jobs);
+    ended_ = true;
+    WellJob job;
+    job.file = path_;
+    job.readFault = std::move(reason);
+    jobs.push_back(std::move(job));
+  }
+
+  static std::string quotedValue(std::string_view text) {
+    std::string cell = "\"";
+    for (const char c : text) cell += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return cell + "\"";
+  }
+
+  std::string path_;
+  bool (*isValueName_)(std::string_view);
+  std::FILE* file_;
+  std::string buffer_;
+  std::size_t at_ = 0;
+  long lineNumber_ = 0;
+  bool ended_ = false;
+  std::string byteOrderMark_, prefix_;
+  std::optional<CsvRow> header_;
+  char separator_ = ',';
+  std::size_t column_ = 0;
+  std::vector<std::size_t> valueColumns_;
+  std::unordered_set<std::string> seen_;
+  bool inWell_ = false;
+  std::string key_;
+  FieldWellFile well_;
+};
 
 }  // namespace
 
@@ -301,24 +464,8 @@ int runField(const char* program, const CommandLine& options, const FieldProgram
   // A file at a time, read and split into its wells, its wells computed
   // over the threads, and its rows written in order: what is held is one
   // file and its wells' rows.
-  for (const std::string& path : options.fieldFiles) {
-    std::vector<WellJob> jobs;
-    Result<std::string> bytes = readWellBytes(path);
-    if (!bytes) {
-      WellJob job;
-      job.file = path;
-      job.readFault = "the file cannot be read: " + bytes.reason();
-      jobs.push_back(std::move(job));
-    } else {
-      for (FieldWellFile& well : splitWells(*bytes, field.isValueName)) {
-        WellJob job;
-        job.file = path;
-        job.well = std::move(well);
-        jobs.push_back(std::move(job));
-      }
-      bytes->clear();
-      bytes->shrink_to_fit();
-    }
+  // A batch of wells computed over the threads and its rows written in order.
+  auto computeAndWrite = [&](std::vector<WellJob>& jobs) {
     wellsFound += jobs.size();
     // The wells are taken in order by the threads, and written in order as
     // they are done, each well's figures let go once written: the threads
@@ -432,6 +579,41 @@ int runField(const char* program, const CommandLine& options, const FieldProgram
     changed.notify_all();
     for (std::thread& thread : pool) thread.join();
     wellsDone += done;
+  };
+  // A file too large to read whole is read as it streams, a batch of wells
+  // at a time.
+  constexpr std::size_t kBatchWells = 4096;
+  for (const std::string& path : options.fieldFiles) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(filePath(path), error);
+    if (!error && size > kLargestWellBytes && std::filesystem::is_regular_file(filePath(path), error)) {
+      WellStream stream(path, field.isValueName);
+      std::vector<WellJob> jobs;
+      while (!g_interrupted && stream.next(jobs, kBatchWells)) {
+        computeAndWrite(jobs);
+        jobs.clear();
+      }
+      if (g_interrupted) break;
+      continue;
+    }
+    std::vector<WellJob> jobs;
+    Result<std::string> bytes = readWellBytes(path);
+    if (!bytes) {
+      WellJob job;
+      job.file = path;
+      job.readFault = "the file cannot be read: " + bytes.reason();
+      jobs.push_back(std::move(job));
+    } else {
+      for (FieldWellFile& well : splitWells(*bytes, field.isValueName)) {
+        WellJob job;
+        job.file = path;
+        job.well = std::move(well);
+        jobs.push_back(std::move(job));
+      }
+      bytes->clear();
+      bytes->shrink_to_fit();
+    }
+    computeAndWrite(jobs);
     if (g_interrupted) break;
   }
   progress.erase();

@@ -10,13 +10,6 @@
 
 namespace platform {
 
-namespace {
-
-// The largest well file read: a century of months is some 4 KiB.
-constexpr std::uintmax_t kLargestWellFile = 64u << 20;
-
-}  // namespace
-
 Result<std::string> readWellBytes(const std::string& path) {
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::status(filePath(path), error);
@@ -27,7 +20,7 @@ Result<std::string> readWellBytes(const std::string& path) {
     return Failure{"it is not a regular file (a FIFO, a device or a socket)"};
   }
   const std::uintmax_t size = std::filesystem::file_size(filePath(path), error);
-  if (!error && size > kLargestWellFile) return Failure{"it is larger than the 64 MiB a well file may be"};
+  if (!error && size > kLargestWellBytes) return Failure{"it is larger than the 64 MiB a well file may be"};
   std::FILE* file = openFile(path, "rb");
   if (!file) return Failure{std::strerror(errno)};
   // Read in one piece of the size the file has, without a string that
@@ -39,7 +32,7 @@ Result<std::string> readWellBytes(const std::string& path) {
   bytes.resize(got);
   char more[4096];
   while (!std::ferror(file) && (got = std::fread(more, 1, sizeof more, file)) > 0) {
-    if (bytes.size() + got > kLargestWellFile) break;
+    if (bytes.size() + got > kLargestWellBytes) break;
     bytes.append(more, got);
   }
   const bool failed = std::ferror(file) != 0;

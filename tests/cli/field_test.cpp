@@ -484,3 +484,68 @@ TEST(Field, EachWellsChartsAreTheOnesItsOwnRunDraws) {
 }
 
 }  // namespace
+
+namespace {
+
+// An export of more than 64 MiB is read as its rows stream, each well's
+// rows together: its figures are those of the same wells in files read
+// whole, and a well whose rows come again after another's is refused with
+// the rest of the file, the wells before it computed.
+TEST(Field, AnExportTooLargeToReadWholeIsReadAsItStreams) {
+  const e2e::ScratchFolder folder;
+  writeFile(folder.path + "/deck.csv", deckFile());
+  const std::string header = "Well,Date,Oil (bbl)\n";
+  std::string whole = header, first = header, second = header;
+  const int wells = 21000;
+  for (int w = 0; w < wells; ++w) {
+    std::string rows;
+    double barrels = 900 + (w * 37) % 2000;
+    for (int m = 0; m < 120; ++m) {
+      barrels *= 0.975 + ((w + m) % 9) * 0.002;
+      char row[96];
+      std::snprintf(row, sizeof row, "Lease-%05d,%04d-%02d-28,%.1f\n", w, 2000 + m / 12, m % 12 + 1, barrels);
+      rows += row;
+    }
+    // The second well's fifth month mistyped, in the streamed file only.
+    if (w == 1) {
+      std::size_t fifth = 0;
+      for (int k = 0; k < 4; ++k) fifth = rows.find('\n', fifth) + 1;
+      const std::size_t oil = rows.rfind(',', rows.find('\n', fifth)) + 1;
+      whole += rows.substr(0, oil) + "x" + rows.substr(rows.find('\n', fifth));
+    } else {
+      whole += rows;
+    }
+    (w < wells / 2 ? first : second) += rows;
+  }
+  whole += "Lease-00007,2010-01-28,5.0\n";
+  ASSERT_GT(whole.size(), 64u << 20);
+  writeFile(folder.path + "/whole.csv", whole);
+  writeFile(folder.path + "/first.csv", first);
+  writeFile(folder.path + "/second.csv", second);
+  const std::string cd = "cd " + quoted(folder.path) + " && ";
+  const e2e::ScriptRun streamed = e2e::runWithInput(cd + BELKO_PROGRAM + " --field --economics deck.csv whole.csv", "");
+  const e2e::ScriptRun read = e2e::runWithInput(cd + BELKO_PROGRAM + " --field --economics deck.csv first.csv second.csv", "");
+  EXPECT_EQ(streamed.status, 1);
+  ASSERT_EQ(read.status, 0) << read.errors;
+  ASSERT_EQ(streamed.errors.find("belko: whole.csv: well 'Lease-00001': row 126, column 3: 'x' is not a number\n"), 0u)
+      << streamed.errors;
+  const std::vector<Record> got = records(streamed.output), expected = records(read.output);
+  ASSERT_EQ(got.size(), expected.size() + 1);
+  EXPECT_EQ(got[2][3], "row 126, column 3: 'x' is not a number") << "its place in the streamed file";
+  for (std::size_t k = 1; k + 1 < expected.size(); ++k) {
+    if (k == 2) continue;
+    Record a = got[k], b = expected[k];
+    ASSERT_EQ(a[2], "whole.csv:" + std::to_string(2 + 120 * (k - 1)));
+    a[2] = b[2] = "";
+    ASSERT_EQ(a, b) << k;
+  }
+  const Record& refused = got[got.size() - 2];
+  EXPECT_EQ(refused[3], "the rows of well 'Lease-00007' come again at row " + std::to_string(2 + 120 * wells) +
+                            ", after other wells' rows: in a file of more than 64 MiB each well's rows must come "
+                            "together (sort it by well)");
+  EXPECT_NE(streamed.errors.find("belko: whole.csv: well '': the rows of well 'Lease-00007' come again"),
+            std::string::npos)
+      << streamed.errors;
+}
+
+}  // namespace
