@@ -1,5 +1,6 @@
 #include "gas/field.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -203,9 +204,26 @@ FieldOutcome computeWell(const WellAnswers& well, const WellAnswers& deck, bool 
   outcome.cells.push_back(projected ? figure(*last.cumulative - produced) : FieldCell{});
   outcome.cells.push_back(unsettled.empty() ? FieldCell{} : FieldCell::of(unsettled));
   outcome.cells.push_back(last.note.empty() ? FieldCell{} : FieldCell::of(last.note));
+  if (hasLine && std::isfinite(line.gasInPlaceMcf)) outcome.chartValue = line.gasInPlaceMcf;
   // The pass's P/Z chart, its projection one row down to abandonment.
   if (pictures) outcome.pictures.emplace_back("pz.svg", plot::svgChart(pzPicture(study)));
   return outcome;
+}
+
+// The gas in place of each well of the field, against its place in it.
+std::string wellsChart(const plot::ThinSeries& wells) {
+  plot::Chart chart;
+  chart.title = "The field";
+  chart.subTitle = "Gas in place by well";
+  chart.xTitle = "Well, in the order of the table";
+  chart.yTitle = "Gas in place (mcf)";
+  // Wells are whole: a tick between two has no label.
+  chart.xLabel = [](double x) { return std::floor(x) == x ? std::to_string(static_cast<long>(x)) : std::string(); };
+  chart.series.push_back({"gas in place", plot::Mark::Circle, plot::Stroke::None, 3, U'o', wells.marks()});
+  chart.x = plot::scaleAxis(std::min(1.0, wells.firstX()), std::max(wells.lastX(), 2.0), 8);
+  const double low = std::min(0.0, wells.lowestY()), high = std::max(wells.highestY(), 1.0);
+  chart.y = plot::scaleAxis(low, high, 8);
+  return plot::svgChart(chart);
 }
 
 std::vector<WellFault> checkDeck(const WellAnswers& deck) {
@@ -231,6 +249,7 @@ platform::FieldProgram makeFieldProgram() {
   program.isValueName = isValueName;
   program.checkDeck = checkDeck;
   program.computeWell = computeWell;
+  program.wellsChart = wellsChart;
   return program;
 }
 

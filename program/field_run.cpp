@@ -423,6 +423,7 @@ int runField(const char* program, const CommandLine& options, const FieldProgram
     }
   }
   bool pictureProblemTold = false;
+  plot::ThinSeries wellFigures(1024, 1);  // for the field's chart of wells
   std::size_t wellNumber = 0;  // of the field, for the charts' file names
   std::unique_ptr<ReplacingFile> table, profile;
   if (!options.csvFile.empty()) {
@@ -478,6 +479,7 @@ int runField(const char* program, const CommandLine& options, const FieldProgram
       // "00012-Lease 7-hyperbolic.svg": the well's place first, as two
       // wells may have one name.
       ++wellNumber;
+      if (job.outcome.chartValue) wellFigures.add(static_cast<double>(wellNumber), *job.outcome.chartValue);
       for (const auto& [end, svg] : job.outcome.pictures) {
         char number[24];
         std::snprintf(number, sizeof number, "%05zu-", wellNumber);
@@ -636,6 +638,14 @@ int runField(const char* program, const CommandLine& options, const FieldProgram
     const std::string file = "field-profile.svg";
     const std::string problem = writeWholeFile(pathInFolder(options.svgFolder, file),
                                                field.profileChart(firstMonth, endMonth, months));
+    if (!problem.empty()) {
+      failed = true;
+      writeStandardError(name + ": the chart file " + file + " could not be written: " + problem + "\n");
+    }
+  }
+  if (!options.svgFolder.empty() && field.wellsChart && !wellFigures.empty()) {
+    const std::string file = "field-wells.svg";
+    const std::string problem = writeWholeFile(pathInFolder(options.svgFolder, file), field.wellsChart(wellFigures));
     if (!problem.empty()) {
       failed = true;
       writeStandardError(name + ": the chart file " + file + " could not be written: " + problem + "\n");

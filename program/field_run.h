@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/files/well_answers.h"
+#include "platform/pictures/chart_model.h"
 #include "program/command_line.h"
 
 // A field at once (--field): every well of the files given, each an export
@@ -53,6 +54,8 @@ struct FieldOutcome {
   // The well's charts (--svg): each file name's end ("hyperbolic.svg") and
   // its SVG text.
   std::vector<std::pair<std::string, std::string>> pictures;
+  // The well's figure on the field's chart of wells (TARVO's gas in place).
+  std::optional<double> chartValue;
 };
 
 struct FieldProgram {
@@ -69,6 +72,9 @@ struct FieldProgram {
   // firstMonth to endMonth (year * 12 + month - 1), sums[month * width + k]
   // the profile's column k; null, no field chart.
   std::string (*profileChart)(long firstMonth, long endMonth, const std::vector<double>& sums) = nullptr;
+  // The field's chart of its wells (--svg), as SVG text: each well's
+  // chartValue against its place in the field, thinned; null, none.
+  std::string (*wellsChart)(const plot::ThinSeries& wells) = nullptr;
   // One well, its values missing taken from the deck; its charts too when
   // pictures are asked for.
   FieldOutcome (*computeWell)(const WellAnswers& well, const WellAnswers& deck, bool pictures);

@@ -478,6 +478,7 @@ TEST(Field, EachWellsChartsAreTheOnesItsOwnRunDraws) {
   const e2e::ScriptRun gas = e2e::runWithInput(cd + TARVO_PROGRAM + " --field gas.csv --svg field", "");
   ASSERT_EQ(gas.status, 0) << gas.errors;
   EXPECT_NE(e2e::readFile(folder.path + "/field/00001-Well 1-pz.svg").find("<svg"), std::string::npos);
+  EXPECT_NE(e2e::readFile(folder.path + "/field/field-wells.svg").find("Gas in place by well"), std::string::npos);
   const e2e::ScriptRun missing = e2e::runWithInput(cd + TARVO_PROGRAM + " --field gas.csv --svg nowhere", "");
   EXPECT_EQ(missing.status, 2);
   EXPECT_EQ(missing.output, "");
