@@ -21,8 +21,8 @@ namespace tarvo {
 namespace {
 
 namespace names = well_names;
-using platform::FieldCell;
-using platform::FieldOutcome;
+using program::FieldCell;
+using program::FieldOutcome;
 using platform::WellAnswer;
 using platform::WellAnswers;
 using platform::WellFault;
@@ -206,24 +206,24 @@ FieldOutcome computeWell(const WellAnswers& well, const WellAnswers& deck, bool 
   outcome.cells.push_back(last.note.empty() ? FieldCell{} : FieldCell::of(last.note));
   if (hasLine && std::isfinite(line.gasInPlaceMcf)) outcome.chartValue = line.gasInPlaceMcf;
   // The pass's P/Z chart, its projection one row down to abandonment.
-  if (pictures) outcome.pictures.emplace_back("pz.svg", plot::svgChart(pzPicture(study)));
+  if (pictures) outcome.pictures.emplace_back("pz.svg", platform::svgChart(pzPicture(study)));
   return outcome;
 }
 
 // The gas in place of each well of the field, against its place in it.
-std::string wellsChart(const plot::ThinSeries& wells) {
-  plot::Chart chart;
+std::string wellsChart(const platform::ThinSeries& wells) {
+  platform::Chart chart;
   chart.title = "The field";
   chart.subTitle = "Gas in place by well";
   chart.xTitle = "Well, in the order of the table";
   chart.yTitle = "Gas in place (mcf)";
   // Wells are whole: a tick between two has no label.
   chart.xLabel = [](double x) { return std::floor(x) == x ? std::to_string(static_cast<long>(x)) : std::string(); };
-  chart.series.push_back({"gas in place", plot::Mark::Circle, plot::Stroke::None, 3, U'o', wells.marks()});
-  chart.x = plot::scaleAxis(std::min(1.0, wells.firstX()), std::max(wells.lastX(), 2.0), 8);
+  chart.series.push_back({"gas in place", platform::Mark::Circle, platform::Stroke::None, 3, U'o', wells.marks()});
+  chart.x = platform::scaleAxis(std::min(1.0, wells.firstX()), std::max(wells.lastX(), 2.0), 8);
   const double low = std::min(0.0, wells.lowestY()), high = std::max(wells.highestY(), 1.0);
-  chart.y = plot::scaleAxis(low, high, 8);
-  return plot::svgChart(chart);
+  chart.y = platform::scaleAxis(low, high, 8);
+  return platform::svgChart(chart);
 }
 
 std::vector<WellFault> checkDeck(const WellAnswers& deck) {
@@ -233,8 +233,8 @@ std::vector<WellFault> checkDeck(const WellAnswers& deck) {
   return {};
 }
 
-platform::FieldProgram makeFieldProgram() {
-  platform::FieldProgram program;
+program::FieldProgram makeFieldProgram() {
+  program::FieldProgram program;
   program.columns = {{"readings", false},
                      {"cumulative (mcf)", true},
                      {"slope", false},
@@ -255,8 +255,8 @@ platform::FieldProgram makeFieldProgram() {
 
 }  // namespace
 
-const platform::FieldProgram& fieldProgram() {
-  static const platform::FieldProgram program = makeFieldProgram();
+const program::FieldProgram& fieldProgram() {
+  static const program::FieldProgram program = makeFieldProgram();
   return program;
 }
 

@@ -10,6 +10,6 @@
 
 namespace tarvo {
 
-const platform::FieldProgram& fieldProgram();
+const program::FieldProgram& fieldProgram();
 
 }  // namespace tarvo

@@ -27,8 +27,8 @@ namespace belko {
 namespace {
 
 namespace names = well_names;
-using platform::FieldCell;
-using platform::FieldOutcome;
+using program::FieldCell;
+using program::FieldOutcome;
 using platform::WellAnswer;
 using platform::WellAnswers;
 using platform::WellFault;
@@ -232,7 +232,7 @@ FieldOutcome computeWell(const WellAnswers& well, const WellAnswers& deck, bool 
     // The chart the economic limit pass draws, as the dialogue writes it.
     if (pictures) {
       outcome.pictures.emplace_back(std::string(kCurveNames[c]) + ".svg",
-                                    plot::svgChart(projectionChart(records, chartHistory, chartPass)));
+                                    platform::svgChart(projectionChart(records, chartHistory, chartPass)));
     }
     const ProjectionState& p = records.projection;
     const long count = static_cast<long>(pass.months.size());
@@ -259,7 +259,7 @@ FieldOutcome computeWell(const WellAnswers& well, const WellAnswers& deck, bool 
 // The field's oil a month to the economic limit, both curves, by calendar month.
 std::string profileChart(long firstMonth, long endMonth, const std::vector<double>& sums) {
   constexpr std::size_t kWidth = 6;  // the profile's columns: oil, net, discounted for each curve
-  plot::Chart chart;
+  platform::Chart chart;
   chart.title = "The field";
   chart.subTitle = "Oil a month, each well to its economic limit";
   chart.xTitle = "Month";
@@ -270,7 +270,7 @@ std::string profileChart(long firstMonth, long endMonth, const std::vector<doubl
   };
   double low = 0, high = 0;
   for (std::size_t c = 0; c < kCurves.size(); ++c) {
-    plot::Series series{std::string(kCurveNames[c]), plot::Mark::None, c == 0 ? plot::Stroke::Solid : plot::Stroke::Dashed,
+    platform::Series series{std::string(kCurveNames[c]), platform::Mark::None, c == 0 ? platform::Stroke::Solid : platform::Stroke::Dashed,
                         c == 0 ? 4 : 2, c == 0 ? U'=' : U'~', {}};
     for (long month = firstMonth; month < endMonth; ++month) {
       const double barrels = sums[static_cast<std::size_t>(month) * kWidth + c * 3];
@@ -281,9 +281,9 @@ std::string profileChart(long firstMonth, long endMonth, const std::vector<doubl
     }
     chart.series.push_back(std::move(series));
   }
-  chart.x = plot::scaleAxis(0, static_cast<double>(std::max(1L, endMonth - firstMonth - 1)), 8);
-  chart.y = plot::logAxis(low > 0 ? low : 1, high > 0 ? high : 10, 8);
-  return plot::svgChart(chart);
+  chart.x = platform::scaleAxis(0, static_cast<double>(std::max(1L, endMonth - firstMonth - 1)), 8);
+  chart.y = platform::logAxis(low > 0 ? low : 1, high > 0 ? high : 10, 8);
+  return platform::svgChart(chart);
 }
 
 std::vector<WellFault> checkDeck(const WellAnswers& deck) {
@@ -291,8 +291,8 @@ std::vector<WellFault> checkDeck(const WellAnswers& deck) {
   return {};
 }
 
-platform::FieldProgram makeFieldProgram() {
-  platform::FieldProgram program;
+program::FieldProgram makeFieldProgram() {
+  program::FieldProgram program;
   program.columns.push_back({"months", false});
   program.columns.push_back({"shut-in months", false});
   program.columns.push_back({"cumulative (bbl)", true});
@@ -322,8 +322,8 @@ platform::FieldProgram makeFieldProgram() {
 
 }  // namespace
 
-const platform::FieldProgram& fieldProgram() {
-  static const platform::FieldProgram program = makeFieldProgram();
+const program::FieldProgram& fieldProgram() {
+  static const program::FieldProgram program = makeFieldProgram();
   return program;
 }
 

@@ -10,6 +10,6 @@
 namespace belko {
 
 // The reserves table's columns, the profile's, and the figures of a well.
-const platform::FieldProgram& fieldProgram();
+const program::FieldProgram& fieldProgram();
 
 }  // namespace belko

@@ -23,7 +23,36 @@
 #include "platform/tables/well_groups.h"
 #include "program/well_bytes.h"
 
-namespace platform {
+namespace program {
+
+using platform::CsvRow;
+using platform::CsvRowReader;
+using platform::CsvWriter;
+using platform::Failure;
+using platform::ReplacingFile;
+using platform::Result;
+using platform::Status;
+using platform::WellAnswers;
+using platform::WellFault;
+using platform::WellGroups;
+using platform::CommandLine;
+using platform::checkReplaceable;
+using platform::csvName;
+using platform::csvTrimmed;
+using platform::fileOrNothing;
+using platform::filePath;
+using platform::openFile;
+using platform::pathInFolder;
+using platform::pictureFolderProblem;
+using platform::safeFileStem;
+using platform::sameFile;
+using platform::standardErrorIsTerminal;
+using platform::wellColumn;
+using platform::wellFaultLine;
+using platform::wellKey;
+using platform::writeStandardError;
+using platform::writeStandardOutput;
+using platform::writeWholeFile;
 
 namespace {
 
@@ -423,7 +452,7 @@ int runField(const char* program, const CommandLine& options, const FieldProgram
     }
   }
   bool pictureProblemTold = false;
-  plot::ThinSeries wellFigures(1024, 1);  // for the field's chart of wells
+  platform::ThinSeries wellFigures(1024, 1);  // for the field's chart of wells
   std::size_t wellNumber = 0;  // of the field, for the charts' file names
   std::unique_ptr<ReplacingFile> table, profile;
   if (!options.csvFile.empty()) {
@@ -672,4 +701,4 @@ int runField(const char* program, const CommandLine& options, const FieldProgram
   return failed ? 1 : 0;
 }
 
-}  // namespace platform
+}  // namespace program

@@ -17,7 +17,7 @@
 // wells go on. Wells are spread over threads; the table's bytes do not
 // depend on how many.
 
-namespace platform {
+namespace program {
 
 // One figure of a well's row: a number in its shortest exact form, a text,
 // or nothing.
@@ -48,7 +48,7 @@ struct FieldProfile {
 // What the program makes of one well.
 struct FieldOutcome {
   std::string well, operatorName;
-  std::optional<WellFault> fault;  // the well's reason, at its place in its file
+  std::optional<platform::WellFault> fault;  // the well's reason, at its place in its file
   std::vector<FieldCell> cells;    // one for each of the program's columns
   FieldProfile profile;
   // The well's charts (--svg): each file name's end ("hyperbolic.svg") and
@@ -62,28 +62,28 @@ struct FieldProgram {
   std::vector<FieldColumn> columns;         // after well, operator, source and status
   std::vector<std::string> profileColumns;  // after month
   // A file's values and table as answers (the program's well file reader).
-  WellAnswers (*readWellFile)(std::string_view bytes, std::string_view wellName);
+  platform::WellAnswers (*readWellFile)(std::string_view bytes, std::string_view wellName);
   // Whether a name (csvName's form) is one of a well file's named values:
   // a column of an export by such a name holds a value a well.
   bool (*isValueName)(std::string_view name);
   // A deck's faults: it may hold named values only.
-  std::vector<WellFault> (*checkDeck)(const WellAnswers& deck);
+  std::vector<platform::WellFault> (*checkDeck)(const platform::WellAnswers& deck);
   // The field's chart of its profile (--svg), as SVG text: the months from
   // firstMonth to endMonth (year * 12 + month - 1), sums[month * width + k]
   // the profile's column k; null, no field chart.
   std::string (*profileChart)(long firstMonth, long endMonth, const std::vector<double>& sums) = nullptr;
   // The field's chart of its wells (--svg), as SVG text: each well's
   // chartValue against its place in the field, thinned; null, none.
-  std::string (*wellsChart)(const plot::ThinSeries& wells) = nullptr;
+  std::string (*wellsChart)(const platform::ThinSeries& wells) = nullptr;
   // One well, its values missing taken from the deck; its charts too when
   // pictures are asked for.
-  FieldOutcome (*computeWell)(const WellAnswers& well, const WellAnswers& deck, bool pictures);
+  FieldOutcome (*computeWell)(const platform::WellAnswers& well, const platform::WellAnswers& deck, bool pictures);
 };
 
 // The run of --field from its command line; the exit status: 0, every well
 // computed; 1, a well that could not be; 2, a deck or an output that is
 // refused before any well; 130, stopped by Ctrl-C.
-int runField(const char* program, const CommandLine& options, const FieldProgram& field);
+int runField(const char* program, const platform::CommandLine& options, const FieldProgram& field);
 
 // The well files of one file: the file itself when it has no well column,
 // else each well's rows after the file's named values and its header, in
@@ -102,9 +102,9 @@ struct FieldWellFile {
 std::vector<FieldWellFile> splitWells(std::string_view bytes, bool (*isValueName)(std::string_view) = nullptr);
 
 // A fault of a well file of splitWells at its place in the original file.
-WellFault placeInFile(const FieldWellFile& well, WellFault fault);
+platform::WellFault placeInFile(const FieldWellFile& well, platform::WellFault fault);
 
 // "field.csv" -> "field-profile.csv".
 std::string profilePath(const std::string& tablePath);
 
-}  // namespace platform
+}  // namespace program

@@ -14,7 +14,7 @@
 // before any screen), a well file read and its values tried on the
 // dialogue, the session files and the CSV file opened, the console taken,
 // the dialogue run, and the CSV file put in place at the end.
-namespace platform {
+namespace program {
 
 struct ProgramTexts {
   const char* name;                                 // "tarvo"
@@ -24,7 +24,7 @@ struct ProgramTexts {
   std::string (*usageError)(const std::string&);   // a refused command line
   // A well file's answers, or its faults (read from bytes kept while they
   // are used); the well named (--well-name) of a file of several, or none.
-  WellAnswers (*readWellFile)(std::string_view bytes, std::string_view wellName);
+  platform::WellAnswers (*readWellFile)(std::string_view bytes, std::string_view wellName);
   bool takesChart = false;                          // --chart is one of its options
   const FieldProgram* field = nullptr;              // --field: the program's figures of a well
 };
@@ -39,8 +39,8 @@ struct ProgramPictures {
 
 // The dialogue on the console, its reports to the printer, its tables to
 // csv (null without --csv), its pictures as asked; returns the exit status.
-using ProgramDialogue = std::function<int(Terminal&, Printer&, std::ostream* csv, const ProgramPictures&)>;
+using ProgramDialogue = std::function<int(platform::Terminal&, platform::Printer&, std::ostream* csv, const ProgramPictures&)>;
 
 int runProgram(int argc, char** argv, const ProgramTexts& texts, const ProgramDialogue& dialogue);
 
-}  // namespace platform
+}  // namespace program

@@ -8,21 +8,21 @@
 
 #include "platform/base/files.h"
 
-namespace platform {
+namespace program {
 
-Result<std::string> readWellBytes(const std::string& path) {
+platform::Result<std::string> readWellBytes(const std::string& path) {
   std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(filePath(path), error);
-  if (status.type() == std::filesystem::file_type::not_found) return Failure{"there is no such file"};
-  if (error) return Failure{error.message()};
-  if (status.type() == std::filesystem::file_type::directory) return Failure{"it is a folder, not a well file"};
+  const std::filesystem::file_status status = std::filesystem::status(platform::filePath(path), error);
+  if (status.type() == std::filesystem::file_type::not_found) return platform::Failure{"there is no such file"};
+  if (error) return platform::Failure{error.message()};
+  if (status.type() == std::filesystem::file_type::directory) return platform::Failure{"it is a folder, not a well file"};
   if (status.type() != std::filesystem::file_type::regular) {
-    return Failure{"it is not a regular file (a FIFO, a device or a socket)"};
+    return platform::Failure{"it is not a regular file (a FIFO, a device or a socket)"};
   }
-  const std::uintmax_t size = std::filesystem::file_size(filePath(path), error);
-  if (!error && size > kLargestWellBytes) return Failure{"it is larger than the 64 MiB a well file may be"};
-  std::FILE* file = openFile(path, "rb");
-  if (!file) return Failure{std::strerror(errno)};
+  const std::uintmax_t size = std::filesystem::file_size(platform::filePath(path), error);
+  if (!error && size > kLargestWellBytes) return platform::Failure{"it is larger than the 64 MiB a well file may be"};
+  std::FILE* file = platform::openFile(path, "rb");
+  if (!file) return platform::Failure{std::strerror(errno)};
   // Read in one piece of the size the file has, without a string that
   // grows by doubling (the bytes are kept while the dialogue reads them); a
   // file that grows meanwhile is read to its end all the same.
@@ -37,8 +37,8 @@ Result<std::string> readWellBytes(const std::string& path) {
   }
   const bool failed = std::ferror(file) != 0;
   std::fclose(file);
-  if (failed) return Failure{"it could not be read"};
+  if (failed) return platform::Failure{"it could not be read"};
   return bytes;
 }
 
-}  // namespace platform
+}  // namespace program

@@ -107,6 +107,7 @@ class WellHook : public AnswerHook {
   void lineTaken(const Wait& wait, const std::string& line) override;
   void refused(const Wait& wait) override;
   void sessionEnded() override;
+  void passedOver(const Wait& wait) override;
   // True until the first wait the well does not answer: the pauses of the
   // screens it answers do not wait.
   bool answersWaiting() const override;

@@ -54,7 +54,7 @@ TEST(FieldRun, PutsTheProfileBesideTheTable) {
       {".hidden", ".hidden-profile"},     {"a.b.csv", "a.b-profile.csv"},
       {"c:\\x.y\\table", "c:\\x.y\\table-profile"},
   };
-  for (const auto& [table, profile] : cases) EXPECT_EQ(platform::profilePath(table), profile) << table;
+  for (const auto& [table, profile] : cases) EXPECT_EQ(program::profilePath(table), profile) << table;
 }
 
 // Each well of an export alone under the file's values and header, its rows
@@ -63,8 +63,8 @@ TEST(FieldRun, PutsTheProfileBesideTheTable) {
 TEST(FieldRun, SplitsAnExportIntoItsWellsAndPlacesTheirFaults) {
   const std::string file =
       "operator;Acme\nWell;depth (ft);x\nA;1;a1\n\nB;2;b1\nA;1;a2\n# a note\nB;2;b2\n";
-  const std::vector<platform::FieldWellFile> wells =
-      platform::splitWells(file, [](std::string_view name) { return name == "depth"; });
+  const std::vector<program::FieldWellFile> wells =
+      program::splitWells(file, [](std::string_view name) { return name == "depth"; });
   ASSERT_EQ(wells.size(), 2u);
   EXPECT_EQ(wells[0].name, "A");
   EXPECT_EQ(wells[0].bytes, "\"depth (ft)\";\"1\"\noperator;Acme\nWell;depth (ft);x\nA;1;a1\nA;1;a2\n");
@@ -79,11 +79,11 @@ TEST(FieldRun, SplitsAnExportIntoItsWellsAndPlacesTheirFaults) {
   };
   for (const Place& place : {Place{1, 2, 5, 2}, Place{2, 2, 1, 2}, Place{3, 0, 2, 0}, Place{4, 3, 5, 3},
                              Place{5, 1, 8, 1}, Place{0, 0, 0, 0}}) {
-    const platform::WellFault fault = platform::placeInFile(wells[1], {place.row, place.column, "x"});
+    const platform::WellFault fault = program::placeInFile(wells[1], {place.row, place.column, "x"});
     EXPECT_EQ(fault.row, place.fileRow) << place.row;
     EXPECT_EQ(fault.column, place.fileColumn) << place.row;
   }
-  const std::vector<platform::FieldWellFile> one = platform::splitWells("well,Jones\nmonth,oil\n1990-01,5\n");
+  const std::vector<program::FieldWellFile> one = program::splitWells("well,Jones\nmonth,oil\n1990-01,5\n");
   ASSERT_EQ(one.size(), 1u);
   EXPECT_EQ(one[0].headerRow, 0) << "a file without a well column is its own well file";
   EXPECT_EQ(one[0].bytes, "well,Jones\nmonth,oil\n1990-01,5\n");
