@@ -5,8 +5,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <sstream>
@@ -63,6 +63,13 @@ extern "C" void noteInterrupt(int) { g_interrupted = 1; }
 std::string_view rowBytes(std::string_view bytes, std::size_t at) {
   const std::size_t end = bytes.find('\n', at);
   return bytes.substr(at, end == std::string_view::npos ? std::string_view::npos : end + 1 - at);
+}
+
+// A named value's cell set down in a file of any separator: in quotes.
+std::string quotedValue(std::string_view text) {
+  std::string cell = "\"";
+  for (const char c : text) cell += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return cell + "\"";
 }
 
 // The header of an export of several wells: a row holding a well column,
@@ -309,12 +316,6 @@ class WellStream {
     jobs.push_back(std::move(job));
   }
 
-  static std::string quotedValue(std::string_view text) {
-    std::string cell = "\"";
-    for (const char c : text) cell += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return cell + "\"";
-  }
-
   std::string path_;
   bool (*isValueName_)(std::string_view);
   std::FILE* file_;
@@ -344,12 +345,6 @@ std::vector<FieldWellFile> splitWells(std::string_view bytes, bool (*isValueName
   std::vector<std::size_t> valueColumns;
   WellGroups groups;
   std::string prefix;
-  // A named value set down in the file's own way: its separator, in quotes.
-  auto quotedCell = [](std::string_view text) {
-    std::string cell = "\"";
-    for (const char c : text) cell += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return cell + "\"";
-  };
   const std::size_t start = bytes.starts_with("\xEF\xBB\xBF") ? 3 : 0;
   for (;;) {
     const Result<bool> read = reader.next(row);
@@ -372,7 +367,7 @@ std::vector<FieldWellFile> splitWells(std::string_view bytes, bool (*isValueName
     if (group == wells.size()) {
       std::string values(bytes.substr(0, start));
       for (const std::size_t k : valueColumns) {
-        values += quotedCell(header->cells[k]) + reader.separator() + quotedCell(csvTrimmed(row.cell(k))) + "\n";
+        values += quotedValue(header->cells[k]) + reader.separator() + quotedValue(csvTrimmed(row.cell(k))) + "\n";
       }
       wells.push_back(FieldWellFile{groups.wells()[group].name, values + prefix, header->row, {}, row.row, valueColumns});
     }
