@@ -525,7 +525,9 @@ int runField(const char* program, const CommandLine& options, const FieldProgram
       csv.text(outcome.well).text(outcome.operatorName).text(sourceOf(job)).text(status);
       if (status != "ok") {
         failed = true;
-        writeStandardError(name + ": " + job.file + ": well '" + outcome.well + "': " + status + "\n");
+        // A file that could not be read or split is told without a well.
+        writeStandardError(name + ": " + job.file + ": " +
+                           (job.readFault.empty() ? "well '" + outcome.well + "': " : std::string()) + status + "\n");
         for (std::size_t k = 0; k < field.columns.size(); ++k) csv.empty();
         csv.end();
         return;

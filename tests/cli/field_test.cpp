@@ -258,7 +258,7 @@ TEST(Field, ABadWellGetsItsRowAndItsLineAndTheOthersGoOn) {
   EXPECT_EQ(table[5][3], "the file cannot be read: there is no such file");
   EXPECT_EQ(table[6][0] + " " + table[6][2] + " " + table[6][3], "Total 5 wells 3 ok");
   EXPECT_NE(r.errors.find("belko: export.csv: well 'B': row 6, column 3: "), std::string::npos) << r.errors;
-  EXPECT_NE(r.errors.find("belko: missing.csv: well '': the file cannot be read"), std::string::npos) << r.errors;
+  EXPECT_NE(r.errors.find("belko: missing.csv: the file cannot be read: there is no such file\n"), std::string::npos) << r.errors;
 }
 
 TEST(Field, ACommandLineOrADeckRefusedMakesNoTable) {
@@ -544,7 +544,7 @@ TEST(Field, AnExportTooLargeToReadWholeIsReadAsItStreams) {
   EXPECT_EQ(refused[3], "the rows of well 'Lease-00007' come again at row " + std::to_string(2 + 120 * wells) +
                             ", after other wells' rows: in a file of more than 64 MiB each well's rows must come "
                             "together (sort it by well)");
-  EXPECT_NE(streamed.errors.find("belko: whole.csv: well '': the rows of well 'Lease-00007' come again"),
+  EXPECT_NE(streamed.errors.find("belko: whole.csv: the rows of well 'Lease-00007' come again"),
             std::string::npos)
       << streamed.errors;
 }
