@@ -14,8 +14,10 @@
 // arithmetic, into one reserves table (a row a well in input order, then a
 // Total row) and the field's monthly profile. No screen, nothing asked; a
 // bad well gets its reason in its row and on standard error, and the other
-// wells go on. Wells are spread over threads; the table's bytes do not
-// depend on how many.
+// wells go on. Wells are spread over threads and written in input order as
+// they are done, so that the table's bytes do not depend on how many; a
+// file of up to 64 MiB is read whole (its wells in any order), a larger one
+// as its rows stream, each well's rows together.
 
 namespace program {
 
