@@ -30,12 +30,22 @@ using platform::WellFault;
 // The answers of the well, then of the deck, by their waits.
 class Values {
  public:
-  Values(const WellAnswers& well, const WellAnswers& deck) {
+  Values(const WellAnswers& well, const WellAnswers& deck) : deck_(deck) {
     for (const WellAnswers* answers : {&well, &deck}) {
       for (const WellAnswer& answer : answers->answers) {
         if (!answer.tryingOnly) byWait_.emplace(answer.wait, &answer);
       }
     }
+  }
+  // A fault of the answer: at its place in the well's file, or, for the
+  // deck's, at the deck's place told in its words (the well's own place is
+  // the row it begins at).
+  WellFault faultAt(const WellAnswer& answer, std::string reason) const {
+    const bool fromDeck = !deck_.answers.empty() && &answer >= &deck_.answers.front() && &answer <= &deck_.answers.back();
+    if (!fromDeck) return WellFault{answer.row, answer.column, std::move(reason)};
+    std::string place = "row " + std::to_string(answer.row);
+    if (answer.column > 0) place += ", column " + std::to_string(answer.column);
+    return WellFault{0, 0, "the deck's " + place + ": " + reason};
   }
   const WellAnswer* find(std::string_view wait) const {
     const auto found = byWait_.find(std::string(wait));
@@ -43,6 +53,7 @@ class Values {
   }
 
  private:
+  const WellAnswers& deck_;
   std::map<std::string, const WellAnswer*> byWait_;
 };
 
@@ -66,7 +77,7 @@ class WellReader {
     std::string_view reason = !std::isfinite(value) ? std::string_view("The number is too large.") : std::string_view();
     if (reason.empty() && refusal) reason = refusal(value);
     if (!reason.empty()) {
-      return stop(WellFault{answer->row, answer->column, "'" + answer->text + "' is refused: " + std::string(reason)});
+      return stop(values_.faultAt(*answer, "'" + answer->text + "' is refused: " + std::string(reason)));
     }
     return value;
   }
@@ -75,6 +86,7 @@ class WellReader {
     return std::nullopt;
   }
   std::optional<WellFault>& fault() { return fault_; }
+  WellFault faultAt(const WellAnswer& answer, std::string reason) const { return values_.faultAt(answer, std::move(reason)); }
 
  private:
   Values values_;
@@ -163,7 +175,8 @@ FieldOutcome computeWell(const WellAnswers& well, const WellAnswers& deck, bool 
     if (const platform::Status check = checkPoint(conditions, point, k); !check) {
       const WellAnswer* last = values.find(conditions.liquidsProduced ? waits::pointGasFluidRatio(k).name
                                                                        : waits::pointGasGravity(k).name);
-      values.stop(WellFault{last ? last->row : 0, last ? last->column : 0, reading + " is refused: " + check.reason()});
+      values.stop(last ? values.faultAt(*last, reading + " is refused: " + check.reason())
+                       : WellFault{0, 0, reading + " is refused: " + check.reason()});
       return failed();
     }
     study.points.rows[k - 1] = point;

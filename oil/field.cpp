@@ -60,12 +60,22 @@ const std::array<AskedValue, 9> kAskedValues = {{
 // The answers of the well, then of the deck, by their waits.
 class Values {
  public:
-  Values(const WellAnswers& well, const WellAnswers& deck) {
+  Values(const WellAnswers& well, const WellAnswers& deck) : deck_(deck) {
     for (const WellAnswers* answers : {&well, &deck}) {
       for (const WellAnswer& answer : answers->answers) {
         if (!answer.tryingOnly) byWait_.emplace(answer.wait, &answer);
       }
     }
+  }
+  // A fault of the answer: at its place in the well's file, or, for the
+  // deck's, at the deck's place told in its words (the well's own place is
+  // the row it begins at).
+  WellFault faultAt(const WellAnswer& answer, std::string reason) const {
+    const bool fromDeck = !deck_.answers.empty() && &answer >= &deck_.answers.front() && &answer <= &deck_.answers.back();
+    if (!fromDeck) return WellFault{answer.row, answer.column, std::move(reason)};
+    std::string place = "row " + std::to_string(answer.row);
+    if (answer.column > 0) place += ", column " + std::to_string(answer.column);
+    return WellFault{0, 0, "the deck's " + place + ": " + reason};
   }
   const WellAnswer* find(std::string_view wait) const {
     const auto found = byWait_.find(std::string(wait));
@@ -73,24 +83,25 @@ class Values {
   }
 
  private:
+  const WellAnswers& deck_;
   std::map<std::string, const WellAnswer*> byWait_;
 };
 
-WellFault refusedAt(const WellAnswer& answer, std::string_view reason) {
-  return WellFault{answer.row, answer.column, "'" + answer.text + "' is refused: " + std::string(reason)};
+WellFault refusedAt(const Values& values, const WellAnswer& answer, std::string_view reason) {
+  return values.faultAt(answer, "'" + answer.text + "' is refused: " + std::string(reason));
 }
 
 // A typed number as the dialogue takes it, or the refusal it gives.
-std::optional<float> typedNumber(const WellAnswer& answer, std::string_view (*refusal)(float),
+std::optional<float> typedNumber(const Values& values, const WellAnswer& answer, std::string_view (*refusal)(float),
                                  std::optional<WellFault>& fault) {
   const std::optional<float> value = parseNumber(answer.text);
   if (!value) {
-    fault = refusedAt(answer, "Redo from start");
+    fault = refusedAt(values, answer, "Redo from start");
     return std::nullopt;
   }
   if (refusal) {
     if (const std::string_view reason = refusal(*value); !reason.empty()) {
-      fault = refusedAt(answer, reason);
+      fault = refusedAt(values, answer, reason);
       return std::nullopt;
     }
   }
@@ -148,7 +159,7 @@ FieldOutcome computeWell(const WellAnswers& well, const WellAnswers& deck, bool 
       missing(asked.name);
       return outcome;
     }
-    const std::optional<float> value = typedNumber(*answer, asked.refusal, outcome.fault);
+    const std::optional<float> value = typedNumber(values, *answer, asked.refusal, outcome.fault);
     if (!value) return outcome;
     if (asked.field) {
       records.economics.*asked.field = *value;
@@ -165,7 +176,7 @@ FieldOutcome computeWell(const WellAnswers& well, const WellAnswers& deck, bool 
     outcome.fault = WellFault{0, 0, "a well without its table of months"};
     return outcome;
   }
-  const std::optional<float> points = typedNumber(*count, pointCountRefusal, outcome.fault);
+  const std::optional<float> points = typedNumber(values, *count, pointCountRefusal, outcome.fault);
   if (!points) {
     outcome.fault->reason = std::to_string(well.series.count) + " months are refused: " +
                             std::string(pointCountRefusal(static_cast<float>(well.series.count)));
@@ -195,7 +206,7 @@ FieldOutcome computeWell(const WellAnswers& well, const WellAnswers& deck, bool 
       history.shutInMonths = toSingle(history.shutInMonths + 1.0);
       if (pictures) chartHistory.addShutIn(x);
     } else {
-      const std::optional<float> barrels = typedNumber(*answer, productionRefusal, outcome.fault);
+      const std::optional<float> barrels = typedNumber(values, *answer, productionRefusal, outcome.fault);
       if (!barrels) return outcome;
       if (*barrels == 0) {
         outcome.fault = WellFault{answer->row, answer->column, "a month of no oil; BELKO takes none"};

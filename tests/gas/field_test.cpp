@@ -50,6 +50,10 @@ TEST(TarvoField, GivesAWellsFiguresOrWhatStopsThem) {
        "3.000000,2000000.000000,-0.000570,3695.208933,0.999905,6484326.511630,5581222.330143,3581222.330143,,"},
       {"the abandonment pressure from the deck", noAbandonment + kReadings, "abandonment pressure (psig),500\n",
        "3.000000,2000000.000000,-0.000570,3695.208933,0.999905,6484326.511630,5581222.330143,3581222.330143,,"},
+      {"the deck's abandonment pressure refused, at the deck's place", noAbandonment + kReadings,
+       "pressure base,14.65\nabandonment pressure (psig),-20\n",
+       "row 0, column 0: the deck's row 2, column 2: '-20' is refused: That is below 0 psia (gauge plus pressure "
+       "base)."},
       {"no abandonment pressure", noAbandonment + kReadings, "",
        "row 0, column 0: no 'abandonment pressure (psig)' in the well file or the deck"},
       {"a pressure below 0 psia", kHead + "pressure (psig),temperature,cumulative production (mcf),gas gravity\n"
