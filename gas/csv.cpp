@@ -39,8 +39,7 @@ void writePoints(platform::CsvWriter& csv, const GasWellStudy& study, int pass) 
   writeHeader(csv, format("points pass %d", pass), kPointsHeader);
   for (int k = 0; k < study.points.count; ++k) {
     const PressurePoint& point = study.points.rows[k];
-    csv
-        .count(pass)
+    csv.count(pass)
         .count(k + 1)
         .number(measuredPressure(study.conditions, point))
         .number(absolutePressure(study.conditions, point.bottomHolePressure))
@@ -130,7 +129,7 @@ void writeWellTables(std::ostream& out, const GasWellStudy& study) {
   csv.end();
   for (int k = 0; k < study.points.count; ++k) {
     const PressurePoint& point = study.points.rows[k];
-      csv.number(tubing ? point.tubingPressure : point.bottomHolePressure)
+    csv.number(tubing ? point.tubingPressure : point.bottomHolePressure)
         .number(point.wellheadTempF)
         .number(point.cumulativeMcf)
         .number(point.gasGravity);
