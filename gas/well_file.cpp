@@ -20,20 +20,14 @@ using platform::WellFault;
 
 using Cell = platform::WellCell;
 
-constexpr std::array<std::string_view, 10> kValueNames = {
+constexpr std::array<std::string_view, 11> kValueNames = {
     names::kOperator, names::kWell,  names::kLocation, names::kCounty, names::kState, names::kMeasuredAt,
-    names::kLiquids,  names::kDepth, names::kFormationTemperature,     names::kPressureBase};
+    names::kLiquids,  names::kDepth, names::kFormationTemperature,     names::kPressureBase,
+    names::kAbandonmentPressure};
 
 bool isColumnName(std::string_view name) {
   for (const std::string_view known : {names::kPressure, names::kTemperature, names::kProduction, names::kGasGravity,
                                        names::kApiGravity, names::kGasFluidRatio}) {
-    if (csvName(known) == name) return true;
-  }
-  return false;
-}
-
-bool isValueName(std::string_view name) {
-  for (const std::string_view known : kValueNames) {
     if (csvName(known) == name) return true;
   }
   return false;
@@ -85,6 +79,13 @@ std::optional<bool> choice(Answers& mapping, const Cell& cell, std::string_view 
 
 }  // namespace
 
+bool isValueName(std::string_view name) {
+  for (const std::string_view known : kValueNames) {
+    if (csvName(known) == name) return true;
+  }
+  return false;
+}
+
 bool isResultTable(std::string_view name) {
   for (const std::string_view table : {"pointspass", "linepass", "projectionpass", "abandonmentpass"}) {
     if (name.substr(0, table.size()) == table) return true;
@@ -92,10 +93,10 @@ bool isResultTable(std::string_view name) {
   return false;
 }
 
-WellAnswers readWellFile(std::string_view bytes) {
+WellAnswers readWellFile(std::string_view bytes, std::string_view wellName) {
   WellAnswers out;
   const platform::Result<platform::WellMapping> file =
-      platform::WellMapping::read(bytes, platform::WellNames{isValueName, isResultTable, isColumnName});
+      platform::WellMapping::read(bytes, platform::WellNames{isValueName, isResultTable, isColumnName}, wellName);
   if (!file) {
     out.faults.push_back(WellFault{0, 0, file.reason()});
     return out;
@@ -103,6 +104,14 @@ WellAnswers readWellFile(std::string_view bytes) {
   out.faults = file->faults();
   out.kept.values = file->kept({}).values;
   Answers mapping(out, *file);
+
+  // In an export of several wells, the readings of one: the only well of
+  // its column, or the one picked by name.
+  if (const std::optional<WellFault>& fault = file->wellFault()) {
+    out.faults.push_back(*fault);
+    return out;
+  }
+  const Cell& wellFromColumn = file->wellFromColumn();
 
   // The start screens are shown, not waited at.
   mapping.key(waits::kDisclaimer.name, ' ', nullptr);
@@ -114,6 +123,7 @@ WellAnswers readWellFile(std::string_view bytes) {
                                                                                  {waits::kState.name, names::kState}}};
   for (const auto& [wait, name] : header) {
     const Cell* cell = mapping.value(name);
+    if (!cell && name == names::kWell && wellFromColumn.row != 0) cell = &wellFromColumn;
     if (cell && wait == waits::kOperator.name && cell->text.empty()) {
       mapping.fault(cell->row, cell->column, "no operator name (an empty one ends the program)");
       continue;
@@ -141,6 +151,7 @@ WellAnswers readWellFile(std::string_view bytes) {
   mapping.number(waits::kDepth.name, mapping.value(names::kDepth));
   mapping.number(waits::kFormationTemperature.name, mapping.value(names::kFormationTemperature));
   mapping.number(waits::kPressureBase.name, mapping.value(names::kPressureBase));
+  mapping.number(waits::kAbandonmentPressure.name, mapping.value(names::kAbandonmentPressure));
 
   if (!file->hasTable()) return out;
   const platform::CsvTable& table = file->table();

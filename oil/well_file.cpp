@@ -42,15 +42,6 @@ bool isColumnName(std::string_view name) {
   return false;
 }
 
-bool isValueName(std::string_view name) {
-  for (const std::string_view known : {names::kOperator, names::kWell, names::kFirstMonth, names::kFirstYear}) {
-    if (csvName(known) == name) return true;
-  }
-  for (const auto& [known, wait] : kEconomics) {
-    if (csvName(known) == name) return true;
-  }
-  return false;
-}
 
 // A month of the table: "1990-01" or a date "1990-01-31" (any day), with
 // '/' in place of '-' as a spreadsheet may write a date ("1990/01/01").
@@ -142,6 +133,16 @@ bool isShutIn(std::string_view cell, const platform::NumberColumn& numbers) {
 
 }  // namespace
 
+bool isValueName(std::string_view name) {
+  for (const std::string_view known : {names::kOperator, names::kWell, names::kFirstMonth, names::kFirstYear}) {
+    if (csvName(known) == name) return true;
+  }
+  for (const auto& [known, wait] : kEconomics) {
+    if (csvName(known) == name) return true;
+  }
+  return false;
+}
+
 bool isResultTable(std::string_view name) { return name.substr(0, 10) == "projection"; }
 
 long fullYear(long year) {
@@ -150,10 +151,10 @@ long fullYear(long year) {
   return year;
 }
 
-WellAnswers readWellFile(std::string_view bytes) {
+WellAnswers readWellFile(std::string_view bytes, std::string_view wellName) {
   WellAnswers out;
   const platform::Result<platform::WellMapping> file =
-      platform::WellMapping::read(bytes, platform::WellNames{isValueName, isResultTable, isColumnName});
+      platform::WellMapping::read(bytes, platform::WellNames{isValueName, isResultTable, isColumnName}, wellName);
   if (!file) {
     out.faults.push_back(WellFault{0, 0, file.reason()});
     return out;
@@ -211,6 +212,12 @@ WellAnswers readWellFile(std::string_view bytes) {
     }
   });
   out.faults = file->faults();
+  // In an export of several wells, the months of one: the only well of its
+  // column, or the one picked by name.
+  if (const std::optional<WellFault>& fault = file->wellFault()) {
+    out.faults.push_back(*fault);
+    return out;
+  }
 
   const platform::CsvTable& table = file->table();
   if (file->hasTable() && !oilColumn) {
@@ -232,6 +239,8 @@ WellAnswers readWellFile(std::string_view bytes) {
   }
   if (const Cell* cell = mapping.value(names::kWell)) {
     mapping.line(waits::kWell.name, *cell);
+  } else if (file->wellFromColumn().row != 0) {
+    mapping.line(waits::kWell.name, file->wellFromColumn());
   } else {
     mapping.tryingOnly(waits::kWell.name, "-");
   }
@@ -258,12 +267,7 @@ WellAnswers readWellFile(std::string_view bytes) {
   if (yearCell) {
     firstYear = mapping.number(waits::kFirstYear.name, yearCell);
   } else if (firstInTable) {
-    // As the prompt asks it, two digits, where they name the year.
-    const long year = firstInTable->year;
-    std::string text = std::to_string(year % 100);
-    if (year % 100 < 10) text.insert(0, "0");
-    if (fullYear(year % 100) != year) text = std::to_string(year);
-    const Cell derived{text, 0, 0};
+    const Cell derived{std::to_string(firstInTable->year), 0, 0};
     firstYear = mapping.number(waits::kFirstYear.name, &derived);
   } else {
     mapping.tryingOnly(waits::kFirstYear.name, "90");
