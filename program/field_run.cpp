@@ -18,7 +18,7 @@
 #include "platform/files/file_identity.h"
 #include "platform/files/replacing_file.h"
 #include "platform/pictures/picture_files.h"
-#include "platform/tables/csv_reader.h"
+#include "platform/tables/csv_layout.h"
 #include "platform/tables/csv_writer.h"
 #include "platform/tables/well_groups.h"
 #include "program/csv_output.h"
