@@ -57,7 +57,7 @@ const std::vector<ColumnCase> kColumns = {
     {"month-end days tell the order", {"04/30/2019", "05/31/2019", "06/30/2019"},
      "2019-04 2019-05 2019-06 | month first (m/d/y)"},
     {"no number above 12, days neither first nor last",
-     {"03/05/2019", "04/05/2019"},
+     {"03/05/2019", "01/06/2019"},
      "- - | cell 0: '03/05/2019' may be 2019-05-03, day first (d/m/y), or 2019-03-05, month first (m/d/y), and no "
      "date of the column tells which; write the dates as 2019-03-05"},
     {"the first of each month either way", {"01/01/2019", "02/02/2019"}, "2019-01 2019-02"},
