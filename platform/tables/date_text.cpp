@@ -209,6 +209,7 @@ void DateColumn::add(std::string_view cell) {
 DateColumn::Reading DateColumn::read() const {
   Reading reading;
   reading.months.reserve(cells_.size());
+  reading.days.reserve(cells_.size());
   std::vector<Fault> faults = faults_;
   // The order of dates that could be either: forced by a number above 12,
   // the first such cell's if cells force both; else the reading whose days
@@ -248,9 +249,11 @@ DateColumn::Reading DateColumn::read() const {
     const Cell& cell = cells_[index];
     if (cell.shape == Shape::month) {
       reading.months.push_back(CalendarMonth{cell.year, cell.month});
+      reading.days.push_back(cell.day);
       continue;
     }
     reading.months.push_back(CalendarMonth{0, 0});
+    reading.days.push_back(0);
     if (cell.shape != Shape::eitherWay) continue;
     const bool alike = cell.month == cell.second;
     if (refuseEitherWay && !alike) {
@@ -286,6 +289,7 @@ DateColumn::Reading DateColumn::read() const {
       continue;
     }
     reading.months.back() = CalendarMonth{cell.year, month};
+    reading.days.back() = static_cast<std::uint8_t>(day);
   }
   // Both lists are in the order of the cells; merged, the first ten kept.
   std::size_t a = 0, b = 0;

@@ -61,6 +61,7 @@ class DateColumn {
   };
   struct Reading {
     std::vector<CalendarMonth> months;  // a cell each; where refused, the year 0 and month 0
+    std::vector<std::uint8_t> days;     // a cell each: the day, 0 where none is written (2019-01)
     std::vector<Fault> faults;          // in the order of the cells
     // How slashed dates were read: "day first (d/m/y)", "month first
     // (m/d/y)", or empty when the column holds none whose day and month

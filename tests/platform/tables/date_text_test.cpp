@@ -92,6 +92,14 @@ TEST(DateText, ReadsEachColumnOrRefusesItsCells) {
   }
 }
 
+TEST(DateText, KeepsTheDayWhereOneIsWritten) {
+  DateColumn column;
+  for (const char* cell : {"2019-01-05", "2019-01", "04/30/2019", "30.04.2019", "5-Jan-2019", "20190131"}) column.add(cell);
+  const DateColumn::Reading reading = column.read();
+  const std::vector<int> days(reading.days.begin(), reading.days.end());
+  EXPECT_EQ(days, (std::vector<int>{5, 0, 30, 30, 5, 31}));
+}
+
 TEST(DateText, TellsAtMostTenFaults) {
   DateColumn column;
   for (int k = 0; k < 50; ++k) column.add("x");
