@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "fuzz/fuzz_session.h"
-#include "platform/tables/csv_reader.h"
+#include "platform/tables/csv_layout.h"
+#include "platform/tables/number_cell.h"
 
 namespace {
 

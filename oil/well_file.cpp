@@ -7,7 +7,8 @@
 
 #include "oil/calendar.h"
 #include "oil/waits.h"
-#include "platform/tables/csv_reader.h"
+#include "platform/tables/csv_layout.h"
+#include "platform/tables/well_mapping.h"
 
 namespace belko {
 
@@ -19,11 +20,7 @@ using platform::WellAnswer;
 using platform::WellAnswers;
 using platform::WellFault;
 
-struct Cell {
-  std::string text;
-  long row = 0;
-  std::size_t column = 0;
-};
+using Cell = platform::WellCell;
 
 // The economic values in the order they are asked, each with its wait.
 const std::array<std::pair<std::string_view, std::string_view>, 8> kEconomics = {{
@@ -82,52 +79,37 @@ std::string monthText(YearMonth month) {
   return text + std::to_string(month.month + 1);
 }
 
-class Mapping {
+// The answers given and the faults found, in the order the dialogue asks.
+class Answers {
  public:
-  explicit Mapping(WellAnswers& out) : out_(out) {}
+  Answers(WellAnswers& out, const platform::WellMapping& file) : out_(out), file_(file) {}
 
   void fault(long row, std::size_t column, std::string reason) {
     out_.faults.push_back(WellFault{row, column, std::move(reason)});
   }
-
-  void values(const std::vector<platform::CsvRow>& rows) {
-    for (const platform::CsvRow& row : rows) {
-      const std::string name = csvName(row.cell(0));
-      if (const auto seen = values_.find(name); seen != values_.end()) {
-        fault(row.row, 1, platform::csvQuoted(row.cell(0)) + " given again (first in row " +
-                              std::to_string(seen->second.row) + ")");
-        continue;
-      }
-      values_[name] = Cell{std::string(platform::csvTrimmed(row.cell(1))), row.row, 2};
-    }
-  }
-  const Cell* value(std::string_view name) const {
-    const auto found = values_.find(csvName(name));
-    return found == values_.end() ? nullptr : &found->second;
-  }
+  const Cell* value(std::string_view name) const { return file_.value(name); }
 
   void line(std::string_view wait, const Cell& cell) {
-    out_.answers.push_back(WellAnswer{std::string(wait), cell.text, false, cell.row, cell.column, {}, false});
+    out_.answers.push_back(WellAnswer{std::string(wait), cell.text, false, cell.row, cell.column, {}, false, false});
   }
   void tryingOnly(std::string_view wait, std::string text) {
-    out_.answers.push_back(WellAnswer{std::string(wait), std::move(text), false, 0, 0, {}, true});
+    out_.answers.push_back(WellAnswer{std::string(wait), std::move(text), false, 0, 0, {}, true, false});
   }
-  void key(std::string_view wait) { out_.answers.push_back(WellAnswer{std::string(wait), " ", true, 0, 0, {}, false}); }
+  void key(std::string_view wait) {
+    out_.answers.push_back(WellAnswer{std::string(wait), " ", true, 0, 0, {}, false, false});
+  }
   // A number as the file's own rule takes it; nullopt (and a fault) otherwise.
   std::optional<double> number(std::string_view wait, const Cell* cell) {
     if (!cell) return std::nullopt;
-    const platform::Result<std::string> text = platform::csvNumberCell(cell->text);
-    if (!text) {
-      fault(cell->row, cell->column, text.reason());
-      return std::nullopt;
-    }
-    out_.answers.push_back(WellAnswer{std::string(wait), *text, false, cell->row, cell->column, {}, false});
+    const std::optional<std::string> text = file_.number(*cell, out_.faults);
+    if (!text) return std::nullopt;
+    out_.answers.push_back(WellAnswer{std::string(wait), *text, false, cell->row, cell->column, {}, false, false});
     return std::strtod(text->c_str(), nullptr);
   }
 
  private:
   WellAnswers& out_;
-  std::map<std::string, Cell> values_;
+  const platform::WellMapping& file_;
 };
 
 // The month index of a month's name, or nullopt.
@@ -151,33 +133,24 @@ long fullYear(long year) {
 
 WellAnswers readWellFile(std::string_view bytes) {
   WellAnswers out;
-  Mapping mapping(out);
-  if (const platform::Status read = platform::checkCsvRows(bytes); !read) {
-    mapping.fault(0, 0, read.reason());
+  const platform::Result<platform::WellMapping> file =
+      platform::WellMapping::read(bytes, platform::WellNames{isValueName, isResultTable});
+  if (!file) {
+    out.faults.push_back(WellFault{0, 0, file.reason()});
     return out;
   }
+  Answers mapping(out, *file);
   // The table's rows are looked at as they are read, and only their faults
   // kept: the dialogue reads the months again from the bytes.
-  std::optional<std::size_t> monthColumn, oilColumn;
-  bool columnsFound = false;
+  const std::optional<std::size_t> monthColumn = file->column({names::kMonth, names::kDate});
+  const std::optional<std::size_t> oilColumn = file->column(names::kOil);
   std::optional<YearMonth> firstInTable, expected;
   bool monthsBroken = false;
   std::optional<WellFault> monthFault;
   std::optional<long> emptyMonthAt;  // the first row whose month is left empty
   std::vector<WellFault> oilFaults;
-  std::size_t months = 0;
-  platform::CsvRowReader::Place tableFrom;
-  auto tableRow = [&](const platform::CsvTable& table, const platform::CsvRow& row) {
-    if (!columnsFound) {
-      columnsFound = true;
-      for (std::size_t k = 0; k < table.header.cells.size(); ++k) {
-        const std::string name = csvName(table.header.cells[k]);
-        if (!monthColumn && (name == csvName(names::kMonth) || name == csvName(names::kDate))) monthColumn = k;
-        if (!oilColumn && name == csvName(names::kOil)) oilColumn = k;
-      }
-      tableFrom = platform::CsvRowReader::Place{row.at, row.row};
-    }
-    ++months;
+  const std::size_t months = file->rowCount();
+  file->forEachRow([&](const platform::CsvRow& row) {
     // A column of months left empty, as --csv writes it for a first year
     // that is no calendar year (99.5, 10000), gives no months: they follow
     // from the first month and year. Empty above a month, it is a fault.
@@ -202,8 +175,7 @@ WellAnswers readWellFile(std::string_view bytes) {
       }
     }
     if (oilColumn) {
-      const std::string_view cell = row.cell(*oilColumn);
-      const platform::Result<std::string> text = platform::csvNumberCell(cell);
+      const platform::Result<std::string> text = file->numbers(*oilColumn).read(row.cell(*oilColumn));
       if (!text) {
         oilFaults.push_back(WellFault{row.row, *oilColumn + 1, text.reason()});
       } else if (std::strtod(text->c_str(), nullptr) == 0) {
@@ -211,21 +183,11 @@ WellAnswers readWellFile(std::string_view bytes) {
         oilFaults.push_back(WellFault{row.row, *oilColumn + 1, "a month of no oil; BELKO takes none"});
       }
     }
-  };
-  const platform::Result<platform::CsvLayout> layout = platform::layoutCsv(bytes, isValueName, isResultTable, tableRow);
-  if (!layout) {
-    mapping.fault(0, 0, layout.reason());
-    return out;
-  }
-  mapping.values(layout->values);
+  });
+  out.faults = file->faults();
 
-  const platform::CsvTable& table = layout->table;
-  if (!columnsFound) {
-    for (std::size_t k = 0; k < table.header.cells.size(); ++k) {
-      if (!oilColumn && csvName(table.header.cells[k]) == csvName(names::kOil)) oilColumn = k;
-    }
-  }
-  if (layout->hasTable() && !oilColumn) {
+  const platform::CsvTable& table = file->table();
+  if (file->hasTable() && !oilColumn) {
     mapping.fault(table.header.row, 0, "the months have no column '" + std::string(names::kOil) + "'");
   }
   if (monthFault) out.faults.push_back(*monthFault);
@@ -284,7 +246,7 @@ WellAnswers readWellFile(std::string_view bytes) {
   }
   for (const auto& [name, wait] : kEconomics) mapping.number(wait, mapping.value(name));
 
-  if (!layout->hasTable() || !oilColumn) return out;
+  if (!file->hasTable() || !oilColumn) return out;
   if (months == 0) {
     mapping.fault(table.header.row, 0, "a table of months without a month");
     return out;
@@ -292,13 +254,10 @@ WellAnswers readWellFile(std::string_view bytes) {
   const Cell count{std::to_string(months), 0, 0};
   mapping.number(waits::kMonths.name, &count);
   out.faults.insert(out.faults.end(), oilFaults.begin(), oilFaults.end());
-  out.series = platform::WellSeries{bytes,
-                                    layout->separator,
-                                    tableFrom,
-                                    *oilColumn,
-                                    static_cast<long>(months),
-                                    std::string(waits::kMonthOilBefore),
-                                    std::string(waits::kMonthOilAfter)};
+  out.series.table = file->tablePlace();
+  out.series.columns.push_back(platform::WellSeriesColumn{*oilColumn, std::string(waits::kMonthOilBefore),
+                                                          std::string(waits::kMonthOilAfter), file->numbers(*oilColumn),
+                                                          false});
   return out;
 }
 

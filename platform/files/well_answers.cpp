@@ -1,6 +1,6 @@
 #include "platform/files/well_answers.h"
 
-#include "platform/tables/csv_reader.h"
+#include "platform/tables/csv_tokens.h"
 
 namespace platform {
 
@@ -118,22 +118,33 @@ std::string wellFaultLine(std::string_view file, const WellFault& fault) {
   return line + fault.reason;
 }
 
-WellSeriesReader::WellSeriesReader(const WellSeries& series)
-    : series_(series), reader_(series.bytes, series.separator, series.from) {}
+WellSeriesReader::WellSeriesReader(const WellSeries& series) : series_(&series), rows_(series.table) {}
 
 std::optional<WellAnswer> WellSeriesReader::next() {
-  if (given_ >= series_.count) return std::nullopt;
-  const Result<bool> read = reader_.next(row_);
-  if (!read || !*read) return std::nullopt;
-  ++given_;
-  const Result<std::string> number = csvNumberCell(row_.cell(series_.column));
-  return WellAnswer{series_.waitBefore + std::to_string(given_) + series_.waitAfter,
-                    number ? *number : std::string(csvTrimmed(row_.cell(series_.column))),
+  const WellSeries& series = *series_;
+  if (series.columns.empty()) return std::nullopt;
+  if (!inRow_ || nextColumn_ >= series.columns.size()) {
+    inRow_ = rows_.next() != nullptr;
+    if (!inRow_) return std::nullopt;
+    nextColumn_ = 0;
+    ++given_;
+  }
+  const CsvRow& row = rows_.current();
+  const WellSeriesColumn& column = series.columns[nextColumn_++];
+  const std::string_view cell = row.cell(column.column);
+  const Result<std::string> number = column.numbers.read(cell);
+  WellAnswer answer{column.waitBefore + std::to_string(given_) + column.waitAfter,
+                    number ? *number : std::string(csvTrimmed(cell)),
                     false,
-                    row_.row,
-                    series_.column + 1,
+                    row.row,
+                    column.column + 1,
                     {},
-                    false};
+                    false,
+                    column.unaskedPassedOver};
+  if (nextColumn_ == series.columns.size() && !series.rowRefusedAs.empty()) {
+    answer.refusedAs = series.rowRefusedAs + std::to_string(given_);
+  }
+  return answer;
 }
 
 std::vector<WellAnswer> WellAnswers::listed() const {
@@ -157,10 +168,18 @@ const WellAnswer* WellHook::take(const Wait& wait, bool key) {
   if (found != byWait_.end() && found->second->key == key) {
     answer = found->second;
     byWait_.erase(found);
-  } else if (found == byWait_.end() && !key && nextInSeries_ && nextInSeries_->wait == wait.name) {
-    fromSeries_ = std::move(*nextInSeries_);
-    nextInSeries_ = series_.next();
-    answer = &fromSeries_;
+  } else if (found == byWait_.end() && !key && nextInSeries_) {
+    // A value the dialogue does not ask of this row is passed over when
+    // it asks for one after it.
+    std::optional<WellAnswer> ahead = nextInSeries_;
+    WellSeriesReader probe = series_;
+    while (ahead && ahead->wait != wait.name && ahead->unaskedPassedOver) ahead = probe.next();
+    if (ahead && ahead->wait == wait.name) {
+      series_ = probe;
+      fromSeries_ = std::move(*ahead);
+      nextInSeries_ = series_.next();
+      answer = &fromSeries_;
+    }
   }
   if (!answer) {
     fromWell_ = false;

@@ -190,6 +190,39 @@ TEST(WellFile, RandomWellsLoadedRunAsTyped) {
   }
 }
 
+// A file as Excel's "CSV UTF-8" saves it (a byte order mark), as Windows
+// ends its lines (CR LF), or both: each reads as the file itself, in both
+// programs.
+TEST(WellFile, AByteOrderMarkAndCrLfLineEndsReadAsThePlainFile) {
+  std::mt19937 random(7);
+  const std::vector<std::pair<const Program*, Well>> wells = {{&kTarvo, kReadmeTarvo},
+                                                              {&kBelko, kReadmeBelko},
+                                                              {&kTarvo, randomTarvo(random)},
+                                                              {&kBelko, randomBelko(random)}};
+  auto crLf = [](const std::string& text) {
+    std::string ended;
+    for (const char c : text) ended += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return ended;
+  };
+  const std::string mark = "\xEF\xBB\xBF";
+  for (const auto& [program, well] : wells) {
+    const e2e::ScratchFolder folder;
+    writeFile(folder.path + "/well.csv", well.file);
+    const ProgramRun plain = run(program->path, folder.path, "well.csv", well.after);
+    ASSERT_EQ(plain.status, 0) << plain.errors;
+    for (const auto& [what, file] : std::vector<std::pair<std::string, std::string>>{
+             {"a byte order mark", mark + well.file}, {"CR LF", crLf(well.file)}, {"both", mark + crLf(well.file)}}) {
+      SCOPED_TRACE(std::string(program->name) + ", " + what);
+      writeFile(folder.path + "/well.csv", file);
+      const ProgramRun shaped = run(program->path, folder.path, "well.csv", well.after);
+      EXPECT_EQ(shaped.status, 0) << shaped.errors;
+      EXPECT_EQ(shaped.report, plain.report);
+      EXPECT_EQ(shaped.csv, plain.csv);
+      EXPECT_EQ(shaped.screens, plain.screens);
+    }
+  }
+}
+
 // Every fault a file can have: one line each on standard error naming the
 // file, the row and the column, status 2, nothing on standard output.
 TEST(WellFile, EveryFaultIsToldBeforeAnyScreenWithItsRowAndColumn) {
@@ -216,7 +249,7 @@ TEST(WellFile, EveryFaultIsToldBeforeAnyScreenWithItsRowAndColumn) {
       {kBelko, "two tables", belkoHead + "1990-01,5\n\nproduction\nmonth,oil\n1990-02,4\n",
        "row 7: a second table; a well file holds one, from row 4\n"},
       {kBelko, "a row of the wrong width", belkoHead + "1990-01,5,6\n", "row 5, column 3: a cell past the table's 2 columns\n"},
-      {kBelko, "thousands separators", belkoHead + "1990-01,\"1,500\"\n",
+      {kBelko, "thousands separators", belkoHead + "1990-01,1 500\n",
        "row 5, column 2: a number with a thousands separator; write it without\n"},
       {kBelko, "a month missing", belkoHead + "1990-01,5\n1990-03,4\n",
        "row 6, column 1: 1990-03 where 1990-02 follows; the months go one by one\n"},

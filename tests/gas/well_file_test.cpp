@@ -19,7 +19,7 @@ std::string shown(const platform::WellAnswers& read) {
     }
     return text;
   }
-  for (const platform::WellAnswer& answer : read.answers) {
+  for (const platform::WellAnswer& answer : read.listed()) {
     if (answer.tryingOnly) continue;  // see TriesTheValuesAfterATextTheFileDoesNotHold
     add(answer.wait + (answer.key ? "<" + answer.text + ">" : "=" + answer.text));
   }
@@ -56,8 +56,8 @@ const std::vector<Case> kCases = {
     {"only the table: the rest is asked", "pressure,temperature,cumulative production,gas gravity\n1,2,3,4\n",
      std::string(kStart) +
          "point count=1 | point 1 pressure=1 | point 1 temperature=2 | point 1 production=3 | point 1 gas gravity=4"},
-    {"a thousands separator, a decimal comma, a word",
-     "depth (ft),\"5,000\"\nformation temperature,\"0,5\"\npressure base,abc\n",
+    {"a blank between thousands, a decimal comma, a word",
+     "depth (ft),5 000\nformation temperature,\"0,5\"\npressure base,abc\n",
      "row 1, column 2: a number with a thousands separator; write it without | "
      "row 2, column 2: a decimal comma; write the decimal point as '.' | "
      "row 3, column 2: 'abc' is not a number"},

@@ -62,7 +62,9 @@ const std::vector<Case> kCases = {
     {"the first month against the table", "first month,Feb\nfirst year,90\nmonth,oil\n1990-01,5\n",
      "row 1, column 2: the first month is not the table's first, 1990-01"},
     {"a first month that is none", "first month,Jum\n", "row 1, column 2: 'Jum' is no month; write Jan, Feb, ... Dec"},
-    {"thousands separators", "month;oil\n1990-01;1,500\n1990-02;1.500,5\n",
+    {"decimal commas and points between thousands in a semicolon file", "month;oil\n1990-01;1,500\n1990-02;1.500,5\n",
+     std::string(kStart) + "first month=Jan | first year=1990 | months=2 | month 1 oil=1.500 | month 2 oil=1500.5"},
+    {"thousands separators no file takes", "month,oil\n1990-01,1'500\n1990-02,\"1,50\"\n",
      "row 2, column 2: a number with a thousands separator; write it without | "
      "row 3, column 2: a decimal comma; write the decimal point as '.'"},
     {"a zero month", "oil\n5\n0\n", "row 3, column 1: a month of no oil; BELKO takes none"},
@@ -112,7 +114,7 @@ TEST(BelkoWellFile, KeepsNoAnswerPerMonth) {
   const platform::WellAnswers read = belko::readWellFile(file);
   ASSERT_TRUE(read.faults.empty());
   EXPECT_LT(read.answers.size(), 10u);
-  EXPECT_EQ(read.series.count, 5000);
+  EXPECT_EQ(read.series.table.rows, 5000u);
   const std::vector<platform::WellAnswer> all = read.listed();
   ASSERT_EQ(all.size(), read.answers.size() + 5000);
   EXPECT_EQ(all.back().wait, "month 5000 oil");

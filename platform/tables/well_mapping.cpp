@@ -1,0 +1,116 @@
+#include "platform/tables/well_mapping.h"
+
+namespace platform {
+
+WellTableRows::WellTableRows(const WellTablePlace& place)
+    : place_(&place), reader_(place.bytes, place.separator, place.from) {}
+
+const CsvRow* WellTableRows::next() {
+  if (given_ >= place_->rows) return nullptr;
+  const Result<bool> read = reader_.next(row_);
+  if (!read || !*read) return nullptr;
+  ++given_;
+  row_.cells.resize(place_->width);
+  return &row_;
+}
+
+Result<WellMapping> WellMapping::read(std::string_view bytes, const WellNames& names) {
+  if (const Status checked = checkCsvRows(bytes); !checked) return checked.failure();
+  WellMapping mapping;
+  bool first = true;
+  auto tableRow = [&](const CsvTable& table, const CsvRow& row) {
+    if (first) {
+      first = false;
+      mapping.place_.from = CsvRowReader::Place{row.at, row.row};
+      mapping.place_.width = table.header.cells.size();
+      mapping.numbers_.clear();
+    }
+    if (mapping.numbers_.empty()) mapping.numbers_.assign(table.header.cells.size(), NumberColumn(mapping.place_.separator));
+    ++mapping.place_.rows;
+    for (std::size_t k = 0; k < row.cells.size() && k < mapping.numbers_.size(); ++k) mapping.numbers_[k].see(row.cells[k]);
+  };
+  mapping.place_.separator = csvSeparator(bytes);
+  Result<CsvLayout> layout = layoutCsv(bytes, names.isValueName, names.isResultTable, tableRow);
+  if (!layout) return layout.failure();
+  mapping.layout_ = std::move(*layout);
+  mapping.place_.bytes = bytes;
+  mapping.place_.separator = mapping.layout_.separator;
+  mapping.place_.width = mapping.layout_.table.header.cells.size();
+  mapping.valueNumbers_ = NumberColumn(mapping.layout_.separator);
+  if (mapping.numbers_.size() < mapping.layout_.table.header.cells.size()) {
+    mapping.numbers_.resize(mapping.layout_.table.header.cells.size(), NumberColumn(mapping.layout_.separator));
+  }
+  for (const CsvRow& row : mapping.layout_.values) {
+    const std::string name = csvName(row.cell(0));
+    if (const auto seen = mapping.values_.find(name); seen != mapping.values_.end()) {
+      mapping.faults_.push_back(WellFault{row.row, 1,
+                                          csvQuoted(row.cell(0)) + " given again (first in row " +
+                                              std::to_string(seen->second.row) + ")"});
+      continue;
+    }
+    mapping.values_[name] = WellCell{std::string(csvTrimmed(row.cell(1))), row.row, 2};
+  }
+  return mapping;
+}
+
+const WellCell* WellMapping::value(std::string_view name) const {
+  const auto found = values_.find(csvName(name));
+  return found == values_.end() ? nullptr : &found->second;
+}
+
+std::optional<std::string> WellMapping::number(const WellCell& cell, std::vector<WellFault>& faults) const {
+  NumberColumn column = valueNumbers_;
+  column.see(cell.text);
+  Result<std::string> text = column.read(cell.text);
+  if (!text) {
+    faults.push_back(WellFault{cell.row, cell.column, text.reason()});
+    return std::nullopt;
+  }
+  return std::move(*text);
+}
+
+std::optional<std::size_t> WellMapping::column(std::string_view name) const {
+  return column({name});
+}
+
+std::optional<std::size_t> WellMapping::column(std::initializer_list<std::string_view> names) const {
+  const std::vector<std::string>& header = layout_.table.header.cells;
+  for (std::size_t k = 0; k < header.size(); ++k) {
+    const std::string found = csvName(header[k]);
+    for (const std::string_view name : names) {
+      if (found == csvName(name)) return k;
+    }
+  }
+  return std::nullopt;
+}
+
+std::string WellMapping::columnsFound() const {
+  std::string found;
+  for (const std::string& cell : layout_.table.header.cells) {
+    if (!found.empty()) found += ", ";
+    found += csvQuoted(csvTrimmed(cell));
+  }
+  return found;
+}
+
+void WellMapping::forEachRow(const std::function<void(const CsvRow&)>& row) const {
+  WellTableRows rows(place_);
+  while (const CsvRow* next = rows.next()) row(*next);
+}
+
+const NumberColumn& WellMapping::numbers(std::size_t column) const {
+  return column < numbers_.size() ? numbers_[column] : valueNumbers_;
+}
+
+long WellMapping::rowNumber(std::size_t k) const {
+  WellTableRows rows(place_);
+  long number = 0;
+  for (std::size_t given = 0; given <= k; ++given) {
+    const CsvRow* next = rows.next();
+    if (!next) break;
+    number = next->row;
+  }
+  return number;
+}
+
+}  // namespace platform

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/base/result.h"
+#include "platform/tables/csv_layout.h"
+#include "platform/tables/csv_tokens.h"
+#include "platform/tables/number_cell.h"
+
+// A well file mapped to what a program asks: its named values and the
+// columns of its one table, each value with its place in the file for a
+// refusal. The table's rows are not kept: they are read again from the
+// file's bytes whenever they are gone through, so that a table of any
+// length and width takes no memory of its own. A program gives its names
+// (which rows are values, which tables its own results) and keeps its
+// units and waits.
+
+namespace platform {
+
+// A cell of the file: its text and its place (column from 1; row 0: no
+// cell, a value the program derived).
+struct WellCell {
+  std::string text;
+  long row = 0;
+  std::size_t column = 0;
+};
+
+// A fault of a well file, at its place ("row 4, column 2: ...").
+struct WellFault {
+  long row = 0;
+  std::size_t column = 0;
+  std::string reason;
+};
+
+// What a program tells the mapping of its names (each a csvName).
+struct WellNames {
+  std::function<bool(std::string_view)> isValueName;
+  std::function<bool(std::string_view)> isResultTable;
+};
+
+// Where a table's rows are in the file's bytes, to read them again.
+struct WellTablePlace {
+  std::string_view bytes;  // the file's; they outlive the mapping's users
+  char separator = ',';
+  CsvRowReader::Place from;  // the first row
+  std::size_t rows = 0;      // how many
+  std::size_t width = 0;     // the header's cells
+};
+
+// The table's rows one after another from their place, each cut to the
+// header's width.
+class WellTableRows {
+ public:
+  explicit WellTableRows(const WellTablePlace& place);
+  // The next row, or nullptr after the last; it stays valid until the
+  // next call (and is the reader's copy's after a copy).
+  const CsvRow* next();
+  const CsvRow& current() const { return row_; }
+
+ private:
+  const WellTablePlace* place_;
+  CsvRowReader reader_;
+  CsvRow row_;
+  std::size_t given_ = 0;
+};
+
+class WellMapping {
+ public:
+  // The file's layout, or why it has none (a place in the reason).
+  static Result<WellMapping> read(std::string_view bytes, const WellNames& names);
+
+  // The faults of the values themselves (a name given twice).
+  const std::vector<WellFault>& faults() const { return faults_; }
+  // A value by its name (as csvName takes it), the first given; nullptr
+  // when the file does not hold it.
+  const WellCell* value(std::string_view name) const;
+  // A value read as a number, or nullopt and a fault in faults.
+  std::optional<std::string> number(const WellCell& cell, std::vector<WellFault>& faults) const;
+
+  bool hasTable() const { return layout_.hasTable(); }
+  const CsvTable& table() const { return layout_.table; }
+  // The first column of the table whose header is the name, from 0.
+  std::optional<std::size_t> column(std::string_view name) const;
+  // The first column whose header is one of the names.
+  std::optional<std::size_t> column(std::initializer_list<std::string_view> names) const;
+  // The header's names in quotes, for "no column" ("'a', 'b'").
+  std::string columnsFound() const;
+  // The table's rows in the file.
+  std::size_t rowCount() const { return place_.rows; }
+  const WellTablePlace& tablePlace() const { return place_; }
+  // The rows gone through in order.
+  void forEachRow(const std::function<void(const CsvRow&)>& row) const;
+  // How a column writes its numbers, learnt from all its cells.
+  const NumberColumn& numbers(std::size_t column) const;
+  char separator() const { return layout_.separator; }
+  // The row number of the k-th (from 0) row of the table.
+  long rowNumber(std::size_t k) const;
+
+ private:
+  CsvLayout layout_;
+  std::map<std::string, WellCell> values_;
+  std::vector<WellFault> faults_;
+  WellTablePlace place_;
+  std::vector<NumberColumn> numbers_;
+  NumberColumn valueNumbers_;
+};
+
+}  // namespace platform
