@@ -179,7 +179,7 @@ WellAnswers readWellFile(std::string_view bytes) {
     if (column.withLiquids && liquids == false) continue;
     // Asked only when the liquids are, which the keyboard may yet say not.
     series.columns.push_back(platform::WellSeriesColumn{*column.at, "point ", std::string(" ") + column.what,
-                                                        file->numbers(*column.at), column.withLiquids && !liquids});
+                                                        file->numbers(*column.at), column.withLiquids && !liquids, {}});
   }
   file->forEachRow([&](const platform::CsvRow& row) {
     for (const platform::WellSeriesColumn& column : series.columns) {

@@ -7,7 +7,12 @@
 
 #include "oil/calendar.h"
 #include "oil/waits.h"
+#include "platform/tables/column_names.h"
 #include "platform/tables/csv_layout.h"
+#include "platform/tables/date_text.h"
+#include "platform/tables/month_order.h"
+#include "platform/tables/shortest_number.h"
+#include "platform/tables/units.h"
 #include "platform/tables/well_mapping.h"
 
 namespace belko {
@@ -44,39 +49,175 @@ bool isValueName(std::string_view name) {
   return false;
 }
 
-// A month of the table: "1990-01" or a date "1990-01-31" (any day), with
-// '/' in place of '-' as a spreadsheet may write a date ("1990/01/01").
-struct YearMonth {
-  long year = 0;
-  int month = 0;  // 0 = January
+// The answer at a month's wait for a month the file's dates leave out
+// between two it gives: the month is shut in.
+constexpr std::string_view kShutInAnswer = "shut in";
+
+// What the table's rows give: its months (from a date column, or a Year and
+// a Month column) in time order, and its oil column with its unit.
+struct TableMonths {
+  std::optional<std::size_t> monthColumn, oilColumn;
+  std::optional<platform::CalendarMonth> first;  // the oldest month
+  long firstRow = 0;                             // its row
+  std::size_t count = 0;                         // months, those left out included
+  platform::WellTablePlace rows;                 // a units row under the header left out
+  std::vector<platform::CsvRowReader::Place> order;  // empty: the file's order
+  platform::UnitConversion oilUnit;
+  std::vector<WellFault> oilFaults;
+  std::string summary;  // what was taken from where, when not the dialogue's own names and units
 };
 
-std::optional<YearMonth> yearMonth(std::string_view text) {
-  text = platform::csvTrimmed(text);
-  auto digits = [&text](std::size_t from, std::size_t count) -> std::optional<long> {
-    if (from + count > text.size()) return std::nullopt;
-    long value = 0;
-    for (std::size_t k = from; k < from + count; ++k) {
-      if (text[k] < '0' || text[k] > '9') return std::nullopt;
-      value = value * 10 + (text[k] - '0');
-    }
-    return value;
-  };
-  const std::optional<long> year = digits(0, 4);
-  const std::optional<long> month = digits(5, 2);
-  const char separator = text.size() > 4 ? text[4] : '\0';
-  if (!year || !month || (separator != '-' && separator != '/') || *month < 1 || *month > 12) return std::nullopt;
-  if (text.size() != 7) {
-    const std::optional<long> day = digits(8, 2);
-    if (text.size() != 10 || text[7] != separator || !day || *day < 1 || *day > 31) return std::nullopt;
-  }
-  return YearMonth{*year, static_cast<int>(*month - 1)};
+// A units row under the header: its oil cell is a unit of oil, not a number.
+bool isUnitsRow(const platform::WellMapping& file, const platform::CsvRow& row, std::size_t oilColumn) {
+  const std::string_view cell = platform::csvTrimmed(row.cell(oilColumn));
+  if (cell.empty() || file.numbers(oilColumn).read(cell)) return false;
+  return platform::unitConversion(platform::Quantity::oilVolume, cell).ok();
 }
 
-std::string monthText(YearMonth month) {
-  std::string text = std::to_string(month.year) + "-";
-  if (month.month < 9) text += '0';
-  return text + std::to_string(month.month + 1);
+TableMonths readMonths(const platform::WellMapping& file, std::vector<WellFault>& faults) {
+  TableMonths months;
+  months.rows = file.tablePlace();
+  if (!file.hasTable()) return months;
+  const std::vector<std::string>& header = file.table().header.cells;
+  const long headerRow = file.table().header.row;
+  std::optional<std::size_t> dateColumn, monthOfYear, yearColumn;
+  std::string oilUnit;
+  for (std::size_t k = 0; k < header.size(); ++k) {
+    const platform::ColumnName name = platform::columnName(header[k]);
+    if (!dateColumn && name.kind == platform::ColumnKind::date) dateColumn = k;
+    if (!monthOfYear && name.kind == platform::ColumnKind::month) monthOfYear = k;
+    if (!yearColumn && name.kind == platform::ColumnKind::year) yearColumn = k;
+    if (!months.oilColumn && name.kind == platform::ColumnKind::oil) {
+      months.oilColumn = k;
+      oilUnit = name.unit;
+    }
+  }
+  // A Year and a Month column give the months when no column gives dates.
+  const bool yearAndMonth = !dateColumn && yearColumn && monthOfYear;
+  if (!dateColumn) dateColumn = monthOfYear;
+  months.monthColumn = dateColumn;
+  const std::size_t dateAt = dateColumn.value_or(0);
+
+  platform::DateColumn dates;
+  std::vector<platform::CalendarMonth> pairs;  // of a Year and a Month column
+  std::vector<platform::CsvRowReader::Place> places;
+  bool unitsRow = false, anyDate = false;
+  std::size_t index = 0;
+  file.forEachRow([&](const platform::CsvRow& row) {
+    ++index;
+    if (index == 1 && months.oilColumn && isUnitsRow(file, row, *months.oilColumn)) {
+      unitsRow = true;
+      if (oilUnit.empty()) oilUnit = std::string(platform::csvTrimmed(row.cell(*months.oilColumn)));
+      return;
+    }
+    if (index == 2 && unitsRow) months.rows.from = platform::CsvRowReader::Place{row.at, row.row};
+    places.push_back(platform::CsvRowReader::Place{row.at, row.row});
+    if (yearAndMonth) {
+      const platform::Result<platform::CalendarMonth> month =
+          platform::monthOfYearAndMonth(row.cell(*yearColumn), row.cell(*monthOfYear));
+      if (!month) {
+        faults.push_back(WellFault{row.row, *monthOfYear + 1, month.reason()});
+        pairs.push_back(platform::CalendarMonth{0, 0});
+      } else {
+        pairs.push_back(*month);
+      }
+      anyDate = true;
+    } else if (dateColumn) {
+      const std::string_view cell = row.cell(*dateColumn);
+      anyDate = anyDate || !platform::csvTrimmed(cell).empty();
+      dates.add(cell);
+    }
+    if (months.oilColumn) {
+      const platform::Result<std::string> text = file.numbers(*months.oilColumn).read(row.cell(*months.oilColumn));
+      if (!text) {
+        months.oilFaults.push_back(WellFault{row.row, *months.oilColumn + 1, text.reason()});
+      } else if (std::strtod(text->c_str(), nullptr) == 0) {
+        // A zero month would start the entry again from the first month.
+        months.oilFaults.push_back(WellFault{row.row, *months.oilColumn + 1, "a month of no oil; BELKO takes none"});
+      }
+    }
+  });
+  if (unitsRow) months.rows.rows -= 1;
+  months.count = months.rows.rows;
+
+  std::vector<std::string> taken;  // the summary's parts
+  auto quoted = [](std::string_view text) { return platform::csvQuoted(platform::csvTrimmed(text)); };
+  if (months.oilColumn) {
+    const platform::Result<platform::UnitConversion> unit =
+        platform::unitConversion(platform::Quantity::oilVolume, oilUnit);
+    if (!unit) {
+      faults.push_back(WellFault{unitsRow ? months.rows.from.row - 1 : headerRow, *months.oilColumn + 1, unit.reason()});
+    } else {
+      months.oilUnit = *unit;
+      const bool ownName = csvName(header[*months.oilColumn]) == csvName(names::kOil) && !unitsRow;
+      if (!ownName || unit->converts()) {
+        std::string part = "oil from " + quoted(header[*months.oilColumn]);
+        if (unitsRow) part += " in " + unit->unit + " (the row under the header)";
+        if (unit->converts()) part += " converted to " + unit->asked;
+        taken.push_back(part);
+      }
+    }
+  }
+
+  // A column of months left empty, as --csv writes it for a first year
+  // that is no calendar year (99.5, 10000), gives no months: they follow
+  // from the first month and year.
+  if (dateColumn && anyDate) {
+    std::vector<platform::DatedRow> dated;
+    dated.reserve(places.size());
+    bool refused = false;
+    std::string order;
+    if (yearAndMonth) {
+      for (std::size_t k = 0; k < pairs.size(); ++k) {
+        refused = refused || pairs[k].month == 0;
+        dated.push_back(platform::DatedRow{pairs[k], places[k].row});
+      }
+    } else {
+      const platform::DateColumn::Reading reading = dates.read();
+      for (const platform::DateColumn::Fault& fault : reading.faults) {
+        faults.push_back(WellFault{places[fault.cell].row, dateAt + 1, fault.reason});
+      }
+      for (std::size_t k = 0; k < reading.months.size(); ++k) {
+        refused = refused || reading.refused(k);
+        dated.push_back(platform::DatedRow{reading.months[k], places[k].row});
+      }
+      order = reading.order;
+    }
+    if (!refused) {
+      const platform::MonthOrder ordered = platform::orderMonths(dated);
+      for (const platform::MonthOrder::Fault& fault : ordered.faults) {
+        faults.push_back(WellFault{fault.row, dateAt + 1, fault.reason});
+      }
+      if (ordered.faults.empty() && !ordered.months.empty()) {
+        months.first = ordered.first;
+        months.firstRow = dated[ordered.months.front()].row;
+        months.count = ordered.months.size();
+        if (ordered.reordered || ordered.missingCount() > 0) {
+          for (const std::size_t row : ordered.months) {
+            months.order.push_back(row == platform::MonthOrder::kMissing
+                                       ? platform::CsvRowReader::Place{platform::WellSeries::kGap, 0}
+                                       : places[row]);
+          }
+        }
+      }
+      const bool ownName = !yearAndMonth && (csvName(header[dateAt]) == csvName(names::kMonth) ||
+                                             csvName(header[dateAt]) == csvName(names::kDate));
+      if (!ownName || !order.empty()) {
+        std::string part = "months from " + (yearAndMonth ? quoted(header[*yearColumn]) + " and " : std::string()) +
+                           quoted(header[dateAt]);
+        if (!order.empty()) part += ", read " + order;
+        taken.insert(taken.begin(), part);
+      }
+      if (ordered.reordered && ordered.faults.empty()) {
+        taken.push_back(std::string("rows put in time order") + (ordered.newestFirst ? " (the file is newest first)" : ""));
+      }
+      if (ordered.faults.empty() && ordered.missingCount() > 0) {
+        taken.push_back(ordered.missingText() + ": shut in");
+      }
+    }
+  }
+  for (const std::string& part : taken) months.summary += (months.summary.empty() ? "" : ", ") + part;
+  return months;
 }
 
 // The answers given and the faults found, in the order the dialogue asks.
@@ -140,57 +281,16 @@ WellAnswers readWellFile(std::string_view bytes) {
     return out;
   }
   Answers mapping(out, *file);
-  // The table's rows are looked at as they are read, and only their faults
-  // kept: the dialogue reads the months again from the bytes.
-  const std::optional<std::size_t> monthColumn = file->column({names::kMonth, names::kDate});
-  const std::optional<std::size_t> oilColumn = file->column(names::kOil);
-  std::optional<YearMonth> firstInTable, expected;
-  bool monthsBroken = false;
-  std::optional<WellFault> monthFault;
-  std::optional<long> emptyMonthAt;  // the first row whose month is left empty
-  std::vector<WellFault> oilFaults;
-  const std::size_t months = file->rowCount();
-  file->forEachRow([&](const platform::CsvRow& row) {
-    // A column of months left empty, as --csv writes it for a first year
-    // that is no calendar year (99.5, 10000), gives no months: they follow
-    // from the first month and year. Empty above a month, it is a fault.
-    if (monthColumn && !monthsBroken && platform::csvTrimmed(row.cell(*monthColumn)).empty() && !firstInTable) {
-      if (!emptyMonthAt) emptyMonthAt = row.row;
-    } else if (monthColumn && !monthsBroken && emptyMonthAt) {
-      monthFault = WellFault{*emptyMonthAt, *monthColumn + 1, "'' is no month; write 1990-01 or 1990-01-31"};
-      monthsBroken = true;
-    } else if (monthColumn && !monthsBroken) {
-      const std::optional<YearMonth> month = yearMonth(row.cell(*monthColumn));
-      if (!month) {
-        monthFault = WellFault{row.row, *monthColumn + 1,
-                               platform::csvQuoted(row.cell(*monthColumn)) + " is no month; write 1990-01 or 1990-01-31"};
-        monthsBroken = true;
-      } else if (expected && (month->year != expected->year || month->month != expected->month)) {
-        monthFault = WellFault{row.row, *monthColumn + 1,
-                               monthText(*month) + " where " + monthText(*expected) + " follows; the months go one by one"};
-        monthsBroken = true;
-      } else {
-        if (!firstInTable) firstInTable = month;
-        expected = YearMonth{month->month == 11 ? month->year + 1 : month->year, (month->month + 1) % 12};
-      }
-    }
-    if (oilColumn) {
-      const platform::Result<std::string> text = file->numbers(*oilColumn).read(row.cell(*oilColumn));
-      if (!text) {
-        oilFaults.push_back(WellFault{row.row, *oilColumn + 1, text.reason()});
-      } else if (std::strtod(text->c_str(), nullptr) == 0) {
-        // A zero month would start the entry again from the first month.
-        oilFaults.push_back(WellFault{row.row, *oilColumn + 1, "a month of no oil; BELKO takes none"});
-      }
-    }
-  });
-  out.faults = file->faults();
-
   const platform::CsvTable& table = file->table();
+  TableMonths months = readMonths(*file, out.faults);
+  const std::optional<std::size_t> oilColumn = months.oilColumn;
+  const std::optional<platform::CalendarMonth> firstInTable = months.first;
+  out.faults.insert(out.faults.begin(), file->faults().begin(), file->faults().end());
   if (file->hasTable() && !oilColumn) {
-    mapping.fault(table.header.row, 0, "the months have no column '" + std::string(names::kOil) + "'");
+    mapping.fault(table.header.row, 0,
+                  "the months have no column '" + std::string(names::kOil) + "' (the columns: " + file->columnsFound() +
+                      ")");
   }
-  if (monthFault) out.faults.push_back(*monthFault);
 
   mapping.key(waits::kTitleScreen.name);
   mapping.key(waits::kNoticeScreen.name);
@@ -220,8 +320,8 @@ WellAnswers readWellFile(std::string_view bytes) {
       mapping.line(waits::kFirstMonth.name, *monthCell);
     }
   } else if (firstInTable) {
-    const Cell derived{std::string(monthName(static_cast<float>(firstInTable->month))), 0, 0};
-    firstMonth = firstInTable->month;
+    const Cell derived{std::string(monthName(static_cast<float>(firstInTable->month - 1))), 0, 0};
+    firstMonth = firstInTable->month - 1;
     mapping.line(waits::kFirstMonth.name, derived);
   } else {
     mapping.tryingOnly(waits::kFirstMonth.name, "Jan");
@@ -230,34 +330,51 @@ WellAnswers readWellFile(std::string_view bytes) {
   std::optional<double> firstYear;
   if (yearCell) {
     firstYear = mapping.number(waits::kFirstYear.name, yearCell);
+  } else if (firstInTable && firstInTable->year < 100) {
+    // The dialogue takes every year below 100 as two digits (0 is 2000).
+    mapping.fault(months.firstRow, *months.monthColumn + 1,
+                  "the year " + platform::monthText(*firstInTable).substr(0, 4) + " is taken as " +
+                      std::to_string(fullYear(firstInTable->year)) + " by BELKO's two-digit years; it has no year " +
+                      "before 100");
   } else if (firstInTable) {
-    const Cell derived{std::to_string(firstInTable->year), 0, 0};
+    // As the dialogue asks it: two digits where they mean the year (2019 is 19).
+    const long year = firstInTable->year;
+    const bool twoDigits = fullYear(year % 100) == year;
+    const Cell derived{twoDigits ? std::to_string(year % 100) : std::to_string(year), 0, 0};
     firstYear = mapping.number(waits::kFirstYear.name, &derived);
   }
   // Given twice, as values and by the table's first date, they must agree.
   if (firstInTable && firstMonth && firstYear && (monthCell || yearCell)) {
     const bool whole = std::floor(*firstYear) == *firstYear && std::fabs(*firstYear) < 1e9;
     const long year = whole ? fullYear(static_cast<long>(*firstYear)) : -1;
-    if (*firstMonth != firstInTable->month || year != firstInTable->year) {
+    if (*firstMonth != firstInTable->month - 1 || year != firstInTable->year) {
       const Cell& cell = monthCell ? *monthCell : *yearCell;
       mapping.fault(cell.row, cell.column,
-                    "the first month is not the table's first, " + monthText(*firstInTable));
+                    "the first month is not the table's first, " + platform::monthText(*firstInTable));
     }
   }
   for (const auto& [name, wait] : kEconomics) mapping.number(wait, mapping.value(name));
 
   if (!file->hasTable() || !oilColumn) return out;
-  if (months == 0) {
+  if (months.count == 0) {
     mapping.fault(table.header.row, 0, "a table of months without a month");
     return out;
   }
-  const Cell count{std::to_string(months), 0, 0};
+  const Cell count{std::to_string(months.count), 0, 0};
   mapping.number(waits::kMonths.name, &count);
-  out.faults.insert(out.faults.end(), oilFaults.begin(), oilFaults.end());
-  out.series.table = file->tablePlace();
-  out.series.columns.push_back(platform::WellSeriesColumn{*oilColumn, std::string(waits::kMonthOilBefore),
-                                                          std::string(waits::kMonthOilAfter), file->numbers(*oilColumn),
-                                                          false});
+  out.faults.insert(out.faults.end(), months.oilFaults.begin(), months.oilFaults.end());
+  out.series.table = months.rows;
+  out.series.order = std::move(months.order);
+  out.series.gapAnswer = std::string(kShutInAnswer);
+  platform::WellSeriesColumn oil{*oilColumn, std::string(waits::kMonthOilBefore), std::string(waits::kMonthOilAfter),
+                                 file->numbers(*oilColumn), false, {}};
+  if (months.oilUnit.converts()) {
+    oil.figure = [conversion = months.oilUnit](const std::string& figure) {
+      return conversion.text(std::strtod(figure.c_str(), nullptr));
+    };
+  }
+  out.series.columns.push_back(std::move(oil));
+  out.summary = std::move(months.summary);
   return out;
 }
 

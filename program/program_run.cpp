@@ -106,7 +106,10 @@ bool readWell(const char* program, const std::string& path, const ProgramTexts& 
   if (well.faults.empty()) {
     well.faults = dryRunRefusals(well, [&](Terminal& terminal) { dialogue(terminal, printer, nullptr, ProgramPictures{}); });
   }
-  if (well.faults.empty()) return true;
+  if (well.faults.empty()) {
+    if (!well.summary.empty()) writeStandardError(std::string(program) + ": " + path + ": " + well.summary + "\n");
+    return true;
+  }
   for (std::size_t k = 0; k < well.faults.size() && k < kFaultsShown; ++k) {
     writeStandardError(std::string(program) + ": " + wellFaultLine(path, well.faults[k]) + "\n");
   }

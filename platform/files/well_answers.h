@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +39,9 @@ struct WellSeriesColumn {
   std::string waitBefore, waitAfter;
   NumberColumn numbers;            // how the column writes its numbers
   bool unaskedPassedOver = false;  // see WellAnswer
+  // The number as the dialogue takes it, when not as the file writes it
+  // (a figure in another unit); empty: as written.
+  std::function<std::string(const std::string&)> figure;
 };
 
 // Line answers that the table of the file gives, some a row, asked for
@@ -50,6 +54,12 @@ struct WellSeries {
   // When not empty, what a refusal at a row's last answer is of: this and
   // the row's number from 1 ("reading 3"): the dialogue refuses the row.
   std::string rowRefusedAs;
+  // When not empty, the rows in the order the dialogue asks for them (the
+  // file's put in time order): each a row's place, or kGap for a row the
+  // file does not hold, whose answers are gapAnswer (a month shut in).
+  static constexpr std::size_t kGap = static_cast<std::size_t>(-1);
+  std::vector<CsvRowReader::Place> order;
+  std::string gapAnswer;
 };
 
 // The series' answers one after another, a row's in the columns' order,
@@ -62,7 +72,12 @@ class WellSeriesReader {
 
  private:
   const WellSeries* series_;
+  // The next row, in the series' order when it has one.
+  bool nextRow();
   WellTableRows rows_;
+  std::size_t step_ = 0;  // of the series' order
+  CsvRow ordered_;        // the row at that step
+  bool gap_ = false;      // the step is a gap
   bool inRow_ = false;
   std::size_t nextColumn_ = 0;
   long given_ = 0;  // rows begun
@@ -72,6 +87,10 @@ struct WellAnswers {
   std::vector<WellAnswer> answers;  // in the order the dialogue asks
   WellSeries series;                // after them
   std::vector<WellFault> faults;    // empty: the file can be used
+  // What was taken from which column and what converted, for a line
+  // before the first screen; empty when the file used the dialogue's own
+  // names and units.
+  std::string summary;
   // Every answer in order, the series' included, each as a copy.
   std::vector<WellAnswer> listed() const;
 };

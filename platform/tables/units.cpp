@@ -1,7 +1,12 @@
 #include "platform/tables/units.h"
 
 #include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
+
+#include "platform/tables/shortest_number.h"
 
 namespace platform {
 
@@ -110,6 +115,14 @@ std::string_view trimmed(std::string_view text) {
 
 double UnitConversion::apply(double figure, double base) const {
   return figure * multiply / divide + add + pressureBase * base;
+}
+
+std::string UnitConversion::text(double figure, double base) const {
+  const double value = apply(figure, base);
+  if (!std::isfinite(value)) return shortestFixed(0.0);
+  char digits[40];
+  std::snprintf(digits, sizeof digits, "%.15g", value);
+  return shortestFixed(std::strtod(digits, nullptr));
 }
 
 std::string_view askedUnit(Quantity quantity) {

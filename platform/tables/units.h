@@ -44,6 +44,11 @@ struct UnitConversion {
   // The figure in the dialogue's unit; base is the well's pressure base
   // (psia), used only when pressureBase is not 0.
   double apply(double figure, double base = 0) const;
+  // The same as a number is typed: rounded to 15 significant digits, so
+  // that the arithmetic of a conversion leaves no trace in the last ones
+  // (1.58987294928 m3 is 10 bbl, not 9.999999999999998), in its shortest
+  // form without an exponent.
+  std::string text(double figure, double base = 0) const;
 };
 
 // The dialogue's own unit of a quantity: "ft", "deg F", "psig", ...

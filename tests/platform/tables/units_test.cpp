@@ -88,6 +88,20 @@ TEST(Units, TheDialoguesOwnUnitsChangeNoFigure) {
   EXPECT_EQ(metric->asked, "bbl");
 }
 
+TEST(Units, WritesAConvertedFigureAsItWouldBeTyped) {
+  const platform::Result<platform::UnitConversion> oil = platform::unitConversion(Quantity::oilVolume, "m3");
+  ASSERT_TRUE(oil);
+  EXPECT_EQ(oil->text(1.58987294928), "10");
+  EXPECT_EQ(oil->text(100), "628.98107704321");  // 100 / 0.158987294928
+  const platform::Result<platform::UnitConversion> depth = platform::unitConversion(Quantity::length, "m");
+  ASSERT_TRUE(depth);
+  EXPECT_EQ(depth->text(1524), "5000");
+  EXPECT_EQ(depth->text(-0.0), "0");
+  const platform::Result<platform::UnitConversion> pressure = platform::unitConversion(Quantity::gaugePressure, "psia");
+  ASSERT_TRUE(pressure);
+  EXPECT_EQ(pressure->text(1014.7, 14.7), "1000");
+}
+
 struct RefusalCase {
   Quantity quantity;
   const char* unit;
