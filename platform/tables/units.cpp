@@ -79,7 +79,11 @@ const std::vector<Known>& knownUnits(Quantity quantity) {
       {"cuft/bbl", 1, 1, 0}, {"scf/bbl", 1, 1, 0},   {"cf/bbl", 1, 1, 0},
       {"ft3/bbl", 1, 1, 0},  {"scf/stb", 1, 1, 0},   {"mcf/bbl", 1000, 1, 0},
       {"m3/m3", kGasCubicMetre * kBarrel, 1, 0},     {"sm3/sm3", kGasCubicMetre * kBarrel, 1, 0}};
+  static const std::vector<Known> kGasGravity = {{"air=1", 1, 1, 0}, {"sg", 1, 1, 0}, {"-", 1, 1, 0}};
+  static const std::vector<Known> kApiGravity = {{"api", 1, 1, 0}, {"degapi", 1, 1, 0}};
   switch (quantity) {
+    case Quantity::gasGravity: return kGasGravity;
+    case Quantity::apiGravity: return kApiGravity;
     case Quantity::length: return kLength;
     case Quantity::temperature: return kTemperature;
     case Quantity::gaugePressure:
@@ -101,6 +105,8 @@ std::pair<std::string_view, std::string_view> refusalWords(Quantity quantity) {
     case Quantity::oilVolume: return {"oil volume", "bbl, Mbbl or m3"};
     case Quantity::gasVolume: return {"gas volume", "Mcf, MMcf, cu ft or m3"};
     case Quantity::gasFluidRatio: return {"gas-fluid ratio", "cu.ft./bbl or m3/m3"};
+    case Quantity::gasGravity: return {"gas gravity", "none (air = 1)"};
+    case Quantity::apiGravity: return {"API gravity", "none (\xC2\xB0" "API)"};
   }
   return {"", ""};
 }
@@ -134,6 +140,8 @@ std::string_view askedUnit(Quantity quantity) {
     case Quantity::oilVolume: return "bbl";
     case Quantity::gasVolume: return "mcf";
     case Quantity::gasFluidRatio: return "cu.ft./bbl";
+    case Quantity::gasGravity: return "air = 1";
+    case Quantity::apiGravity: return "\xC2\xB0" "API";
   }
   return "";
 }

@@ -27,6 +27,8 @@ enum class Quantity {
   oilVolume,         // bbl
   gasVolume,         // Mcf
   gasFluidRatio,     // cu ft / bbl
+  gasGravity,        // air = 1: no unit to convert
+  apiGravity,        // degrees API: no unit to convert
 };
 
 // How figures in a unit are taken in the dialogue's: the dialogue's figure

@@ -49,6 +49,7 @@ Result<WellMapping> WellMapping::read(std::string_view bytes, const WellNames& n
       continue;
     }
     mapping.values_[name] = WellCell{std::string(csvTrimmed(row.cell(1))), row.row, 2};
+    mapping.valueNames_[name] = std::string(csvTrimmed(row.cell(0)));
   }
   return mapping;
 }
@@ -56,6 +57,11 @@ Result<WellMapping> WellMapping::read(std::string_view bytes, const WellNames& n
 const WellCell* WellMapping::value(std::string_view name) const {
   const auto found = values_.find(csvName(name));
   return found == values_.end() ? nullptr : &found->second;
+}
+
+std::string_view WellMapping::valueName(std::string_view name) const {
+  const auto found = valueNames_.find(csvName(name));
+  return found == valueNames_.end() ? std::string_view() : std::string_view(found->second);
 }
 
 std::optional<std::string> WellMapping::number(const WellCell& cell, std::vector<WellFault>& faults) const {

@@ -80,6 +80,9 @@ class WellMapping {
   // A value by its name (as csvName takes it), the first given; nullptr
   // when the file does not hold it.
   const WellCell* value(std::string_view name) const;
+  // The name of that value as the file writes it ("Depth (m)"), for its
+  // unit; empty when the file does not hold it.
+  std::string_view valueName(std::string_view name) const;
   // A value read as a number, or nullopt and a fault in faults.
   std::optional<std::string> number(const WellCell& cell, std::vector<WellFault>& faults) const;
 
@@ -105,6 +108,7 @@ class WellMapping {
  private:
   CsvLayout layout_;
   std::map<std::string, WellCell> values_;
+  std::map<std::string, std::string> valueNames_;  // as written
   std::vector<WellFault> faults_;
   WellTablePlace place_;
   std::vector<NumberColumn> numbers_;

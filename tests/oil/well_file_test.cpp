@@ -103,6 +103,8 @@ const std::vector<Case> kExports = {
      std::string(kStart) + "first month=Jan | first year=19 | months=2 | month 1 oil=1250 | month 2 oil=500"},
     {"a units row under the header", "Date,Oil,Gas,Water\n,m3,e3m3,m3\n2019-01,15.8987294928,1,1\n2019-02,1.58987294928,1,1\n",
      std::string(kStart) + "first month=Jan | first year=19 | months=2 | month 1 oil=100 | month 2 oil=10"},
+    {"a units row without dates", "first month,Jan\nfirst year,90\nOil\nMbbl\n1\n0.5\n",
+     std::string(kStart) + "first month=Jan | first year=90 | months=2 | month 1 oil=1000 | month 2 oil=500"},
     {"a month twice", "Date,Oil\n2019-01-31,100\n2019-02-28,90\n2019-02-28,90\n",
      "row 4, column 1: 2019-02 twice (rows 3 and 4)"},
     {"a unit not known", "Date,Oil (bbl/d)\n2019-01,100\n2019-02,90\n",

@@ -59,6 +59,9 @@ const std::vector<ConversionCase> kConversions = {
     {Quantity::gasFluidRatio, "cu.ft./bbl", 8000, 0, 8000},
     {Quantity::gasFluidRatio, "scf/bbl", 8000, 0, 8000},
     {Quantity::gasFluidRatio, "m3/m3", 1, 0, 5.614583333},
+    {Quantity::gasGravity, "air=1", 0.65, 0, 0.65},
+    {Quantity::gasGravity, "air = 1", 0.65, 0, 0.65},
+    {Quantity::apiGravity, "\xC2\xB0" "API", 45, 0, 45},
 };
 
 TEST(Units, TakesEachFigureInTheDialoguesUnit) {
@@ -119,6 +122,7 @@ const std::vector<RefusalCase> kRefusals = {
     {Quantity::oilVolume, "mcf", "'mcf' is not a unit of oil volume this program knows; write bbl, Mbbl or m3"},
     {Quantity::gasVolume, "Mm3", "'Mm3' is not a unit of gas volume this program knows; write Mcf, MMcf, cu ft or m3"},
     {Quantity::gasVolume, "bbl", "'bbl' is not a unit of gas volume this program knows; write Mcf, MMcf, cu ft or m3"},
+    {Quantity::gasGravity, "kg/m3", "'kg/m3' is not a unit of gas gravity this program knows; write none (air = 1)"},
     {Quantity::gasFluidRatio, "bbl/mcf",
      "'bbl/mcf' is not a unit of gas-fluid ratio this program knows; write cu.ft./bbl or m3/m3"},
 };
