@@ -181,6 +181,52 @@ TEST(WellFile, TheReadmeExamplesAsWellFilesGiveTheScreensAndReportsTyped) {
   expectSameAsTyped(kBelko, kReadmeBelko, true);
 }
 
+// The exports in examples/, each against the same figures typed in BELKO's
+// units and time order: the same report and CSV file, and one line on
+// standard error that says what was taken from where.
+TEST(WellFile, TheExampleExportsGiveTheReportsOfTheSameFiguresTyped) {
+  // Typed after the well's name: the economics, and after the months the
+  // menu's steps.
+  const std::string economics = "20\n0\n0\n500\n0\n1\n1\n0.1\n";
+  const std::string after = "1\n12\ny\nn\n0\n";
+  struct Example {
+    const char* file;
+    std::string typedMonths;  // from the first month to the months' figures
+    std::string told;         // on standard error
+  };
+  const std::vector<Example> examples = {
+      {"agency-metric-export.csv",
+       // The cubic metres over 0.158987294928 m3 a barrel.
+       "Jul\n18\n" + economics +
+           "18\n2400.19178999689\n2290.74908259137\n2207.09459934463\n2122.18215394379\n2030.35091669548\n"
+           "1959.2760549896\n1880.6534203592\n1815.86836942375\n1742.90656448674\n1685.04030539876\n"
+           "1624.65812200261\n1569.93676829985\n1510.81254705779\n1464.26794735659\n1412.06251796201\n"
+           "1364.88893718377\n1320.2312807137\n1277.46056747476\n",
+       "months from 'Production Month', oil from 'Oil (m3)' converted to bbl"},
+      {"database-newest-first.csv",
+       "Mar\n20\n" + economics +
+           "14\n1850\n1772\n1701\n1630\n1566\n1503\n1446\n1389\n1337\n1286\n1239\n1193\n1150\n1109\n",
+       "months from 'PROD_DATE', oil from 'OIL_BBL', rows put in time order (the file is newest first)"},
+  };
+  for (const Example& example : examples) {
+    SCOPED_TRACE(example.file);
+    const e2e::ScratchFolder folder;
+    const std::string file = e2e::readFile(std::string(EXAMPLES_FOLDER) + "/" + example.file);
+    ASSERT_FALSE(file.empty());
+    writeFile(folder.path + "/" + example.file, file);
+    const ProgramRun typed = run(kBelko.path, folder.path, "", "abOp\nW\n" + example.typedMonths + after);
+    // The file gives the start screens' keys, the first month and year and the months.
+    const ProgramRun loaded = run(kBelko.path, folder.path, example.file, "Op\nW\n" + economics + after);
+    ASSERT_EQ(typed.status, 0) << typed.errors;
+    ASSERT_EQ(loaded.status, 0) << loaded.errors;
+    EXPECT_FALSE(typed.report.empty());
+    EXPECT_EQ(loaded.report, typed.report);
+    EXPECT_EQ(loaded.csv, typed.csv);
+    EXPECT_EQ(typed.errors, "");
+    EXPECT_EQ(loaded.errors, std::string("belko: ") + example.file + ": " + example.told + "\n");
+  }
+}
+
 TEST(WellFile, RandomWellsLoadedRunAsTyped) {
   std::mt19937 random(24);
   for (int k = 0; k < 6; ++k) {
