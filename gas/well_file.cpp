@@ -195,7 +195,8 @@ WellAnswers readWellFile(std::string_view bytes) {
     // Without a liquids answer the keyboard gives it, and takes the
     // liquids' values too when the file has no column for them.
     if (column.at || (column.withLiquids && liquids != true)) continue;
-    mapping.fault(table.header.row, 0, "the readings have no column '" + std::string(column.name) + "'");
+    mapping.fault(table.header.row, 0,
+                  "the readings have no column '" + std::string(column.name) + "' (its columns: " + file->columnsFound() + ")");
   }
   if (out.faults.size() > before) return out;
   const std::size_t readings = file->rowCount();
@@ -208,6 +209,9 @@ WellAnswers readWellFile(std::string_view bytes) {
     mapping.fault(table.header.row, 0, "a table of readings without a reading");
     return out;
   }
+  // A formation temperature that puts every reading outside the equations
+  // is asked again: a refusal then is the temperature's.
+  out.askedAgain.emplace_back(waits::kFormationTemperatureAgain.name, waits::kFormationTemperature.name);
   const Cell count{std::to_string(readings), 0, 0};
   mapping.number(waits::kPointCount.name, &count);
   // The readings are answers of a series, read again from the bytes; here

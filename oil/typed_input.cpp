@@ -126,13 +126,13 @@ float Console::inputNumber(const platform::Wait& wait, std::string_view prompt, 
   for (;;) {
     const std::optional<float> value = parseNumber(readAnswer(wait, shown));
     if (!value) {
-      terminal_.refused(wait);
+      terminal_.refused(wait, kRedo);
       writeLine(kRedo);
       continue;
     }
     const std::string_view reason = refusal ? refusal(*value) : std::string_view{};
     if (reason.empty()) return *value;
-    terminal_.refused(wait);
+    terminal_.refused(wait, reason);
     writeLine(reason);
   }
 }
@@ -142,7 +142,7 @@ std::string Console::inputLine(const platform::Wait& wait, std::string_view prom
 std::string Console::inputText(const platform::Wait& wait, std::string_view prompt) {
   for (;;) {
     if (std::optional<std::string> item = parseTextItem(readAnswer(wait, prompt))) return *item;
-    terminal_.refused(wait);
+    terminal_.refused(wait, kRedo);
     writeLine(kRedo);
   }
 }

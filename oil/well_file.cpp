@@ -67,13 +67,6 @@ struct TableMonths {
   std::string summary;  // what was taken from where, when not the dialogue's own names and units
 };
 
-// A units row under the header: its oil cell is a unit of oil, not a number.
-bool isUnitsRow(const platform::WellMapping& file, const platform::CsvRow& row, std::size_t oilColumn) {
-  const std::string_view cell = platform::csvTrimmed(row.cell(oilColumn));
-  if (cell.empty() || file.numbers(oilColumn).read(cell)) return false;
-  return platform::unitConversion(platform::Quantity::oilVolume, cell).ok();
-}
-
 TableMonths readMonths(const platform::WellMapping& file, std::vector<WellFault>& faults) {
   TableMonths months;
   months.rows = file.tablePlace();
@@ -101,16 +94,14 @@ TableMonths readMonths(const platform::WellMapping& file, std::vector<WellFault>
   platform::DateColumn dates;
   std::vector<platform::CalendarMonth> pairs;  // of a Year and a Month column
   std::vector<platform::CsvRowReader::Place> places;
-  bool unitsRow = false, anyDate = false;
-  std::size_t index = 0;
+  // A units row under the header gives the unit the header does not.
+  const platform::CsvRow* unitsRow = file.unitsRow();
+  if (unitsRow && months.oilColumn && oilUnit.empty()) {
+    oilUnit = std::string(platform::csvTrimmed(unitsRow->cell(*months.oilColumn)));
+  }
+  const bool unitFromRow = unitsRow && months.oilColumn && !oilUnit.empty() && platform::columnName(header[*months.oilColumn]).unit.empty();
+  bool anyDate = false;
   file.forEachRow([&](const platform::CsvRow& row) {
-    ++index;
-    if (index == 1 && months.oilColumn && isUnitsRow(file, row, *months.oilColumn)) {
-      unitsRow = true;
-      if (oilUnit.empty()) oilUnit = std::string(platform::csvTrimmed(row.cell(*months.oilColumn)));
-      return;
-    }
-    if (index == 2 && unitsRow) months.rows.from = platform::CsvRowReader::Place{row.at, row.row};
     places.push_back(platform::CsvRowReader::Place{row.at, row.row});
     if (yearAndMonth) {
       const platform::Result<platform::CalendarMonth> month =
@@ -137,7 +128,6 @@ TableMonths readMonths(const platform::WellMapping& file, std::vector<WellFault>
       }
     }
   });
-  if (unitsRow) months.rows.rows -= 1;
   months.count = months.rows.rows;
 
   std::vector<std::string> taken;  // the summary's parts
@@ -146,13 +136,13 @@ TableMonths readMonths(const platform::WellMapping& file, std::vector<WellFault>
     const platform::Result<platform::UnitConversion> unit =
         platform::unitConversion(platform::Quantity::oilVolume, oilUnit);
     if (!unit) {
-      faults.push_back(WellFault{unitsRow ? months.rows.from.row - 1 : headerRow, *months.oilColumn + 1, unit.reason()});
+      faults.push_back(WellFault{unitFromRow ? unitsRow->row : headerRow, *months.oilColumn + 1, unit.reason()});
     } else {
       months.oilUnit = *unit;
-      const bool ownName = csvName(header[*months.oilColumn]) == csvName(names::kOil) && !unitsRow;
+      const bool ownName = csvName(header[*months.oilColumn]) == csvName(names::kOil) && !unitFromRow;
       if (!ownName || unit->converts()) {
         std::string part = "oil from " + quoted(header[*months.oilColumn]);
-        if (unitsRow) part += " in " + unit->unit + " (the row under the header)";
+        if (unitFromRow) part += " in " + unit->unit + " (the row under the header)";
         if (unit->converts()) part += " converted to " + unit->asked;
         taken.push_back(part);
       }
@@ -288,8 +278,7 @@ WellAnswers readWellFile(std::string_view bytes) {
   out.faults.insert(out.faults.begin(), file->faults().begin(), file->faults().end());
   if (file->hasTable() && !oilColumn) {
     mapping.fault(table.header.row, 0,
-                  "the months have no column '" + std::string(names::kOil) + "' (the columns: " + file->columnsFound() +
-                      ")");
+                  "the months have no column '" + std::string(names::kOil) + "' (its columns: " + file->columnsFound() + ")");
   }
 
   mapping.key(waits::kTitleScreen.name);
@@ -342,6 +331,8 @@ WellAnswers readWellFile(std::string_view bytes) {
     const bool twoDigits = fullYear(year % 100) == year;
     const Cell derived{twoDigits ? std::to_string(year % 100) : std::to_string(year), 0, 0};
     firstYear = mapping.number(waits::kFirstYear.name, &derived);
+  } else {
+    mapping.tryingOnly(waits::kFirstYear.name, "90");
   }
   // Given twice, as values and by the table's first date, they must agree.
   if (firstInTable && firstMonth && firstYear && (monthCell || yearCell)) {
@@ -353,7 +344,18 @@ WellAnswers readWellFile(std::string_view bytes) {
                     "the first month is not the table's first, " + platform::monthText(*firstInTable));
     }
   }
-  for (const auto& [name, wait] : kEconomics) mapping.number(wait, mapping.value(name));
+  // A value the file lacks has a stand-in in the run that tries the
+  // values, so that the months after it are tried too: none of the
+  // dialogue's rules ties a month to the economics.
+  static constexpr std::array<std::string_view, 8> kStandIns = {"18.5", "0", "0", "1500", "0", "1", "1", "0.1"};
+  for (std::size_t k = 0; k < kEconomics.size(); ++k) {
+    const auto& [name, wait] = kEconomics[k];
+    if (const Cell* cell = mapping.value(name)) {
+      mapping.number(wait, cell);
+    } else {
+      mapping.tryingOnly(wait, std::string(kStandIns[k]));
+    }
+  }
 
   if (!file->hasTable() || !oilColumn) return out;
   if (months.count == 0) {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "platform/base/files.h"
 #include "platform/pictures/picture_files.h"
 #include "platform/files/replacing_file.h"
+#include "platform/tables/csv_tokens.h"
 #include "platform/terminal/screen_grid.h"
 #include "platform/files/session_file.h"
 #include "platform/base/system_text.h"
@@ -96,15 +98,29 @@ Result<std::string> readWellBytes(const std::string& path) {
 // table from the file's bytes, kept in wellBytes.
 bool readWell(const char* program, const std::string& path, const ProgramTexts& texts,
               const ProgramDialogue& dialogue, Printer& printer, std::string& wellBytes, WellAnswers& well) {
-  Result<std::string> bytes = readWellBytes(path);
+  // Memory run out of while the file is read is a refusal of the file.
+  Result<std::string> bytes = Failure{"there is not the memory to read it"};
+  try {
+    bytes = readWellBytes(path);
+  } catch (const std::bad_alloc&) {
+  }
   if (!bytes) {
     writeStandardError(std::string(program) + ": the well file '" + path + "' cannot be read: " + bytes.reason() + "\n");
     return false;
   }
   wellBytes = std::move(*bytes);
-  well = texts.readWellFile(wellBytes);
-  if (well.faults.empty()) {
-    well.faults = dryRunRefusals(well, [&](Terminal& terminal) { dialogue(terminal, printer, nullptr, ProgramPictures{}); });
+  try {
+    if (std::optional<std::string> text = windows1252AsUtf8(wellBytes)) {
+      wellBytes = std::move(*text);
+      writeStandardError(std::string(program) + ": " + path + ": read as Windows-1252 (Latin-1) text, not UTF-8\n");
+    }
+    well = texts.readWellFile(wellBytes);
+    if (well.faults.empty()) {
+      well.faults = dryRunRefusals(well, [&](Terminal& terminal) { dialogue(terminal, printer, nullptr, ProgramPictures{}); });
+    }
+  } catch (const std::bad_alloc&) {
+    well = WellAnswers{};
+    well.faults.push_back(WellFault{0, 0, "there is not the memory to read the file"});
   }
   if (well.faults.empty()) {
     if (!well.summary.empty()) writeStandardError(std::string(program) + ": " + path + ": " + well.summary + "\n");

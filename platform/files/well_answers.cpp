@@ -6,20 +6,11 @@ namespace platform {
 
 namespace {
 
-// What the dry run writes: the screen's bytes, kept to find the reason of
-// a refusal in.
-class KeptScreen : public ScreenDevice {
+// The dry run's screen: nothing it is sent is kept; a refusal's reason
+// comes from the dialogue as a value.
+class NoScreen : public ScreenDevice {
  public:
-  void send(std::string_view bytes) override {
-    if (keeping) text += bytes;
-  }
-  // From now on the bytes are kept (after a refusal), or none are.
-  void keep(bool on) {
-    keeping = on;
-    text.clear();
-  }
-  std::string text;
-  bool keeping = false;
+  void send(std::string_view) override {}
 };
 
 // The end of a dry run: a wait that the well does not answer.
@@ -33,77 +24,65 @@ class NoKeys : public KeySource {
   std::string readScriptLine() override { throw DryRunEnd{}; }
 };
 
-// The first line of text of the screen's bytes, without control sequences
-// and the blanks around it.
-std::string firstTextLine(std::string_view bytes) {
-  std::string line;
-  for (std::size_t at = 0; at < bytes.size(); ++at) {
-    const char c = bytes[at];
-    if (c == '\x1b') {
-      if (at + 1 < bytes.size() && bytes[at + 1] == '[') {
-        at += 2;
-        while (at < bytes.size() && !(bytes[at] >= 0x40 && bytes[at] <= 0x7e)) ++at;
-      } else {
-        ++at;
-      }
-      continue;
-    }
-    if (c == '\n') {
-      if (line.find_first_not_of(' ') != std::string::npos) break;
-      line.clear();
-      continue;
-    }
-    if (static_cast<unsigned char>(c) >= 0x20) line += c;
+// The first line of a reason that holds text, without the blanks around it.
+std::string firstLine(std::string_view reason) {
+  while (!reason.empty()) {
+    const std::size_t end = std::min(reason.find('\n'), reason.size());
+    const std::string_view line = csvTrimmed(reason.substr(0, end));
+    if (!line.empty()) return std::string(line);
+    reason.remove_prefix(std::min(end + 1, reason.size()));
   }
-  const std::size_t first = line.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return line.substr(first, line.find_last_not_of(' ') - first + 1);
+  return {};
 }
 
 class DryRunHook : public WellHook {
  public:
-  DryRunHook(const WellAnswers& well, KeptScreen& screen) : WellHook(well, nullptr, true), screen_(screen) {}
+  explicit DryRunHook(const WellAnswers& well) : WellHook(well, nullptr, true), well_(well) {}
 
-  std::optional<int> keyInstead(Terminal& terminal, const Wait& wait) override {
-    noteRefusal(terminal);
+  std::optional<int> keyInstead(Terminal&, const Wait& wait) override {
+    justRefused_ = false;
     if (const WellAnswer* answer = take(wait, true)) return static_cast<unsigned char>(answer->text[0]);
     throw DryRunEnd{};
   }
-  std::optional<std::string> lineInstead(Terminal& terminal, const Wait& wait) override {
-    noteRefusal(terminal);
+  std::optional<std::string> lineInstead(Terminal&, const Wait& wait) override {
+    if (justRefused_) tellAtTheEarlierAnswer(wait);
+    justRefused_ = false;
     if (const WellAnswer* answer = take(wait, false)) return answer->text;
     throw DryRunEnd{};
   }
-  void refused(const Wait& wait) override {
-    if (!lastGiven_ || wait.name != lastWait_) return;
-    pending_ = *lastGiven_;
-    terminal_->flush();
-    screen_.keep(true);
-  }
-  void setTerminal(Terminal& terminal) { terminal_ = &terminal; }
-  // At the end of the run, a refusal whose reason is still to be read.
-  void finish() {
-    if (!terminal_) return;
-    noteRefusal(*terminal_);
+  void refused(const Wait& wait) override { refusedBecause(wait, {}); }
+  void refusedBecause(const Wait& wait, std::string_view told) override {
+    if (!lastGiven_ || wait.name != lastWait_ || lastGiven_->tryingOnly) return;
+    std::string reason = firstLine(told);
+    if (reason.empty()) reason = "refused";
+    const std::string what = lastGiven_->refusedAs.empty() ? csvQuoted(lastGiven_->text) : lastGiven_->refusedAs;
+    faults.push_back(WellFault{lastGiven_->row, lastGiven_->column, what + " is refused: " + reason});
+    refusedWhat_ = what;
+    refusedReason_ = reason;
+    justRefused_ = true;
   }
 
   std::vector<WellFault> faults;
 
  private:
-  void noteRefusal(Terminal& terminal) {
-    if (!pending_) return;
-    terminal.flush();
-    std::string reason = firstTextLine(screen_.text);
-    screen_.keep(false);
-    if (reason.empty()) reason = "refused";
-    const std::string what = pending_->refusedAs.empty() ? csvQuoted(pending_->text) : pending_->refusedAs;
-    faults.push_back(WellFault{pending_->row, pending_->column, what + " is refused: " + reason});
-    pending_.reset();
+  // The refusal just told, when the dialogue asks again for an earlier
+  // answer: told at that answer's place, for it is what is wrong.
+  void tellAtTheEarlierAnswer(const Wait& wait) {
+    for (const auto& [again, earlier] : well_.askedAgain) {
+      if (again != wait.name) continue;
+      for (const WellAnswer& answer : well_.answers) {
+        if (answer.wait != earlier || answer.row == 0) continue;
+        faults.back() = WellFault{answer.row, answer.column,
+                                  csvQuoted(answer.text) + " is refused: " + refusedWhat_ + " is refused with it: " +
+                                      refusedReason_};
+        return;
+      }
+    }
   }
 
-  KeptScreen& screen_;
-  Terminal* terminal_ = nullptr;
-  std::optional<WellAnswer> pending_;
+  const WellAnswers& well_;
+  bool justRefused_ = false;
+  std::string refusedWhat_, refusedReason_;
 };
 
 }  // namespace
@@ -115,7 +94,19 @@ std::string wellFaultLine(std::string_view file, const WellFault& fault) {
     if (fault.column > 0) line += ", column " + std::to_string(fault.column);
     line += ": ";
   }
-  return line + fault.reason;
+  // A cell's control characters shown, never sent to the terminal.
+  for (const char c : fault.reason) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      line += "\\x";
+      line += kHex[byte >> 4];
+      line += kHex[byte & 15];
+    } else {
+      line += c;
+    }
+  }
+  return line;
 }
 
 WellSeriesReader::WellSeriesReader(const WellSeries& series) : series_(&series), rows_(series.table) {}
@@ -243,6 +234,10 @@ void WellHook::refused(const Wait& wait) {
   if (next_) next_->refused(wait);
 }
 
+void WellHook::refusedBecause(const Wait& wait, std::string_view reason) {
+  if (next_) next_->refusedBecause(wait, reason);
+}
+
 void WellHook::sessionEnded() {
   if (next_) next_->sessionEnded();
 }
@@ -253,16 +248,14 @@ bool WellHook::answersWaiting() const {
 
 std::vector<WellFault> dryRunRefusals(const WellAnswers& well, const std::function<void(Terminal&)>& dialogue) {
   NoKeys keys;
-  KeptScreen screen;
+  NoScreen screen;
   Terminal terminal(keys, screen);
-  DryRunHook hook(well, screen);
-  hook.setTerminal(terminal);
+  DryRunHook hook(well);
   terminal.setAnswerHook(&hook);
   try {
     dialogue(terminal);
   } catch (const DryRunEnd&) {
   }
-  hook.finish();
   return hook.faults;
 }
 

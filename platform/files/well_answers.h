@@ -91,6 +91,11 @@ struct WellAnswers {
   // before the first screen; empty when the file used the dialogue's own
   // names and units.
   std::string summary;
+  // Waits the dialogue asks after a refusal when an earlier answer is what
+  // is wrong, each with that answer's wait: the refusal is told at the
+  // earlier answer's place ("formation temperature again": the formation
+  // temperature).
+  std::vector<std::pair<std::string, std::string>> askedAgain;
   // Every answer in order, the series' included, each as a copy.
   std::vector<WellAnswer> listed() const;
 };
@@ -123,6 +128,7 @@ class WellHook : public AnswerHook {
   void keyTaken(const Wait& wait, int key) override;
   void lineTaken(const Wait& wait, const std::string& line) override;
   void refused(const Wait& wait) override;
+  void refusedBecause(const Wait& wait, std::string_view reason) override;
   void sessionEnded() override;
   // True until the first wait the well does not answer: the pauses of the
   // screens it answers do not wait.
@@ -147,9 +153,8 @@ class WellHook : public AnswerHook {
 
 // The dialogue run once on a terminal without a screen or keys, with the
 // well's answers, up to the first wait they do not answer: the answers it
-// refuses, each at its place with the reason the dialogue gives. The
-// screen's bytes are looked at only after a refusal, for its reason; none
-// are kept otherwise.
+// refuses, each at its place with the reason the dialogue gives for it (a
+// value, never read back from the screen, whose bytes are not kept).
 std::vector<WellFault> dryRunRefusals(const WellAnswers& well, const std::function<void(Terminal&)>& dialogue);
 
 }  // namespace platform

@@ -94,10 +94,12 @@ Result<bool> CsvRowReader::next(CsvRow& row) {
     bool cellStarted = false;  // anything of the current cell seen
     auto place = [&] { return csvPlace(row.row, row.cells.size() + 1); };
     auto endCell = [&] {
+      if (row.cells.size() == kMostCells) return false;
       row.cells.push_back(std::move(cell));
       cell.clear();
       afterQuote = false;
       cellStarted = false;
+      return true;
     };
     bool lineEnded = false;
     std::size_t at = at_;
@@ -152,7 +154,7 @@ Result<bool> CsvRowReader::next(CsvRow& row) {
         continue;
       }
       if (c == separator) {
-        endCell();
+        if (!endCell()) return Failure{place() + "more than " + std::to_string(kMostCells) + " cells in a row"};
         continue;
       }
       if (afterQuote) {
@@ -172,7 +174,9 @@ Result<bool> CsvRowReader::next(CsvRow& row) {
       if (quoted) return Failure{place() + "a quote that is not closed"};
       ended_ = true;
     }
-    if (cellStarted || afterQuote || !row.cells.empty()) endCell();
+    if ((cellStarted || afterQuote || !row.cells.empty()) && !endCell()) {
+      return Failure{place() + "more than " + std::to_string(kMostCells) + " cells in a row"};
+    }
     at_ = at;
     ++row_;
     if (!passedOver(row)) return true;
@@ -207,6 +211,39 @@ Status checkCsvRows(std::string_view bytes) {
   }
   if (!any) return Failure{"the file holds no rows"};
   return {};
+}
+
+std::optional<std::string> windows1252AsUtf8(std::string_view bytes) {
+  if (bytes.starts_with(kByteOrderMark)) return std::nullopt;
+  bool utf8 = true;
+  for (std::size_t at = 0; at < bytes.size() && utf8;) {
+    if (static_cast<unsigned char>(bytes[at]) < 0x80) {
+      ++at;
+      continue;
+    }
+    const Utf8Character character = utf8CharacterAt(bytes, at);
+    if (character.length == 0) utf8 = false;
+    at += character.length == 0 ? 1 : static_cast<std::size_t>(character.length);
+  }
+  if (utf8) return std::nullopt;
+  // 0x80 to 0x9F as Windows-1252 has them; 0 for the five it leaves undefined.
+  static constexpr char32_t kHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                         0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                         0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                         0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+  std::string text;
+  text.reserve(bytes.size() + bytes.size() / 8);
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      text += c;
+      continue;
+    }
+    const char32_t code = byte < 0xA0 ? kHigh[byte - 0x80] : char32_t(byte);
+    if (code == 0) return std::nullopt;
+    appendUtf8(text, code);
+  }
+  return text;
 }
 
 std::string csvQuoted(std::string_view text) {

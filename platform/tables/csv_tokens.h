@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,6 +60,10 @@ class CsvRowReader {
   bool ended_ = false;
 };
 
+// The most cells a row holds: a spreadsheet's most columns. A wider row is
+// refused, so that reading takes memory of the order of the file's.
+inline constexpr std::size_t kMostCells = 16384;
+
 // The separator of the bytes: of comma, semicolon and tab, the one that
 // most rows hold alone (outside quotes), then the one most rows hold at
 // all; a comma when the rows leave it open.
@@ -70,6 +75,11 @@ char csvSeparator(std::string_view bytes);
 Result<CsvRows> readCsvRows(std::string_view bytes);
 // The same refusals, without keeping the rows.
 Status checkCsvRows(std::string_view bytes);
+
+// Text that LibreOffice's and Excel's plain "CSV" save (Latin-1, Windows-
+// 1252) as UTF-8: nullopt when the bytes are UTF-8 already, begin with a
+// byte order mark, or hold a byte that Windows-1252 leaves undefined.
+std::optional<std::string> windows1252AsUtf8(std::string_view bytes);
 
 // "row R, column C: " for a refusal's place; column 0 names the row alone.
 std::string csvPlace(long row, std::size_t column);

@@ -14,11 +14,57 @@ const CsvRow* WellTableRows::next() {
   return &row_;
 }
 
+bool isWorkbook(std::string_view bytes) {
+  // A ZIP archive (.xlsx, .ods) or a compound document (.xls).
+  return bytes.starts_with("PK\x03\x04") || bytes.starts_with("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
+}
+
+namespace {
+
+// A row of units under the header (",BBL,MCF,BBL", "(yyyy-mm),(bbl)"): no
+// cell a number or a date, and one cell at least not blank.
+bool isUnitsRow(const CsvRow& row) {
+  bool any = false;
+  for (const std::string& cell : row.cells) {
+    if (csvBlank(cell)) continue;
+    any = true;
+    if (csvNumberCell(cell)) return false;
+    for (std::size_t k = 0; k + 1 < cell.size(); ++k) {
+      if (cell[k] >= '0' && cell[k] <= '9' && cell[k + 1] >= '0' && cell[k + 1] <= '9') return false;
+    }
+  }
+  return any;
+}
+
+// A spreadsheet's row of totals ("Total", "Sum", "Grand total" first).
+bool isTotalRow(const CsvRow& row) {
+  for (const std::string& cell : row.cells) {
+    if (csvBlank(cell)) continue;
+    std::string name = csvName(cell);
+    if (!name.empty() && name.back() == ':') name.pop_back();
+    return name == "total" || name == "totals" || name == "sum" || name == "grandtotal";
+  }
+  return false;
+}
+
+}  // namespace
+
 Result<WellMapping> WellMapping::read(std::string_view bytes, const WellNames& names) {
+  if (isWorkbook(bytes)) return Failure{"a spreadsheet workbook: save it as CSV UTF-8 (comma or semicolon)"};
   if (const Status checked = checkCsvRows(bytes); !checked) return checked.failure();
   WellMapping mapping;
   bool first = true;
+  bool unitsLooked = false;
+  bool lastIsTotal = false;
   auto tableRow = [&](const CsvTable& table, const CsvRow& row) {
+    if (!unitsLooked) {
+      unitsLooked = true;
+      if (isUnitsRow(row)) {
+        mapping.unitsRow_ = row;
+        return;
+      }
+    }
+    lastIsTotal = isTotalRow(row);
     if (first) {
       first = false;
       mapping.place_.from = CsvRowReader::Place{row.at, row.row};
@@ -32,6 +78,7 @@ Result<WellMapping> WellMapping::read(std::string_view bytes, const WellNames& n
   mapping.place_.separator = csvSeparator(bytes);
   Result<CsvLayout> layout = layoutCsv(bytes, names.isValueName, names.isResultTable, tableRow);
   if (!layout) return layout.failure();
+  if (lastIsTotal) --mapping.place_.rows;
   mapping.layout_ = std::move(*layout);
   mapping.place_.bytes = bytes;
   mapping.place_.separator = mapping.layout_.separator;

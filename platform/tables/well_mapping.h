@@ -70,6 +70,9 @@ class WellTableRows {
   std::size_t given_ = 0;
 };
 
+// Whether the bytes begin as a spreadsheet's workbook (.xlsx, .xls, .ods).
+bool isWorkbook(std::string_view bytes);
+
 class WellMapping {
  public:
   // The file's layout, or why it has none (a place in the reason).
@@ -94,8 +97,11 @@ class WellMapping {
   std::optional<std::size_t> column(std::initializer_list<std::string_view> names) const;
   // The header's names in quotes, for "no column" ("'a', 'b'").
   std::string columnsFound() const;
-  // The table's rows in the file.
+  // The table's rows of data in the file: a row of units under the header
+  // and a row of totals at the end are passed over.
   std::size_t rowCount() const { return place_.rows; }
+  // The row of units under the header, or nullptr.
+  const CsvRow* unitsRow() const { return unitsRow_ ? &*unitsRow_ : nullptr; }
   const WellTablePlace& tablePlace() const { return place_; }
   // The rows gone through in order.
   void forEachRow(const std::function<void(const CsvRow&)>& row) const;
@@ -112,6 +118,7 @@ class WellMapping {
   std::vector<WellFault> faults_;
   WellTablePlace place_;
   std::vector<NumberColumn> numbers_;
+  std::optional<CsvRow> unitsRow_;
   NumberColumn valueNumbers_;
 };
 

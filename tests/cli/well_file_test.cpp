@@ -269,6 +269,23 @@ TEST(WellFile, AByteOrderMarkAndCrLfLineEndsReadAsThePlainFile) {
   }
 }
 
+// LibreOffice's default CSV (Latin-1, the degree sign a byte 0xB0) reads
+// as the UTF-8 file, and a line on standard error says how it was read.
+TEST(WellFile, Latin1TextReadsAsTheUtf8FileAndIsSaidSo) {
+  const e2e::ScratchFolder folder;
+  writeFile(folder.path + "/well.csv", kReadmeTarvo.file);
+  const ProgramRun utf8 = run(kTarvo.path, folder.path, "well.csv", kReadmeTarvo.after);
+  std::string latin1 = kReadmeTarvo.file;
+  for (std::size_t at; (at = latin1.find("\xC2\xB0")) != std::string::npos;) latin1.replace(at, 2, "\xB0");
+  writeFile(folder.path + "/well.csv", latin1);
+  const ProgramRun read = run(kTarvo.path, folder.path, "well.csv", kReadmeTarvo.after);
+  ASSERT_EQ(read.status, 0) << read.errors;
+  EXPECT_EQ(read.errors, "tarvo: well.csv: read as Windows-1252 (Latin-1) text, not UTF-8\n");
+  EXPECT_EQ(utf8.errors, "");
+  EXPECT_EQ(read.report, utf8.report);
+  EXPECT_EQ(read.csv, utf8.csv);
+}
+
 // Every fault a file can have: one line each on standard error naming the
 // file, the row and the column, status 2, nothing on standard output.
 TEST(WellFile, EveryFaultIsToldBeforeAnyScreenWithItsRowAndColumn) {
@@ -287,7 +304,10 @@ TEST(WellFile, EveryFaultIsToldBeforeAnyScreenWithItsRowAndColumn) {
     std::string errors;  // after "<program>: w.csv: "
   };
   const std::vector<Case> cases = {
-      {kTarvo, "not UTF-8", tarvoHead + "3000,\xFF,0,0.7\n", "row 7, column 2: the file is not UTF-8 text\n"},
+      {kTarvo, "neither UTF-8 nor Windows-1252", tarvoHead + "3000,\xFF\x81,0,0.7\n",
+       "row 7, column 2: the file is not UTF-8 text\n"},
+      {kTarvo, "Windows-1252, its fault told after the line that says so", tarvoHead + "3000,\xFF,0,0.7\n",
+       "read as Windows-1252 (Latin-1) text, not UTF-8\n<program>: <file>: row 7, column 2: '\xC3\xBF' is not a number\n"},
       {kTarvo, "a byte order mark in the middle", tarvoHead + "\xEF\xBB\xBF" "3000,70,0,0.7\n",
        "row 7, column 1: a byte order mark after the start of the file\n"},
       {kTarvo, "a cell with a line break", "operator,\"A\nB\"\n", "row 1, column 2: a cell holds a line break\n"},
@@ -297,6 +317,12 @@ TEST(WellFile, EveryFaultIsToldBeforeAnyScreenWithItsRowAndColumn) {
       {kBelko, "a row of the wrong width", belkoHead + "1990-01,5,6\n", "row 5, column 3: a cell past the table's 2 columns\n"},
       {kBelko, "thousands separators", belkoHead + "1990-01,1 500\n",
        "row 5, column 2: a number with a thousands separator; write it without\n"},
+      {kBelko, "a cell's control characters", belkoHead + "1990-01,\"\x1b]0;title\x07\x1b[2J\"\n",
+       "row 5, column 2: '\\x1B]0;title\\x07\\x1B[2J' is not a number\n"},
+      {kTarvo, "a workbook", "PK\x03\x04\x14\x00\x06\x00",
+       "a spreadsheet workbook: save it as CSV UTF-8 (comma or semicolon)\n"},
+      {kBelko, "a month the dialogue refuses, though the file lacks the economics",
+       belkoHead + "1990-01,5\n1990-02,-4\n", "row 6, column 2: '-4' is refused: A production figure cannot be negative\n"},
       {kBelko, "a month twice", belkoHead + "1990-01,5\n1990-02,4\n1990-01,3\n",
        "row 7, column 1: 1990-01 twice (rows 5 and 7)\n"},
       {kBelko, "a day the month lacks", "month,oil\n1990-02-31,5\n1990-03-31,4\n",
@@ -312,6 +338,11 @@ TEST(WellFile, EveryFaultIsToldBeforeAnyScreenWithItsRowAndColumn) {
       {kTarvo, "a reading whose Z falls outside the correlation", tarvoHead + "3000,70,0,0.7\n3000,70,10,2\n",
        "row 8, column 4: reading 2 is refused: Point No. 2: reduced temp. 0.7410 at the formation, Z needs 1.05 to "
        "3.0\n"},
+      {kTarvo, "a formation temperature that puts every reading outside the equations",
+       std::string(tarvoHead).replace(tarvoHead.find("temperature,150"), 15, "temperature,1900") +
+           "3000,70,0,0.7\n2500,70,1000000,0.7\n",
+       "row 4, column 2: '1900' is refused: reading 1 is refused with it: Point No. 1: reduced temp. 6.0381 at the "
+       "formation, Z needs 1.05 to 3.0\n"},
       {kBelko, "more than ten faults", manyFaults, ""},
   };
   for (const Case& c : cases) {
@@ -323,7 +354,11 @@ TEST(WellFile, EveryFaultIsToldBeforeAnyScreenWithItsRowAndColumn) {
     EXPECT_EQ(r.output, "");
     const std::string prefix = std::string(c.program.name) + ": " + folder.path + "/w.csv: ";
     if (!c.errors.empty()) {
-      EXPECT_EQ(r.errors, prefix + c.errors);
+      std::string errors = c.errors;
+      if (const std::size_t at = errors.find("<program>: <file>: "); at != std::string::npos) {
+        errors.replace(at, 19, prefix);
+      }
+      EXPECT_EQ(r.errors, prefix + errors);
     } else {
       // Ten lines, then how many more.
       EXPECT_EQ(std::count(r.errors.begin(), r.errors.end(), '\n'), 11) << r.errors;

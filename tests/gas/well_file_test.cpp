@@ -64,11 +64,14 @@ const std::vector<Case> kCases = {
     {"a reading's empty cell", "pressure,temperature,cumulative production,gas gravity\n1,,3,4\n",
      "row 2, column 2: no value"},
     {"a column missing", "pressure,temperature,gas gravity\n1,2,4\n",
-     "row 1, column 0: the readings have no column 'cumulative production (mcf)'"},
+     "row 1, column 0: the readings have no column 'cumulative production (mcf)' (its columns: 'pressure', "
+     "'temperature', 'gas gravity')"},
     {"liquids with tubing head, no liquids columns",
      "pressures measured at,tubing head\nliquids,yes\npressure,temperature,cumulative production,gas gravity\n1,2,3,4\n",
-     "row 3, column 0: the readings have no column 'API gravity' | "
-     "row 3, column 0: the readings have no column 'gas-fluid ratio (cu.ft./bbl)'"},
+     "row 3, column 0: the readings have no column 'API gravity' (its columns: 'pressure', 'temperature', "
+     "'cumulative production', 'gas gravity') | "
+     "row 3, column 0: the readings have no column 'gas-fluid ratio (cu.ft./bbl)' (its columns: 'pressure', "
+     "'temperature', 'cumulative production', 'gas gravity')"},
     {"liquids at the formation", "pressures measured at,formation\nliquids,yes\n",
      "row 2, column 2: liquids are asked of tubing head pressures only"},
     {"a source that is neither", "pressures measured at,casing\n",
@@ -81,6 +84,26 @@ const std::vector<Case> kCases = {
        return file;
      }(),
      "row 38, column 0: more than 36 readings (37)"},
+    {"exactly 36 readings, the most a well holds", [] {
+       std::string file = "pressure,temperature,cumulative production,gas gravity\n";
+       for (int k = 0; k < 36; ++k) file += "1,2,3,4\n";
+       return file;
+     }(),
+     [] {
+       std::string answers = std::string(kStart) + "point count=36";
+       for (int k = 1; k <= 36; ++k) {
+         const std::string point = " | point " + std::to_string(k);
+         answers += point + " pressure=1" + point + " temperature=2" + point + " production=3" + point + " gas gravity=4";
+       }
+       return answers;
+     }()},
+    {"a quoted operator holding the separator, a blank before its quote",
+     "operator, \"Acme Gas, Inc.\"\nwell,W\n",
+     std::string(kStart) + "operator=Acme Gas, Inc. | well=W"},
+    {"a units row and a total row passed over",
+     "pressure,temperature,cumulative production,gas gravity\npsig,deg F,mcf,\n1,2,3,4\nTOTAL,,3,\n",
+     std::string(kStart) +
+         "point count=1 | point 1 pressure=1 | point 1 temperature=2 | point 1 production=3 | point 1 gas gravity=4"},
     {"the CSV reader's refusal", "depth,1\n\xFF\n", "row 2, column 1: the file is not UTF-8 text"},
     {"the result tables of --csv passed over",
      "pressure,temperature,cumulative production,gas gravity\n1,2,3,4\npoints pass 1\npass,point\n1,1\n",

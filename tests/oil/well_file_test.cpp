@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,17 @@ const std::vector<Case> kCases = {
                            "month 3 oil=4"},
     {"months out of order are put in order", "date,oil\n2019-02-28,5\n2019-01-31,4\n",
      std::string(kStart) + "first month=Jan | first year=19 | months=2 | month 1 oil=4 | month 2 oil=5"},
+    {"a month of two digits missing", "month,oil\n2019-09,5\n2019-11,4\n",
+     std::string(kStart) + "first month=Sep | first year=19 | months=3 | month 1 oil=5 | month 2 oil=shut in | "
+                           "month 3 oil=4"},
+    {"months that run over the year's end", "month,oil\n2019-12,5\n2020-01,4\n",
+     std::string(kStart) + "first month=Dec | first year=19 | months=2 | month 1 oil=5 | month 2 oil=4"},
+    {"a first year of two digits against the table's", "first month,Jan\nfirst year,19\nmonth,oil\n2019-01,5\n",
+     std::string(kStart) + "first month=Jan | first year=19 | months=1 | month 1 oil=5"},
+    {"a first year of another century", "first month,Jan\nfirst year,19\nmonth,oil\n1919-01,5\n",
+     "row 1, column 2: the first month is not the table's first, 1919-01"},
+    {"a quoted operator holding the separator", "operator,\"Acme Gas, Inc.\"\n",
+     std::string(kStart) + "operator=Acme Gas, Inc."},
     {"not a month", "month,oil\nJanuary,5\n", "row 2, column 1: 'January' is no month; write 1990-01 or 1990-01-31"},
     {"the first month against the table", "first month,Feb\nfirst year,90\nmonth,oil\n1990-01,5\n",
      "row 1, column 2: the first month is not the table's first, 1990-01"},
@@ -69,7 +81,21 @@ const std::vector<Case> kCases = {
      "row 2, column 2: a number with a thousands separator; write it without | "
      "row 3, column 2: a decimal comma; write the decimal point as '.'"},
     {"a zero month", "oil\n5\n0\n", "row 3, column 1: a month of no oil; BELKO takes none"},
-    {"no oil column", "date,gas\n2019-01-31,5\n", "row 1, column 0: the months have no column 'oil (bbl)' (the columns: 'date', 'gas')"},
+    {"no oil column", "date,gas\n2019-01-31,5\n",
+     "row 1, column 0: the months have no column 'oil (bbl)' (its columns: 'date', 'gas')"},
+    {"an export's units row under the header and its total row at the end",
+     "Date,Oil,Gas,Water\n,BBL,MCF,BBL\n2019-01-31,100,7,1\n2019-02-28,90,6,1\nTotal,190,13,2\n",
+     std::string(kStart) + "first month=Jan | first year=19 | months=2 | month 1 oil=100 | month 2 oil=90"},
+    {"units in parentheses on their row, a sum row", "month;oil (bbl)\n(yyyy-mm);(bbl)\n2019-01;5\n;\nSum:;5\n",
+     std::string(kStart) + "first month=Jan | first year=19 | months=1 | month 1 oil=5"},
+    {"a total row that is not the last is a fault", "month,oil\n2019-01,5\nTotal,5\n2019-02,4\n",
+     "row 3, column 1: 'Total' is no month; write 1990-01 or 1990-01-31"},
+    {"a workbook, not CSV text", "PK\x03\x04\x14\x00\x06\x00", "a spreadsheet workbook: save it as CSV UTF-8 (comma or semicolon)"},
+    {"an old workbook", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\x00", "a spreadsheet workbook: save it as CSV UTF-8 (comma or semicolon)"},
+    {"a row wider than a spreadsheet's", "oil\n" + std::string(16384, ',') + "\n",
+     "row 2, column 16385: more than 16384 cells in a row"},
+    {"a row as wide as a spreadsheet's", "oil" + std::string(16383, ',') + "\n5\n",
+     std::string(kStart) + "months=1 | month 1 oil=5"},
     {"an operator that ends", "operator,0\n", "row 1, column 2: an operator of 0 ends the program"},
     {"a row too wide", "month,oil\n1990-01,5,6\n", "row 2, column 3: a cell past the table's 2 columns"},
     {"empty file", "", "the file holds no rows"},
@@ -117,7 +143,7 @@ const std::vector<Case> kExports = {
     {"the year 0 is no two-digit year", "month,oil\n0000-01,100\n0000-02,90\n",
      "row 2, column 1: the year 0000 is taken as 2000 by BELKO's two-digit years; it has no year before 100"},
     {"gas, water and days are not oil", "Date,Gas (mcf),Water (bbl),Days\n2019-01,1,2,31\n",
-     "row 1, column 0: the months have no column 'oil (bbl)' (the columns: 'Date', 'Gas (mcf)', 'Water (bbl)', "
+     "row 1, column 0: the months have no column 'oil (bbl)' (its columns: 'Date', 'Gas (mcf)', 'Water (bbl)', "
      "'Days')"},
 };
 
@@ -169,7 +195,9 @@ TEST(BelkoWellFile, TriesTheValuesAfterATextTheFileDoesNotHold) {
   for (const platform::WellAnswer& answer : read.listed()) {
     if (answer.tryingOnly) trying += answer.wait + "=" + answer.text + " ";
   }
-  EXPECT_EQ(trying, "operator=- well=- ");
+  EXPECT_EQ(trying,
+            "operator=- well=- oil price=18.5 annual price change=0 severance tax=0 operating expense=1500 "
+            "annual expense change=0 division order interest=1 working interest fraction=1 annual interest rate=0.1 ");
 }
 
 }  // namespace
@@ -184,7 +212,9 @@ TEST(BelkoWellFile, KeepsNoAnswerPerMonth) {
   for (int month = 1; month <= 5000; ++month) file += (month % 1000 == 0 ? "# a note\n" : "") + std::to_string(month) + "\n";
   const platform::WellAnswers read = belko::readWellFile(file);
   ASSERT_TRUE(read.faults.empty());
-  EXPECT_LT(read.answers.size(), 10u);
+  EXPECT_LT(std::count_if(read.answers.begin(), read.answers.end(),
+                          [](const platform::WellAnswer& answer) { return !answer.tryingOnly; }),
+            10);
   EXPECT_EQ(read.series.table.rows, 5000u);
   const std::vector<platform::WellAnswer> all = read.listed();
   ASSERT_EQ(all.size(), read.answers.size() + 5000);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,30 @@ TEST(CsvReader, TellsTheSeparatorFromTheFirstRowThatIsNotAComment) {
   EXPECT_EQ(readCsvRows("# a,b,c\nx;y\n")->separator, ';');
   EXPECT_EQ(readCsvRows("x,y\n")->separator, ',');
   EXPECT_EQ(readCsvRows("\"a;b\",c\n")->separator, ',');
+}
+
+// A file that is not UTF-8 is read as Windows-1252 (of which Latin-1's
+// printable characters are a part) unless it holds a byte that code page
+// leaves undefined; UTF-8 and a file with a byte order mark are left as
+// they are.
+TEST(CsvReader, ReadsWindows1252TextThatIsNotUtf8) {
+  struct Case {
+    std::string bytes;
+    std::optional<std::string> text;
+  };
+  const std::vector<Case> cases = {
+      {"temperature (\xB0" "F);150\n", "temperature (\xC2\xB0" "F);150\n"},
+      {"\x80 \x9F \xFF \xE9", "\xE2\x82\xAC \xC5\xB8 \xC3\xBF \xC3\xA9"},
+      {"temperature (\xC2\xB0" "F),150\n", std::nullopt},
+      {"plain,ascii\n", std::nullopt},
+      {"\xEF\xBB\xBF" "a,\xB0\n", std::nullopt},
+      {"a,\xB0\x81\n", std::nullopt},
+      {"a,\x8D", std::nullopt},
+      {"a,\x8F", std::nullopt},
+      {"a,\x90", std::nullopt},
+      {"a,\x9D", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::windows1252AsUtf8(c.bytes), c.text) << c.bytes;
 }
 
 // The separator is judged from the whole file: the rows that hold one

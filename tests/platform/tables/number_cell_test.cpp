@@ -31,8 +31,9 @@ struct Case {
 const std::vector<Case> kCases = {
     {"plain numbers stay as written", ',', {" 3014.65 ", "-2", "1e6", ".5", "+7"}, "3014.65 | -2 | 1e6 | .5 | +7"},
     {"a comma file's quoted thousands", ',', {"12,450", "1,000,000.5", "-1,250"}, "12450 | 1000000.5 | -1250"},
-    {"a comma that is no thousands' group", ',', {"0,7", "1,5000", "12,45", "1,2,3"},
+    {"a comma that is no thousands' group", ',', {"0,7", "1,5000", "12,45", "1,2,3", "1234,567"},
      "a decimal comma; write the decimal point as '.' | a decimal comma; write the decimal point as '.' | "
+     "a decimal comma; write the decimal point as '.' | "
      "a decimal comma; write the decimal point as '.' | a decimal comma; write the decimal point as '.'"},
     {"groups of other marks", ',', {"1 000", "1'000", "1_000"},
      "a number with a thousands separator; write it without | a number with a thousands separator; write it "
