@@ -228,10 +228,14 @@ WellAnswers readWellFile(std::string_view bytes) {
                                        file->numbers(*column.at), column.withLiquids && !liquids, {}};
     // The figures in the unit of the column's header, taken in the dialogue's.
     const std::string& header = table.header.cells[*column.at];
-    const platform::Result<platform::UnitConversion> unit =
-        platform::unitConversion(column.quantity, platform::splitUnit(header).unit);
+    // Or on a units row under the header, when the header gives none.
+    std::string_view unitText = platform::splitUnit(header).unit;
+    const platform::CsvRow* unitsRow = file->unitsRow();
+    const bool unitFromRow = unitText.empty() && unitsRow && !platform::unitOfCell(unitsRow->cell(*column.at)).empty();
+    if (unitFromRow) unitText = platform::unitOfCell(unitsRow->cell(*column.at));
+    const platform::Result<platform::UnitConversion> unit = platform::unitConversion(column.quantity, unitText);
     if (!unit) {
-      mapping.fault(table.header.row, *column.at + 1, unit.reason());
+      mapping.fault(unitFromRow ? unitsRow->row : table.header.row, *column.at + 1, unit.reason());
     } else if (unit->pressureBase != 0 && !pressureBase) {
       mapping.fault(table.header.row, *column.at + 1,
                     "pressures in " + unit->unit + " need the well's '" + std::string(names::kPressureBase) +
@@ -240,7 +244,7 @@ WellAnswers readWellFile(std::string_view bytes) {
       answers.figure = [conversion = *unit, base = pressureBase.value_or(0)](const std::string& figure) {
         return conversion.text(std::strtod(figure.c_str(), nullptr), base);
       };
-      mapping.converted(header, *unit);
+      mapping.converted(unitFromRow ? header + " (" + unit->unit + ")" : header, *unit);
     }
     if (column.quantity == platform::Quantity::gasVolume) productionAt = series.columns.size();
     series.columns.push_back(std::move(answers));

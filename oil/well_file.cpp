@@ -97,9 +97,10 @@ TableMonths readMonths(const platform::WellMapping& file, std::vector<WellFault>
   // A units row under the header gives the unit the header does not.
   const platform::CsvRow* unitsRow = file.unitsRow();
   if (unitsRow && months.oilColumn && oilUnit.empty()) {
-    oilUnit = std::string(platform::csvTrimmed(unitsRow->cell(*months.oilColumn)));
+    oilUnit = std::string(platform::unitOfCell(unitsRow->cell(*months.oilColumn)));
   }
-  const bool unitFromRow = unitsRow && months.oilColumn && !oilUnit.empty() && platform::columnName(header[*months.oilColumn]).unit.empty();
+  const bool unitFromRow =
+      unitsRow && months.oilColumn && !oilUnit.empty() && platform::columnName(header[*months.oilColumn]).unit.empty();
   bool anyDate = false;
   file.forEachRow([&](const platform::CsvRow& row) {
     places.push_back(platform::CsvRowReader::Place{row.at, row.row});

@@ -187,4 +187,9 @@ NameAndUnit splitUnit(std::string_view header) {
   return {trimmed(text.substr(0, at)), trimmed(text.substr(at + 1, text.size() - at - 2))};
 }
 
+std::string_view unitOfCell(std::string_view cell) {
+  const NameAndUnit split = splitUnit(cell);
+  return split.name.empty() ? split.unit : split.name;
+}
+
 }  // namespace platform

@@ -69,5 +69,8 @@ struct NameAndUnit {
   std::string_view unit;
 };
 NameAndUnit splitUnit(std::string_view header);
+// The unit a cell of a units row under a header gives: "BBL", "(bbl)" and
+// "[bbl]" are all "bbl"-like units as written.
+std::string_view unitOfCell(std::string_view cell);
 
 }  // namespace platform

@@ -158,6 +158,16 @@ const std::vector<Case> kExports = {
     {"a bad date among the readings",
      "Date,pressure,temperature,cumulative production,gas gravity\n2019-02-30,3000,70,0,0.7\n",
      "row 2, column 1: '2019-02-30' is no date: February 2019 has 28 days"},
+    {"units on a row under the header",
+     "pressure base,14.7\nDate,Pressure,Temperature,Cumulative production,Gas gravity\n,psia,degC,MMcf,\n"
+     "2019-01,3014.7,20,0,0.7\n2019-06,2514.7,20,1.5,0.7\n",
+     std::string(kStart) +
+         "pressure base=14.7 | point count=2 | point 1 pressure=3000 | point 1 temperature=68 | point 1 production=0 | "
+         "point 1 gas gravity=0.7 | point 2 pressure=2500 | point 2 temperature=68 | point 2 production=1500 | "
+         "point 2 gas gravity=0.7"},
+    {"a unit not known on the units row",
+     "Pressure,Temperature,Cumulative production,Gas gravity\n(atm),(F),(mcf),\n3000,70,0,0.7\n",
+     "row 2, column 1: 'atm' is not a unit of pressure this program knows; write psig, psia, kPa or bar"},
     {"psia without a pressure base", "pressure (psia),temperature,cumulative production,gas gravity\n3015,70,0,0.7\n",
      "row 1, column 1: pressures in psia need the well's 'pressure base (psia)' to be taken as psig, and the file "
      "does not give it"},

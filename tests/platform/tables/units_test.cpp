@@ -152,4 +152,11 @@ TEST(Units, SplitsAHeadersUnitOff) {
   }
 }
 
+TEST(Units, ReadsTheUnitOfAUnitsRowsCell) {
+  for (const auto& [cell, unit] : std::vector<std::pair<const char*, const char*>>{
+           {"BBL", "BBL"}, {" (bbl) ", "bbl"}, {"[m3]", "m3"}, {"", ""}}) {
+    EXPECT_EQ(platform::unitOfCell(cell), unit) << cell;
+  }
+}
+
 }  // namespace
