@@ -1,5 +1,6 @@
 #include "oil/well_file.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -93,7 +94,6 @@ TableMonths readMonths(const platform::WellMapping& file, std::vector<WellFault>
 
   platform::DateColumn dates;
   std::vector<platform::CalendarMonth> pairs;  // of a Year and a Month column
-  std::vector<platform::CsvRowReader::Place> places;
   // A units row under the header gives the unit the header does not.
   const platform::CsvRow* unitsRow = file.unitsRow();
   if (unitsRow && months.oilColumn && oilUnit.empty()) {
@@ -103,7 +103,6 @@ TableMonths readMonths(const platform::WellMapping& file, std::vector<WellFault>
       unitsRow && months.oilColumn && !oilUnit.empty() && platform::columnName(header[*months.oilColumn]).unit.empty();
   bool anyDate = false;
   file.forEachRow([&](const platform::CsvRow& row) {
-    places.push_back(platform::CsvRowReader::Place{row.at, row.row});
     if (yearAndMonth) {
       const platform::Result<platform::CalendarMonth> month =
           platform::monthOfYearAndMonth(row.cell(*yearColumn), row.cell(*monthOfYear));
@@ -154,43 +153,22 @@ TableMonths readMonths(const platform::WellMapping& file, std::vector<WellFault>
   // that is no calendar year (99.5, 10000), gives no months: they follow
   // from the first month and year.
   if (dateColumn && anyDate) {
-    std::vector<platform::DatedRow> dated;
-    dated.reserve(places.size());
-    bool refused = false;
+    std::vector<platform::CalendarMonth> rowMonths;  // a row each
     std::string order;
     if (yearAndMonth) {
-      for (std::size_t k = 0; k < pairs.size(); ++k) {
-        refused = refused || pairs[k].month == 0;
-        dated.push_back(platform::DatedRow{pairs[k], places[k].row});
-      }
+      rowMonths = std::move(pairs);
     } else {
-      const platform::DateColumn::Reading reading = dates.read();
+      platform::DateColumn::Reading reading = dates.read();
       for (const platform::DateColumn::Fault& fault : reading.faults) {
-        faults.push_back(WellFault{places[fault.cell].row, dateAt + 1, fault.reason});
+        faults.push_back(WellFault{file.rowNumber(fault.cell), dateAt + 1, fault.reason});
       }
-      for (std::size_t k = 0; k < reading.months.size(); ++k) {
-        refused = refused || reading.refused(k);
-        dated.push_back(platform::DatedRow{reading.months[k], places[k].row});
-      }
+      rowMonths = std::move(reading.months);
       order = reading.order;
     }
+    dates = platform::DateColumn();
+    const bool refused = std::any_of(rowMonths.begin(), rowMonths.end(),
+                                     [](const platform::CalendarMonth& month) { return month.month == 0; });
     if (!refused) {
-      const platform::MonthOrder ordered = platform::orderMonths(dated);
-      for (const platform::MonthOrder::Fault& fault : ordered.faults) {
-        faults.push_back(WellFault{fault.row, dateAt + 1, fault.reason});
-      }
-      if (ordered.faults.empty() && !ordered.months.empty()) {
-        months.first = ordered.first;
-        months.firstRow = dated[ordered.months.front()].row;
-        months.count = ordered.months.size();
-        if (ordered.reordered || ordered.missingCount() > 0) {
-          for (const std::size_t row : ordered.months) {
-            months.order.push_back(row == platform::MonthOrder::kMissing
-                                       ? platform::CsvRowReader::Place{platform::WellSeries::kGap, 0}
-                                       : places[row]);
-          }
-        }
-      }
       const bool ownName = !yearAndMonth && (csvName(header[dateAt]) == csvName(names::kMonth) ||
                                              csvName(header[dateAt]) == csvName(names::kDate));
       if (!ownName || !order.empty()) {
@@ -199,11 +177,45 @@ TableMonths readMonths(const platform::WellMapping& file, std::vector<WellFault>
         if (!order.empty()) part += ", read " + order;
         taken.insert(taken.begin(), part);
       }
-      if (ordered.reordered && ordered.faults.empty()) {
-        taken.push_back(std::string("rows put in time order") + (ordered.newestFirst ? " (the file is newest first)" : ""));
+      // Oldest first and one by one, as most files are: nothing more is
+      // held. Otherwise the rows' places, to read them in time order.
+      bool oneByOne = true;
+      for (std::size_t k = 1; k < rowMonths.size() && oneByOne; ++k) {
+        oneByOne = rowMonths[k].ordinal() == rowMonths[k - 1].ordinal() + 1;
       }
-      if (ordered.faults.empty() && ordered.missingCount() > 0) {
-        taken.push_back(ordered.missingText() + ": shut in");
+      if (oneByOne) {
+        months.first = rowMonths.front();
+        months.firstRow = months.rows.from.row;
+      } else {
+        std::vector<platform::DatedRow> dated;
+        std::vector<platform::CsvRowReader::Place> places;
+        dated.reserve(rowMonths.size());
+        places.reserve(rowMonths.size());
+        file.forEachRow([&](const platform::CsvRow& row) {
+          if (dated.size() == rowMonths.size()) return;
+          dated.push_back(platform::DatedRow{rowMonths[dated.size()], row.row});
+          places.push_back(platform::CsvRowReader::Place{row.at, row.row});
+        });
+        rowMonths = {};
+        const platform::MonthOrder ordered = platform::orderMonths(dated);
+        for (const platform::MonthOrder::Fault& fault : ordered.faults) {
+          faults.push_back(WellFault{fault.row, dateAt + 1, fault.reason});
+        }
+        if (ordered.faults.empty() && !ordered.months.empty()) {
+          months.first = ordered.first;
+          months.firstRow = dated[ordered.months.front()].row;
+          months.count = ordered.months.size();
+          for (const std::size_t row : ordered.months) {
+            months.order.push_back(row == platform::MonthOrder::kMissing
+                                       ? platform::CsvRowReader::Place{platform::WellSeries::kGap, 0}
+                                       : places[row]);
+          }
+          if (ordered.reordered) {
+            taken.push_back(std::string("rows put in time order") +
+                            (ordered.newestFirst ? " (the file is newest first)" : ""));
+          }
+          if (ordered.missingCount() > 0) taken.push_back(ordered.missingText() + ": shut in");
+        }
       }
     }
   }

@@ -30,7 +30,7 @@ std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"
 std::string twoDigits(int value) { return (value < 10 ? "0" : "") + std::to_string(value); }
 
 std::string dateText(long year, int month, int day) {
-  return monthText(CalendarMonth{year, month}) + "-" + twoDigits(day);
+  return monthText(CalendarMonth{static_cast<std::int32_t>(year), month}) + "-" + twoDigits(day);
 }
 
 // A run of characters from text's front that pass test, taken off it.
@@ -315,7 +315,7 @@ Result<CalendarMonth> monthOfYearAndMonth(std::string_view yearCell, std::string
   if (!number || *number < 1 || *number > 12) {
     return Failure{quoted(month) + " is no month; write 1 .. 12 or Jan .. Dec"};
   }
-  return CalendarMonth{numberOf(year), *number};
+  return CalendarMonth{static_cast<std::int32_t>(numberOf(year)), *number};
 }
 
 }  // namespace platform

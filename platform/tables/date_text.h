@@ -27,11 +27,11 @@
 namespace platform {
 
 struct CalendarMonth {
-  long year = 0;  // 0 .. 9999, as written
-  int month = 1;  // 1 .. 12
+  std::int32_t year = 0;  // 0 .. 9999, as written
+  std::int32_t month = 1;  // 1 .. 12
   auto operator<=>(const CalendarMonth&) const = default;
   // Months since January of the year 0: one more for each month after.
-  long ordinal() const { return year * 12 + (month - 1); }
+  long ordinal() const { return static_cast<long>(year) * 12 + (month - 1); }
 };
 
 // "1990-01", the year in four digits ("0000-01").

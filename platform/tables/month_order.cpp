@@ -11,7 +11,7 @@ constexpr std::size_t kMostFaults = 10;
 
 CalendarMonth monthAfter(CalendarMonth month, std::size_t count) {
   const long ordinal = month.ordinal() + static_cast<long>(count);
-  return CalendarMonth{ordinal / 12, static_cast<int>(ordinal % 12) + 1};
+  return CalendarMonth{static_cast<std::int32_t>(ordinal / 12), static_cast<std::int32_t>(ordinal % 12) + 1};
 }
 
 }  // namespace
