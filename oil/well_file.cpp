@@ -339,10 +339,12 @@ WellAnswers readWellFile(std::string_view bytes) {
                       std::to_string(fullYear(firstInTable->year)) + " by BELKO's two-digit years; it has no year " +
                       "before 100");
   } else if (firstInTable) {
-    // As the dialogue asks it: two digits where they mean the year (2019 is 19).
+    // As the prompt asks it, two digits, where they name the year.
     const long year = firstInTable->year;
-    const bool twoDigits = fullYear(year % 100) == year;
-    const Cell derived{twoDigits ? std::to_string(year % 100) : std::to_string(year), 0, 0};
+    std::string text = std::to_string(year % 100);
+    if (year % 100 < 10) text.insert(0, "0");
+    if (fullYear(year % 100) != year) text = std::to_string(year);
+    const Cell derived{text, 0, 0};
     firstYear = mapping.number(waits::kFirstYear.name, &derived);
   } else {
     mapping.tryingOnly(waits::kFirstYear.name, "90");

@@ -88,6 +88,7 @@ Result<bool> CsvRowReader::next(CsvRow& row) {
     row.row = row_;
     row.at = at_;
     row.cells.clear();
+    row.quoted.clear();
     std::string cell;
     bool quoted = false;       // inside a quoted cell
     bool afterQuote = false;   // a quoted cell closed, its separator to come
@@ -96,6 +97,7 @@ Result<bool> CsvRowReader::next(CsvRow& row) {
     auto endCell = [&] {
       if (row.cells.size() == kMostCells) return false;
       row.cells.push_back(std::move(cell));
+      row.quoted.push_back(afterQuote || quoted);
       cell.clear();
       afterQuote = false;
       cellStarted = false;

@@ -26,6 +26,8 @@ struct CsvRow {
     return column < cells.size() ? std::string_view(cells[column]) : std::string_view();
   }
   std::size_t at = 0;  // where it begins in the bytes, for a reader to start there
+  std::vector<bool> quoted;  // of each cell: written in quotes (its blanks are its own)
+  bool cellQuoted(std::size_t column) const { return column < quoted.size() && quoted[column]; }
 };
 
 struct CsvRows {

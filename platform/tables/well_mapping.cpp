@@ -95,7 +95,9 @@ Result<WellMapping> WellMapping::read(std::string_view bytes, const WellNames& n
                                               std::to_string(seen->second.row) + ")"});
       continue;
     }
-    mapping.values_[name] = WellCell{std::string(csvTrimmed(row.cell(1))), row.row, 2};
+    // A quoted value keeps its blanks: a name may begin or end with some.
+    const std::string_view text = row.cellQuoted(1) ? row.cell(1) : csvTrimmed(row.cell(1));
+    mapping.values_[name] = WellCell{std::string(text), row.row, 2};
     mapping.valueNames_[name] = std::string(csvTrimmed(row.cell(0)));
   }
   return mapping;

@@ -227,6 +227,17 @@ TEST(WellFile, TheExampleExportsGiveTheReportsOfTheSameFiguresTyped) {
   }
 }
 
+// A production export's dates give the first month and year as the prompts
+// ask them: the same screens as the two-digit year typed.
+TEST(WellFile, AnExportsFirstDateIsTheFirstMonthAndYearAsTyped) {
+  Well well = kReadmeBelko;
+  well.typed.replace(well.typed.find("JAN\n90\n"), 7, "Jan\n19\n");
+  well.file.erase(well.file.find("first month,JAN\nfirst year,90\n"), 29);
+  well.file.replace(well.file.find("production\n"), std::string::npos,
+                    "Date,Oil (bbl),Gas (mcf)\n2019-01-31,1000,5\n2019-02-28,800,4\n2019-03-31,640,3\n");
+  expectSameAsTyped(kBelko, well, true);
+}
+
 TEST(WellFile, RandomWellsLoadedRunAsTyped) {
   std::mt19937 random(24);
   for (int k = 0; k < 6; ++k) {
@@ -284,6 +295,34 @@ TEST(WellFile, Latin1TextReadsAsTheUtf8FileAndIsSaidSo) {
   EXPECT_EQ(utf8.errors, "");
   EXPECT_EQ(read.report, utf8.report);
   EXPECT_EQ(read.csv, utf8.csv);
+}
+
+// Names with blanks at their ends, and one that the header's width cuts to
+// blanks: the --csv file loads back to the same screens, report and file.
+TEST(WellFile, NamesKeepTheirBlanksOnACsvRoundTrip) {
+  struct Case {
+    const Program& program;
+    const char* what;
+    std::string typed, after;
+  };
+  const std::string tarvoRest = kReadmeTarvo.typed.substr(kReadmeTarvo.typed.find("\n\n\nTexas"));
+  const std::string belkoRest = kReadmeBelko.typed.substr(kReadmeBelko.typed.find("\nJAN"));
+  const std::vector<Case> cases = {
+      {kTarvo, "blanks at both ends", "   Acme   \n Smith #1" + tarvoRest, kReadmeTarvo.after},
+      {kTarvo, "cut to blanks", "  " + std::string(80, ' ') + "X\n Smith #1" + tarvoRest, kReadmeTarvo.after},
+      {kBelko, "blanks at both ends", "ab  Acme Oil \n Smith #1 " + belkoRest, kReadmeBelko.after},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.program.name) + ", " + c.what);
+    const e2e::ScratchFolder folder;
+    const ProgramRun typed = run(c.program.path, folder.path, "", c.typed + c.after);
+    ASSERT_EQ(typed.status, 0) << typed.errors;
+    writeFile(folder.path + "/well.csv", typed.csv);
+    const ProgramRun loaded = run(c.program.path, folder.path, "well.csv", c.after);
+    ASSERT_EQ(loaded.status, 0) << loaded.errors << "\n" << typed.csv;
+    EXPECT_EQ(loaded.csv, typed.csv);
+    EXPECT_EQ(loaded.report, typed.report);
+  }
 }
 
 // Every fault a file can have: one line each on standard error naming the
