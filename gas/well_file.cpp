@@ -225,7 +225,7 @@ WellAnswers readWellFile(std::string_view bytes) {
     if (column.withLiquids && liquids == false) continue;
     // Asked only when the liquids are, which the keyboard may yet say not.
     platform::WellSeriesColumn answers{*column.at, "point ", std::string(" ") + column.what,
-                                       file->numbers(*column.at), column.withLiquids && !liquids, {}};
+                                       file->numbers(*column.at), column.withLiquids && !liquids, nullptr, {}};
     // The figures in the unit of the column's header, taken in the dialogue's.
     const std::string& header = table.header.cells[*column.at];
     // Or on a units row under the header, when the header gives none.

@@ -77,7 +77,7 @@ plot::Chart historyChart(const BelkoRecords& records, const ChartHistory& histor
     chart.problem = "No monthly production to draw.";
     return chart;
   }
-  const double lastHistory = figures.lastX();
+  const double lastHistory = history.lastMonth;
   for (DeclineCurve curve : {DeclineCurve::Hyperbolic, DeclineCurve::Exponential}) {
     plot::Series series{curveName(curve), plot::Mark::None,
                         curve == DeclineCurve::Hyperbolic ? plot::Stroke::Solid : plot::Stroke::Dashed,
@@ -121,6 +121,7 @@ void ChartHistory::start(const ProductionHistory& history) {
   firstMonthIndex = history.monthIndex;
   firstYear = history.yearNumber;
   figures.clear();
+  lastMonth = 0;
 }
 
 void ChartPass::start(DeclineCurve passCurve, StoppingRule passRule) {
@@ -154,13 +155,13 @@ std::string chartMonthLabel(const ChartHistory& history, double month) {
 }
 
 plot::Chart fitsChart(const BelkoRecords& records, const ChartHistory& history) {
-  plot::Chart chart = historyChart(records, history, history.figures.lastX());
+  plot::Chart chart = historyChart(records, history, history.lastMonth);
   scaleRates(chart);
   return chart;
 }
 
 plot::Chart projectionChart(const BelkoRecords& records, const ChartHistory& history, const ChartPass& pass) {
-  const double lastX = pass.months.empty() ? history.figures.lastX() : pass.months.lastX();
+  const double lastX = pass.months.empty() ? history.lastMonth : pass.months.lastX();
   plot::Chart chart = historyChart(records, history, lastX);
   chart.subTitle = std::string(projectionTitle(pass.curve)) +
                    (pass.rule == StoppingRule::EconomicLimit ? " to the economic limit" : "");

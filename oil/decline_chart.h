@@ -23,10 +23,17 @@ struct ChartHistory {
   float firstMonthIndex = 0;  // of the first production figure
   float firstYear = 0;
   plot::ThinSeries figures{1024, 1};  // x the month number, y its barrels
+  float lastMonth = 0;                // the history's last month, shut in or not
 
   // A new data point pass from the calendar's month and year.
   void start(const ProductionHistory& history);
-  void add(float x, float barrels) { figures.add(x, barrels); }
+  void add(float x, float barrels) {
+    figures.add(x, barrels);
+    lastMonth = x;
+  }
+  // A month shut in has no point (none at zero on a logarithmic axis), but
+  // the history and its curves reach it.
+  void addShutIn(float x) { lastMonth = x; }
 };
 
 // A projection's months, another sink of the one month loop.

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "oil/calendar.h"
+#include "oil/typed_input.h"
 #include "oil/waits.h"
 #include "platform/tables/column_names.h"
 #include "platform/tables/csv_layout.h"
@@ -50,9 +51,20 @@ bool isValueName(std::string_view name) {
   return false;
 }
 
-// The answer at a month's wait for a month the file's dates leave out
-// between two it gives: the month is shut in.
-constexpr std::string_view kShutInAnswer = "shut in";
+// A month of no oil: an empty cell, or a number that is zero as the
+// dialogue takes it (0, -0, 1e-50). It is shut in.
+bool isShutIn(std::string_view cell) {
+  if (platform::csvTrimmed(cell).empty()) return true;
+  const platform::Result<std::string> text = platform::csvNumberCell(cell);
+  if (!text) return false;
+  const std::optional<float> barrels = parseNumber(*text);
+  return barrels && *barrels == 0;
+}
+
+std::optional<std::string> shutInAnswer(std::string_view cell) {
+  if (!isShutIn(cell)) return std::nullopt;
+  return std::string(waits::kShutIn);
+}
 
 // What the table's rows give: its months (from a date column, or a Year and
 // a Month column) in time order, and its oil column with its unit.
@@ -65,6 +77,7 @@ struct TableMonths {
   std::vector<platform::CsvRowReader::Place> order;  // empty: the file's order
   platform::UnitConversion oilUnit;
   std::vector<WellFault> oilFaults;
+  std::size_t shutIns = 0;  // rows of no oil (0 or empty); months left out are shut in too
   std::string summary;  // what was taken from where, when not the dialogue's own names and units
 };
 
@@ -119,12 +132,16 @@ TableMonths readMonths(const platform::WellMapping& file, std::vector<WellFault>
       dates.add(cell);
     }
     if (months.oilColumn) {
-      const platform::Result<std::string> text = file.numbers(*months.oilColumn).read(row.cell(*months.oilColumn));
-      if (!text) {
+      const std::string_view cell = row.cell(*months.oilColumn);
+      const platform::Result<std::string> text = file.numbers(*months.oilColumn).read(cell);
+      if (isShutIn(text ? std::string_view(*text) : cell)) {
+        ++months.shutIns;
+      } else if (!text) {
         months.oilFaults.push_back(WellFault{row.row, *months.oilColumn + 1, text.reason()});
-      } else if (std::strtod(text->c_str(), nullptr) == 0) {
-        // A zero month would start the entry again from the first month.
-        months.oilFaults.push_back(WellFault{row.row, *months.oilColumn + 1, "a month of no oil; BELKO takes none"});
+      } else if (const std::optional<float> barrels = parseNumber(*text); barrels && *barrels < 0) {
+        // An export's adjustment: no month produces less than nothing.
+        months.oilFaults.push_back(WellFault{row.row, *months.oilColumn + 1,
+                                             platform::csvQuoted(*text) + " barrels: a month's oil cannot be negative"});
       }
     }
   });
@@ -380,11 +397,19 @@ WellAnswers readWellFile(std::string_view bytes) {
   const Cell count{std::to_string(months.count), 0, 0};
   mapping.number(waits::kMonths.name, &count);
   out.faults.insert(out.faults.end(), months.oilFaults.begin(), months.oilFaults.end());
+  // One month is refused as a count of months; more, with too few of oil,
+  // would be refused only at the last month's wait.
+  const std::size_t ofOil = months.rows.rows - months.shutIns;
+  if (months.count >= 2 && ofOil < 2) {
+    mapping.fault(table.header.row, 0,
+                  std::string(ofOil == 0 ? "every month is shut in" : "one month of oil, the others shut in") +
+                      " (0 or empty); the fits need two months of oil at least");
+  }
   out.series.table = months.rows;
   out.series.order = std::move(months.order);
-  out.series.gapAnswer = std::string(kShutInAnswer);
+  out.series.gapAnswer = std::string(waits::kShutIn);
   platform::WellSeriesColumn oil{*oilColumn, std::string(waits::kMonthOilBefore), std::string(waits::kMonthOilAfter),
-                                 file->numbers(*oilColumn), false, {}};
+                                 file->numbers(*oilColumn), false, shutInAnswer, {}};
   if (months.oilUnit.converts()) {
     oil.figure = [conversion = months.oilUnit](const std::string& figure) {
       return conversion.text(std::strtod(figure.c_str(), nullptr));

@@ -39,6 +39,9 @@ struct WellSeriesColumn {
   std::string waitBefore, waitAfter;
   NumberColumn numbers;            // how the column writes its numbers
   bool unaskedPassedOver = false;  // see WellAnswer
+  // The answer a cell gives in place of its number where the program has
+  // one (a month of no oil, "shut in"); nullptr, or nullopt: the number.
+  std::optional<std::string> (*answerOf)(std::string_view cell) = nullptr;
   // The number as the dialogue takes it, when not as the file writes it
   // (a figure in another unit); empty: as written.
   std::function<std::string(const std::string&)> figure;

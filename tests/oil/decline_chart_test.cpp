@@ -1,4 +1,5 @@
 #include "oil/decline_chart.h"
+#include "oil/entry.h"
 
 #include <gtest/gtest.h>
 
@@ -129,6 +130,36 @@ TEST(DeclineChart, AHundredThousandMonthsKeepOnlyWhatTheColumnsNeed) {
   EXPECT_LE(named(chart, "hyperbolic projection")->points.size(), 4u * 1024);
   EXPECT_LT(plot::svgChart(chart).size(), 1u << 20);
   EXPECT_EQ(plot::svgChart(chart).find("thousands"), std::string::npos);  // months, labelled as months
+}
+
+// A month shut in is no point of the production (none at zero on the
+// logarithmic axis), but the months after it keep their places and the
+// curves reach the history's last month, shut in or not.
+TEST(DeclineChart, AMonthShutInIsLeftOutAndTheHistoryStillReachesItsLastMonth) {
+  testing_support::ScriptedConsole console{testing_support::typed("1000\n800\nshut in\n512\nshut in\n")};
+  Console belko(console.terminal);
+  BelkoRecords records;
+  records.history.firstMonthText = "JAN";
+  records.history.firstYear = 90;
+  records.history.pointCount = 5;
+  ChartHistory history;
+  ASSERT_EQ(runDataPointPass(belko, records.history, records.fit, &history), DialogueState::CurveFitting);
+  records.fit.exponentialLnA = 7.1309f;  // 1250 * 0.8^X
+  records.fit.exponentialRate = -0.22314f;
+  records.fit.hyperbolicLnA = 6.945f;
+  records.fit.hyperbolicExponent = -0.48289f;
+  const plot::Chart chart = fitsChart(records, history);
+  const plot::Series* production = named(chart, "production");
+  ASSERT_NE(production, nullptr);
+  std::vector<plot::Point> expected = {{0, 1000}, {1, 800}, {3, 512}};
+  ASSERT_EQ(production->points.size(), expected.size());
+  for (std::size_t k = 0; k < expected.size(); ++k) {
+    EXPECT_EQ(production->points[k].x, expected[k].x) << k;
+    EXPECT_EQ(production->points[k].y, expected[k].y) << k;
+  }
+  EXPECT_EQ(named(chart, "exponential")->points.back().x, 4) << "the curve reaches May 90";
+  EXPECT_GE(chart.x.high, 4);
+  EXPECT_GE(chart.y.low, 100);
 }
 
 // --- In the dialogue ---------------------------------------------------------
