@@ -156,6 +156,11 @@ const std::vector<Case> kExports = {
      std::string(kStart) + "first month=Jan | first year=19 | months=2 | month 1 oil=100 | month 2 oil=10"},
     {"a units row without dates", "first month,Jan\nfirst year,90\nOil\nMbbl\n1\n0.5\n",
      std::string(kStart) + "first month=Jan | first year=90 | months=2 | month 1 oil=1000 | month 2 oil=500"},
+    {"a decimal comma's zero is shut in", "month;oil\n1990-01;5,5\n1990-02;0,0\n1990-03;4\n",
+     std::string(kStart) + "first month=Jan | first year=90 | months=3 | month 1 oil=5.5 | month 2 oil=shut in | "
+                           "month 3 oil=4"},
+    {"months left out count as shut in", "Date,Oil\n1990-01,5\n1990-05,0\n",
+     "row 1, column 0: one month of oil, the others shut in (0 or empty); the fits need two months of oil at least"},
     {"a month twice", "Date,Oil\n2019-01-31,100\n2019-02-28,90\n2019-02-28,90\n",
      "row 4, column 1: 2019-02 twice (rows 3 and 4)"},
     {"a unit not known", "Date,Oil (bbl/d)\n2019-01,100\n2019-02,90\n",
