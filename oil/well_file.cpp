@@ -115,16 +115,15 @@ TableMonths readMonths(const platform::WellMapping& file, std::vector<WellFault>
   const bool unitFromRow =
       unitsRow && months.oilColumn && !oilUnit.empty() && platform::columnName(header[*months.oilColumn]).unit.empty();
   bool anyDate = false;
+  std::size_t pairFaults = 0;
   file.forEachRow([&](const platform::CsvRow& row) {
     if (yearAndMonth) {
-      const platform::Result<platform::CalendarMonth> month =
-          platform::monthOfYearAndMonth(row.cell(*yearColumn), row.cell(*monthOfYear));
-      if (!month) {
-        faults.push_back(WellFault{row.row, *monthOfYear + 1, month.reason()});
-        pairs.push_back(platform::CalendarMonth{0, 0});
-      } else {
-        pairs.push_back(*month);
-      }
+      const platform::Result<std::int32_t> year = platform::yearOfCell(row.cell(*yearColumn));
+      const platform::Result<std::int32_t> month = platform::monthOfCell(row.cell(*monthOfYear));
+      // The first ten told: columns with more are wrong throughout.
+      if (!year && ++pairFaults <= 10) faults.push_back(WellFault{row.row, *yearColumn + 1, year.reason()});
+      if (!month && ++pairFaults <= 10) faults.push_back(WellFault{row.row, *monthOfYear + 1, month.reason()});
+      pairs.push_back(year && month ? platform::CalendarMonth{*year, *month} : platform::CalendarMonth{0, 0});
       anyDate = true;
     } else if (dateColumn) {
       const std::string_view cell = row.cell(*dateColumn);

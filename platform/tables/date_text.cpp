@@ -300,22 +300,32 @@ DateColumn::Reading DateColumn::read() const {
   return reading;
 }
 
-Result<CalendarMonth> monthOfYearAndMonth(std::string_view yearCell, std::string_view monthCell) {
-  const std::string_view year = trimmed(yearCell);
-  const std::string_view month = trimmed(monthCell);
-  bool yearDigits = year.size() == 4;
-  for (const char c : year) yearDigits = yearDigits && isDigit(c);
-  if (!yearDigits) return Failure{quoted(year) + " is no year; write it with four digits, 1990"};
+Result<std::int32_t> yearOfCell(std::string_view cell) {
+  const std::string_view year = trimmed(cell);
+  bool digits = year.size() == 4;
+  for (const char c : year) digits = digits && isDigit(c);
+  if (!digits) return Failure{quoted(year) + " is no year; write it with four digits, 1990"};
+  return static_cast<std::int32_t>(numberOf(year));
+}
+
+Result<std::int32_t> monthOfCell(std::string_view cell) {
+  const std::string_view month = trimmed(cell);
   std::optional<int> number = monthOfName(month);
   if (!number && !month.empty() && month.size() <= 2) {
     bool digits = true;
     for (const char c : month) digits = digits && isDigit(c);
     if (digits) number = static_cast<int>(numberOf(month));
   }
-  if (!number || *number < 1 || *number > 12) {
-    return Failure{quoted(month) + " is no month; write 1 .. 12 or Jan .. Dec"};
-  }
-  return CalendarMonth{static_cast<std::int32_t>(numberOf(year)), *number};
+  if (!number || *number < 1 || *number > 12) return Failure{quoted(month) + " is no month; write 1 .. 12 or Jan .. Dec"};
+  return static_cast<std::int32_t>(*number);
+}
+
+Result<CalendarMonth> monthOfYearAndMonth(std::string_view yearCell, std::string_view monthCell) {
+  const Result<std::int32_t> year = yearOfCell(yearCell);
+  if (!year) return year.failure();
+  const Result<std::int32_t> month = monthOfCell(monthCell);
+  if (!month) return month.failure();
+  return CalendarMonth{*year, *month};
 }
 
 }  // namespace platform

@@ -90,8 +90,10 @@ class DateColumn {
   std::string firstEitherWay_, firstDayFirst_, firstMonthFirst_;
 };
 
-// The month of a Year column's cell and a Month column's (1 .. 12, 01, or
-// a month's name), or why not.
+// A Year column's cell (four digits) and a Month column's (1 .. 12, 01, or
+// a month's name), each or why not, and the month of the two.
+Result<std::int32_t> yearOfCell(std::string_view year);
+Result<std::int32_t> monthOfCell(std::string_view month);
 Result<CalendarMonth> monthOfYearAndMonth(std::string_view year, std::string_view month);
 
 }  // namespace platform

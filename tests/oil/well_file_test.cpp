@@ -161,6 +161,10 @@ const std::vector<Case> kExports = {
                            "month 3 oil=4"},
     {"months left out count as shut in", "Date,Oil\n1990-01,5\n1990-05,0\n",
      "row 1, column 0: one month of oil, the others shut in (0 or empty); the fits need two months of oil at least"},
+    {"a year and a month that are none", "Year,Month,Oil\n19,1,5\n2019,13,4\n2019,Jum,4\n",
+     "row 2, column 1: '19' is no year; write it with four digits, 1990 | "
+     "row 3, column 2: '13' is no month; write 1 .. 12 or Jan .. Dec | "
+     "row 4, column 2: 'Jum' is no month; write 1 .. 12 or Jan .. Dec"},
     {"a month twice", "Date,Oil\n2019-01-31,100\n2019-02-28,90\n2019-02-28,90\n",
      "row 4, column 1: 2019-02 twice (rows 3 and 4)"},
     {"a unit not known", "Date,Oil (bbl/d)\n2019-01,100\n2019-02,90\n",
