@@ -26,6 +26,7 @@ constexpr std::array kNames = {
     Known{"reportmonth", ColumnKind::date},
     Known{"reportingperiod", ColumnKind::date},
     Known{"yearmonth", ColumnKind::date},
+    Known{"testdate", ColumnKind::date},  // of a well test's reading
     Known{"month", ColumnKind::month},
     Known{"year", ColumnKind::year},
     Known{"productionyear", ColumnKind::year},

@@ -15,7 +15,7 @@ namespace platform {
 
 enum class ColumnKind {
   other,  // none of these
-  date,   // Date, Period, Production Date, Prod Date, Report Date, ...
+  date,   // Date, Period, Production Date, Prod Date, Report Date, Test Date, ...
   month,  // Month: a date, or beside a Year column the month of that year
   year,   // Year
   oil,    // Oil, Oil (bbl), OIL_BBL, Oil Production, Oil Volume, Monthly Oil, Oil Prod

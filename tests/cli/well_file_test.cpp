@@ -270,6 +270,29 @@ TEST(WellFile, MonthsShutInLoadedRunAsTypedAndTheirCsvLoadsBack) {
   EXPECT_NE(loaded.report.find("              Jul 90         "), std::string::npos) << loaded.report;
 }
 
+// A gas well as a metric export, its readings newest first: TARVO's report
+// and CSV file of the same figures typed in its units and in date order.
+TEST(WellFile, TheMetricGasExportGivesTheReportOfTheSameFiguresTyped) {
+  const std::string file = e2e::readFile(std::string(EXAMPLES_FOLDER) + "/tarvo-metric-export.csv");
+  ASSERT_FALSE(file.empty());
+  // m over 0.3048, deg C x 9/5 + 32, kPa over 6.894757293168, e3m3 x 35.3146667.
+  const Well well = {"  Acme Gas\nMetric #1\n\n\nAlberta\n1"
+                     "8000\n194\n14.6959487755142\n4\n2900.75475460434\n86\n0\n0.65\n2610.6792791439\n87.8\n"
+                     "353146.667\n0.65\n2320.60380368347\n84.2\n706293.334\n0.66\n2030.52832822304\n86\n"
+                     "1059440.001\n0.66\n",
+                     file, "500\n100\n  ny0\n"};
+  expectSameAsTyped(kTarvo, well, true);
+  const e2e::ScratchFolder folder;
+  writeFile(folder.path + "/well.csv", file);
+  const ProgramRun loaded = run(TARVO_PROGRAM, folder.path, "well.csv", well.after);
+  EXPECT_EQ(loaded.errors,
+            "tarvo: well.csv: depth from 'Depth (m)' converted to ft, formation temperature from 'Formation "
+            "temperature (\xC2\xB0" "C)' converted to \xC2\xB0" "F, pressure base from 'Pressure base (kPa)' converted to "
+            "psia, pressure from 'Pressure (kPa)' converted to psig, temperature from 'Temperature (\xC2\xB0" "C)' "
+            "converted to \xC2\xB0" "F, cumulative production from 'Cumulative production (e3m3)' converted to mcf, "
+            "readings put in date order from 'Test Date'\n");
+}
+
 // A month an export leaves out between two it gives is shut in, whatever
 // the rows' order: the same run as the months typed oldest first.
 TEST(WellFile, AMonthLeftOutOfANewestFirstExportIsShutIn) {

@@ -139,7 +139,7 @@ const std::vector<Case> kExports = {
          "point 2 gas gravity=0.7 | point 3 pressure=2500 | point 3 temperature=70 | point 3 production=1000 | "
          "point 3 gas gravity=0.7"},
     {"a date header not known is passed over",
-     "Test Date,pressure,temperature,cumulative production,gas gravity\n"
+     "Entered,pressure,temperature,cumulative production,gas gravity\n"
      "2020-01-20,2500,70,1000,0.7\n2019-06-30,3000,70,0,0.7\n",
      "row 3, column 4: the cumulative production falls from 1000 in row 2 to 0; the readings go oldest first "
      "(newest first?)"},

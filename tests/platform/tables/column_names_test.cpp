@@ -28,6 +28,7 @@ const std::vector<NameCase> kNames = {
     {"ReportDate", ColumnKind::date, ""},
     {"PROD_DATE", ColumnKind::date, ""},
     {" production_month ", ColumnKind::date, ""},
+    {"Test Date", ColumnKind::date, ""},
     {"Month", ColumnKind::month, ""},
     {"MONTH", ColumnKind::month, ""},
     {"Year", ColumnKind::year, ""},
