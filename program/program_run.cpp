@@ -16,6 +16,7 @@
 #include "program/command_line.h"
 #include "platform/terminal/console_session.h"
 #include "platform/base/display_width.h"
+#include "platform/files/dry_run.h"
 #include "platform/files/file_identity.h"
 #include "platform/base/files.h"
 #include "platform/pictures/picture_files.h"

@@ -57,6 +57,7 @@ bool ungrouped(std::string_view text, char group, std::string& out) {
         continue;
       }
       if (chunk == 0 || (first ? chunk > 3 : chunk != 3)) return false;
+      if (first && whole[k - chunk] == '0') return false;  // "0.650" is no thousands' group
       first = false;
       chunk = 0;
     }
@@ -72,6 +73,16 @@ bool ungrouped(std::string_view text, char group, std::string& out) {
 
 void NumberColumn::see(std::string_view cell) {
   const std::string_view text = csvTrimmed(cell);
+  // Only what could be a number tells how numbers are written ("Acme, Inc." does not).
+  bool digit = false;
+  for (const char c : text) {
+    if (isDigit(c)) {
+      digit = true;
+    } else if (c != '.' && c != ',' && c != ' ' && c != '+' && c != '-' && c != 'e' && c != 'E') {
+      return;
+    }
+  }
+  if (!digit) return;
   std::size_t commas = 0, points = 0;
   for (std::size_t at = 0; at < text.size(); ++at) {
     if (text[at] == ',') {
@@ -86,6 +97,13 @@ void NumberColumn::see(std::string_view cell) {
   comma_ = comma_ || commas > 0;
   twoCommas_ = twoCommas_ || commas > 1;
   twoPoints_ = twoPoints_ || points > 1;
+}
+
+void NumberColumn::seeFile(const NumberColumn& file) {
+  comma_ = comma_ || file.comma_;
+  commaNotGroup_ = commaNotGroup_ || file.commaNotGroup_;
+  // Two points in a cell stay the column's own: a date may hold them.
+  pointThenComma_ = pointThenComma_ || file.pointThenComma_;
 }
 
 Result<std::string> NumberColumn::read(std::string_view cell) const {

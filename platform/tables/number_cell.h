@@ -12,7 +12,8 @@
 // thousands only in a quoted cell ("12,450" is 12450). A semicolon file is
 // written where the decimal mark is a comma: "14,65" is 14.65, and a blank
 // or (where the column shows it: a decimal comma or two points in a cell)
-// '.' stands between thousands ("1.250.000"). A tab file may be either: its
+// '.' stands between thousands ("1.250.000"); the other columns and values
+// count too, for a file writes one decimal mark. A tab file may be either: its
 // column tells (a comma that is no thousands' group, two marks of one kind,
 // or the order of a point and a comma), and a comma that could be either is
 // refused with both readings. Other thousands separators ("1'000",
@@ -27,6 +28,9 @@ class NumberColumn {
   // What a cell of the column shows of how its numbers are written; every
   // cell is seen before any is read, for the column to leave no doubt.
   void see(std::string_view cell);
+  // What the file's other number cells show of its decimal comma, taken
+  // as this column's too: a file writes one decimal mark.
+  void seeFile(const NumberColumn& file);
   // The cell as the number would be typed (blanks around taken off, groups
   // taken out, the decimal mark a point), or why it is not one.
   Result<std::string> read(std::string_view cell) const;

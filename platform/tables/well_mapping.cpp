@@ -56,6 +56,8 @@ Result<WellMapping> WellMapping::read(std::string_view bytes, const WellNames& n
   bool first = true;
   bool unitsLooked = false;
   bool lastIsTotal = false;
+  mapping.place_.separator = csvSeparator(bytes);
+  NumberColumn fileNumbers(mapping.place_.separator);  // every number cell of the file
   auto tableRow = [&](const CsvTable& table, const CsvRow& row) {
     if (!unitsLooked) {
       unitsLooked = true;
@@ -73,9 +75,11 @@ Result<WellMapping> WellMapping::read(std::string_view bytes, const WellNames& n
     }
     if (mapping.numbers_.empty()) mapping.numbers_.assign(table.header.cells.size(), NumberColumn(mapping.place_.separator));
     ++mapping.place_.rows;
-    for (std::size_t k = 0; k < row.cells.size() && k < mapping.numbers_.size(); ++k) mapping.numbers_[k].see(row.cells[k]);
+    for (std::size_t k = 0; k < row.cells.size() && k < mapping.numbers_.size(); ++k) {
+      mapping.numbers_[k].see(row.cells[k]);
+      fileNumbers.see(row.cells[k]);
+    }
   };
-  mapping.place_.separator = csvSeparator(bytes);
   Result<CsvLayout> layout = layoutCsv(bytes, names.isValueName, names.isResultTable, tableRow);
   if (!layout) return layout.failure();
   if (lastIsTotal) --mapping.place_.rows;
@@ -83,10 +87,13 @@ Result<WellMapping> WellMapping::read(std::string_view bytes, const WellNames& n
   mapping.place_.bytes = bytes;
   mapping.place_.separator = mapping.layout_.separator;
   mapping.place_.width = mapping.layout_.table.header.cells.size();
+  for (const CsvRow& row : mapping.layout_.values) fileNumbers.see(row.cell(1));
   mapping.valueNumbers_ = NumberColumn(mapping.layout_.separator);
+  mapping.valueNumbers_.seeFile(fileNumbers);
   if (mapping.numbers_.size() < mapping.layout_.table.header.cells.size()) {
     mapping.numbers_.resize(mapping.layout_.table.header.cells.size(), NumberColumn(mapping.layout_.separator));
   }
+  for (NumberColumn& column : mapping.numbers_) column.seeFile(fileNumbers);
   for (const CsvRow& row : mapping.layout_.values) {
     const std::string name = csvName(row.cell(0));
     if (const auto seen = mapping.values_.find(name); seen != mapping.values_.end()) {

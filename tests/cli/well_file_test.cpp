@@ -3,6 +3,11 @@
 // trip keeps it, and every fault of a file is told before any screen.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
 #include <fstream>
 #include <random>
 #include <string>
@@ -369,6 +374,50 @@ TEST(WellFile, AByteOrderMarkAndCrLfLineEndsReadAsThePlainFile) {
   }
 }
 
+// The same wells as exports and spreadsheets write them in other locales
+// and shapes: each reads as the plain file.
+TEST(WellFile, ExportShapesReadAsThePlainFile) {
+  auto replaced = [](std::string text, const std::vector<std::pair<std::string, std::string>>& changes) {
+    for (const auto& [from, to] : changes) {
+      for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) text.replace(at, from.size(), to);
+    }
+    return text;
+  };
+  struct Case {
+    const Program& program;
+    const char* what;
+    std::string plain, shaped, after;
+  };
+  const std::vector<Case> cases = {
+      {kBelko, "a tab file", kReadmeBelko.file, replaced(kReadmeBelko.file, {{",", "\t"}}), kReadmeBelko.after},
+      {kBelko, "a semicolon file with decimal commas", kReadmeBelko.file,
+       replaced(kReadmeBelko.file, {{",", ";"}, {"18.5", "18,5"}, {"0.05", "0,05"}, {"0.875", "0,875"}, {"1500", "1.500"},
+                                    {"0.1\n", "0,1\n"}, {"0.07", "0,07"}, {"0.03", "0,03"}}),
+       kReadmeBelko.after},
+      {kTarvo, "a comma file with quoted thousands", kReadmeTarvo.file,
+       replaced(kReadmeTarvo.file, {{",1000000,", ",\"1,000,000\","}, {",2000000,", ",\"2,000,000\","}}), kReadmeTarvo.after},
+      {kTarvo, "a semicolon file with points between thousands", kReadmeTarvo.file,
+       replaced(kReadmeTarvo.file, {{",", ";"}, {"14.65", "14,65"}, {"0.7", "0,7"}, {"1000000", "1.000.000"},
+                                    {"2000000", "2.000.000"}}),
+       kReadmeTarvo.after},
+      {kTarvo, "an export's units row and totals", kReadmeTarvo.file,
+       replaced(kReadmeTarvo.file, {{"gas gravity\n", "gas gravity\npsig,F,mcf,\n"}}) + "Total,,3000000,\n",
+       kReadmeTarvo.after},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.program.name) + ", " + c.what);
+    const e2e::ScratchFolder folder;
+    writeFile(folder.path + "/well.csv", c.plain);
+    const ProgramRun plain = run(c.program.path, folder.path, "well.csv", c.after);
+    ASSERT_EQ(plain.status, 0) << plain.errors;
+    writeFile(folder.path + "/well.csv", c.shaped);
+    const ProgramRun shaped = run(c.program.path, folder.path, "well.csv", c.after);
+    EXPECT_EQ(shaped.status, 0) << shaped.errors << "\n" << c.shaped;
+    EXPECT_EQ(shaped.report, plain.report);
+    EXPECT_EQ(shaped.csv, plain.csv);
+  }
+}
+
 // LibreOffice's default CSV (Latin-1, the degree sign a byte 0xB0) reads
 // as the UTF-8 file, and a line on standard error says how it was read.
 TEST(WellFile, Latin1TextReadsAsTheUtf8FileAndIsSaidSo) {
@@ -411,6 +460,53 @@ TEST(WellFile, NamesKeepTheirBlanksOnACsvRoundTrip) {
     ASSERT_EQ(loaded.status, 0) << loaded.errors << "\n" << typed.csv;
     EXPECT_EQ(loaded.csv, typed.csv);
     EXPECT_EQ(loaded.report, typed.report);
+  }
+}
+
+// The memory a run of a program on a file took at its peak, in KiB, and its
+// status; its standard input and output are /dev/null.
+std::pair<long, int> peakMemory(const char* program, const std::string& file) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  std::vector<char*> arguments = {const_cast<char*>(program), const_cast<char*>(file.c_str()), nullptr};
+  pid_t child = 0;
+  const int started = posix_spawn(&child, program, &actions, nullptr, arguments.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (started != 0) return {-1, -1};
+  int status = 0;
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
+  return {usage.ru_maxrss, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TARVO_BELKO_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TARVO_BELKO_SANITIZED 1
+#endif
+#endif
+
+// Reading takes memory of the order of the file's: a 50 MB line of commas
+// and a table of half a million readings are refused in under 100 MiB.
+TEST(WellFile, ALongFileIsRefusedInMemoryOfTheOrderOfItsSize) {
+#ifdef TARVO_BELKO_SANITIZED
+  GTEST_SKIP() << "a sanitizer's memory is not the program's";
+#endif
+  const e2e::ScratchFolder folder;
+  writeFile(folder.path + "/line.csv", std::string(50'000'000, ',') + "\n");
+  std::string readings = "pressure,temperature,cumulative production,gas gravity\n";
+  readings.reserve(8'000'000);
+  for (int k = 0; readings.size() < 8'000'000; ++k) readings += "3000,70," + std::to_string(k) + ",0.7\n";
+  writeFile(folder.path + "/readings.csv", readings);
+  for (const auto& [program, file] : {std::pair{kBelko.path, "/line.csv"}, std::pair{kTarvo.path, "/line.csv"},
+                                      std::pair{kTarvo.path, "/readings.csv"}}) {
+    const auto [kib, status] = peakMemory(program, folder.path + file);
+    EXPECT_EQ(status, 2) << program << file;
+    EXPECT_LT(kib, 100 * 1024) << program << file;
   }
 }
 

@@ -61,6 +61,34 @@ TEST(NumberCell, ReadsEachColumnByItsFileAndItsCells) {
   for (const Case& c : kCases) EXPECT_EQ(readColumn(c.separator, c.cells), c.expected) << c.what;
 }
 
+// A file writes one decimal mark: a semicolon file's decimal comma in one
+// column or value makes a point between thousands in another; a text with
+// a comma is no number and tells nothing; two points (a date's) stay the
+// column's own.
+TEST(NumberCell, TheFilesOtherCellsTellItsDecimalMark) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> elsewhere;
+    std::string cell, expected;
+  };
+  const std::vector<Case> cases = {
+      {"a decimal comma elsewhere", {"18,5"}, "1.500", "1500"},
+      {"no number elsewhere", {"Acme, Inc.", "Smith #1, upper zone"}, "1.500", "1.500"},
+      {"a date elsewhere", {"31.01.2019"}, "1.500", "1.500"},
+      {"a leading zero is no group", {"18,5"}, "0.650",
+       "'0.650' is not a number (the column writes a decimal comma and '.' between thousands)"},
+  };
+  for (const Case& c : cases) {
+    platform::NumberColumn file(';');
+    for (const std::string& cell : c.elsewhere) file.see(cell);
+    platform::NumberColumn column(';');
+    column.see(c.cell);
+    column.seeFile(file);
+    const platform::Result<std::string> number = column.read(c.cell);
+    EXPECT_EQ(number ? *number : number.reason(), c.expected) << c.what;
+  }
+}
+
 TEST(NumberCell, ACellAloneIsReadAsAQuotedCellOfACommaFile) {
   EXPECT_EQ(*platform::csvNumberCell("12,450"), "12450");
   EXPECT_EQ(platform::csvNumberCell("0,5").reason(), "a decimal comma; write the decimal point as '.'");
