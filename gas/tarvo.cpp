@@ -76,7 +76,7 @@ void askAtRowTen(Console& console, const char* question) {
 // What a pass draws, prints and writes its tables on.
 struct Outputs {
   platform::Printer& printer;
-  const plot::Display& display;
+  const platform::Display& display;
   std::ostream* csv;
   const std::string& svgFolder;
   bool* svgProblemTold;
@@ -87,7 +87,7 @@ struct Outputs {
 void writePassPicture(Console& console, const GasWellStudy& study, const Outputs& outputs, int pass) {
   const std::string name = pzPictureFileName(study, pass);
   const std::string path = platform::pathInFolder(outputs.svgFolder, name);
-  const std::string problem = platform::writeWholeFile(path, plot::svgChart(pzPicture(study)));
+  const std::string problem = platform::writeWholeFile(path, platform::svgChart(pzPicture(study)));
   if (problem.empty() || *outputs.svgProblemTold) return;
   *outputs.svgProblemTold = true;
   console.write("\nThe chart file " + name + " could not be written: " + problem + ".");
@@ -149,7 +149,7 @@ void showStartScreens(Console& console) {
 
 }  // namespace tarvo
 
-int runTarvo(platform::Terminal& terminal, platform::Printer& printer, const plot::Display& display,
+int runTarvo(platform::Terminal& terminal, platform::Printer& printer, const platform::Display& display,
              std::ostream* csv, const std::string& svgFolder) {
   using namespace tarvo;
   Console console(terminal);

@@ -167,6 +167,10 @@ void WellHook::sessionEnded() {
   if (next_) next_->sessionEnded();
 }
 
+void WellHook::passedOver(const Wait& wait) {
+  if (next_) next_->passedOver(wait);
+}
+
 bool WellHook::answersWaiting() const {
   return (fromWell_ && (!byWait_.empty() || nextInSeries_)) || (next_ && next_->answersWaiting());
 }

@@ -133,6 +133,7 @@ class WellHook : public AnswerHook {
   void refused(const Wait& wait) override;
   void refusedBecause(const Wait& wait, std::string_view reason) override;
   void sessionEnded() override;
+  void passedOver(const Wait& wait) override;
   // True until the first wait the well does not answer: the pauses of the
   // screens it answers do not wait.
   bool answersWaiting() const override;

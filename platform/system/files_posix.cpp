@@ -7,6 +7,8 @@
 
 namespace platform {
 
+bool endsInFolderSeparator(std::string_view path) { return path.ends_with('/'); }
+
 std::FILE* openFile(const std::string& path, const char* mode) { return std::fopen(path.c_str(), mode); }
 
 Result<void> replaceFile(const std::string& from, const std::string& to) {

@@ -28,8 +28,8 @@ ChartHistory threeMonths() {
   return history;
 }
 
-const plot::Series* named(const plot::Chart& chart, std::string_view name) {
-  for (const plot::Series& series : chart.series)
+const platform::Series* named(const platform::Chart& chart, std::string_view name) {
+  for (const platform::Series& series : chart.series)
     if (series.name == name) return &series;
   return nullptr;
 }
@@ -54,11 +54,11 @@ TEST(DeclineChart, AfterTheFitsShowsTheMonthsAsPointsAndBothCurvesOnALogRateAxis
   records.fit.hyperbolicExponent = -0.4f;
   records.fit.exponentialLnA = 7.1f;
   records.fit.exponentialRate = -0.22f;
-  const plot::Chart chart = fitsChart(records, threeMonths());
+  const platform::Chart chart = fitsChart(records, threeMonths());
   EXPECT_EQ(chart.title, "ACME, W1");
   EXPECT_TRUE(chart.y.logarithmic);
   EXPECT_EQ(chart.yTitle, "Bbls. a month");
-  const plot::Series* production = named(chart, "production");
+  const platform::Series* production = named(chart, "production");
   ASSERT_NE(production, nullptr);
   ASSERT_EQ(production->points.size(), 3u);
   EXPECT_EQ(production->points[2].x, 2);
@@ -82,12 +82,12 @@ TEST(DeclineChart, AProjectionShowsItsMonthsAZeroMonthOnTheFloorAndTheEconomicLi
     records.projection.monthDollars = x == 9 ? 0 : 100;
     pass.monthRow(records);
   }
-  const plot::Chart chart = projectionChart(records, threeMonths(), pass);
-  const plot::Series* months = named(chart, "hyperbolic projection");
+  const platform::Chart chart = projectionChart(records, threeMonths(), pass);
+  const platform::Series* months = named(chart, "hyperbolic projection");
   ASSERT_NE(months, nullptr);
   EXPECT_EQ(months->points.back().x, 8);
   EXPECT_EQ(months->points.back().y, 0);
-  EXPECT_EQ(plot::svgPosition(chart, months->points.back()).y, plot::kSvgPlotBottom);
+  EXPECT_EQ(platform::svgPosition(chart, months->points.back()).y, platform::kSvgPlotBottom);
   ASSERT_EQ(chart.uprights.size(), 1u);
   EXPECT_EQ(chart.uprights[0].x, 8);
   EXPECT_EQ(chart.uprights[0].label, "economic limit");
@@ -102,12 +102,12 @@ TEST(DeclineChart, ASingleMonthOrACurveWithoutValuesIsSaidAndNothingIsNotANumber
   ChartHistory history;
   history.start({});
   history.add(1, 1e30f);
-  const plot::Chart chart = fitsChart(records, history);
+  const platform::Chart chart = fitsChart(records, history);
   EXPECT_NE(std::find(chart.notes.begin(), chart.notes.end(), "The hyperbolic curve has no value to draw."),
             chart.notes.end());
   EXPECT_NE(std::find(chart.notes.begin(), chart.notes.end(), "A single month: the curves cannot be fitted to it."),
             chart.notes.end());
-  const std::string svg = plot::svgChart(chart);
+  const std::string svg = platform::svgChart(chart);
   EXPECT_EQ(svg.find("nan"), std::string::npos);
   EXPECT_EQ(svg.find("inf"), std::string::npos);
   EXPECT_NE(svg.find("1E+30"), std::string::npos);
@@ -126,10 +126,10 @@ TEST(DeclineChart, AHundredThousandMonthsKeepOnlyWhatTheColumnsNeed) {
     records.projection.monthBarrels = 1000 / x;
     pass.monthRow(records);
   }
-  const plot::Chart chart = projectionChart(records, threeMonths(), pass);
+  const platform::Chart chart = projectionChart(records, threeMonths(), pass);
   EXPECT_LE(named(chart, "hyperbolic projection")->points.size(), 4u * 1024);
-  EXPECT_LT(plot::svgChart(chart).size(), 1u << 20);
-  EXPECT_EQ(plot::svgChart(chart).find("thousands"), std::string::npos);  // months, labelled as months
+  EXPECT_LT(platform::svgChart(chart).size(), 1u << 20);
+  EXPECT_EQ(platform::svgChart(chart).find("thousands"), std::string::npos);  // months, labelled as months
 }
 
 // A month shut in is no point of the production (none at zero on the
@@ -148,10 +148,10 @@ TEST(DeclineChart, AMonthShutInIsLeftOutAndTheHistoryStillReachesItsLastMonth) {
   records.fit.exponentialRate = -0.22314f;
   records.fit.hyperbolicLnA = 6.945f;
   records.fit.hyperbolicExponent = -0.48289f;
-  const plot::Chart chart = fitsChart(records, history);
-  const plot::Series* production = named(chart, "production");
+  const platform::Chart chart = fitsChart(records, history);
+  const platform::Series* production = named(chart, "production");
   ASSERT_NE(production, nullptr);
-  std::vector<plot::Point> expected = {{0, 1000}, {1, 800}, {3, 512}};
+  std::vector<platform::Point> expected = {{0, 1000}, {1, 800}, {3, 512}};
   ASSERT_EQ(production->points.size(), expected.size());
   for (std::size_t k = 0; k < expected.size(); ++k) {
     EXPECT_EQ(production->points[k].x, expected[k].x) << k;
