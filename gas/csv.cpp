@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <ostream>
 
 #include "gas/figures.h"
@@ -175,7 +176,7 @@ std::string csvNumber(double value) {
   return text;
 }
 
-void writeWellTables(std::ostream& csv, const GasWellStudy& study) {
+void writeWellTables(std::ostream& csv, const GasWellStudy& study, const platform::WellKept* kept) {
   namespace names = well_names;
   const WellHeader& header = study.header;
   const WellConditions& conditions = study.conditions;
@@ -191,11 +192,22 @@ void writeWellTables(std::ostream& csv, const GasWellStudy& study) {
   Record(csv).text(names::kDepth).number(conditions.depthFt).end();
   Record(csv).text(names::kFormationTemperature).number(conditions.formationTempF).end();
   Record(csv).text(names::kPressureBase).number(conditions.pressureBase).end();
+  // A well file's named values that TARVO does not know, kept after its own.
+  if (kept) {
+    for (const auto& [name, value] : kept->values) Record(csv).text(name).text(value).end();
+  }
   Record(csv).text(names::kReadingsTable).end();
   Record columns(csv);
   columns.text(names::kPressure).text(names::kTemperature).text(names::kProduction).text(names::kGasGravity);
   if (liquids) columns.text(names::kApiGravity).text(names::kGasFluidRatio);
+  // A well file's columns that TARVO does not read, kept beside its own.
+  const bool keeping = kept && !kept->columns.empty();
+  if (keeping) {
+    for (const std::string& name : kept->names) columns.text(name);
+  }
   columns.end();
+  std::optional<platform::WellKeptRows> keptRows;
+  if (keeping) keptRows.emplace(*kept);
   for (int k = 0; k < study.points.count; ++k) {
     const PressurePoint& point = study.points.rows[k];
     Record reading(csv);
@@ -204,6 +216,9 @@ void writeWellTables(std::ostream& csv, const GasWellStudy& study) {
         .number(point.cumulativeMcf)
         .number(point.gasGravity);
     if (liquids) reading.number(point.apiGravity).number(point.gasFluidRatio);
+    if (keptRows) {
+      for (const std::string& cell : keptRows->next()) reading.text(cell);
+    }
     reading.end();
   }
   csv.flush();

@@ -32,6 +32,14 @@ constexpr std::array<std::string_view, 10> kValueNames = {
     names::kOperator, names::kWell,  names::kLocation, names::kCounty, names::kState, names::kMeasuredAt,
     names::kLiquids,  names::kDepth, names::kFormationTemperature,     names::kPressureBase};
 
+bool isColumnName(std::string_view name) {
+  for (const std::string_view known : {names::kPressure, names::kTemperature, names::kProduction, names::kGasGravity,
+                                       names::kApiGravity, names::kGasFluidRatio}) {
+    if (csvName(known) == name) return true;
+  }
+  return false;
+}
+
 bool isValueName(std::string_view name) {
   for (const std::string_view known : kValueNames) {
     if (csvName(known) == name) return true;
@@ -125,12 +133,13 @@ bool isResultTable(std::string_view name) {
 WellAnswers readWellFile(std::string_view bytes) {
   WellAnswers out;
   const platform::Result<platform::WellMapping> file =
-      platform::WellMapping::read(bytes, platform::WellNames{isValueName, isResultTable});
+      platform::WellMapping::read(bytes, platform::WellNames{isValueName, isResultTable, isColumnName});
   if (!file) {
     out.faults.push_back(WellFault{0, 0, file.reason()});
     return out;
   }
   out.faults = file->faults();
+  out.kept.values = file->kept({}).values;
   Answers mapping(out, *file);
 
   // The start screens are shown, not waited at.
@@ -255,6 +264,11 @@ WellAnswers readWellFile(std::string_view bytes) {
     const platform::ColumnKind kind = platform::columnName(table.header.cells[k]).kind;
     if (kind == platform::ColumnKind::date || kind == platform::ColumnKind::month) dateColumn = k;
   }
+  // The columns --csv writes itself; the others (the date among them) are
+  // kept beside them, their rows in the readings' order.
+  std::vector<std::size_t> used;
+  for (const platform::WellSeriesColumn& column : series.columns) used.push_back(column.column);
+  out.kept = file->kept(used);
   platform::DateColumn dates;
   std::vector<platform::CsvRowReader::Place> places;
   std::vector<std::optional<double>> production;  // of each row, as written; nullopt where refused
@@ -284,6 +298,7 @@ WellAnswers readWellFile(std::string_view bytes) {
     });
     if (!std::is_sorted(order.begin(), order.end())) {
       for (const std::size_t k : order) series.order.push_back(places[k]);
+      out.kept.order = series.order;
       mapping.told("readings put in date order from " +
                    platform::csvQuoted(platform::csvTrimmed(table.header.cells[*dateColumn])));
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <optional>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -71,9 +72,11 @@ std::string isoMonth(float monthIndex, float yearNumber) {
   return text;
 }
 
-CsvTables::CsvTables(std::ostream& out) : out_(out) {}
+CsvTables::CsvTables(std::ostream& out, const platform::WellKept* kept) : out_(out), kept_(kept) {}
 
-void CsvTables::line(std::initializer_list<std::string_view> fields) {
+void CsvTables::line(std::initializer_list<std::string_view> fields) { line(fields, {}); }
+
+void CsvTables::line(std::initializer_list<std::string_view> fields, const std::vector<std::string>& more) {
   std::string text;
   bool first = true;
   for (const std::string_view field : fields) {
@@ -81,6 +84,7 @@ void CsvTables::line(std::initializer_list<std::string_view> fields) {
     first = false;
     text += csvField(field);
   }
+  for (const std::string& field : more) text += ',' + csvField(field);
   text += kRecordEnd;
   out_ << text;
 }
@@ -106,8 +110,16 @@ void CsvTables::writeWell(const BelkoRecords& records) {
   for (std::size_t k = 0; k < kEconomicValues.size(); ++k) {
     line({kEconomicNames[k], exactNumber(economics.*kEconomicValues[k].typed)});
   }
+  // A well file's named values that BELKO does not know, kept after its own.
+  if (kept_) {
+    for (const auto& [name, value] : kept_->values) line({name, value});
+  }
   line({names::kProductionTable});
-  line({names::kMonth, names::kLabel, names::kOil});
+  // A well file's columns that BELKO does not read, kept beside its own.
+  const bool keeping = kept_ && !kept_->columns.empty();
+  line({names::kMonth, names::kLabel, names::kOil}, keeping ? kept_->names : std::vector<std::string>{});
+  std::optional<platform::WellKeptRows> keptRows;
+  if (keeping) keptRows.emplace(*kept_);
   float monthIndex = month.monthIndex;
   float yearNumber = history.firstYear;
   // The months counted on from the first one's full year, so that they go
@@ -131,7 +143,8 @@ void CsvTables::writeWell(const BelkoRecords& records) {
   }
   for (std::size_t k = 0; k < history.barrels.size(); ++k) {
     line({k < months.size() ? std::string_view(months[k]) : std::string_view(), monthLabel(monthIndex, yearNumber),
-          exactNumber(history.barrels[k])});
+          exactNumber(history.barrels[k])},
+         keptRows ? keptRows->next() : std::vector<std::string>{});
     stepMonth(monthIndex, yearNumber);
   }
   out_.flush();

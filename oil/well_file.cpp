@@ -41,6 +41,16 @@ const std::array<std::pair<std::string_view, std::string_view>, 8> kEconomics = 
     {names::kDiscountRate, waits::kAnnualInterestRate.name},
 }};
 
+bool isColumnName(std::string_view name) {
+  for (const std::string_view known : {names::kMonth, names::kDate, names::kOil, names::kLabel}) {
+    if (csvName(known) == name) return true;
+  }
+  // And the months' and oil's names as exports give them (proddate, oilvolume).
+  const platform::ColumnKind kind = platform::columnName(name).kind;
+  return kind == platform::ColumnKind::date || kind == platform::ColumnKind::month ||
+         kind == platform::ColumnKind::year || kind == platform::ColumnKind::oil;
+}
+
 bool isValueName(std::string_view name) {
   for (const std::string_view known : {names::kOperator, names::kWell, names::kFirstMonth, names::kFirstYear}) {
     if (csvName(known) == name) return true;
@@ -52,24 +62,21 @@ bool isValueName(std::string_view name) {
 }
 
 // A month of no oil: an empty cell, or a number that is zero as the
-// dialogue takes it (0, -0, 1e-50). It is shut in.
-bool isShutIn(std::string_view cell) {
+// dialogue takes it (0, -0, 1e-50, 0,0 in a decimal-comma file). It is
+// shut in.
+bool isShutIn(std::string_view cell, const platform::NumberColumn& numbers) {
   if (platform::csvTrimmed(cell).empty()) return true;
-  const platform::Result<std::string> text = platform::csvNumberCell(cell);
+  const platform::Result<std::string> text = numbers.read(cell);
   if (!text) return false;
   const std::optional<float> barrels = parseNumber(*text);
   return barrels && *barrels == 0;
 }
 
-std::optional<std::string> shutInAnswer(std::string_view cell) {
-  if (!isShutIn(cell)) return std::nullopt;
-  return std::string(waits::kShutIn);
-}
 
 // What the table's rows give: its months (from a date column, or a Year and
 // a Month column) in time order, and its oil column with its unit.
 struct TableMonths {
-  std::optional<std::size_t> monthColumn, oilColumn;
+  std::optional<std::size_t> monthColumn, yearColumn, oilColumn;
   std::optional<platform::CalendarMonth> first;  // the oldest month
   long firstRow = 0;                             // its row
   std::size_t count = 0;                         // months, those left out included
@@ -103,6 +110,7 @@ TableMonths readMonths(const platform::WellMapping& file, std::vector<WellFault>
   const bool yearAndMonth = !dateColumn && yearColumn && monthOfYear;
   if (!dateColumn) dateColumn = monthOfYear;
   months.monthColumn = dateColumn;
+  if (yearAndMonth) months.yearColumn = yearColumn;
   const std::size_t dateAt = dateColumn.value_or(0);
 
   platform::DateColumn dates;
@@ -133,7 +141,7 @@ TableMonths readMonths(const platform::WellMapping& file, std::vector<WellFault>
     if (months.oilColumn) {
       const std::string_view cell = row.cell(*months.oilColumn);
       const platform::Result<std::string> text = file.numbers(*months.oilColumn).read(cell);
-      if (isShutIn(text ? std::string_view(*text) : cell)) {
+      if (isShutIn(cell, file.numbers(*months.oilColumn))) {
         ++months.shutIns;
       } else if (!text) {
         months.oilFaults.push_back(WellFault{row.row, *months.oilColumn + 1, text.reason()});
@@ -294,12 +302,13 @@ long fullYear(long year) {
 WellAnswers readWellFile(std::string_view bytes) {
   WellAnswers out;
   const platform::Result<platform::WellMapping> file =
-      platform::WellMapping::read(bytes, platform::WellNames{isValueName, isResultTable});
+      platform::WellMapping::read(bytes, platform::WellNames{isValueName, isResultTable, isColumnName});
   if (!file) {
     out.faults.push_back(WellFault{0, 0, file.reason()});
     return out;
   }
   Answers mapping(out, *file);
+  out.kept.values = file->kept({}).values;
   const platform::CsvTable& table = file->table();
   TableMonths months = readMonths(*file, out.faults);
   const std::optional<std::size_t> oilColumn = months.oilColumn;
@@ -407,8 +416,22 @@ WellAnswers readWellFile(std::string_view bytes) {
   out.series.table = months.rows;
   out.series.order = std::move(months.order);
   out.series.gapAnswer = std::string(waits::kShutIn);
+  // The columns --csv writes itself; the others are kept beside them, their
+  // rows in the months' order.
+  std::vector<std::size_t> used = {*oilColumn};
+  for (const std::optional<std::size_t>& column : {months.monthColumn, months.yearColumn, file->column(names::kLabel)}) {
+    if (column) used.push_back(*column);
+  }
+  out.kept = file->kept(used);
+  out.kept.order = out.series.order;
+  const platform::NumberColumn numbers = file->numbers(*oilColumn);
   platform::WellSeriesColumn oil{*oilColumn, std::string(waits::kMonthOilBefore), std::string(waits::kMonthOilAfter),
-                                 file->numbers(*oilColumn), false, shutInAnswer, {}};
+                                 numbers, false,
+                                 [numbers](std::string_view cell) -> std::optional<std::string> {
+                                   if (!isShutIn(cell, numbers)) return std::nullopt;
+                                   return std::string(waits::kShutIn);
+                                 },
+                                 {}};
   if (months.oilUnit.converts()) {
     oil.figure = [conversion = months.oilUnit](const std::string& figure) {
       return conversion.text(std::strtod(figure.c_str(), nullptr));

@@ -103,7 +103,7 @@ bool readWell(const char* program, const std::string& path, const ProgramTexts& 
     }
     well = texts.readWellFile(wellBytes);
     if (well.faults.empty()) {
-      well.faults = dryRunRefusals(well, [&](Terminal& terminal) { dialogue(terminal, printer, nullptr, ProgramPictures{}); });
+      well.faults = dryRunRefusals(well, [&](Terminal& terminal) { dialogue(terminal, printer, nullptr, nullptr, ProgramPictures{}); });
     }
   } catch (const std::bad_alloc&) {
     well = WellAnswers{};
@@ -283,7 +283,7 @@ int runProgram(int argc, char** argv, const ProgramTexts& texts, const ProgramDi
     }
     // A dialogue that cannot go on ends the run here, as when it returns.
     try {
-      status = dialogue(session.terminal(), printer, csv, pictures);
+      status = dialogue(session.terminal(), printer, csv, options.wellFile.empty() ? nullptr : &well.kept, pictures);
     } catch (const EndOfRun& end) {
       status = end.status;
     }

@@ -57,15 +57,12 @@ std::optional<WellAnswer> WellSeriesReader::next() {
   if (gap_) {
     text = series.gapAnswer;
   } else {
-    // A program's own answer for the cell (a month shut in) is looked for
-    // in its number as the file's grammar reads it, or in the cell.
     const std::string_view cell = row.cell(column.column);
-    const Result<std::string> number = column.numbers.read(cell);
-    const std::optional<std::string> own =
-        column.answerOf ? column.answerOf(number ? std::string_view(*number) : cell) : std::nullopt;
+    std::optional<std::string> own = column.answerOf ? column.answerOf(cell) : std::nullopt;
     if (own) {
-      text = *own;
+      text = std::move(*own);
     } else {
+      const Result<std::string> number = column.numbers.read(cell);
       text = number ? (column.figure ? column.figure(*number) : *number) : std::string(csvTrimmed(cell));
     }
   }

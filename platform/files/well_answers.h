@@ -40,8 +40,8 @@ struct WellSeriesColumn {
   NumberColumn numbers;            // how the column writes its numbers
   bool unaskedPassedOver = false;  // see WellAnswer
   // The answer a cell gives in place of its number where the program has
-  // one (a month of no oil, "shut in"); nullptr, or nullopt: the number.
-  std::optional<std::string> (*answerOf)(std::string_view cell) = nullptr;
+  // one (a month of no oil, "shut in"); empty, or nullopt: the number.
+  std::function<std::optional<std::string>(std::string_view cell)> answerOf;
   // The number as the dialogue takes it, when not as the file writes it
   // (a figure in another unit); empty: as written.
   std::function<std::string(const std::string&)> figure;
@@ -99,6 +99,8 @@ struct WellAnswers {
   // earlier answer's place ("formation temperature again": the formation
   // temperature).
   std::vector<std::pair<std::string, std::string>> askedAgain;
+  // The table's columns that no answer comes from, for --csv to keep.
+  WellKept kept;
   // Every answer in order, the series' included, each as a copy.
   std::vector<WellAnswer> listed() const;
 };

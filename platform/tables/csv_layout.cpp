@@ -82,12 +82,18 @@ class ReadRows : public RowStream {
   bool has_[2] = {false, false};
 };
 
+// headerAt: the first row that holds a column's name (0: none known); the
+// rows of two cells at most above it are named values too, whatever their
+// names, but for a row of one cell right above it, which names the table.
 Result<CsvLayout> layoutRows(RowStream& rows, const std::function<bool(std::string_view)>& isValueName,
                              const std::function<bool(std::string_view)>& isResultTable,
-                             const std::function<void(const CsvTable&, const CsvRow&)>& tableRow) {
+                             const std::function<void(const CsvTable&, const CsvRow&)>& tableRow, long headerAt) {
   CsvLayout layout;
   for (; const CsvRow* row = rows.at(0); rows.advance()) {
-    if (!isValueName(csvName(row->cell(0)))) break;
+    const CsvRow* next = rows.at(1);
+    const bool aboveHeader = headerAt > 0 && row->row < headerAt && usedWidth(*row) <= 2 &&
+                             !(usedWidth(*row) == 1 && next && next->row == headerAt);
+    if (!aboveHeader && !isValueName(csvName(row->cell(0)))) break;
     if (usedWidth(*row) > 2) {
       return Failure{csvPlace(row->row, usedWidth(*row)) + "a named value holds one value, in column 2"};
     }
@@ -150,8 +156,8 @@ Result<CsvLayout> layoutCsv(const CsvRows& rows, const std::function<bool(std::s
                             const std::function<bool(std::string_view)>& isResultTable) {
   ListedRows listed(rows);
   std::vector<CsvRow> tableRows;
-  Result<CsvLayout> layout = layoutRows(listed, isValueName, isResultTable,
-                                        [&tableRows](const CsvTable&, const CsvRow& row) { tableRows.push_back(row); });
+  Result<CsvLayout> layout = layoutRows(
+      listed, isValueName, isResultTable, [&tableRows](const CsvTable&, const CsvRow& row) { tableRows.push_back(row); }, 0);
   if (layout) {
     layout->separator = rows.separator;
     layout->table.rows = std::move(tableRows);
@@ -161,10 +167,21 @@ Result<CsvLayout> layoutCsv(const CsvRows& rows, const std::function<bool(std::s
 
 Result<CsvLayout> layoutCsv(std::string_view bytes, const std::function<bool(std::string_view)>& isValueName,
                             const std::function<bool(std::string_view)>& isResultTable,
-                            const std::function<void(const CsvTable&, const CsvRow&)>& tableRow) {
+                            const std::function<void(const CsvTable&, const CsvRow&)>& tableRow,
+                            const std::function<bool(std::string_view)>& isColumnName) {
+  long headerAt = 0;
+  if (isColumnName) {
+    CsvRowReader scan(bytes);
+    CsvRow row;
+    for (Result<bool> read = scan.next(row); read && *read && headerAt == 0; read = scan.next(row)) {
+      for (const std::string& cell : row.cells) {
+        if (isColumnName(csvName(cell))) headerAt = row.row;
+      }
+    }
+  }
   CsvRowReader reader(bytes);
   ReadRows read(reader);
-  Result<CsvLayout> layout = layoutRows(read, isValueName, isResultTable, tableRow);
+  Result<CsvLayout> layout = layoutRows(read, isValueName, isResultTable, tableRow, headerAt);
   if (layout) layout->separator = reader.separator();
   return layout;
 }

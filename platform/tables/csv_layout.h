@@ -48,9 +48,13 @@ Result<CsvLayout> layoutCsv(const CsvRows& rows, const std::function<bool(std::s
 // The same layout read from bytes that checkCsvRows takes, without keeping
 // the table's rows: each is handed to tableRow as it comes (its cells as
 // many as the header's), and the layout's table.rows stays empty. The rows
-// handed before a refusal are to be forgotten.
+// handed before a refusal are to be forgotten. With isColumnName, the
+// rows of two cells at most above the first row that holds a column's name
+// are named values whatever their names (an export's "API,42-123"), but
+// for a row of one cell right above it, which names the table.
 Result<CsvLayout> layoutCsv(std::string_view bytes, const std::function<bool(std::string_view)>& isValueName,
                             const std::function<bool(std::string_view)>& isResultTable,
-                            const std::function<void(const CsvTable&, const CsvRow&)>& tableRow);
+                            const std::function<void(const CsvTable&, const CsvRow&)>& tableRow,
+                            const std::function<bool(std::string_view)>& isColumnName = {});
 
 }  // namespace platform

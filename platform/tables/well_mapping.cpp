@@ -1,5 +1,7 @@
 #include "platform/tables/well_mapping.h"
 
+#include <algorithm>
+
 namespace platform {
 
 WellTableRows::WellTableRows(const WellTablePlace& place)
@@ -22,18 +24,19 @@ bool isWorkbook(std::string_view bytes) {
 namespace {
 
 // A row of units under the header (",BBL,MCF,BBL", "(yyyy-mm),(bbl)"): no
-// cell a number or a date, and one cell at least not blank.
-bool isUnitsRow(const CsvRow& row) {
-  bool any = false;
+// cell a number or a date, and units for two columns at least (or the one
+// of a table of one), so that a month shut in beside a remark is no units.
+bool isUnitsRow(const CsvRow& row, std::size_t width) {
+  std::size_t units = 0;
   for (const std::string& cell : row.cells) {
     if (csvBlank(cell)) continue;
-    any = true;
+    ++units;
     if (csvNumberCell(cell)) return false;
     for (std::size_t k = 0; k + 1 < cell.size(); ++k) {
       if (cell[k] >= '0' && cell[k] <= '9' && cell[k + 1] >= '0' && cell[k + 1] <= '9') return false;
     }
   }
-  return any;
+  return units > 0 && units >= std::min<std::size_t>(2, width);
 }
 
 // A spreadsheet's row of totals ("Total", "Sum", "Grand total" first).
@@ -61,7 +64,7 @@ Result<WellMapping> WellMapping::read(std::string_view bytes, const WellNames& n
   auto tableRow = [&](const CsvTable& table, const CsvRow& row) {
     if (!unitsLooked) {
       unitsLooked = true;
-      if (isUnitsRow(row)) {
+      if (isUnitsRow(row, table.header.cells.size())) {
         mapping.unitsRow_ = row;
         return;
       }
@@ -80,7 +83,7 @@ Result<WellMapping> WellMapping::read(std::string_view bytes, const WellNames& n
       fileNumbers.see(row.cells[k]);
     }
   };
-  Result<CsvLayout> layout = layoutCsv(bytes, names.isValueName, names.isResultTable, tableRow);
+  Result<CsvLayout> layout = layoutCsv(bytes, names.isValueName, names.isResultTable, tableRow, names.isColumnName);
   if (!layout) return layout.failure();
   if (lastIsTotal) --mapping.place_.rows;
   mapping.layout_ = std::move(*layout);
@@ -96,6 +99,10 @@ Result<WellMapping> WellMapping::read(std::string_view bytes, const WellNames& n
   for (NumberColumn& column : mapping.numbers_) column.seeFile(fileNumbers);
   for (const CsvRow& row : mapping.layout_.values) {
     const std::string name = csvName(row.cell(0));
+    if (!names.isValueName(name)) {
+      mapping.otherValues_.emplace_back(std::string(csvTrimmed(row.cell(0))), std::string(row.cell(1)));
+      continue;
+    }
     if (const auto seen = mapping.values_.find(name); seen != mapping.values_.end()) {
       mapping.faults_.push_back(WellFault{row.row, 1,
                                           csvQuoted(row.cell(0)) + " given again (first in row " +
@@ -162,6 +169,41 @@ void WellMapping::forEachRow(const std::function<void(const CsvRow&)>& row) cons
 
 const NumberColumn& WellMapping::numbers(std::size_t column) const {
   return column < numbers_.size() ? numbers_[column] : valueNumbers_;
+}
+
+WellKept WellMapping::kept(const std::vector<std::size_t>& used) const {
+  WellKept kept;
+  kept.values = otherValues_;
+  const std::vector<std::string>& header = layout_.table.header.cells;
+  for (std::size_t k = 0; k < header.size(); ++k) {
+    bool isUsed = false;
+    for (const std::size_t column : used) isUsed = isUsed || column == k;
+    if (isUsed || csvBlank(header[k])) continue;
+    kept.names.push_back(header[k]);
+    kept.columns.push_back(k);
+  }
+  if (!kept.columns.empty()) kept.table = place_;
+  return kept;
+}
+
+const std::vector<std::string>& WellKeptRows::next() {
+  const CsvRow* row = nullptr;
+  if (kept_->order.empty()) {
+    row = rows_.next();
+  } else if (step_ < kept_->order.size()) {
+    const CsvRowReader::Place place = kept_->order[step_++];
+    if (place.at != WellKept::kGap) {
+      CsvRowReader reader(kept_->table.bytes, kept_->table.separator, place);
+      const Result<bool> read = reader.next(row_);
+      if (read && *read) {
+        row_.cells.resize(kept_->table.width);
+        row = &row_;
+      }
+    }
+  }
+  cells_.assign(kept_->columns.size(), std::string());
+  for (std::size_t k = 0; row && k < kept_->columns.size(); ++k) cells_[k] = std::string(row->cell(kept_->columns[k]));
+  return cells_;
 }
 
 long WellMapping::rowNumber(std::size_t k) const {

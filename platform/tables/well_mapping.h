@@ -42,6 +42,8 @@ struct WellFault {
 struct WellNames {
   std::function<bool(std::string_view)> isValueName;
   std::function<bool(std::string_view)> isResultTable;
+  // A column's name: rows above the first that holds one are named values.
+  std::function<bool(std::string_view)> isColumnName;
 };
 
 // Where a table's rows are in the file's bytes, to read them again.
@@ -68,6 +70,37 @@ class WellTableRows {
   CsvRowReader reader_;
   CsvRow row_;
   std::size_t given_ = 0;
+};
+
+// The columns of a well file's table that the program does not read, for
+// --csv to write beside its own, so that rewriting a file drops none.
+struct WellKept {
+  // The named values of names the program does not know, as written.
+  std::vector<std::pair<std::string, std::string>> values;
+  std::vector<std::string> names;    // their headers as written
+  std::vector<std::size_t> columns;  // their places in the table, from 0
+  WellTablePlace table;              // rows 0: none
+  // When not empty, the rows in the order the program writes its own (put
+  // in time order): each a row's place, or a gap (at: kGap) of empty cells.
+  static constexpr std::size_t kGap = static_cast<std::size_t>(-1);
+  std::vector<CsvRowReader::Place> order;
+  bool empty() const { return values.empty() && columns.empty(); }
+};
+
+// The kept cells of the table's rows one row after another (empty cells
+// past the file's last row).
+class WellKeptRows {
+ public:
+  explicit WellKeptRows(const WellKept& kept) : kept_(&kept), rows_(kept.table) {}
+  // The next row's kept cells, as many as the kept columns.
+  const std::vector<std::string>& next();
+
+ private:
+  const WellKept* kept_;
+  WellTableRows rows_;
+  std::size_t step_ = 0;  // of the kept order
+  CsvRow row_;            // the row at that step
+  std::vector<std::string> cells_;
 };
 
 // Whether the bytes begin as a spreadsheet's workbook (.xlsx, .xls, .ods).
@@ -110,6 +143,8 @@ class WellMapping {
   char separator() const { return layout_.separator; }
   // The row number of the k-th (from 0) row of the table.
   long rowNumber(std::size_t k) const;
+  // The table's columns other than the program's, which are used (from 0).
+  WellKept kept(const std::vector<std::size_t>& used) const;
 
  private:
   CsvLayout layout_;
@@ -119,6 +154,7 @@ class WellMapping {
   WellTablePlace place_;
   std::vector<NumberColumn> numbers_;
   std::optional<CsvRow> unitsRow_;
+  std::vector<std::pair<std::string, std::string>> otherValues_;
   NumberColumn valueNumbers_;
 };
 

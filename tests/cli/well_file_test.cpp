@@ -8,6 +8,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <fstream>
 #include <random>
 #include <string>
@@ -42,7 +43,41 @@ struct Well {
   std::string typed;  // the keys and lines up to the step the file leaves at
   std::string file;
   std::string after;  // the rest of the session, typed after either
+  // The file's columns the program does not read, which its --csv file
+  // keeps at the end of the well's table: their number, and their header
+  // and cells row by row, joined by commas.
+  std::size_t keptColumns = 0;
+  std::string kept;
 };
+
+// The CSV without the last `count` fields of the well's table (the header
+// under its "readings" or "production" row, and the rows as wide as it),
+// and those fields joined by commas. The fields hold no quotes.
+std::pair<std::string, std::string> withoutKept(const std::string& csv, std::size_t count) {
+  if (count == 0) return {csv, ""};
+  std::string rest, kept;
+  std::size_t width = 0;  // the table's fields; 0 before and after it
+  bool header = false, done = false;
+  for (std::size_t at = 0; at < csv.size();) {
+    const std::size_t end = std::min(csv.find("\r\n", at), csv.size());
+    std::string line = csv.substr(at, end - at);
+    at = std::min(end + 2, csv.size());
+    const std::size_t fields = std::count(line.begin(), line.end(), ',') + 1;
+    if (!done && (header || (width > 0 && fields == width))) {
+      if (header) width = fields;
+      header = false;
+      std::size_t cut = line.size();
+      for (std::size_t k = 0; k < count; ++k) cut = line.rfind(',', cut - 1);
+      kept += (kept.empty() ? "" : ",") + line.substr(cut + 1);
+      line.erase(cut);
+    } else if (width > 0) {
+      done = true;
+    }
+    if (!done && width == 0 && (line == "readings" || line == "production")) header = true;
+    rest += line + "\r\n";
+  }
+  return {rest, kept};
+}
 
 // The README's TARVO example, and the same well as its file.
 const Well kReadmeTarvo = {
@@ -51,7 +86,9 @@ const Well kReadmeTarvo = {
     "depth (ft),5000\nformation temperature (\xC2\xB0" "F),150\npressure base (psia),14.65\nreadings\n"
     "pressure (psig),temperature (\xC2\xB0" "F),cumulative production (mcf),gas gravity\n"
     "3000,70,0,0.7\n2500,70,1000000,0.7\n2000,70,2000000,0.7\n",
-    "500\n100\n  ny0\n"};
+    "500\n100\n  ny0\n",
+    0,
+    ""};
 
 // The README's BELKO example, the month as the README types it.
 const Well kReadmeBelko = {
@@ -60,7 +97,9 @@ const Well kReadmeBelko = {
     "annual price change,0.05\nseverance tax,0.07\nmonthly expense ($),1500\nannual expense change,0.03\n"
     "division order interest,0.875\nworking interest,1\ndiscount rate,0.1\nproduction\nmonth,label,oil (bbl)\n"
     "1990-01,Jan 90,1000\n1990-02,Feb 90,800\n1990-03,Mar 90,640\n",
-    "1\n12\ny\nn\n0\n"};
+    "1\n12\ny\nn\n0\n",
+    0,
+    ""};
 
 // A well with months shut in, typed ("shut in" at their prompts) and as an
 // export writes it: a zero, an empty cell, a figure that is zero as a single.
@@ -72,7 +111,9 @@ const Well kShutInBelko = {
     "division order interest,0.875\nworking interest,1\ndiscount rate,0.1\n"
     "Date,Oil (bbl),Gas (mcf)\n1990-01-31,1000,7\n1990-02-28,800,6\n1990-03-31,0,0\n1990-04-30,512,5\n"
     "1990-05-31,,\n1990-06-30,1e-50,0\n",
-    "1\n3\ny\nn\n2\n3\ny\nn\n0\n"};
+    "1\n3\ny\nn\n2\n3\ny\nn\n0\n",
+    1,
+    "Gas (mcf),7,6,0,5,,0"};
 
 std::string number(std::mt19937& random, double low, double high, int decimals) {
   std::uniform_real_distribution<double> pick(low, high);
@@ -116,6 +157,9 @@ Well randomTarvo(std::mt19937& random) {
     well.file += "\n";
   }
   well.after = number(random, 100, 400, 0) + "\n" + number(random, 50, 300, 0) + "\n  ny" + "0\n";
+  well.keptColumns = 1;
+  well.kept = "note";
+  for (int k = 0; k < points; ++k) well.kept += ",x";
   return well;
 }
 
@@ -157,6 +201,9 @@ Well randomBelko(std::mt19937& random) {
     }
   }
   well.after = "1\n" + std::to_string(1 + random() % 30) + "\ny\n" + "3\n1\ny\nn\n" + "0\n";
+  well.keptColumns = 1;
+  well.kept = "Gas (mcf)";
+  for (int k = 0; k < months; ++k) well.kept += ",7";
   return well;
 }
 
@@ -177,7 +224,9 @@ void expectSameAsTyped(const Program& program, const Well& well, bool screensToo
   ASSERT_EQ(loaded.status, 0) << loaded.errors << "\n" << well.file;
   EXPECT_FALSE(typed.report.empty());
   EXPECT_EQ(loaded.report, typed.report);
-  EXPECT_EQ(loaded.csv, typed.csv);
+  const auto [loadedWithout, kept] = withoutKept(loaded.csv, well.keptColumns);
+  EXPECT_EQ(loadedWithout, typed.csv);
+  EXPECT_EQ(kept, well.kept);
   if (screensToo) {
     EXPECT_EQ(loaded.screens, typed.screens);
   }
@@ -238,7 +287,28 @@ TEST(WellFile, TheExampleExportsGiveTheReportsOfTheSameFiguresTyped) {
     ASSERT_EQ(loaded.status, 0) << loaded.errors;
     EXPECT_FALSE(typed.report.empty());
     EXPECT_EQ(loaded.report, typed.report);
-    EXPECT_EQ(loaded.csv, typed.csv);
+    // The export's other columns are kept beside BELKO's, each row beside
+    // its month: the file's rows sorted by their dates.
+    std::vector<std::vector<std::string>> rows;
+    for (std::size_t at = 0; at < file.size();) {
+      const std::size_t end = file.find('\n', at);
+      std::vector<std::string> cells;
+      for (std::size_t from = at; from <= end;) {
+        const std::size_t comma = std::min(file.find(',', from), end);
+        cells.push_back(file.substr(from, comma - from));
+        from = comma + 1;
+      }
+      rows.push_back(cells);
+      at = end + 1;
+    }
+    std::sort(rows.begin() + 1, rows.end());
+    std::string kept;
+    for (const std::vector<std::string>& cells : rows) {
+      for (std::size_t k = 2; k < cells.size(); ++k) kept += (kept.empty() ? "" : ",") + cells[k];
+    }
+    const auto [loadedWithout, loadedKept] = withoutKept(loaded.csv, rows.front().size() - 2);
+    EXPECT_EQ(loadedWithout, typed.csv);
+    EXPECT_EQ(loadedKept, kept);
     EXPECT_EQ(typed.errors, "");
     EXPECT_EQ(loaded.errors, std::string("belko: ") + example.file + ": " + example.told + "\n");
   }
@@ -252,6 +322,8 @@ TEST(WellFile, AnExportsFirstDateIsTheFirstMonthAndYearAsTyped) {
   well.file.erase(well.file.find("first month,JAN\nfirst year,90\n"), 29);
   well.file.replace(well.file.find("production\n"), std::string::npos,
                     "Date,Oil (bbl),Gas (mcf)\n2019-01-31,1000,5\n2019-02-28,800,4\n2019-03-31,640,3\n");
+  well.keptColumns = 1;
+  well.kept = "Gas (mcf),5,4,3";
   expectSameAsTyped(kBelko, well, true);
 }
 
@@ -269,7 +341,7 @@ TEST(WellFile, MonthsShutInLoadedRunAsTypedAndTheirCsvLoadsBack) {
                            "Enter data point  5 ? shut in\n", "Enter data point  6 ? shut in\n"}) {
     EXPECT_NE(loaded.screens.find(line), std::string::npos) << line << "\n" << loaded.screens;
   }
-  EXPECT_NE(loaded.csv.find("\r\n1990-05,May 90,0\r\n1990-06,Jun 90,0\r\nprojection 1"), std::string::npos)
+  EXPECT_NE(loaded.csv.find("\r\n1990-05,May 90,0,\r\n1990-06,Jun 90,0,0\r\nprojection 1"), std::string::npos)
       << loaded.csv;
   EXPECT_NE(loaded.csv.find("\r\n1,1990-07,Jul 90,7,"), std::string::npos) << loaded.csv;
   EXPECT_NE(loaded.report.find("              Jul 90         "), std::string::npos) << loaded.report;
@@ -285,7 +357,9 @@ TEST(WellFile, TheMetricGasExportGivesTheReportOfTheSameFiguresTyped) {
                      "8000\n194\n14.6959487755142\n4\n2900.75475460434\n86\n0\n0.65\n2610.6792791439\n87.8\n"
                      "353146.667\n0.65\n2320.60380368347\n84.2\n706293.334\n0.66\n2030.52832822304\n86\n"
                      "1059440.001\n0.66\n",
-                     file, "500\n100\n  ny0\n"};
+                     file, "500\n100\n  ny0\n",
+                     // The date, kept beside TARVO's columns, in date order.
+                     1, "Test Date,2016-03-15,2017-03-20,2018-03-12,2019-03-18"};
   expectSameAsTyped(kTarvo, well, true);
   const e2e::ScratchFolder folder;
   writeFile(folder.path + "/well.csv", file);
@@ -303,8 +377,10 @@ TEST(WellFile, TheMetricGasExportGivesTheReportOfTheSameFiguresTyped) {
 TEST(WellFile, AMonthLeftOutOfANewestFirstExportIsShutIn) {
   Well well = kShutInBelko;
   well.file.replace(well.file.find("Date,"), std::string::npos,
-                    "Production Date,Oil (bbl)\n06/30/1990,1e-50\n05/31/1990,\n04/30/1990,512\n02/28/1990,800\n"
-                    "01/31/1990,1000\n");
+                    "Production Date,Oil (bbl),Gas (mcf)\n06/30/1990,1e-50,0\n05/31/1990,,\n04/30/1990,512,5\n"
+                    "02/28/1990,800,6\n01/31/1990,1000,7\n");
+  // The gas kept beside the months in time order, the month left out empty.
+  well.kept = "Gas (mcf),7,6,,5,,0";
   expectSameAsTyped(kBelko, well, true);
   const e2e::ScratchFolder folder;
   writeFile(folder.path + "/well.csv", well.file);
@@ -328,7 +404,8 @@ TEST(WellFile, ASessionSavedFromMonthsShutInReplaysThem) {
   const ProgramRun replayed = run(BELKO_PROGRAM, folder.path, "s.belko", "0\n");
   ASSERT_EQ(replayed.status, 0) << replayed.errors;
   EXPECT_EQ(replayed.report, loaded.report);
-  EXPECT_EQ(replayed.csv, loaded.csv);
+  // The session holds the answers, not the file's other columns.
+  EXPECT_EQ(replayed.csv, withoutKept(loaded.csv, kShutInBelko.keptColumns).first);
   EXPECT_EQ(replayed.screens, loaded.screens);
 }
 
@@ -415,6 +492,52 @@ TEST(WellFile, ExportShapesReadAsThePlainFile) {
     EXPECT_EQ(shaped.status, 0) << shaped.errors << "\n" << c.shaped;
     EXPECT_EQ(shaped.report, plain.report);
     EXPECT_EQ(shaped.csv, plain.csv);
+  }
+}
+
+// FILE --csv FILE keeps the columns the program does not read, each cell
+// as it was, and a second rewrite changes nothing.
+TEST(WellFile, ACsvRewriteKeepsTheColumnsTheProgramDoesNotRead) {
+  struct Case {
+    const Program& program;
+    std::string file, after, keptHeader, keptRow;
+  };
+  const std::vector<Case> cases = {
+      {kBelko,
+       "API,42-123\noperator,A\nLease,\"Jones, North\"\nwell,W\nfirst month,Jan\nfirst year,90\n" +
+           kReadmeBelko.file.substr(kReadmeBelko.file.find("oil price"), kReadmeBelko.file.find("production") -
+                                                                             kReadmeBelko.file.find("oil price")) +
+           "Date,Oil (bbl),Gas (mcf),Remark,Water (bbl)\n1990-01-31,1000,7,\"shut, then on\",\n"
+           "1990-02-28,800,6,,1.5\n1990-03-31,640,5, x ,2\n",
+       kReadmeBelko.after, "month,label,oil (bbl),Gas (mcf),Remark,Water (bbl)", "1990-02,Feb 90,800,6,,1.5"},
+      {kTarvo,
+       kReadmeTarvo.file.substr(0, kReadmeTarvo.file.find("pressure (psig)")) +
+           "Well test,pressure (psig),temperature (\xC2\xB0" "F),cumulative production (mcf),gas gravity\n"
+           "DST 1,3000,70,0,0.7\n,2500,70,1000000,0.7\n\"a \"\"b\"\"\",2000,70,2000000,0.7\n",
+       kReadmeTarvo.after, "pressure (psig),temperature (\xC2\xB0" "F),cumulative production (mcf),gas gravity,Well test",
+       "2000,70,2000000,0.7,\"a \"\"b\"\"\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program.name);
+    const e2e::ScratchFolder folder;
+    writeFile(folder.path + "/w.csv", c.file);
+    const std::string variable = std::string(c.program.name) == "tarvo" ? "TARVO" : "BELKO";
+    const std::string command = "cd " + quoted(folder.path) + " && " + variable + "_PRINTER='|cat > /dev/null' " +
+                                c.program.path + " w.csv --csv w.csv > /dev/null";
+    const e2e::ScriptRun first = e2e::runWithInput(command, c.after);
+    ASSERT_EQ(first.status, 0) << first.errors;
+    const std::string once = e2e::readFile(folder.path + "/w.csv");
+    EXPECT_NE(once.find(c.keptHeader + "\r\n"), std::string::npos) << once;
+    EXPECT_NE(once.find("\r\n" + c.keptRow + "\r\n"), std::string::npos) << once;
+    if (c.program.name == std::string("belko")) {
+      // The named values BELKO does not know, after its own, before the table.
+      EXPECT_NE(once.find("discount rate,0.1\r\nAPI,42-123\r\nLease,\"Jones, North\"\r\nproduction\r\n"),
+                std::string::npos)
+          << once;
+    }
+    const e2e::ScriptRun second = e2e::runWithInput(command, c.after);
+    ASSERT_EQ(second.status, 0) << second.errors;
+    EXPECT_EQ(e2e::readFile(folder.path + "/w.csv"), once);
   }
 }
 
@@ -553,6 +676,8 @@ TEST(WellFile, EveryFaultIsToldBeforeAnyScreenWithItsRowAndColumn) {
        "row 2, column 1: '1990-02-31' is no date: February 1990 has 28 days\n"},
       {kBelko, "a unit not known", "date,oil (gal)\n1990-02,5\n1990-03,4\n",
        "row 1, column 2: 'gal' is not a unit of oil volume this program knows; write bbl, Mbbl or m3\n"},
+      {kBelko, "a table the dialogue refuses, though the file lacks the economics", belkoHead + "1990-01,5\n",
+       "'1' is refused: The number of entry points must be a whole number from 2 to 9999999\n"},
       {kBelko, "a first month that is not the table's", belkoHead + "1990-02,5\n",
        "row 2, column 2: the first month is not the table's first, 1990-02\n"},
       {kTarvo, "more than 36 readings", manyReadings, "row 43: more than 36 readings (37)\n"},
@@ -587,6 +712,7 @@ TEST(WellFile, EveryFaultIsToldBeforeAnyScreenWithItsRowAndColumn) {
     if (!c.errors.empty()) {
       std::string errors = c.errors;
       for (std::size_t at; (at = errors.find("<program>: <file>: ")) != std::string::npos;) errors.replace(at, 19, prefix);
+      for (std::size_t at; (at = errors.find("belko: W.CSV")) != std::string::npos;) errors.replace(at, 12, prefix);
       EXPECT_EQ(r.errors, prefix + errors);
     } else {
       // Ten lines, then how many more.

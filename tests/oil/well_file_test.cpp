@@ -200,7 +200,7 @@ TEST(BelkoWellFile, SaysWhatItTookWhenNotItsOwnNames) {
       {"date,oil\n2019-01,5\n2019-03,4\n2019-02,4\n", "rows put in time order"},
       {"Date,Oil\n01/31/2019,5\n03/31/2019,4\n", "months from 'Date', read month first (m/d/y), 2019-02 is missing: shut in"},
       {"Year,Month,Oil\n2019,1,5\n2019,2,4\n", "months from 'Year' and 'Month'"},
-      {"Date,Oil\n,bbl\n2019-01,5\n2019-02,4\n", "oil from 'Oil' in bbl (the row under the header)"},
+      {"Date,Oil,Gas\n,bbl,mcf\n2019-01,5,1\n2019-02,4,1\n", "oil from 'Oil' in bbl (the row under the header)"},
   };
   for (const auto& [file, summary] : cases) {
     const platform::WellAnswers read = belko::readWellFile(file);

@@ -10,7 +10,7 @@ namespace {
 using platform::WellMapping;
 
 const platform::WellNames kNames{[](std::string_view name) { return name == "depth" || name == "operator"; },
-                                 [](std::string_view name) { return name.substr(0, 10) == "projection"; }};
+                                 [](std::string_view name) { return name.substr(0, 10) == "projection"; }, nullptr};
 
 // Columns by name: case, blanks, underscores and the unit in parentheses
 // do not count; the first of a name is taken; a name that only begins or
@@ -56,6 +56,7 @@ TEST(WellMapping, KeepsValuesWithTheirPlacesAndGoesThroughTheRowsAgain) {
       {"a units row and a totals row", "P,T\npsig,F\n1,2\n\nTotal,2\n", " | 3:1|2"},
       {"a totals row not last", "P,T\n1,2\nSum,3\n4,5\n", " | 2:1|2 3:Sum|3 4:4|5"},
       {"a units row alone", "P,T\n(psig),(F)\n", " | "},
+      {"a row of one text beside an empty cell is no units row", "P,T\n,shut\n1,2\n", " | 2:|shut 3:1|2"},
       {"padding cut to the header's width", "P,T,,\n1,2,,\n", " | 2:1|2"},
       {"rows before a result table", "P\n1\nprojection 1\nx,y\n5,6\n", " | 2:1"},
       {"a byte order mark and CR LF", "\xEF\xBB\xBF" "depth,1\r\nP\r\n7\r\n", "depth=1@1,2 | 3:7"},
@@ -88,6 +89,37 @@ TEST(WellMapping, KeepsValuesWithTheirPlacesAndGoesThroughTheRowsAgain) {
       if (rows == 0) got += " ";
     }
     EXPECT_EQ(got, c.expected) << c.what;
+  }
+}
+
+// With the program's column names known, the rows of two cells above the
+// first row that holds one are named values whatever their names, kept
+// for --csv as written; a row of one cell right above it names the table;
+// without such a row the first unknown row is the header, as before.
+TEST(WellMapping, KeepsTheNamedValuesItDoesNotKnow) {
+  const platform::WellNames names{kNames.isValueName, kNames.isResultTable,
+                                  [](std::string_view name) { return name == "oil" || name == "date"; }};
+  struct Case {
+    std::string bytes;
+    std::string expected;  // kept values "name=value" then "| header"
+  };
+  const std::vector<Case> cases = {
+      {"API,42-123\nDepth,5000\nLease, Jones \nDate,Oil,Gas\n1,2,3\n", "API=42-123 Lease= Jones  | Date"},
+      {"Exported by X\nproduction\nDate,Oil\n1,2\n", "Exported by X= | Date"},
+      {"API,42-123\nGas,Water\n1,2\n", " | API"},
+      {"a,b,c\n1,2,3\n", " | a"},
+      {"a,b,c\nDate,Oil\n1,2\n", "row 2, column 3: the row ends before the table's 3 columns"},
+  };
+  for (const Case& c : cases) {
+    const platform::Result<WellMapping> read = WellMapping::read(c.bytes, names);
+    if (!read) {
+      EXPECT_EQ(read.reason(), c.expected) << c.bytes;
+      continue;
+    }
+    std::string got;
+    for (const auto& [name, value] : read->kept({}).values) got += (got.empty() ? "" : " ") + name + "=" + value;
+    got += " | " + read->table().header.cells.at(0);
+    EXPECT_EQ(got, c.expected) << c.bytes;
   }
 }
 
