@@ -165,6 +165,8 @@ const std::vector<Case> kExports = {
      "row 2, column 1: '19' is no year; write it with four digits, 1990 | "
      "row 3, column 2: '13' is no month; write 1 .. 12 or Jan .. Dec | "
      "row 4, column 2: 'Jum' is no month; write 1 .. 12 or Jan .. Dec"},
+    {"a line above an export's header", "Report,Monthly volumes\nProduction Date,Oil Volume\n2019-01,5\n2019-02,4\n",
+     std::string(kStart) + "first month=Jan | first year=19 | months=2 | month 1 oil=5 | month 2 oil=4"},
     {"a month twice", "Date,Oil\n2019-01-31,100\n2019-02-28,90\n2019-02-28,90\n",
      "row 4, column 1: 2019-02 twice (rows 3 and 4)"},
     {"a unit not known", "Date,Oil (bbl/d)\n2019-01,100\n2019-02,90\n",
