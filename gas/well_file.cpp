@@ -28,20 +28,14 @@ using platform::WellFault;
 
 using Cell = platform::WellCell;
 
-constexpr std::array<std::string_view, 10> kValueNames = {
+constexpr std::array<std::string_view, 11> kValueNames = {
     names::kOperator, names::kWell,  names::kLocation, names::kCounty, names::kState, names::kMeasuredAt,
-    names::kLiquids,  names::kDepth, names::kFormationTemperature,     names::kPressureBase};
+    names::kLiquids,  names::kDepth, names::kFormationTemperature,     names::kPressureBase,
+    names::kAbandonmentPressure};
 
 bool isColumnName(std::string_view name) {
   for (const std::string_view known : {names::kPressure, names::kTemperature, names::kProduction, names::kGasGravity,
                                        names::kApiGravity, names::kGasFluidRatio}) {
-    if (csvName(known) == name) return true;
-  }
-  return false;
-}
-
-bool isValueName(std::string_view name) {
-  for (const std::string_view known : kValueNames) {
     if (csvName(known) == name) return true;
   }
   return false;
@@ -75,7 +69,9 @@ class Answers {
   }
   // A value's number in the unit its name gives ("Depth (m)"), taken in
   // the dialogue's: the figure given, or nullopt (and a fault).
-  std::optional<double> number(std::string_view wait, std::string_view name, platform::Quantity quantity) {
+  // A gauge pressure in psia is taken less the well's pressure base.
+  std::optional<double> number(std::string_view wait, std::string_view name, platform::Quantity quantity,
+                               std::optional<double> pressureBase = std::nullopt) {
     const Cell* cell = file_.value(name);
     if (!cell) return std::nullopt;
     const std::string_view written = file_.valueName(name);
@@ -85,10 +81,16 @@ class Answers {
       fault(cell->row, 1, unit.reason());
       return std::nullopt;
     }
+    if (unit->pressureBase != 0 && !pressureBase) {
+      fault(cell->row, 1,
+            "a pressure in " + unit->unit + " needs the well's '" + std::string(well_names::kPressureBase) +
+                "' to be taken as psig, and the file does not give it");
+      return std::nullopt;
+    }
     std::optional<std::string> text = file_.number(*cell, out_.faults);
     if (!text) return std::nullopt;
     if (unit->converts()) {
-      *text = unit->text(std::strtod(text->c_str(), nullptr));
+      *text = unit->text(std::strtod(text->c_str(), nullptr), pressureBase.value_or(0));
       converted(written, *unit);
     }
     out_.answers.push_back(WellAnswer{std::string(wait), *text, false, cell->row, cell->column, {}, false, false});
@@ -123,6 +125,13 @@ std::optional<bool> choice(Answers& mapping, const Cell& cell, std::string_view 
 
 }  // namespace
 
+bool isValueName(std::string_view name) {
+  for (const std::string_view known : kValueNames) {
+    if (csvName(known) == name) return true;
+  }
+  return false;
+}
+
 bool isResultTable(std::string_view name) {
   for (const std::string_view table : {"pointspass", "linepass", "projectionpass", "abandonmentpass"}) {
     if (name.substr(0, table.size()) == table) return true;
@@ -130,10 +139,10 @@ bool isResultTable(std::string_view name) {
   return false;
 }
 
-WellAnswers readWellFile(std::string_view bytes) {
+WellAnswers readWellFile(std::string_view bytes, std::string_view wellName) {
   WellAnswers out;
   const platform::Result<platform::WellMapping> file =
-      platform::WellMapping::read(bytes, platform::WellNames{isValueName, isResultTable, isColumnName});
+      platform::WellMapping::read(bytes, platform::WellNames{isValueName, isResultTable, isColumnName}, wellName);
   if (!file) {
     out.faults.push_back(WellFault{0, 0, file.reason()});
     return out;
@@ -141,6 +150,14 @@ WellAnswers readWellFile(std::string_view bytes) {
   out.faults = file->faults();
   out.kept.values = file->kept({}).values;
   Answers mapping(out, *file);
+
+  // In an export of several wells, the readings of one: the only well of
+  // its column, or the one picked by name.
+  if (const std::optional<WellFault>& fault = file->wellFault()) {
+    out.faults.push_back(*fault);
+    return out;
+  }
+  const Cell& wellFromColumn = file->wellFromColumn();
 
   // The start screens are shown, not waited at.
   mapping.key(waits::kDisclaimer.name, ' ', nullptr);
@@ -152,6 +169,7 @@ WellAnswers readWellFile(std::string_view bytes) {
                                                                                  {waits::kState.name, names::kState}}};
   for (const auto& [wait, name] : header) {
     const Cell* cell = mapping.value(name);
+    if (!cell && name == names::kWell && wellFromColumn.row != 0) cell = &wellFromColumn;
     if (cell && wait == waits::kOperator.name && cell->text.empty()) {
       mapping.fault(cell->row, cell->column, "no operator name (an empty one ends the program)");
       continue;
@@ -180,6 +198,8 @@ WellAnswers readWellFile(std::string_view bytes) {
   mapping.number(waits::kFormationTemperature.name, names::kFormationTemperature, platform::Quantity::temperature);
   const std::optional<double> pressureBase =
       mapping.number(waits::kPressureBase.name, names::kPressureBase, platform::Quantity::absolutePressure);
+  mapping.number(waits::kAbandonmentPressure.name, names::kAbandonmentPressure, platform::Quantity::gaugePressure,
+                 pressureBase);
 
   if (!file->hasTable()) return out;
   const platform::CsvTable& table = file->table();

@@ -51,15 +51,6 @@ bool isColumnName(std::string_view name) {
          kind == platform::ColumnKind::year || kind == platform::ColumnKind::oil;
 }
 
-bool isValueName(std::string_view name) {
-  for (const std::string_view known : {names::kOperator, names::kWell, names::kFirstMonth, names::kFirstYear}) {
-    if (csvName(known) == name) return true;
-  }
-  for (const auto& [known, wait] : kEconomics) {
-    if (csvName(known) == name) return true;
-  }
-  return false;
-}
 
 // A month of no oil: an empty cell, or a number that is zero as the
 // dialogue takes it (0, -0, 1e-50, 0,0 in a decimal-comma file). It is
@@ -291,6 +282,16 @@ std::optional<int> monthIndex(std::string_view text) {
 
 }  // namespace
 
+bool isValueName(std::string_view name) {
+  for (const std::string_view known : {names::kOperator, names::kWell, names::kFirstMonth, names::kFirstYear}) {
+    if (csvName(known) == name) return true;
+  }
+  for (const auto& [known, wait] : kEconomics) {
+    if (csvName(known) == name) return true;
+  }
+  return false;
+}
+
 bool isResultTable(std::string_view name) { return name.substr(0, 10) == "projection"; }
 
 long fullYear(long year) {
@@ -299,16 +300,23 @@ long fullYear(long year) {
   return year;
 }
 
-WellAnswers readWellFile(std::string_view bytes) {
+WellAnswers readWellFile(std::string_view bytes, std::string_view wellName) {
   WellAnswers out;
   const platform::Result<platform::WellMapping> file =
-      platform::WellMapping::read(bytes, platform::WellNames{isValueName, isResultTable, isColumnName});
+      platform::WellMapping::read(bytes, platform::WellNames{isValueName, isResultTable, isColumnName}, wellName);
   if (!file) {
     out.faults.push_back(WellFault{0, 0, file.reason()});
     return out;
   }
   Answers mapping(out, *file);
   out.kept.values = file->kept({}).values;
+  // In an export of several wells, the months of one: the only well of its
+  // column, or the one picked by name.
+  if (const std::optional<WellFault>& fault = file->wellFault()) {
+    out.faults = file->faults();
+    out.faults.push_back(*fault);
+    return out;
+  }
   const platform::CsvTable& table = file->table();
   TableMonths months = readMonths(*file, out.faults);
   const std::optional<std::size_t> oilColumn = months.oilColumn;
@@ -332,6 +340,8 @@ WellAnswers readWellFile(std::string_view bytes) {
   }
   if (const Cell* cell = mapping.value(names::kWell)) {
     mapping.line(waits::kWell.name, *cell);
+  } else if (file->wellFromColumn().row != 0) {
+    mapping.line(waits::kWell.name, file->wellFromColumn());
   } else {
     mapping.tryingOnly(waits::kWell.name, "-");
   }
@@ -364,12 +374,7 @@ WellAnswers readWellFile(std::string_view bytes) {
                       std::to_string(fullYear(firstInTable->year)) + " by BELKO's two-digit years; it has no year " +
                       "before 100");
   } else if (firstInTable) {
-    // As the prompt asks it, two digits, where they name the year.
-    const long year = firstInTable->year;
-    std::string text = std::to_string(year % 100);
-    if (year % 100 < 10) text.insert(0, "0");
-    if (fullYear(year % 100) != year) text = std::to_string(year);
-    const Cell derived{text, 0, 0};
+    const Cell derived{std::to_string(firstInTable->year), 0, 0};
     firstYear = mapping.number(waits::kFirstYear.name, &derived);
   } else {
     mapping.tryingOnly(waits::kFirstYear.name, "90");

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/tables/csv_tokens.h"
+#include "platform/terminal/session_ending.h"
 
 namespace platform {
 
@@ -15,15 +16,14 @@ class NoScreen : public ScreenDevice {
   void send(std::string_view) override {}
 };
 
-// The end of a dry run: a wait that the well does not answer.
-struct DryRunEnd {};
-
+// The keys of a dry run: none. A wait that the well does not answer ends
+// the run as the core ends a run that cannot go on (EndOfRun).
 class NoKeys : public KeySource {
  public:
-  int readKey() override { throw DryRunEnd{}; }
+  int readKey() override { throw EndOfRun{0}; }
   bool keyWaiting(int) override { return false; }
   bool interactive() const override { return false; }
-  std::string readScriptLine() override { throw DryRunEnd{}; }
+  std::string readScriptLine() override { throw EndOfRun{0}; }
 };
 
 // The first line of a reason that holds text, without the blanks around it.
@@ -44,13 +44,13 @@ class DryRunHook : public WellHook {
   std::optional<int> keyInstead(Terminal&, const Wait& wait) override {
     justRefused_ = false;
     if (const WellAnswer* answer = take(wait, true)) return static_cast<unsigned char>(answer->text[0]);
-    throw DryRunEnd{};
+    throw EndOfRun{0};
   }
   std::optional<std::string> lineInstead(Terminal&, const Wait& wait) override {
     if (justRefused_) tellAtTheEarlierAnswer(wait);
     justRefused_ = false;
     if (const WellAnswer* answer = take(wait, false)) return answer->text;
-    throw DryRunEnd{};
+    throw EndOfRun{0};
   }
   void refused(const Wait& wait) override { refusedBecause(wait, {}); }
   void refusedBecause(const Wait& wait, std::string_view told) override {
@@ -97,7 +97,8 @@ std::vector<WellFault> dryRunRefusals(const WellAnswers& well, const std::functi
   terminal.setAnswerHook(&hook);
   try {
     dialogue(terminal);
-  } catch (const DryRunEnd&) {
+  } catch (const EndOfRun&) {
+    // A wait the well does not answer: the run cannot go on, and is over.
   }
   return hook.faults;
 }

@@ -104,12 +104,17 @@ const WellAnswer* WellHook::take(const Wait& wait, bool key) {
   } else if (found == byWait_.end() && !key && nextInSeries_) {
     // A value the dialogue does not ask of this row is passed over when
     // it asks for one after it.
-    std::optional<WellAnswer> ahead = nextInSeries_;
-    WellSeriesReader probe = series_;
-    while (ahead && ahead->wait != wait.name && ahead->unaskedPassedOver) ahead = probe.next();
-    if (ahead && ahead->wait == wait.name) {
-      series_ = probe;
-      fromSeries_ = std::move(*ahead);
+    if (nextInSeries_->wait != wait.name && nextInSeries_->unaskedPassedOver) {
+      std::optional<WellAnswer> ahead = nextInSeries_;
+      WellSeriesReader probe = series_;
+      while (ahead && ahead->wait != wait.name && ahead->unaskedPassedOver) ahead = probe.next();
+      if (ahead && ahead->wait == wait.name) {
+        series_ = probe;
+        nextInSeries_ = std::move(ahead);
+      }
+    }
+    if (nextInSeries_ && nextInSeries_->wait == wait.name) {
+      fromSeries_ = std::move(*nextInSeries_);
       nextInSeries_ = series_.next();
       answer = &fromSeries_;
     }

@@ -1,5 +1,7 @@
 #include "platform/tables/csv_layout.h"
 
+#include "platform/tables/well_groups.h"
+
 namespace platform {
 
 namespace {
@@ -94,6 +96,8 @@ Result<CsvLayout> layoutRows(RowStream& rows, const std::function<bool(std::stri
     const bool aboveHeader = headerAt > 0 && row->row < headerAt && usedWidth(*row) <= 2 &&
                              !(usedWidth(*row) == 1 && next && next->row == headerAt);
     if (!aboveHeader && !isValueName(csvName(row->cell(0)))) break;
+    // An export's header may begin with its well column ("Well,Date,Oil").
+    if (usedWidth(*row) > 2 && isWellColumn(row->cell(0))) break;
     if (usedWidth(*row) > 2) {
       return Failure{csvPlace(row->row, usedWidth(*row)) + "a named value holds one value, in column 2"};
     }

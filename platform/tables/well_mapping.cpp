@@ -9,8 +9,11 @@ WellTableRows::WellTableRows(const WellTablePlace& place)
 
 const CsvRow* WellTableRows::next() {
   if (given_ >= place_->rows) return nullptr;
-  const Result<bool> read = reader_.next(row_);
-  if (!read || !*read) return nullptr;
+  for (;;) {
+    const Result<bool> read = reader_.next(row_);
+    if (!read || !*read) return nullptr;
+    if (!place_->wellColumn || wellKey(row_.cell(*place_->wellColumn)) == place_->wellKey) break;
+  }
   ++given_;
   row_.cells.resize(place_->width);
   return &row_;
@@ -52,7 +55,7 @@ bool isTotalRow(const CsvRow& row) {
 
 }  // namespace
 
-Result<WellMapping> WellMapping::read(std::string_view bytes, const WellNames& names) {
+Result<WellMapping> WellMapping::read(std::string_view bytes, const WellNames& names, std::string_view wellName) {
   if (isWorkbook(bytes)) return Failure{"a spreadsheet workbook: save it as CSV UTF-8 (comma or semicolon)"};
   if (const Status checked = checkCsvRows(bytes); !checked) return checked.failure();
   WellMapping mapping;
@@ -61,7 +64,22 @@ Result<WellMapping> WellMapping::read(std::string_view bytes, const WellNames& n
   bool lastIsTotal = false;
   mapping.place_.separator = csvSeparator(bytes);
   NumberColumn fileNumbers(mapping.place_.separator);  // every number cell of the file
+  // In an export of several wells, the rows of the well picked by name;
+  // the wells are told apart by their column, so that one well's rows
+  // never run on into another's.
+  std::optional<std::size_t> wellColumnAt;
+  bool wellColumnLooked = false;
+  WellGroups wells;
+  const std::string wantedWell = wellKey(wellName);
   auto tableRow = [&](const CsvTable& table, const CsvRow& row) {
+    if (!wellColumnLooked) {
+      wellColumnLooked = true;
+      wellColumnAt = wellColumn(table.header.cells);
+    }
+    if (wellColumnAt) {
+      const std::size_t group = wells.add(row.cell(*wellColumnAt), row.row);
+      if (!wellName.empty() && wells.wells()[group].key != wantedWell) return;
+    }
     if (!unitsLooked) {
       unitsLooked = true;
       if (isUnitsRow(row, table.header.cells.size())) {
@@ -87,6 +105,20 @@ Result<WellMapping> WellMapping::read(std::string_view bytes, const WellNames& n
   if (!layout) return layout.failure();
   if (lastIsTotal) --mapping.place_.rows;
   mapping.layout_ = std::move(*layout);
+  if (!wellColumnLooked) wellColumnAt = wellColumn(mapping.layout_.table.header.cells);
+  mapping.wellColumnAt_ = wellColumnAt;
+  PickedWell picked;
+  if (const std::optional<WellPickFault> fault = pickWell(wells, wellColumnAt.has_value(), wellName, picked)) {
+    mapping.wellFault_ =
+        WellFault{fault->row, fault->row != 0 && wellColumnAt ? *wellColumnAt + 1 : 0, fault->reason};
+  }
+  if (wellColumnAt && !picked.name.empty()) {
+    mapping.wellFromColumn_ = WellCell{picked.name, picked.firstRow, *wellColumnAt + 1};
+  }
+  if (!wellName.empty()) {
+    mapping.place_.wellColumn = wellColumnAt;
+    mapping.place_.wellKey = picked.key;
+  }
   mapping.place_.bytes = bytes;
   mapping.place_.separator = mapping.layout_.separator;
   mapping.place_.width = mapping.layout_.table.header.cells.size();
@@ -178,7 +210,8 @@ WellKept WellMapping::kept(const std::vector<std::size_t>& used) const {
   for (std::size_t k = 0; k < header.size(); ++k) {
     bool isUsed = false;
     for (const std::size_t column : used) isUsed = isUsed || column == k;
-    if (isUsed || csvBlank(header[k])) continue;
+    // The well column picks the well; the program writes the well's name.
+    if (isUsed || csvBlank(header[k]) || (wellColumnAt_ && *wellColumnAt_ == k)) continue;
     kept.names.push_back(header[k]);
     kept.columns.push_back(k);
   }

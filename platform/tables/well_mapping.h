@@ -12,6 +12,7 @@
 #include "platform/tables/csv_layout.h"
 #include "platform/tables/csv_tokens.h"
 #include "platform/tables/number_cell.h"
+#include "platform/tables/well_groups.h"
 
 // A well file mapped to what a program asks: its named values and the
 // columns of its one table, each value with its place in the file for a
@@ -53,6 +54,10 @@ struct WellTablePlace {
   CsvRowReader::Place from;  // the first row
   std::size_t rows = 0;      // how many
   std::size_t width = 0;     // the header's cells
+  // In a file of several wells, the well column and the key of the well
+  // read (well_groups.h): the rows of other wells are passed over.
+  std::optional<std::size_t> wellColumn;
+  std::string wellKey;
 };
 
 // The table's rows one after another from their place, each cut to the
@@ -108,8 +113,17 @@ bool isWorkbook(std::string_view bytes);
 
 class WellMapping {
  public:
-  // The file's layout, or why it has none (a place in the reason).
-  static Result<WellMapping> read(std::string_view bytes, const WellNames& names);
+  // The file's layout, or why it has none (a place in the reason). A
+  // table with a well column holds one well, or the well named by
+  // wellName: the rows of the others are passed over.
+  static Result<WellMapping> read(std::string_view bytes, const WellNames& names, std::string_view wellName = {});
+
+  // Why the table is not read as one well (several wells and no name, a
+  // name the column does not hold), its place a row of the well column.
+  const std::optional<WellFault>& wellFault() const { return wellFault_; }
+  // The well the table's rows are of, and its place, when the table has a
+  // well column (row 0: none).
+  const WellCell& wellFromColumn() const { return wellFromColumn_; }
 
   // The faults of the values themselves (a name given twice).
   const std::vector<WellFault>& faults() const { return faults_; }
@@ -155,6 +169,9 @@ class WellMapping {
   std::vector<NumberColumn> numbers_;
   std::optional<CsvRow> unitsRow_;
   std::vector<std::pair<std::string, std::string>> otherValues_;
+  std::optional<WellFault> wellFault_;
+  std::optional<std::size_t> wellColumnAt_;
+  WellCell wellFromColumn_;
   NumberColumn valueNumbers_;
 };
 

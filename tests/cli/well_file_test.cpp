@@ -263,14 +263,14 @@ TEST(WellFile, TheExampleExportsGiveTheReportsOfTheSameFiguresTyped) {
   const std::vector<Example> examples = {
       {"agency-metric-export.csv",
        // The cubic metres over 0.158987294928 m3 a barrel.
-       "Jul\n18\n" + economics +
+       "Jul\n2018\n" + economics +
            "18\n2400.19178999689\n2290.74908259137\n2207.09459934463\n2122.18215394379\n2030.35091669548\n"
            "1959.2760549896\n1880.6534203592\n1815.86836942375\n1742.90656448674\n1685.04030539876\n"
            "1624.65812200261\n1569.93676829985\n1510.81254705779\n1464.26794735659\n1412.06251796201\n"
            "1364.88893718377\n1320.2312807137\n1277.46056747476\n",
        "months from 'Production Month', oil from 'Oil (m3)' converted to bbl"},
       {"database-newest-first.csv",
-       "Mar\n20\n" + economics +
+       "Mar\n2020\n" + economics +
            "14\n1850\n1772\n1701\n1630\n1566\n1503\n1446\n1389\n1337\n1286\n1239\n1193\n1150\n1109\n",
        "months from 'PROD_DATE', oil from 'OIL_BBL', rows put in time order (the file is newest first)"},
   };
@@ -318,7 +318,7 @@ TEST(WellFile, TheExampleExportsGiveTheReportsOfTheSameFiguresTyped) {
 // ask them: the same screens as the two-digit year typed.
 TEST(WellFile, AnExportsFirstDateIsTheFirstMonthAndYearAsTyped) {
   Well well = kReadmeBelko;
-  well.typed.replace(well.typed.find("JAN\n90\n"), 7, "Jan\n19\n");
+  well.typed.replace(well.typed.find("JAN\n90\n"), 7, "Jan\n2019\n");
   well.file.erase(well.file.find("first month,JAN\nfirst year,90\n"), 29);
   well.file.replace(well.file.find("production\n"), std::string::npos,
                     "Date,Oil (bbl),Gas (mcf)\n2019-01-31,1000,5\n2019-02-28,800,4\n2019-03-31,640,3\n");
@@ -407,6 +407,25 @@ TEST(WellFile, ASessionSavedFromMonthsShutInReplaysThem) {
   // The session holds the answers, not the file's other columns.
   EXPECT_EQ(replayed.csv, withoutKept(loaded.csv, kShutInBelko.keptColumns).first);
   EXPECT_EQ(replayed.screens, loaded.screens);
+}
+
+// A tubing-head file without its liquids answer, with the liquids' columns:
+// the keyboard's "no" leaves them unasked, and the readings go on.
+TEST(WellFile, LiquidsColumnsTheKeyboardLeavesUnaskedArePassedOver) {
+  const e2e::ScratchFolder folder;
+  writeFile(folder.path + "/well.csv",
+            "operator,A\npressures measured at,tubing head\ndepth,5000\nformation temperature,150\n"
+            "pressure base,14.65\npressure,temperature,cumulative production,gas gravity,API gravity,gas-fluid ratio\n"
+            "3000,70,0,0.7,45,5000\n2500,70,1000000,0.7,45,5000\n");
+  const std::string after = "500\n100\n  ny0\n";
+  const ProgramRun loaded = run(TARVO_PROGRAM, folder.path, "well.csv", "W\nL\nC\nS\nn" + after);
+  const ProgramRun typed = run(TARVO_PROGRAM, folder.path, "",
+                               "  A\nW\nL\nC\nS\n2n5000\n150\n14.65\n2\n3000\n70\n0\n0.7\n2500\n70\n1000000\n0.7\n" +
+                                   after);
+  ASSERT_EQ(typed.status, 0) << typed.errors;
+  ASSERT_EQ(loaded.status, 0) << loaded.errors;
+  EXPECT_FALSE(typed.report.empty());
+  EXPECT_EQ(loaded.report, typed.report);
 }
 
 TEST(WellFile, RandomWellsLoadedRunAsTyped) {
@@ -761,6 +780,67 @@ TEST(WellFile, ABareSessionFileIsStillASessionFile) {
   const ProgramRun replayed = run(BELKO_PROGRAM, folder.path, "s.belko", "0\n");
   EXPECT_EQ(replayed.errors.find("well file"), std::string::npos) << replayed.errors;
   EXPECT_NE(replayed.screens.find("Enter well name  Smith #1"), std::string::npos) << replayed.screens;
+}
+
+}  // namespace
+
+namespace {
+
+// The README's well as one of two in an export (a well column, the other
+// well's rows between its own): picked by --well-name it runs as the same
+// well typed; without a name the file is refused naming both wells.
+std::string asExport(const Well& well, const std::string& header, const std::string& otherRow) {
+  std::string file = well.file;
+  file.erase(file.find("well,Smith #1\n"), 14);
+  const std::size_t table = file.find(header);
+  std::string rows = file.substr(table + header.size());
+  file.erase(table);
+  file += "Well Name," + header;
+  for (std::size_t at = 0, k = 0; at < rows.size(); ++k) {
+    const std::size_t end = rows.find('\n', at) + 1;
+    file += "Smith #1," + rows.substr(at, end - at);
+    if (k == 0) file += "Jones 2," + otherRow;
+    at = end;
+  }
+  return file + "Jones 2," + otherRow;
+}
+
+TEST(WellFile, OneWellOfAnExportRunsAsTheSameWellTyped) {
+  const std::vector<std::pair<const Program*, std::string>> exports = {
+      {&kTarvo, asExport(kReadmeTarvo,
+                         "pressure (psig),temperature (\xC2\xB0" "F),cumulative production (mcf),gas gravity\n",
+                         "2900,75,500,0.65\n")},
+      {&kBelko, asExport(kReadmeBelko, "month,label,oil (bbl)\n", "1990-02,Feb 90,5\n")},
+  };
+  for (const auto& [program, file] : exports) {
+    SCOPED_TRACE(program->name);
+    const Well& well = program == &kTarvo ? kReadmeTarvo : kReadmeBelko;
+    const e2e::ScratchFolder folder;
+    writeFile(folder.path + "/export.csv", file);
+    const ProgramRun typed = run(program->path, folder.path, "", well.typed + well.after);
+    const ProgramRun picked = run(program->path, folder.path, "--well-name ' smith #1' export.csv", well.after);
+    ASSERT_EQ(picked.status, 0) << picked.errors << "\n" << file;
+    EXPECT_EQ(picked.screens, typed.screens);
+    EXPECT_EQ(picked.report, typed.report);
+    EXPECT_EQ(picked.csv, typed.csv);
+    const ProgramRun refused = run(program->path, folder.path, "export.csv", well.after);
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.screens, "");
+    EXPECT_NE(refused.errors.find(": the file holds 2 wells, 'Smith #1' (row "), std::string::npos) << refused.errors;
+    EXPECT_NE(refused.errors.find("and 'Jones 2' (row "), std::string::npos) << refused.errors;
+  }
+}
+
+TEST(WellFile, AWellNameGoesWithAWellFile) {
+  const e2e::ScratchFolder folder;
+  writeFile(folder.path + "/s.belko", "");
+  for (const std::string& arguments : {std::string("--well-name A"), std::string("--well-name")}) {
+    const e2e::ScriptRun r = e2e::runWithInput(std::string(BELKO_PROGRAM) + " " + arguments, "");
+    EXPECT_EQ(r.status, 2) << arguments;
+    EXPECT_EQ(r.errors.substr(0, r.errors.find('\n')),
+              arguments == "--well-name" ? "belko: option '--well-name' needs a well's name"
+                                         : "belko: option '--well-name' without a well file to pick the well from");
+  }
 }
 
 }  // namespace

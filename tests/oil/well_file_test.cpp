@@ -46,34 +46,27 @@ const std::vector<Case> kCases = {
          "month 1 oil=1000 | month 2 oil=800 | month 3 oil=640"},
     {"a production export, semicolons: the first month and year from its first date",
      "Date;Oil (bbl);Gas (mcf);Water (bbl)\n2019-12-31;100.5;7;\n2020-01-31;90;6;1\n",
-     std::string(kStart) + "first month=Dec | first year=19 | months=2 | month 1 oil=100.5 | "
+     std::string(kStart) + "first month=Dec | first year=2019 | months=2 | month 1 oil=100.5 | "
                            "month 2 oil=90"},
     {"dates as a spreadsheet writes them", "month,label,oil (bbl),,\n1990/01/01,Jan 90,5,,\n1990/02/01,Feb 90,4,,\n",
-     std::string(kStart) + "first month=Jan | first year=90 | months=2 | month 1 oil=5 | month 2 oil=4"},
+     std::string(kStart) + "first month=Jan | first year=1990 | months=2 | month 1 oil=5 | month 2 oil=4"},
     {"a column of months left empty, as --csv writes it for a year that is no calendar year",
      "first month,Jan\nfirst year,99.5\nproduction\nmonth,label,oil (bbl)\n,Jan 99,5\n , ,4\n",
      std::string(kStart) + "first month=Jan | first year=99.5 | months=2 | month 1 oil=5 | month 2 oil=4"},
     {"one month of a column left empty", "month,oil\n1990-01,5\n,4\n",
      "row 3, column 1: '' is no month; write 1990-01 or 1990-01-31"},
     {"a month missing is shut in", "month,oil\n1990-01,5\n1990-03,4\n",
-     std::string(kStart) + "first month=Jan | first year=90 | months=3 | month 1 oil=5 | month 2 oil=shut in | "
+     std::string(kStart) + "first month=Jan | first year=1990 | months=3 | month 1 oil=5 | month 2 oil=shut in | "
                            "month 3 oil=4"},
     {"months out of order are put in order", "date,oil\n2019-02-28,5\n2019-01-31,4\n",
-     std::string(kStart) + "first month=Jan | first year=19 | months=2 | month 1 oil=4 | month 2 oil=5"},
+     std::string(kStart) + "first month=Jan | first year=2019 | months=2 | month 1 oil=4 | month 2 oil=5"},
     {"a month of two digits missing", "month,oil\n2019-09,5\n2019-11,4\n",
-     std::string(kStart) + "first month=Sep | first year=19 | months=3 | month 1 oil=5 | month 2 oil=shut in | "
+     std::string(kStart) + "first month=Sep | first year=2019 | months=3 | month 1 oil=5 | month 2 oil=shut in | "
                            "month 3 oil=4"},
     {"months that run over the year's end", "month,oil\n2019-12,5\n2020-01,4\n",
-     std::string(kStart) + "first month=Dec | first year=19 | months=2 | month 1 oil=5 | month 2 oil=4"},
+     std::string(kStart) + "first month=Dec | first year=2019 | months=2 | month 1 oil=5 | month 2 oil=4"},
     {"a first year of two digits against the table's", "first month,Jan\nfirst year,19\nmonth,oil\n2019-01,5\n",
      std::string(kStart) + "first month=Jan | first year=19 | months=1 | month 1 oil=5"},
-    {"a first year taken from the table as the prompt asks it: two digits where they name it",
-     "month,oil\n2005-01,5\n",
-     std::string(kStart) + "first month=Jan | first year=05 | months=1 | month 1 oil=5"},
-    {"a first year that two digits do not name", "month,oil\n2035-01,5\n",
-     std::string(kStart) + "first month=Jan | first year=2035 | months=1 | month 1 oil=5"},
-    {"the first year of the two-digit years", "month,oil\n1930-01,5\n",
-     std::string(kStart) + "first month=Jan | first year=30 | months=1 | month 1 oil=5"},
     {"a first year of another century", "first month,Jan\nfirst year,19\nmonth,oil\n1919-01,5\n",
      "row 1, column 2: the first month is not the table's first, 1919-01"},
     {"a quoted operator holding the separator", "operator,\"Acme Gas, Inc.\"\n",
@@ -83,7 +76,7 @@ const std::vector<Case> kCases = {
      "row 1, column 2: the first month is not the table's first, 1990-01"},
     {"a first month that is none", "first month,Jum\n", "row 1, column 2: 'Jum' is no month; write Jan, Feb, ... Dec"},
     {"decimal commas and points between thousands in a semicolon file", "month;oil\n1990-01;1,500\n1990-02;1.500,5\n",
-     std::string(kStart) + "first month=Jan | first year=90 | months=2 | month 1 oil=1.500 | month 2 oil=1500.5"},
+     std::string(kStart) + "first month=Jan | first year=1990 | months=2 | month 1 oil=1.500 | month 2 oil=1500.5"},
     {"thousands separators no file takes", "month,oil\n1990-01,1'500\n1990-02,\"1,50\"\n",
      "row 2, column 2: a number with a thousands separator; write it without | "
      "row 3, column 2: a decimal comma; write the decimal point as '.'"},
@@ -91,9 +84,9 @@ const std::vector<Case> kCases = {
      "row 1, column 0: the months have no column 'oil (bbl)' (its columns: 'date', 'gas')"},
     {"an export's units row under the header and its total row at the end",
      "Date,Oil,Gas,Water\n,BBL,MCF,BBL\n2019-01-31,100,7,1\n2019-02-28,90,6,1\nTotal,190,13,2\n",
-     std::string(kStart) + "first month=Jan | first year=19 | months=2 | month 1 oil=100 | month 2 oil=90"},
+     std::string(kStart) + "first month=Jan | first year=2019 | months=2 | month 1 oil=100 | month 2 oil=90"},
     {"units in parentheses on their row, a sum row", "month;oil (bbl)\n(yyyy-mm);(bbl)\n2019-01;5\n;\nSum:;5\n",
-     std::string(kStart) + "first month=Jan | first year=19 | months=1 | month 1 oil=5"},
+     std::string(kStart) + "first month=Jan | first year=2019 | months=1 | month 1 oil=5"},
     {"a total row that is not the last is a fault", "month,oil\n2019-01,5\nTotal,5\n2019-02,4\n",
      "row 3, column 1: 'Total' is no month; write 1990-01 or 1990-01-31"},
     {"a workbook, not CSV text", "PK\x03\x04\x14\x00\x06\x00", "a spreadsheet workbook: save it as CSV UTF-8 (comma or semicolon)"},
@@ -110,7 +103,7 @@ const std::vector<Case> kCases = {
                            "month 8 oil=shut in | month 9 oil=3"},
     {"a month shut in between dated months, and the first",
      "Date,Oil (bbl),Gas (mcf)\n2019-12-31,,7\n2020-01-31,90,6\n2020-02-29,0,0\n2020-03-31,80,5\n",
-     std::string(kStart) + "first month=Dec | first year=19 | months=4 | month 1 oil=shut in | month 2 oil=90 | "
+     std::string(kStart) + "first month=Dec | first year=2019 | months=4 | month 1 oil=shut in | month 2 oil=90 | "
                            "month 3 oil=shut in | month 4 oil=80"},
     {"a figure just above zero is a month of oil", "oil\n5\n1e-30\n",
      std::string(kStart) + "months=2 | month 1 oil=5 | month 2 oil=1e-30"},
@@ -135,29 +128,29 @@ const std::vector<Case> kExports = {
     {"a database's newest-first export with timestamps",
      "PROD_DATE,OIL_BBL,GAS_MCF,WATER_BBL\n2019-03-31 00:00:00,80,9,1\n2019-02-28 00:00:00,90,9,1\n"
      "2019-01-31 00:00:00,100,9,1\n",
-     std::string(kStart) + "first month=Jan | first year=19 | months=3 | month 1 oil=100 | month 2 oil=90 | "
+     std::string(kStart) + "first month=Jan | first year=2019 | months=3 | month 1 oil=100 | month 2 oil=90 | "
                            "month 3 oil=80"},
     {"US dates under Production Date", "Production Date,Oil Production (bbl)\n01/31/2019,100\n02/28/2019,90\n",
-     std::string(kStart) + "first month=Jan | first year=19 | months=2 | month 1 oil=100 | month 2 oil=90"},
+     std::string(kStart) + "first month=Jan | first year=2019 | months=2 | month 1 oil=100 | month 2 oil=90"},
     {"European dates, day first", "Prod Date;Oil Volume\n31.12.1999;100\n31.01.2000;90\n",
-     std::string(kStart) + "first month=Dec | first year=99 | months=2 | month 1 oil=100 | month 2 oil=90"},
+     std::string(kStart) + "first month=Dec | first year=1999 | months=2 | month 1 oil=100 | month 2 oil=90"},
     {"Mon-YYYY and YYYYMM", "Period,Monthly Oil\nJan-2019,100\nFeb-2019,90\n",
-     std::string(kStart) + "first month=Jan | first year=19 | months=2 | month 1 oil=100 | month 2 oil=90"},
+     std::string(kStart) + "first month=Jan | first year=2019 | months=2 | month 1 oil=100 | month 2 oil=90"},
     {"a year and a month column", "Year,Month,Oil Prod\n1995,11,100\n1995,12,90\n1996,1,80\n",
-     std::string(kStart) + "first month=Nov | first year=95 | months=3 | month 1 oil=100 | month 2 oil=90 | "
+     std::string(kStart) + "first month=Nov | first year=1995 | months=3 | month 1 oil=100 | month 2 oil=90 | "
                            "month 3 oil=80"},
     {"a year that is not two digits stays whole", "Report Date,Oil\n2035-06,100\n2035-07,90\n",
      std::string(kStart) + "first month=Jun | first year=2035 | months=2 | month 1 oil=100 | month 2 oil=90"},
     {"oil in cubic metres", "Date,Oil (m3)\n2019-01,158.987294928\n2019-02,1.58987294928\n",
-     std::string(kStart) + "first month=Jan | first year=19 | months=2 | month 1 oil=1000 | month 2 oil=10"},
+     std::string(kStart) + "first month=Jan | first year=2019 | months=2 | month 1 oil=1000 | month 2 oil=10"},
     {"oil in thousands of barrels", "Date,Oil (Mbbl)\n2019-01,1.25\n2019-02,0.5\n",
-     std::string(kStart) + "first month=Jan | first year=19 | months=2 | month 1 oil=1250 | month 2 oil=500"},
+     std::string(kStart) + "first month=Jan | first year=2019 | months=2 | month 1 oil=1250 | month 2 oil=500"},
     {"a units row under the header", "Date,Oil,Gas,Water\n,m3,e3m3,m3\n2019-01,15.8987294928,1,1\n2019-02,1.58987294928,1,1\n",
-     std::string(kStart) + "first month=Jan | first year=19 | months=2 | month 1 oil=100 | month 2 oil=10"},
+     std::string(kStart) + "first month=Jan | first year=2019 | months=2 | month 1 oil=100 | month 2 oil=10"},
     {"a units row without dates", "first month,Jan\nfirst year,90\nOil\nMbbl\n1\n0.5\n",
      std::string(kStart) + "first month=Jan | first year=90 | months=2 | month 1 oil=1000 | month 2 oil=500"},
     {"a decimal comma's zero is shut in", "month;oil\n1990-01;5,5\n1990-02;0,0\n1990-03;4\n",
-     std::string(kStart) + "first month=Jan | first year=90 | months=3 | month 1 oil=5.5 | month 2 oil=shut in | "
+     std::string(kStart) + "first month=Jan | first year=1990 | months=3 | month 1 oil=5.5 | month 2 oil=shut in | "
                            "month 3 oil=4"},
     {"months left out count as shut in", "Date,Oil\n1990-01,5\n1990-05,0\n",
      "row 1, column 0: one month of oil, the others shut in (0 or empty); the fits need two months of oil at least"},
@@ -166,7 +159,7 @@ const std::vector<Case> kExports = {
      "row 3, column 2: '13' is no month; write 1 .. 12 or Jan .. Dec | "
      "row 4, column 2: 'Jum' is no month; write 1 .. 12 or Jan .. Dec"},
     {"a line above an export's header", "Report,Monthly volumes\nProduction Date,Oil Volume\n2019-01,5\n2019-02,4\n",
-     std::string(kStart) + "first month=Jan | first year=19 | months=2 | month 1 oil=5 | month 2 oil=4"},
+     std::string(kStart) + "first month=Jan | first year=2019 | months=2 | month 1 oil=5 | month 2 oil=4"},
     {"a month twice", "Date,Oil\n2019-01-31,100\n2019-02-28,90\n2019-02-28,90\n",
      "row 4, column 1: 2019-02 twice (rows 3 and 4)"},
     {"a unit not known", "Date,Oil (bbl/d)\n2019-01,100\n2019-02,90\n",
@@ -258,6 +251,53 @@ TEST(BelkoWellFile, KeepsNoAnswerPerMonth) {
   EXPECT_EQ(all.back().text, "5000");
   EXPECT_EQ(all.back().row, 5000 + 3 + 5);
   EXPECT_EQ(all.back().column, 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// An export of several wells: one is read by its name, its months alone
+// (so that another well's months never run on into its own), and its name
+// is the well's; without a name the file is refused naming the wells.
+TEST(BelkoWellFile, ReadsOneWellOfAnExportOfSeveral) {
+  const std::string twoWells =
+      "Well Name,Date,Oil (bbl)\nJones 1,2019-01-31,500\nJones 1,2019-02-28,450\n"
+      "Smith 2,2019-03-31,900\nSmith 2,2019-04-30,850\nJones 1,2019-03-31,420\n";
+  struct WellCase {
+    const char* what;
+    std::string file;
+    const char* wellName;
+    std::string expected;
+  };
+  const std::vector<WellCase> cases = {
+      {"no name: refused naming both", twoWells, "",
+       "row 4, column 1: the file holds 2 wells, 'Jones 1' (row 2) and 'Smith 2' (row 4); pick one with --well-name NAME"},
+      {"the second well, case and blanks aside", twoWells, "SMITH2",
+       std::string(kStart) + "well=Smith 2 | first month=Mar | first year=2019 | months=2 | month 1 oil=900 | "
+                             "month 2 oil=850"},
+      {"the first well, its rows on both sides of the other's", twoWells, "jones 1",
+       std::string(kStart) + "well=Jones 1 | first month=Jan | first year=2019 | months=3 | month 1 oil=500 | "
+                             "month 2 oil=450 | month 3 oil=420"},
+      {"a well the file does not hold", twoWells, "Brown 3",
+       "no well 'Brown 3' in the file; it holds 'Jones 1' (row 2) and 'Smith 2' (row 4)"},
+      {"a name but no well column", "date,oil\n2019-01-31,5\n", "Jones 1",
+       "no column names the wells (Well, Well Name, Lease, API, UWI or Entity) to pick 'Jones 1' from"},
+      {"one well: read without a name, its name from the column",
+       "month,oil,API\n1990-01,5,42-001\n1990-02,4,42-001\n", "",
+       std::string(kStart) + "well=42-001 | first month=Jan | first year=1990 | months=2 | month 1 oil=5 | "
+                             "month 2 oil=4"},
+      {"the file's own well value wins over the column", "well,Jones #1\nLEASE,date,oil\nJones,2019-01-31,5\n", "",
+       std::string(kStart) + "well=Jones #1 | first month=Jan | first year=2019 | months=1 | month 1 oil=5"},
+      {"months that run on across two leases are two wells",
+       "Lease;Date;Oil\nA;2019-01-31;5\nA;2019-02-28;4\nB;2019-03-31;9\n", "",
+       "row 4, column 1: the file holds 2 wells, 'A' (row 2) and 'B' (row 4); pick one with --well-name NAME"},
+      {"a picked well's month that only another well gives is shut in, never the other's",
+       "UWI,month,oil\nX,1990-01,5\nY,1990-02,5\nX,1990-03,4\n", "x",
+       std::string(kStart) + "well=X | first month=Jan | first year=1990 | months=3 | month 1 oil=5 | "
+                             "month 2 oil=shut in | month 3 oil=4"},
+  };
+  for (const WellCase& c : cases) EXPECT_EQ(shown(belko::readWellFile(c.file, c.wellName)), c.expected) << c.what;
 }
 
 }  // namespace
