@@ -78,7 +78,10 @@ bool readWell(const char* program, const std::string& path, const std::string& w
     well = WellAnswers{};
     well.faults.push_back(WellFault{0, 0, "there is not the memory to read the file"});
   }
-  if (well.faults.empty()) return true;
+  if (well.faults.empty()) {
+    if (!well.summary.empty()) writeStandardError(std::string(program) + ": " + path + ": " + well.summary + "\n");
+    return true;
+  }
   for (std::size_t k = 0; k < well.faults.size() && k < kFaultsShown; ++k) {
     writeStandardError(std::string(program) + ": " + wellFaultLine(path, well.faults[k]) + "\n");
   }
