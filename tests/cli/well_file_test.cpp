@@ -438,8 +438,8 @@ TEST(WellFile, RandomWellsLoadedRunAsTyped) {
 }
 
 // A file as Excel's "CSV UTF-8" saves it (a byte order mark), as Windows
-// ends its lines (CR LF), or both: each reads as the file itself, in both
-// programs.
+// ends its lines (CR LF), both, or as Notepad's "Unicode" (UTF-16 with its
+// mark): each reads as the file itself, in both programs.
 TEST(WellFile, AByteOrderMarkAndCrLfLineEndsReadAsThePlainFile) {
   std::mt19937 random(7);
   const std::vector<std::pair<const Program*, Well>> wells = {{&kTarvo, kReadmeTarvo},
@@ -452,13 +452,40 @@ TEST(WellFile, AByteOrderMarkAndCrLfLineEndsReadAsThePlainFile) {
     return ended;
   };
   const std::string mark = "\xEF\xBB\xBF";
+  // Notepad's "Unicode" (little-endian) and its big-endian twin, each with
+  // its mark: the UTF-8 text as UTF-16 units.
+  auto utf16 = [](const std::string& text, bool little) {
+    std::string out = little ? "\xFF\xFE" : "\xFE\xFF";
+    auto unit = [&](unsigned value) {
+      const char high = static_cast<char>(value >> 8), low = static_cast<char>(value & 0xFF);
+      out += little ? std::string{low, high} : std::string{high, low};
+    };
+    for (std::size_t at = 0; at < text.size();) {
+      const unsigned char lead = static_cast<unsigned char>(text[at]);
+      const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+      unsigned point = length == 1 ? lead : lead & (0x7F >> length);
+      for (int k = 1; k < length; ++k) point = point << 6 | (static_cast<unsigned char>(text[at + k]) & 0x3F);
+      at += static_cast<std::size_t>(length);
+      if (point < 0x10000) {
+        unit(point);
+      } else {
+        unit(0xD800 + ((point - 0x10000) >> 10));
+        unit(0xDC00 + ((point - 0x10000) & 0x3FF));
+      }
+    }
+    return out;
+  };
   for (const auto& [program, well] : wells) {
     const e2e::ScratchFolder folder;
     writeFile(folder.path + "/well.csv", well.file);
     const ProgramRun plain = run(program->path, folder.path, "well.csv", well.after);
     ASSERT_EQ(plain.status, 0) << plain.errors;
     for (const auto& [what, file] : std::vector<std::pair<std::string, std::string>>{
-             {"a byte order mark", mark + well.file}, {"CR LF", crLf(well.file)}, {"both", mark + crLf(well.file)}}) {
+             {"a byte order mark", mark + well.file},
+             {"CR LF", crLf(well.file)},
+             {"both", mark + crLf(well.file)},
+             {"UTF-16 little-endian, CR LF", utf16(crLf(well.file), true)},
+             {"UTF-16 big-endian", utf16(well.file, false)}}) {
       SCOPED_TRACE(std::string(program->name) + ", " + what);
       writeFile(folder.path + "/well.csv", file);
       const ProgramRun shaped = run(program->path, folder.path, "well.csv", well.after);

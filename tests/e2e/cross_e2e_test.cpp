@@ -867,10 +867,6 @@ std::vector<Block> commandBlocks(const std::string& file, const std::string& nam
 const char* notRunHere(const Command& command) {
   if (command.shell == "PowerShell") return "Wine has no PowerShell";
   if (command.text.rfind("notepad ", 0) == 0) return "Notepad opens a window and waits until it is closed";
-  // Until the well-file reader takes a byte order mark in BELKO's files
-  // (the tables branch mends it), belko.exe misreads the file its own
-  // --csv wrote; take this out when that lands.
-  if (command.text.rfind("belko.exe w.csv --csv w.csv", 0) == 0) return "waits for BELKO's reader to take a byte order mark";
   return nullptr;
 }
 
@@ -1355,7 +1351,6 @@ void expectTheSameFromEveryEncoding(const std::string& windowsDir, const e2e::Sc
 // A well file as Excel's "CSV UTF-8" and Notepad's "Unicode" save it: the
 // one --csv wrote, loaded to the main menu, then a projection printed.
 TEST_F(WindowsBuild, BelkosWellFileWithAMarkOrInUtf16IsReadAsTheLinuxBuildReadsItsText) {
-  GTEST_SKIP() << "waits for BELKO's well-file reader to take a byte order mark and UTF-16 (the tables branch's mend)";
   const e2e::ScriptRun written =
       e2e::runWithInput("env BELKO_PRINTER=/dev/null " + std::string(BELKO_PROGRAM) + " --csv " +
                             e2e::quoted(folder_.path + "/written.csv"),
