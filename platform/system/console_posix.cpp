@@ -377,6 +377,11 @@ class TerminalWindow : public WindowWatch {
       if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) keyboardOpen_ = false;  // the reader finds out
     }
   }
+  void noticeOver(bool waited) override {
+    g_windowChanged = 0;
+    if (waited || g_noticeShown) writeAll(kScreen, kTakeScreen, sizeof kTakeScreen - 1);
+    g_noticeShown = false;
+  }
 
  private:
   std::string& typed_;
@@ -390,10 +395,7 @@ constexpr int kWindowLookMilliseconds = 500;
 void waitForLargeEnoughWindow(std::string& typed) {
   if (!g_screenIsTerminal) return;
   TerminalWindow window(typed);
-  const bool waited = platform::waitForLargeEnoughWindow(window, g_ending.programName(), kWindowLookMilliseconds);
-  g_windowChanged = 0;
-  if (waited || g_noticeShown) writeAll(kScreen, kTakeScreen, sizeof kTakeScreen - 1);
-  g_noticeShown = false;
+  platform::waitForLargeEnoughWindow(window, g_ending.programName(), kWindowLookMilliseconds);
 }
 
 // What the shell left on the screen goes up into the scroll-back, so the
@@ -514,8 +516,8 @@ class PosixKeys : public KeySource, ScriptSource {
     g_windowChanged = 0;
     if (g_resumed) takeAgain();
     if (!g_screenIsTerminal || !terminal_) return;
-    waitForLargeEnoughWindow(typed);
-    terminal_->redraw();
+    TerminalWindow window(typed);
+    platform::redrawWhenLargeEnough(window, g_ending.programName(), kWindowLookMilliseconds, *terminal_);
   }
 
   bool interactive_;

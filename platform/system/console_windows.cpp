@@ -384,15 +384,14 @@ class WindowsKeys : public KeySource, ScriptSource, WindowWatch {
   // True when it had to wait.
   bool waitForLargeEnoughWindow() {
     if (!g_screenIsConsole) return false;
-    const bool waited = platform::waitForLargeEnoughWindow(*this, g_ending.programName(), kWindowLookMilliseconds);
-    lastSize_ = windowSize();
-    return waited;
+    return platform::waitForLargeEnoughWindow(*this, g_ending.programName(), kWindowLookMilliseconds);
   }
 
  private:
   // --- The wait for a larger window: the console's calls ---
   WindowSize size() override { return windowSize(); }
   void showNotice(const std::vector<std::string>& lines, WindowSize size) override { showSmallWindowNotice(lines, size); }
+  void noticeOver(bool) override { lastSize_ = windowSize(); }
   void waitKeepingKeys(int milliseconds) override {
     endIfInterrupted();
     if (interactive_) {
@@ -447,8 +446,7 @@ class WindowsKeys : public KeySource, ScriptSource, WindowWatch {
     const WindowSize size = windowSize();
     if (size == lastSize_) return;
     lastSize_ = size;
-    waitForLargeEnoughWindow();
-    terminal_->redraw();
+    platform::redrawWhenLargeEnough(*this, g_ending.programName(), kWindowLookMilliseconds, *terminal_);
   }
 
   // Script bytes, waiting up to the time (-1: without limit).
