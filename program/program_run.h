@@ -4,6 +4,7 @@
 #include <iosfwd>
 #include <string>
 
+#include "platform/pictures/picture_files.h"
 #include "platform/printing/printer.h"
 #include "platform/terminal/terminal.h"
 #include "platform/files/well_answers.h"
@@ -30,7 +31,7 @@ struct ProgramTexts {
 // empty without), checked before any screen.
 struct ProgramPictures {
   bool chart = false;
-  std::string svgFolder;
+  PictureFolder svgFolder;  // with the run's other files, which no chart may take the place of
 };
 
 // The dialogue on the console, its reports to the printer, its tables to
