@@ -2,9 +2,10 @@
 in a room, no include against the rooms' order, and no include circle.
 
 The rooms are ARCHITECTURE.md's, the one list of them: its diagram gives
-their order, the tables of TARVO, BELKO and program/ their files. In
-platform/ a backend is a file whose name ends in _posix or _windows; every
-other file there is the portable core.
+the programs' order, the tables of TARVO, BELKO and program/ their files.
+The platform's table gives its rooms in their order, each a folder of
+platform/ with the files its row names; its last room, system, holds the
+backends.
 
 Usage: include_check.py SOURCE_DIR              the source tree
        include_check.py --self-test SOURCE_DIR  faults put into a copy of
@@ -26,6 +27,10 @@ SCREENS = {"platform/terminal/terminal.h", "platform/terminal/screen_grid.h", "p
            "platform/terminal/console_cells.h", "platform/terminal/console_session.h", "platform/printing/printer.h",
            "platform/terminal/window_notice.h"}
 PURE_ROOMS = ("records", "arithmetic")
+# The platform's room of backends, below every other.
+BACKENDS = "system"
+# Above every rank that the platform's core rooms take.
+PLATFORM_TOP = 100
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
 
 
@@ -54,6 +59,23 @@ def read_rooms(document, problems):
             if name and name not in SHARED_ROOMS and name not in order:
                 order.append(name)
     folders = {}
+    platform = re.search(r"^### The platform \(`platform/`[^\n]*\n(.*?)(?=^#)", document + "\n#", re.S | re.M)
+    if not platform:
+        problems.append("ARCHITECTURE.md: no table of the platform's rooms under '### The platform (`platform/`'")
+    else:
+        rooms = folders.setdefault("platform", {})
+        rank = 0
+        for row in re.findall(r"^\|(.*)\|\s*$", platform.group(1), re.M):
+            cells = [cell.strip() for cell in row.split("|")]
+            if len(cells) < 2 or cells[0] in ("room", "") or set(cells[0]) <= set("-:"):
+                continue
+            if cells[0] == BACKENDS:
+                room = Room("backend", "platform backends", PLATFORM_TOP + 1)
+            else:
+                room = Room("shared", "platform's %s" % cells[0], rank)
+                rank += 1
+            for file in re.findall(r"`([^`]+)`", cells[1]):
+                rooms[cells[0] + "/" + re.sub(r"\.(h|cpp)$", "", file)] = room
     for heading, folder, body in re.findall(r"^### ([^\n]*?)\(`(\w+)/`[^\n]*\n(.*?)(?=^#)", document + "\n#",
                                             re.S | re.M):
         if folder not in ("gas", "oil", "program"):
@@ -66,12 +88,12 @@ def read_rooms(document, problems):
                 continue
             name = cells[0]
             if folder == "program":
-                room = Room("shared", "program/", 1)
+                room = Room("shared", "program/", PLATFORM_TOP + 2)
             elif name not in order:
                 problems.append("ARCHITECTURE.md: %s's room '%s' is not in the diagram" % (folder, name))
                 continue
             else:
-                room = Room(folder, name, 2 + order.index(name))
+                room = Room(folder, name, PLATFORM_TOP + 3 + order.index(name))
                 if room.rank <= last_rank:
                     problems.append("ARCHITECTURE.md: %s's room '%s' comes before the one above it in the table "
                                     "but after it in the diagram" % (folder, name))
@@ -87,11 +109,8 @@ def read_rooms(document, problems):
 def room_of(path, folders):
     folder, name = path.split("/", 1)
     stem = re.sub(r"\.(h|cpp)$", "", name)
-    if folder == "platform":
-        if stem.endswith("_posix") or stem.endswith("_windows"):
-            return Room("backend", "platform backends", 1)
-        return Room("shared", "platform core", 0)
     return folders.get(folder, {}).get(stem)
+
 
 
 def may_include(including, included):
@@ -163,11 +182,13 @@ def check(document, files):
 def read_tree(source):
     files = {}
     for folder in FOLDERS:
-        directory = os.path.join(source, folder)
-        for name in sorted(os.listdir(directory)):
-            if name.endswith((".h", ".cpp")):
-                with open(os.path.join(directory, name), encoding="utf-8") as stream:
-                    files[folder + "/" + name] = stream.read()
+        top = os.path.join(source, folder)
+        for directory, _, names in sorted(os.walk(top)):
+            for name in sorted(names):
+                if name.endswith((".h", ".cpp")):
+                    path = os.path.join(directory, name)
+                    with open(path, encoding="utf-8") as stream:
+                        files[os.path.relpath(path, source).replace(os.sep, "/")] = stream.read()
     with open(os.path.join(source, "ARCHITECTURE.md"), encoding="utf-8") as stream:
         document = stream.read()
     return document, files
@@ -184,23 +205,35 @@ def self_test(document, files):
     swapped = document.replace("| records | `study.h` |", "| writers | `study.h` |", 1)
     cases = [
         ("the platform on a program", document, with_include(files, "platform/base/utf8.h", '#include "gas/study.h"'),
-         "platform/utf8.h includes gas/study.h"),
+         "platform/base/utf8.h includes gas/study.h"),
         ("the portable core on a backend", document,
          with_include(files, "platform/terminal/terminal.h", '#include "platform/system/console_posix.h"'),
-         "platform core may not include platform backends"),
+         "platform's terminal may not include platform backends"),
         ("program/ on a backend", document,
          with_include(files, "program/command_line.h", '#include "platform/system/console_posix.h"'),
          "program/ may not include platform backends"),
         ("the platform on program/", document,
-         with_include(files, "platform/printer.cpp", '#include "program/command_line.h"'),
-         "platform core may not include program/"),
+         with_include(files, "platform/printing/printer.cpp", '#include "program/command_line.h"'),
+         "platform's printing may not include program/"),
+        ("a backend on program/", document,
+         with_include(files, "platform/system/console_posix.cpp", '#include "program/command_line.h"'),
+         "platform backends may not include program/"),
+        ("tables on the terminal", document,
+         with_include(files, "platform/tables/csv_reader.cpp", '#include "platform/terminal/terminal.h"'),
+         "platform's tables may not include platform's terminal"),
+        ("a platform file in no room", document,
+         with_include(files, "platform/tables/unfiled_table.cpp", '#include "platform/base/result.h"'),
+         "platform/tables/unfiled_table.cpp is in no room"),
+        ("a platform file in another room's folder", document,
+         with_include(files, "platform/pictures/csv_reader.h", '#include "platform/base/result.h"'),
+         "platform/pictures/csv_reader.h is in no room"),
         ("arithmetic on a stream", document, with_include(files, "oil/month_step.cpp", "#include <sstream>"),
          "oil/month_step.cpp includes <sstream>"),
         ("records on a stream", document, with_include(files, "gas/study.h", "#include <cstdio>"),
          "gas/study.h includes <cstdio>"),
         ("arithmetic on a screen", document,
          with_include(files, "gas/pressure.h", '#include "platform/terminal/terminal.h"'),
-         "gas/pressure.h includes platform/terminal.h"),
+         "gas/pressure.h includes platform/terminal/terminal.h"),
         ("arithmetic on text, to its right", document,
          with_include(files, "gas/pressure.cpp", '#include "gas/figures.h"'),
          "gas's arithmetic may not include gas's text"),
