@@ -196,7 +196,9 @@ std::vector<std::string> removeLeftBehindIn(const std::string& folder) {
     if (!fs::is_regular_file(entry->symlink_status(ignored))) continue;
     const fs::file_time_type changed = entry->last_write_time(ignored);
     if (ignored || now - changed < kLeftBehindAge) continue;
-    if (removeLeftBehind(utf8Path(entry->path()))) removed.push_back(folder.empty() ? name : utf8Path(entry->path()));
+    if (removeLeftBehind(utf8Path(entry->path()))) {
+      removed.push_back(folder.empty() || folder == "." ? name : utf8Path(entry->path()));
+    }
   }
   return removed;
 }
@@ -234,7 +236,11 @@ Result<std::unique_ptr<ReplacingFile>> ReplacingFile::open(const std::string& pa
   return file;
 }
 
-std::string ReplacingFile::scratchFolder() const { return scratch_ ? utf8Path(target_.parent_path()) : std::string(); }
+std::string ReplacingFile::scratchFolder() const {
+  if (!scratch_) return {};
+  const std::string folder = utf8Path(target_.parent_path());
+  return folder.empty() ? "." : folder;
+}
 
 std::uint64_t ReplacingFile::bytesGiven() const { return buffer_->given(); }
 

@@ -78,7 +78,8 @@ class ReplacingFile {
   // failure was in putting it in place).
   bool wholeButNotInPlace() const { return wholeButNotInPlace_; }
   const std::string& path() const { return path_; }
-  // The folder the scratch file is in (the file's, a link followed).
+  // The folder the scratch file is in (the file's, a link followed; "."
+  // for the current one); empty for the null device.
   std::string scratchFolder() const;
 
  private:

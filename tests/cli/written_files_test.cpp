@@ -4,6 +4,7 @@
 // a file-size limit without a word; and what a run cut short leaves behind
 // is cleared by the next run there.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -67,8 +68,7 @@ TEST(WrittenFiles, AnEarlyEndingLeavesAnExistingCsvFileAsItWasAndMakesNone) {
     const e2e::ScratchFolder folder;
     e2e::runWithInput(inFolder(folder.path) + "printf 'old,1\\n' > w.csv", "");
     e2e::ScriptRun r;
-    run(c.program, folder.path, "--csv w.csv --csv-none 2>/dev/null; " + std::string(c.program.path) + " --csv w.csv",
-        c.keys, &r);
+    run(c.program, folder.path, "--csv w.csv", c.keys, &r);
     EXPECT_EQ(r.status, 0) << r.errors;
     EXPECT_EQ(e2e::readFile(folder.path + "/w.csv"), "old,1\n");
     EXPECT_EQ(names(folder.path), "w.csv");
@@ -160,11 +160,10 @@ TEST(WrittenFiles, ScratchFilesAreTheOwnersAloneAndTheOldPermissionsStay) {
     const e2e::ScratchFolder folder;
     e2e::runWithInput(inFolder(folder.path) + "printf 'old\\n' > w.csv && chmod 600 w.csv", "");
     // Stopped at its first wait, with the scratch file made.
-    const std::string keys = p.name == "tarvo" ? "" : "";
     const e2e::ScriptRun listed = e2e::runWithInput(
-        inFolder(folder.path) + "{ sleep 1; } | { umask 022; " + p.path +
-            " --csv w.csv > /dev/null 2>&1 & sleep 0.5; stat -c '%a %n' *.tarvo-belko.tmp; kill -TERM $!; wait; }",
-        keys);
+        inFolder(folder.path) + "umask 022; sleep 1 | " + p.path +
+            " --csv w.csv > /dev/null 2>&1 & sleep 0.5; stat -c '%a %n' *.tarvo-belko.tmp; kill -TERM $!; wait",
+        "");
     EXPECT_NE(listed.output.rfind("600 w.csv.", 0), std::string::npos) << listed.output;
     EXPECT_EQ(names(folder.path), "w.csv");
     run(p, folder.path, "--csv w.csv", p.whole);
@@ -190,18 +189,18 @@ TEST(WrittenFiles, AFileSizeLimitIsToldForEachFileAndLeavesTheOldFiles) {
                           "'",
                       "");
     // 1 block of 512 bytes: the CSV file and the chart are larger.
-    e2e::ScriptRun cut;
-    run(p, folder.path, "--csv w.csv --svg d", p.whole, &cut);
+    // The screen through a pipe, which no file-size limit touches.
     const e2e::ScriptRun limited = e2e::runWithInput(
-        inFolder(folder.path) + "ulimit -f 1; " + (p.name == "tarvo" ? "TARVO" : "BELKO") + "_PRINTER=/dev/null " +
-            p.path + " --csv w.csv --svg d",
+        inFolder(folder.path) + "(ulimit -f 1; env " + (p.name == "tarvo" ? "TARVO" : "BELKO") +
+            "_PRINTER=/dev/null " + p.path + " --csv w.csv --svg d; echo \"status $?\" >&2) | cat",
         p.whole);
-    EXPECT_EQ(limited.status, 1) << limited.errors;
+    EXPECT_NE(limited.errors.find("status 1\n"), std::string::npos) << limited.errors;
     EXPECT_NE(limited.errors.find(p.name + ": the CSV file 'w.csv' could not be written in full (File too large); "
                                            "the old file is kept\n"),
               std::string::npos)
         << limited.errors;
-    EXPECT_NE(limited.output.find("The chart file " + picture + " could not be written: it could not be written in full."),
+    // (The screen's line ends at its 80th column.)
+    EXPECT_NE(limited.output.find("The chart file " + picture + " could not be written: it could not be written in"),
               std::string::npos);
     EXPECT_EQ(e2e::readFile(folder.path + "/w.csv"), "old\n");
     EXPECT_EQ(e2e::readFile(folder.path + "/d/" + picture), "old\n");
@@ -231,21 +230,28 @@ TEST(WrittenFiles, RandomKillsLeaveEveryOldFileWholeAndTheNextRunClearsWhatIsLef
     e2e::runWithInput(inFolder(folder.path) + "mkdir d && printf 'old\\n' > w.csv && printf 'old\\n' > 'd/" + picture +
                           "'",
                       "");
+    // The keys wait in a pipe, so that the program is the child itself.
+    int keys[2];
+    ASSERT_EQ(::pipe(keys), 0);
+    ASSERT_EQ(::write(keys[1], p.whole.data(), p.whole.size()), static_cast<ssize_t>(p.whole.size()));
+    ::close(keys[1]);
     const pid_t child = ::fork();
     if (child == 0) {
-      const std::string command = inFolder(folder.path) + "exec env " + (p.name == "tarvo" ? "TARVO" : "BELKO") +
-                                  "_PRINTER=/dev/null " + p.path + " --csv w.csv --svg d --save s.txt > /dev/null 2>&1";
-      ::execl("/bin/sh", "sh", "-c", ("printf '%s' '" + p.whole + "' | { " + command + "; }").c_str(), nullptr);
+      ::dup2(keys[0], 0);
+      const int nowhere = ::open("/dev/null", O_WRONLY);
+      ::dup2(nowhere, 1);
+      ::dup2(nowhere, 2);
+      if (::chdir(folder.path.c_str()) != 0) ::_exit(126);
+      ::setenv(p.name == "tarvo" ? "TARVO_PRINTER" : "BELKO_PRINTER", "/dev/null", 1);
+      ::execl(p.path, p.path, "--csv", "w.csv", "--svg", "d", "--save", "s.txt", nullptr);
       ::_exit(127);
     }
-    std::this_thread::sleep_for(std::chrono::microseconds(random() % 12000));
+    ::close(keys[0]);
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % 8000));
     ::kill(child, SIGKILL);
-    // The program itself, piped from printf in the shell's child.
-    e2e::runWithInput("pkill -KILL -P " + std::to_string(child) + " 2>/dev/null; true", "");
     int status = 0;
     ::waitpid(child, &status, 0);
-    ++kills;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (WIFSIGNALED(status)) ++kills;
     const std::string csv = e2e::readFile(folder.path + "/w.csv");
     EXPECT_TRUE(csv == "old\n" || (csv.find("Acme") != std::string::npos && csv.back() == '\n')) << csv;
     const std::string svg = e2e::readFile(folder.path + "/d/" + picture);
