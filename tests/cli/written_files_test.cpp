@@ -200,7 +200,7 @@ TEST(WrittenFiles, AFileSizeLimitIsToldForEachFileAndLeavesTheOldFiles) {
               std::string::npos)
         << limited.errors;
     // (The screen's line ends at its 80th column.)
-    EXPECT_NE(limited.output.find("The chart file " + picture + " could not be written: it could not be written in"),
+    EXPECT_NE(limited.output.find("The chart file " + picture + " could not be written: it could not be w"),
               std::string::npos);
     EXPECT_EQ(e2e::readFile(folder.path + "/w.csv"), "old\n");
     EXPECT_EQ(e2e::readFile(folder.path + "/d/" + picture), "old\n");
