@@ -216,6 +216,30 @@ TEST(WrittenFiles, AFileSizeLimitIsToldForEachFileAndLeavesTheOldFiles) {
   }
 }
 
+// What a run cut short left where this run writes is removed and told, once
+// the command line is taken; a refused one leaves it.
+TEST(WrittenFiles, ScratchFilesLeftBehindAreRemovedAndToldByTheNextRun) {
+  for (const Program& p : kPrograms) {
+    SCOPED_TRACE(p.name);
+    const e2e::ScratchFolder folder;
+    e2e::runWithInput(inFolder(folder.path) + "mkdir d && printf 'old\\n' > w.csv && " +
+                          "for f in w.csv.0badf00d.tarvo-belko.tmp d/W-pass-1.svg.12345678.tarvo-belko.tmp; do " +
+                          "printf half > \"$f\"; touch -d '1 hour ago' \"$f\"; done",
+                      "");
+    e2e::ScriptRun refused;
+    run(p, folder.path, "--csv w.csv --svg d --load missing.txt", p.whole, &refused);
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(names(folder.path), "d w.csv w.csv.0badf00d.tarvo-belko.tmp");
+    e2e::ScriptRun r;
+    run(p, folder.path, "--csv w.csv --svg d", p.whole, &r);
+    EXPECT_EQ(r.status, 0) << r.errors;
+    EXPECT_EQ(r.errors, p.name + ": 'w.csv.0badf00d.tarvo-belko.tmp', left by a run that was cut short, removed\n" +
+                            p.name + ": 'd/W-pass-1.svg.12345678.tarvo-belko.tmp', left by a run that was cut short, " +
+                            "removed\n");
+    EXPECT_EQ(names(folder.path), "d w.csv");
+  }
+}
+
 // Random kills while every file is written (the CSV file, the charts, the
 // session file): each old file is whole (old or new, never a part), and the
 // next run in the folder leaves no scratch file behind.
