@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <system_error>
 #include <vector>
@@ -171,11 +170,8 @@ Status checkReplaceable(const std::string& path) {
   if (error) return Failure{reasonOf(error)};
   if (status.type() == fs::file_type::directory) return Failure{"it is a folder"};
   if (status.type() != fs::file_type::regular) return Failure{"it is not a regular file (a FIFO, a device or a socket)"};
-  // Opened to add to, and closed: nothing of it changes, but a file that
-  // may not be written is told now.
-  std::ofstream probe(file, std::ios::binary | std::ios::app);
-  if (!probe) return Failure{std::strerror(errno)};
-  return {};
+  // A file that may not be written is told now.
+  return checkWritable(path);
 }
 
 Status checkScratchFolder(const std::string& folder) {

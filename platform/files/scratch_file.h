@@ -64,6 +64,12 @@ bool removeLeftBehind(const std::string& path);
 // of the program may run: async-signal-safe.
 void removeFileAtOnce(const std::filesystem::path::value_type* name);
 
+// Whether the file that is there may be written (opened to add to, and
+// closed at once: nothing of it changes): the system's reason when not, or
+// "it is held open by another program" where another program's sharing
+// keeps it from being written (Windows; Excel holds a workbook's file so).
+Status checkWritable(const std::string& path);
+
 // True when the path names the null device (/dev/null, NUL), which takes
 // bytes to throw them away.
 bool isNullDevice(const std::string& path);

@@ -146,6 +146,13 @@ bool removeLeftBehind(const std::string& path) {
   return removed;
 }
 
+Status checkWritable(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return Failure{systemReason(errno)};
+  ::close(fd);
+  return {};
+}
+
 void removeFileAtOnce(const std::filesystem::path::value_type* name) { ::unlink(name); }
 
 bool isNullDevice(const std::string& path) {

@@ -140,6 +140,19 @@ bool removeLeftBehind(const std::string& path) {
   return ::DeleteFileW(name.c_str()) != 0;
 }
 
+Status checkWritable(const std::string& path) {
+  const HANDLE file = ::CreateFileW(wideText(path).c_str(), FILE_APPEND_DATA,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_SHARING_VIOLATION) return Failure{"it is held open by another program"};
+    return Failure{systemReason(error)};
+  }
+  ::CloseHandle(file);
+  return {};
+}
+
 void removeFileAtOnce(const std::filesystem::path::value_type* name) { ::DeleteFileW(name); }
 
 bool isNullDevice(const std::string& path) {
