@@ -241,36 +241,41 @@ TEST(WrittenFiles, ScratchFilesLeftBehindAreRemovedAndToldByTheNextRun) {
 }
 
 // Random kills while every file is written (the CSV file, the charts, the
-// session file): each old file is whole (old or new, never a part), and the
-// next run in the folder leaves no scratch file behind.
+// session file, the printer's file): each old file is whole (the CSV file
+// and the chart old or new, never a part; the printer's file, added to,
+// still begins with its old bytes), and the next run in the folder leaves
+// no scratch file behind.
 TEST(WrittenFiles, RandomKillsLeaveEveryOldFileWholeAndTheNextRunClearsWhatIsLeft) {
   std::mt19937 random(20270104);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(6);
-  int kills = 0;
+  int kills = 0, cutShort = 0, replaced = 0;
   for (int round = 0; std::chrono::steady_clock::now() < deadline; ++round) {
     const Program& p = kPrograms[round % 2];
     const e2e::ScratchFolder folder;
     const std::string picture = p.name == "tarvo" ? "W-pass-1.svg" : "W-projection-1.svg";
     e2e::runWithInput(inFolder(folder.path) + "mkdir d && printf 'old\\n' > w.csv && printf 'old\\n' > 'd/" + picture +
-                          "'",
+                          "' && printf 'old\\n' > report.txt",
                       "");
+    // The whole session, with its report printed.
+    std::string keys = p.whole;
+    keys.replace(keys.rfind('n'), 1, "y");
     // The keys wait in a pipe, so that the program is the child itself.
-    int keys[2];
-    ASSERT_EQ(::pipe(keys), 0);
-    ASSERT_EQ(::write(keys[1], p.whole.data(), p.whole.size()), static_cast<ssize_t>(p.whole.size()));
-    ::close(keys[1]);
+    int typed[2];
+    ASSERT_EQ(::pipe(typed), 0);
+    ASSERT_EQ(::write(typed[1], keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+    ::close(typed[1]);
     const pid_t child = ::fork();
     if (child == 0) {
-      ::dup2(keys[0], 0);
+      ::dup2(typed[0], 0);
       const int nowhere = ::open("/dev/null", O_WRONLY);
       ::dup2(nowhere, 1);
       ::dup2(nowhere, 2);
       if (::chdir(folder.path.c_str()) != 0) ::_exit(126);
-      ::setenv(p.name == "tarvo" ? "TARVO_PRINTER" : "BELKO_PRINTER", "/dev/null", 1);
+      ::setenv(p.name == "tarvo" ? "TARVO_PRINTER" : "BELKO_PRINTER", "report.txt", 1);
       ::execl(p.path, p.path, "--csv", "w.csv", "--svg", "d", "--save", "s.txt", nullptr);
       ::_exit(127);
     }
-    ::close(keys[0]);
+    ::close(typed[0]);
     std::this_thread::sleep_for(std::chrono::microseconds(random() % 8000));
     ::kill(child, SIGKILL);
     int status = 0;
@@ -280,21 +285,30 @@ TEST(WrittenFiles, RandomKillsLeaveEveryOldFileWholeAndTheNextRunClearsWhatIsLef
     EXPECT_TRUE(csv == "old\n" || (csv.find("Acme") != std::string::npos && csv.back() == '\n')) << csv;
     const std::string svg = e2e::readFile(folder.path + "/d/" + picture);
     EXPECT_TRUE(svg == "old\n" || svg.ends_with("</svg>\n")) << svg.substr(0, 80);
+    EXPECT_EQ(e2e::readFile(folder.path + "/report.txt").rfind("old\n", 0), 0u);
+    if (csv != "old\n") ++replaced;
     // Aged, as a scratch file left long ago would be.
+    bool scratchLeft = false;
     for (const std::string& where : {folder.path, folder.path + "/d"}) {
       for (const auto& entry : fs::directory_iterator(where)) {
+        scratchLeft = scratchLeft || entry.path().string().ends_with(".tarvo-belko.tmp");
         fs::last_write_time(entry.path(), fs::file_time_type::clock::now() - std::chrono::minutes(1));
       }
     }
+    if (scratchLeft) ++cutShort;
     const e2e::ScriptRun next = e2e::runWithInput(
         inFolder(folder.path) + (p.name == "tarvo" ? "TARVO" : "BELKO") + "_PRINTER=/dev/null " + p.path +
             " --csv w.csv --svg d > /dev/null",
         p.whole);
     EXPECT_EQ(next.status, 0) << next.errors;
-    EXPECT_EQ(names(folder.path), fs::exists(folder.path + "/s.txt") ? "d s.txt w.csv" : "d w.csv");
+    EXPECT_EQ(names(folder.path), fs::exists(folder.path + "/s.txt") ? "d report.txt s.txt w.csv" : "d report.txt w.csv");
     EXPECT_EQ(names(folder.path + "/d"), picture);
   }
+  // The kills came at every stage: before the files were made, while they
+  // were written (scratch files left), after they were put in place.
   EXPECT_GT(kills, 10);
+  EXPECT_GT(cutShort, 0) << kills << " kills";
+  EXPECT_GT(replaced, 0) << kills << " kills";
 }
 
 }  // namespace
