@@ -35,7 +35,8 @@ Result<std::unique_ptr<ScratchFile>> ScratchFile::make(const std::string& path, 
   nameTaken = false;
   int fd;
   do {
-    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+    // O_NONBLOCK too: nothing that is not a new regular file can ever block.
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0600);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) {
     nameTaken = errno == EEXIST;

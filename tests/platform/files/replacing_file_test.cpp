@@ -63,10 +63,11 @@ void age(const std::string& path) {
   fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::minutes(1));
 }
 
-// The one scratch file in the folder.
-std::string scratchIn(const Folder& folder) {
+// The one scratch file in the folder for the file of that name.
+std::string scratchIn(const Folder& folder, const std::string& of) {
   for (const auto& entry : fs::directory_iterator(folder.path())) {
-    if (platform::isScratchName(entry.path().filename().string())) return entry.path().string();
+    const std::string name = entry.path().filename().string();
+    if (platform::isScratchName(name) && name.starts_with(of + ".")) return entry.path().string();
   }
   return {};
 }
@@ -123,7 +124,7 @@ TEST(ReplacingFile, TheScratchFileIsTheOwnersAloneAndTheOldPermissionsStay) {
     auto file = platform::ReplacingFile::open(in(name));
     ASSERT_TRUE(file.ok()) << file.reason();
     (*file)->stream() << "new\n";
-    const std::string scratch = scratchIn(in);
+    const std::string scratch = scratchIn(in, name);
     ASSERT_NE(scratch, "");
     EXPECT_EQ(fs::status(scratch).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
     ASSERT_TRUE((*file)->commit().ok());
@@ -217,7 +218,7 @@ TEST(ReplacingFile, LeftBehindScratchFilesAreRemovedOnlyWhenOldAndHeldByNoRun) {
   // One being written by a run that goes on.
   auto held = platform::ReplacingFile::open(in("held.csv"));
   ASSERT_TRUE(held.ok());
-  const std::string heldScratch = scratchIn(in);
+  const std::string heldScratch = scratchIn(in, "held.csv");
   age(heldScratch);
 
   EXPECT_EQ(platform::removeLeftBehindIn(in.path().string()),
