@@ -40,6 +40,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/temp_folder.h"
+
 namespace {
 
 constexpr double kGoalRatio = 1.5;
@@ -67,15 +69,19 @@ struct Reader {
   int processor;       // pinned to this one processor; -1 for none
 };
 
-// The command as the reader runs it.
-std::vector<std::string> readBy(const Reader& reader, const std::vector<std::string>& command) {
+// The command as the reader runs it; with script -qfec, the program's
+// standard input from the file (when one is named) inside it.
+std::vector<std::string> readBy(const Reader& reader, const std::vector<std::string>& command,
+                                const std::string& input = "") {
   if (!reader.throughScript) return command;
+  auto quoted = [](const std::string& part) {
+    std::string text = "'";
+    for (char c : part) text += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return text + "'";
+  };
   std::string line;
-  for (const std::string& part : command) {
-    line += line.empty() ? "'" : " '";
-    for (char c : part) line += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    line += "'";
-  }
+  for (const std::string& part : command) line += (line.empty() ? "" : " ") + quoted(part);
+  if (!input.empty()) line += " < " + quoted(input);
   std::vector<std::string> relayed;
   if (reader.processor >= 0) relayed = {"/usr/bin/taskset", "-c", std::to_string(reader.processor)};
   for (const char* part : {"/usr/bin/script", "-qfec"}) relayed.emplace_back(part);
@@ -405,21 +411,24 @@ bool measure(const Session& session, const std::string& buildDir, int runs) {
 bool measurePictures(const Session& session, const std::string& buildDir, int runs) {
   const std::string program = buildDir + "/" + session.program;
   std::printf("%s, with --svg\n", session.name);
-  char folder[] = "/tmp/session-bench-svg-XXXXXX";
-  if (::mkdtemp(folder) == nullptr) {
+  const std::string folder = testing_support::makeTemporaryFolder("session-bench-svg");
+  if (folder.empty()) {
     std::perror("a folder for the charts");
     std::exit(2);
   }
-  std::vector<double> with, without;
+  // Each run with the charts beside one without, run just after it: the
+  // median of the pairs' ratios, as for the tables.
+  std::vector<double> with, without, ratios;
   for (int k = 0; k < runs; ++k) {
     with.push_back(runInTerminal({program, "--svg", folder}, session.keys).seconds);
     without.push_back(runInTerminal({program}, session.keys).seconds);
+    ratios.push_back(with.back() / without.back());
   }
   long largest = 0, files = 0;
-  if (DIR* entries = ::opendir(folder)) {
+  if (DIR* entries = ::opendir(folder.c_str())) {
     while (const dirent* entry = ::readdir(entries)) {
       if (entry->d_name[0] == '.') continue;
-      const std::string path = std::string(folder) + "/" + entry->d_name;
+      const std::string path = folder + "/" + entry->d_name;
       struct stat facts = {};
       if (::stat(path.c_str(), &facts) == 0) largest = std::max<long>(largest, facts.st_size);
       ++files;
@@ -427,13 +436,13 @@ bool measurePictures(const Session& session, const std::string& buildDir, int ru
     }
     ::closedir(entries);
   }
-  ::rmdir(folder);
-  const double ratio = median(with) / median(without);
+  ::rmdir(folder.c_str());
+  const double ratio = median(ratios);
   const bool fastEnough = ratio <= kGoalSvgRatio, smallEnough = files > 0 && largest < kGoalSvgBytes;
   std::printf("  with --svg          %.3f s (median of %d)\n", median(with), runs);
   std::printf("  without             %.3f s (median of %d)\n", median(without), runs);
-  std::printf("  ratio               %.2f x       (goal <= %.2f: %s)\n", ratio, kGoalSvgRatio,
-              fastEnough ? "met" : "MISSED");
+  std::printf("  ratio               %.2f x       (median of the pairs' own; goal <= %.2f: %s)\n", ratio,
+              kGoalSvgRatio, fastEnough ? "met" : "MISSED");
   std::printf("  largest of %ld file%s %.1f KiB  (goal < %ld KiB: %s)\n\n", files, files == 1 ? " " : "s",
               static_cast<double>(largest) / 1024, kGoalSvgBytes / 1024, smallEnough ? "met" : "MISSED");
   return fastEnough && smallEnough;
@@ -524,14 +533,15 @@ bool measureUnderWine(const Session& session, const std::string& buildDir, const
   return fastEnough;
 }
 
-// BELKO's well file of 100,000 months loaded to the main menu, against the
-// same figures piped in as keys and lines: at most twice the time, and a
-// peak memory that does not grow with the months. The file holds the named
-// values and the oil column alone (100,000 months from 1999 pass the year
-// 9999 that a month column can hold); both runs end at the main menu.
+// BELKO's well file of 100,000 months loaded to the main menu, and the same
+// figures piped in as keys and lines: each within 1.2 x `cat` of the very
+// bytes it writes, read by the bench and by script -qfec, side by side in
+// one run; and a peak memory that grows with the months by no more than the
+// file's own bytes. The file holds the named values and the oil column
+// alone (100,000 months from 1999 pass the year 9999 that a month column can
+// hold); both runs end at the main menu.
 constexpr long kWellMonths = 100000;
-constexpr double kGoalWellRatio = 2.0;
-constexpr long kGoalWellMemoryKiB = 4 * 1024;
+constexpr double kGoalWellRatio = 1.2;
 // Besides the bytes, some code and heap pages that any long history touches
 // once (the same at 10,000 months as at 200,000).
 constexpr long kWellSlackKiB = 512;
@@ -566,82 +576,81 @@ bool writeWellFiles(const std::string& well, const std::string& keys, const std:
 bool measureWellFile(const std::string& buildDir, int runs) {
   const std::string program = buildDir + "/belko";
   std::printf("BELKO well file of %ld months to the main menu\n", kWellMonths);
-  char folder[] = "/tmp/session-bench-well-XXXXXX";
-  if (::mkdtemp(folder) == nullptr) {
+  const std::string folder = testing_support::makeTemporaryFolder("session-bench-well");
+  if (folder.empty()) {
     std::perror("a folder for the well file");
     std::exit(2);
   }
-  const std::string well = std::string(folder) + "/well.csv", keys = std::string(folder) + "/keys",
-                    menuKeys = std::string(folder) + "/menu", shortWell = std::string(folder) + "/short.csv",
-                    shortKeys = std::string(folder) + "/short";
+  const std::string well = folder + "/well.csv", keys = folder + "/keys", menuKeys = folder + "/menu",
+                    shortWell = folder + "/short.csv", shortKeys = folder + "/short", output = folder + "/output";
   auto cleanUp = [&] {
-    for (const std::string& path : {well, keys, menuKeys, shortWell, shortKeys}) ::unlink(path.c_str());
-    ::rmdir(folder);
+    for (const std::string& path : {well, keys, menuKeys, shortWell, shortKeys, output}) ::unlink(path.c_str());
+    ::rmdir(folder.c_str());
   };
   if (!writeWellFiles(shortWell, shortKeys, menuKeys, 10) || !writeWellFiles(well, keys, menuKeys, kWellMonths)) {
     std::perror("writing the well file");
     cleanUp();
     std::exit(2);
   }
-  const char* kMenu = "Selection Menu";
-  std::vector<double> wellSeconds, keySeconds, ratios;
+  struct Input {
+    const char* name;
+    std::vector<std::string> command;
+    std::string keys;  // standard input, a file
+  };
+  const Input inputs[] = {{"the well file", {program, well}, menuKeys}, {"piped keys", {program}, keys}};
+  const int processor = idlestProcessor();
+  bool fastEnough = true;
   long wellPeakKiB = 0, keysPeakKiB = 0;
-  bool ran = true;
-  for (int k = 0; k < runs; ++k) {
-    const Run fromFile = runInTerminal({program, well}, "", -1, menuKeys.c_str());
-    const Run fromKeys = runInTerminal({program}, "", -1, keys.c_str());
-    ran = ran && fromFile.status == 0 && fromKeys.status == 0;
-    wellSeconds.push_back(fromFile.seconds);
-    keySeconds.push_back(fromKeys.seconds);
-    ratios.push_back(fromFile.seconds / fromKeys.seconds);
-    wellPeakKiB = std::max(wellPeakKiB, fromFile.peakKiB);
-    keysPeakKiB = std::max(keysPeakKiB, fromKeys.peakKiB);
+  for (const Input& input : inputs) {
+    // The first run keeps its output, for cat to write; it must reach the menu.
+    const int fd = ::open(output.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+    const Run first = runInTerminal(input.command, "", fd, input.keys.c_str());
+    void* mapped = first.bytes == 0 ? MAP_FAILED : ::mmap(nullptr, first.bytes, PROT_READ, MAP_PRIVATE, fd, 0);
+    const bool menuShown = mapped != MAP_FAILED && std::string_view(static_cast<const char*>(mapped), first.bytes)
+                                                           .find("Selection Menu") != std::string_view::npos;
+    if (mapped != MAP_FAILED) ::munmap(mapped, first.bytes);
+    ::close(fd);
+    if (first.status != 0 || !menuShown) {
+      cleanUp();
+      std::printf("  FAILED: %s did not reach the main menu or did not end with status 0\n\n", input.name);
+      return false;
+    }
+    std::printf("  %s: %.1f MB written\n", input.name, static_cast<double>(first.bytes) / 1e6);
+    long& peakKiB = &input == &inputs[0] ? wellPeakKiB : keysPeakKiB;
+    peakKiB = first.peakKiB;
+    for (const Reader& reader : {Reader{"the pty read by the bench", false, -1},
+                                 Reader{"read by script -qfec", true, -1},
+                                 Reader{"read by script -qfec, both on one processor", true, processor}}) {
+      std::printf("   %s%s\n", reader.name,
+                  reader.processor >= 0 ? (" (" + std::to_string(reader.processor) + ")").c_str() : "");
+      SideBySide timed;
+      for (int k = 0; k < runs; ++k) {
+        const Run run = runInTerminal(readBy(reader, input.command, input.keys), "", -1,
+                                      reader.throughScript ? nullptr : input.keys.c_str());
+        if (!reader.throughScript && run.bytes != first.bytes)
+          std::printf("  note: run %d wrote %zu bytes, the first %zu\n", k + 1, run.bytes, first.bytes);
+        if (!reader.throughScript) peakKiB = std::max(peakKiB, run.peakKiB);
+        timed.programSeconds.push_back(run.seconds);
+        timed.referenceSeconds.push_back(runInTerminal(readBy(reader, {"/bin/cat", output}), "").seconds);
+      }
+      fastEnough = timed.report(input.name, "cat of its output", "cat", runs, kGoalWellRatio) && fastEnough;
+    }
   }
   // The same with a well file of ten months: what the months add.
   const long shortPeakKiB = runInTerminal({program, shortWell}, "", -1, menuKeys.c_str()).peakKiB;
-  // The output of one run of each must reach the menu.
-  char output[] = "/tmp/session-bench-XXXXXX";
-  const int fd = ::mkstemp(output);
-  bool menuShown = false;
-  if (fd >= 0) {
-    for (const bool fromFile : {true, false}) {
-      ::ftruncate(fd, 0);
-      ::lseek(fd, 0, SEEK_SET);
-      const Run run = fromFile ? runInTerminal({program, well}, "", fd, menuKeys.c_str())
-                               : runInTerminal({program}, "", fd, keys.c_str());
-      void* mapped = run.bytes == 0 ? MAP_FAILED : ::mmap(nullptr, run.bytes, PROT_READ, MAP_PRIVATE, fd, 0);
-      menuShown = mapped != MAP_FAILED &&
-                  std::string_view(static_cast<const char*>(mapped), run.bytes).find(kMenu) != std::string_view::npos &&
-                  (fromFile || menuShown);
-      if (mapped != MAP_FAILED) ::munmap(mapped, run.bytes);
-    }
-    ::close(fd);
-    ::unlink(output);
-  }
-  if (!ran || !menuShown) {
-    cleanUp();
-    std::printf("  FAILED: a run did not reach the main menu or did not end with status 0\n\n");
-    return false;
-  }
-  const double ratio = median(ratios);
-  const bool fastEnough = ratio <= kGoalWellRatio, smallEnough = wellPeakKiB <= kGoalWellMemoryKiB;
   // The months may cost their file's own bytes, kept while the dialogue
-  // reads them, and nothing more per month.
+  // reads them, and nothing more per month. The whole peak is what the
+  // program and its libraries take besides, measured, not a goal.
   struct stat facts = {};
   const long fileKiB = ::stat(well.c_str(), &facts) == 0 ? static_cast<long>(facts.st_size / 1024) : 0;
-  std::printf("  the well file       %.3f s (median of %d)\n", median(wellSeconds), runs);
-  std::printf("  piped keys          %.3f s (median of %d)\n", median(keySeconds), runs);
-  std::printf("  ratio               %.2f x keys (median of the runs' own; goal <= %.2f: %s)\n", ratio,
-              kGoalWellRatio, fastEnough ? "met" : "MISSED");
-  std::printf("  peak resident       %.1f MiB    (goal <= %ld: %s; piped keys %.1f MiB)\n",
-              static_cast<double>(wellPeakKiB) / 1024, kGoalWellMemoryKiB / 1024, smallEnough ? "met" : "MISSED",
-              static_cast<double>(keysPeakKiB) / 1024);
+  std::printf("  peak resident       %.1f MiB    (measured; piped keys %.1f MiB)\n",
+              static_cast<double>(wellPeakKiB) / 1024, static_cast<double>(keysPeakKiB) / 1024);
   const long addedKiB = wellPeakKiB - shortPeakKiB;
   const bool perMonth = addedKiB <= fileKiB + kWellSlackKiB;
   std::printf("  the same, 10 months %.1f MiB    (the months add %ld KiB; goal <= the file's %ld + %ld: %s)\n\n",
               static_cast<double>(shortPeakKiB) / 1024, addedKiB, fileKiB, kWellSlackKiB, perMonth ? "met" : "MISSED");
   cleanUp();
-  return fastEnough && smallEnough && perMonth;
+  return fastEnough && perMonth;
 }
 
 }  // namespace

@@ -136,7 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   };
   const fuzzing::Dialogue dialogue = [belko](platform::Terminal& terminal, platform::Printer& paper) {
-    return belko ? runBelko(terminal, paper) : runTarvo(terminal, paper, plot::Display{true, true, true});
+    return belko ? runBelko(terminal, paper) : runTarvo(terminal, paper, platform::Display{true, true, true});
   };
   std::vector<uint8_t> keys(data, data + size);
   if (!keys.empty()) keys[0] &= ~1u;  // at a keyboard

@@ -27,6 +27,7 @@
 
 #include "fuzz/fuzz_session.h"
 #include "platform/printing/printer.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -38,10 +39,8 @@ constexpr auto kLongestJob = std::chrono::seconds(4 * kStallSeconds + 4);
 
 // A folder of one input's own, removed when the input is done.
 struct Folder {
-  Folder() {
-    char name[] = "/tmp/printer-jobs-fuzz-XXXXXX";
-    if (::mkdtemp(name) == nullptr) fuzzing::fail("setup", "no temporary folder");
-    path = name;
+  Folder() : path(testing_support::makeTemporaryFolder("printer-jobs-fuzz")) {
+    if (path.empty()) fuzzing::fail("setup", "no temporary folder");
   }
   ~Folder() {
     std::error_code ignored;
@@ -50,10 +49,7 @@ struct Folder {
   std::string path;
 };
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+std::string readFile(const std::string& path) { return testing_support::readAll(path); }
 
 void checkSetting(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "fuzz/fuzz_session.h"
-#include "platform/files/session_file.h"
+#include "platform/files/session_format.h"
+#include "platform/files/session_replay.h"
 
 namespace {
 
@@ -19,8 +20,15 @@ std::string rewritten(const platform::SessionScript& script, const std::string& 
     const platform::SavedAnswer answer = answers[k];
     bytes += "# prompt\n";
     const std::string written = answer.asLine ? platform::answerLine(answer.text) : platform::keyLine(answer.key);
-    bytes += platform::namedAnswerLine(answer.named ? answer.wait : "any", written) + "\n";
-    if (answer.askedAgain) bytes += "#! refused\n";
+    const std::string_view wait = answer.named ? answer.wait : "any";
+    // A refused answer under its own mark, and every other one in the older
+    // form, "#! refused" after it: both read back the same.
+    if (answer.askedAgain && k % 2 == 0) {
+      bytes += platform::refusedAnswerLine(wait, written) + "\n";
+    } else {
+      bytes += platform::namedAnswerLine(wait, written) + "\n";
+      if (answer.askedAgain) bytes += platform::refusedMarkLine();
+    }
     if (answer.endsSession) bytes += "#! ends the session\n";
   }
   return bytes;

@@ -136,7 +136,7 @@ std::string xmlProblem(const std::string& svg) {
 // How each axis was asked for, for a failure's message.
 std::string asked;
 
-plot::Axis axisOver(Bytes& in, double low, double high) {
+platform::Axis axisOver(Bytes& in, double low, double high) {
   const uint8_t how = in.byte();
   const int ticks = static_cast<int>(how % 24) - 2;
   // Now and then an axis of values of its own, not the data's.
@@ -147,7 +147,7 @@ plot::Axis axisOver(Bytes& in, double low, double high) {
   char text[160];
   std::snprintf(text, sizeof text, "%s(%.17g, %.17g, %d) ", (how & 0x80) ? "logAxis" : "scaleAxis", low, high, ticks);
   asked += text;
-  return (how & 0x80) ? plot::logAxis(low, high, ticks) : plot::scaleAxis(low, high, ticks);
+  return (how & 0x80) ? platform::logAxis(low, high, ticks) : platform::scaleAxis(low, high, ticks);
 }
 
 }  // namespace
@@ -155,7 +155,7 @@ plot::Axis axisOver(Bytes& in, double low, double high) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Bytes in(data, size);
   asked.clear();
-  plot::Chart chart;
+  platform::Chart chart;
   std::size_t textBytes = 0;
   auto text = [&in, &textBytes] {
     std::string t = in.text();
@@ -174,11 +174,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool any = false;
   const int seriesCount = shape / 16 % 5;
   for (int s = 0; s < seriesCount; ++s) {
-    plot::Series series;
+    platform::Series series;
     series.name = text();
     const uint8_t style = in.byte();
-    series.mark = static_cast<plot::Mark>(style % 6);
-    series.stroke = static_cast<plot::Stroke>(style / 6 % 4);
+    series.mark = static_cast<platform::Mark>(style % 6);
+    series.stroke = static_cast<platform::Stroke>(style / 6 % 4);
     series.colour = static_cast<int>(in.byte() % 9) - 1;
     const uint8_t count = in.byte();
     if (count < 128) {
@@ -190,9 +190,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const double x = in.value(), y = in.value(), dx = in.value(), dy = in.value();
       const bool thinned = style / 24 % 2 == 1;
       const int columns = 8 << (style / 48 % 4);
-      plot::ThinSeries thin(columns, std::fabs(dx));
+      platform::ThinSeries thin(columns, std::fabs(dx));
       for (std::size_t k = 0; k < many; ++k) {
-        const plot::Point p{x + dx * static_cast<double>(k), y + dy * static_cast<double>(k)};
+        const platform::Point p{x + dx * static_cast<double>(k), y + dy * static_cast<double>(k)};
         if (thinned) {
           thin.add(p.x, p.y);
         } else {
@@ -208,7 +208,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           fuzzing::fail("a thinned series of more points than its columns hold", std::to_string(series.points.size()));
       }
     }
-    for (const plot::Point& p : series.points) {
+    for (const platform::Point& p : series.points) {
       if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
       if (!any) lowX = highX = p.x, lowY = highY = p.y;
       any = true;
@@ -224,23 +224,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   chart.y = axisOver(in, lowY, highY);
   const std::size_t items = chart.series.size() + chart.uprights.size() + chart.notes.size();
 
-  for (const plot::Axis& axis : {chart.x, chart.y}) {
+  for (const platform::Axis& axis : {chart.x, chart.y}) {
     if (!std::isfinite(axis.low) || !std::isfinite(axis.high) || !std::isfinite(axis.step) || !(axis.high > axis.low))
       fuzzing::fail("an axis without a span", asked + "gives " + std::to_string(axis.low) + " to " + std::to_string(axis.high));
   }
-  for (const plot::Series& series : chart.series) {
-    for (const plot::Point& p : series.points) {
-      const plot::Point at = plot::svgPosition(chart, p);
-      if (!(at.x >= plot::kSvgPlotLeft && at.x <= plot::kSvgPlotRight && at.y >= plot::kSvgPlotTop &&
-            at.y <= plot::kSvgPlotBottom))
+  for (const platform::Series& series : chart.series) {
+    for (const platform::Point& p : series.points) {
+      const platform::Point at = platform::svgPosition(chart, p);
+      if (!(at.x >= platform::kSvgPlotLeft && at.x <= platform::kSvgPlotRight && at.y >= platform::kSvgPlotTop &&
+            at.y <= platform::kSvgPlotBottom))
         fuzzing::fail("a point outside the plot", std::to_string(at.x) + "," + std::to_string(at.y));
     }
   }
 
-  const std::string svg = plot::svgChart(chart);
+  const std::string svg = platform::svgChart(chart);
   if (hasWord(svg, "nan") || hasWord(svg, "inf")) fuzzing::fail("a figure without a value in the picture", svg);
   if (const std::string problem = xmlProblem(svg); !problem.empty()) fuzzing::fail(problem.c_str(), svg);
-  const std::size_t ticks = plot::axisTicks(chart.x).size() + plot::axisTicks(chart.y).size();
+  const std::size_t ticks = platform::axisTicks(chart.x).size() + platform::axisTicks(chart.y).size();
   const std::size_t bound = kFixedBytes + kBytesPerTick * ticks + kBytesPerPoint * points + kBytesPerItem * items +
                             kBytesPerTextByte * textBytes;
   if (svg.size() > bound)

@@ -16,9 +16,9 @@ constexpr fuzzing::ReportLayout kReportLayout{10 + 61, fuzzing::Figures::AsOneCo
 // none, braille in colour (as at a colour terminal in a UTF-8 locale);
 // otherwise as the program finds it from the kind of screen (none, a
 // terminal, a Windows console), TERM, NO_COLOR and whether it shows UTF-8.
-plot::Display displayOf(const uint8_t* data, size_t size) {
+platform::Display displayOf(const uint8_t* data, size_t size) {
   const unsigned choice = size == 0 ? 0 : data[0] >> 1;
-  if (choice == 0) return plot::Display{true, true, true};
+  if (choice == 0) return platform::Display{true, true, true};
   static constexpr std::array<const char*, 4> kTerms = {"xterm-256color", "dumb", "linux", nullptr};
   static constexpr std::array<const char*, 4> kNoColour = {nullptr, "1", "", nullptr};
   using Kind = platform::ScreenFacts::Kind;
@@ -26,13 +26,13 @@ plot::Display displayOf(const uint8_t* data, size_t size) {
   const platform::ScreenFacts facts{kKinds[choice & 3], kTerms[(choice >> 2) & 3], kNoColour[(choice >> 4) & 3],
                                     (choice & 0x40) != 0};
   const platform::ScreenAbilities screen = platform::screenAbilitiesFor(facts);
-  return plot::Display{screen.graphics, screen.unicode, screen.colour};
+  return platform::Display{screen.graphics, screen.unicode, screen.colour};
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const plot::Display display = displayOf(data, size);
+  const platform::Display display = displayOf(data, size);
   fuzzing::runDialogue(
       [&display](platform::Terminal& terminal, platform::Printer& printer) {
         return runTarvo(terminal, printer, display);

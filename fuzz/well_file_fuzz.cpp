@@ -104,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
   testing_support::RecordingPrinter printer;
   const Dialogue dialogue = [tarvo, &printer](platform::Terminal& terminal, std::ostream* csv) {
-    return tarvo ? runTarvo(terminal, printer, plot::Display{}, csv) : runBelko(terminal, printer, csv);
+    return tarvo ? runTarvo(terminal, printer, platform::Display{}, csv) : runBelko(terminal, printer, csv);
   };
   const auto read = [tarvo](std::string_view file) { return tarvo ? tarvo::readWellFile(file) : belko::readWellFile(file); };
 

@@ -34,9 +34,9 @@ class PictureRows : public ProjectionWriter {
     reached_ = std::isfinite(psia) && std::isfinite(cumulativeMcf);
   }
 
-  plot::ThinSeries rows_;
+  platform::ThinSeries rows_;
   std::string reason_;
-  plot::Point abandonment_;
+  platform::Point abandonment_;
   bool reached_ = false;
 };
 
@@ -52,15 +52,15 @@ std::string joined(std::initializer_list<const std::string*> parts) {
 
 }  // namespace
 
-plot::Chart pzPicture(const GasWellStudy& study) {
-  plot::Chart chart;
+platform::Chart pzPicture(const GasWellStudy& study) {
+  platform::Chart chart;
   const WellHeader& header = study.header;
   chart.title = joined({&header.operatorName, &header.wellName});
   chart.subTitle = joined({&header.location, &header.county, &header.state});
   chart.xTitle = "Cumulative mcf produced";
   chart.yTitle = "P/Z (psia)";
 
-  plot::Series readings{"P/Z readings", plot::Mark::Circle, plot::Stroke::None, -1, U'*', {}};
+  platform::Series readings{"P/Z readings", platform::Mark::Circle, platform::Stroke::None, -1, U'*', {}};
   for (int k = 0; k < study.points.count; ++k) {
     const PressurePoint& point = study.points.rows[static_cast<std::size_t>(k)];
     if (std::isfinite(point.cumulativeMcf) && std::isfinite(point.pz))
@@ -71,20 +71,20 @@ plot::Chart pzPicture(const GasWellStudy& study) {
     return chart;
   }
   double xLow = 0, xHigh = 0, yHigh = 0;
-  for (const plot::Point& p : readings.points) {
+  for (const platform::Point& p : readings.points) {
     xLow = std::min(xLow, p.x);
     xHigh = std::max(xHigh, p.x);
     yHigh = std::max(yHigh, p.y);
   }
 
   const PzTrendLine& trend = study.trend;
-  const plot::Point first = readings.points.front();
+  const platform::Point first = readings.points.front();
   const bool falling = trend.status == TrendStatus::Fitted && trend.slope < 0 && std::isfinite(trend.slope) &&
                        std::isfinite(trend.intercept);
-  plot::Series line{"fitted line", plot::Mark::None, plot::Stroke::Solid, -1, U'.', {}};
-  plot::Series rows{"projection rows", plot::Mark::Tick, plot::Stroke::None, -1, U'+', {}};
-  plot::Series toZero{"line to P/Z 0", plot::Mark::None, plot::Stroke::Dashed, -1, U'.', {}};
-  plot::Series gas{"gas in place", plot::Mark::Diamond, plot::Stroke::None, -1, U'#', {}};
+  platform::Series line{"fitted line", platform::Mark::None, platform::Stroke::Solid, -1, U'.', {}};
+  platform::Series rows{"projection rows", platform::Mark::Tick, platform::Stroke::None, -1, U'+', {}};
+  platform::Series toZero{"line to P/Z 0", platform::Mark::None, platform::Stroke::Dashed, -1, U'.', {}};
+  platform::Series gas{"gas in place", platform::Mark::Diamond, platform::Stroke::None, -1, U'#', {}};
   if (falling) {
     const double span = std::fabs(trend.gasInPlaceMcf - first.x);
     PictureRows walk(std::isfinite(span) && span > 0 ? span / kRowMarks : 1);
@@ -100,7 +100,7 @@ plot::Chart pzPicture(const GasWellStudy& study) {
     if (std::isfinite(gip) && gip > 0 && walk.reached_) {
       toZero.points = {walk.abandonment_, {gip, 0}};
       gas.points = {{gip, 0}};
-      gas.name = "gas in place " + plot::wholeFigure(gip) + " mcf";
+      gas.name = "gas in place " + platform::wholeFigure(gip) + " mcf";
       xHigh = std::max(xHigh, gip);
     }
     chart.notes.push_back("P/Z = " + figureText("%.6g", trend.intercept) + " - " + figureText("%.6g", -trend.slope) +
@@ -113,9 +113,9 @@ plot::Chart pzPicture(const GasWellStudy& study) {
     chart.notes.push_back("The P/Z line does not fall: there is no gas in place to show.");
   }
   if (!(xHigh > xLow)) xHigh = xLow + 1;
-  chart.x = plot::scaleAxis(xLow, xHigh, kTicks);
-  chart.y = plot::scaleAxis(0, yHigh > 0 ? yHigh : 1, kTicks);
-  for (plot::Series* series : {&line, &toZero, &rows, &gas})
+  chart.x = platform::scaleAxis(xLow, xHigh, kTicks);
+  chart.y = platform::scaleAxis(0, yHigh > 0 ? yHigh : 1, kTicks);
+  for (platform::Series* series : {&line, &toZero, &rows, &gas})
     if (!series->points.empty()) chart.series.push_back(std::move(*series));
   chart.series.push_back(std::move(readings));
   return chart;

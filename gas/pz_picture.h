@@ -14,7 +14,7 @@
 
 namespace tarvo {
 
-plot::Chart pzPicture(const GasWellStudy& study);
+platform::Chart pzPicture(const GasWellStudy& study);
 
 // "<well>-pass-<n>.svg", the well's name made safe for a file name.
 std::string pzPictureFileName(const GasWellStudy& study, int pass);

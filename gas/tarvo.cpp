@@ -76,7 +76,7 @@ void askAtRowTen(Console& console, const char* question) {
 // What a pass draws, prints and writes its tables on.
 struct Outputs {
   platform::Printer& printer;
-  const plot::Display& display;
+  const platform::Display& display;
   std::ostream* csv;
   const platform::PictureFolder& svgFolder;
   bool* svgProblemTold;
@@ -86,7 +86,7 @@ struct Outputs {
 // written is told on the screen, under the projection.
 void writePassPicture(Console& console, const GasWellStudy& study, const Outputs& outputs, int pass) {
   const std::string name = pzPictureFileName(study, pass);
-  const platform::Status written = platform::writePicture(outputs.svgFolder, name, plot::svgChart(pzPicture(study)));
+  const platform::Status written = platform::writePicture(outputs.svgFolder, name, platform::svgChart(pzPicture(study)));
   if (written || *outputs.svgProblemTold) return;
   *outputs.svgProblemTold = true;
   console.write("\nThe chart file " + name + " could not be written: " + written.reason() + ".");
@@ -148,7 +148,7 @@ void showStartScreens(Console& console) {
 
 }  // namespace tarvo
 
-int runTarvo(platform::Terminal& terminal, platform::Printer& printer, const plot::Display& display,
+int runTarvo(platform::Terminal& terminal, platform::Printer& printer, const platform::Display& display,
              std::ostream* csv, const platform::PictureFolder& svgFolder) {
   using namespace tarvo;
   Console console(terminal);

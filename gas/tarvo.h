@@ -16,7 +16,7 @@
 // With an SVG folder, each pass's P/Z chart is written there as
 // <well>-pass-<n>.svg; a file that cannot be written is told once, on the
 // projection's screen. Without either the program is as it always was.
-int runTarvo(platform::Terminal& terminal, platform::Printer& printer, const plot::Display& display,
+int runTarvo(platform::Terminal& terminal, platform::Printer& printer, const platform::Display& display,
              std::ostream* csv = nullptr, const platform::PictureFolder& svgFolder = {});
 
 namespace tarvo {

@@ -5,14 +5,14 @@
 #include "platform/terminal/screen_abilities.h"
 
 int main(int argc, char** argv) {
-  const platform::ProgramTexts texts{"tarvo",           "TARVO_PRINTER",    tarvo::helpText,
+  const program::ProgramTexts texts{"tarvo",           "TARVO_PRINTER",    tarvo::helpText,
                                      tarvo::versionText, tarvo::usageError, tarvo::readWellFile};
   // Whether the screen can draw the chart, from what the program was started with.
   const platform::ScreenAbilities screen = platform::screenAbilities();
-  const plot::Display display{screen.graphics, screen.unicode, screen.colour};
-  return platform::runProgram(argc, argv, texts,
+  const platform::Display display{screen.graphics, screen.unicode, screen.colour};
+  return program::runProgram(argc, argv, texts,
                               [&display](platform::Terminal& terminal, platform::Printer& printer, std::ostream* csv,
-                                         const platform::ProgramPictures& pictures) {
+                                         const program::ProgramPictures& pictures) {
                                 return runTarvo(terminal, printer, display, csv, pictures.svgFolder);
                               });
 }

@@ -61,7 +61,8 @@ inline const platform::Wait kAbandonmentPressure{"abandonment pressure"};
 inline const platform::Wait kTablesKey{"tables key"};
 inline const platform::Wait kProjectionKey{"projection key"};
 inline const platform::Wait kGraph{"graph?"};
-inline const platform::Wait kChartKey{"chart key"};
+// Optional: made only where the chart is drawn (a terminal that shows it).
+inline const platform::Wait kChartKey{"chart key", false, true};
 inline const platform::Wait kPrint{"print?"};
 
 // The values of point N (from 1).

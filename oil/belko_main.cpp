@@ -6,15 +6,15 @@
 #include "program/program_run.h"
 
 int main(int argc, char** argv) {
-  platform::ProgramTexts texts{"belko",           "BELKO_PRINTER",    belko::helpText,
+  program::ProgramTexts texts{"belko",           "BELKO_PRINTER",    belko::helpText,
                                belko::versionText, belko::usageError, belko::readWellFile};
   texts.takesChart = true;
   // Whether the screen can draw the chart, from what the program was started with.
   const platform::ScreenAbilities screen = platform::screenAbilities();
-  const plot::Display display{screen.graphics, screen.unicode, screen.colour};
-  return platform::runProgram(argc, argv, texts,
+  const platform::Display display{screen.graphics, screen.unicode, screen.colour};
+  return program::runProgram(argc, argv, texts,
                               [&display](platform::Terminal& terminal, platform::Printer& printer, std::ostream* csv,
-                                         const platform::ProgramPictures& asked) {
+                                         const program::ProgramPictures& asked) {
                                 belko::Pictures pictures;
                                 pictures.display = display;
                                 pictures.onScreen = asked.chart;

@@ -39,18 +39,18 @@ std::string equationText(const DeclineFit& fit, DeclineCurve curve) {
 
 // The chart's x is the month counted from 0 at the first figure: the curve's
 // X less one.
-plot::Point onChart(plot::Point curvePoint) { return {curvePoint.x - 1, curvePoint.y}; }
+platform::Point onChart(platform::Point curvePoint) { return {curvePoint.x - 1, curvePoint.y}; }
 
-std::vector<plot::Point> onChart(const std::vector<plot::Point>& points) {
-  std::vector<plot::Point> shifted;
+std::vector<platform::Point> onChart(const std::vector<platform::Point>& points) {
+  std::vector<platform::Point> shifted;
   shifted.reserve(points.size());
-  for (const plot::Point& point : points) shifted.push_back(onChart(point));
+  for (const platform::Point& point : points) shifted.push_back(onChart(point));
   return shifted;
 }
 
 // Months from 0 to the last, in whole months.
-plot::Axis monthAxis(double lastMonth) {
-  plot::Axis axis = plot::scaleAxis(0, std::max(lastMonth, 1.0), kTicks);
+platform::Axis monthAxis(double lastMonth) {
+  platform::Axis axis = platform::scaleAxis(0, std::max(lastMonth, 1.0), kTicks);
   axis.labelDivisor = 1;  // the labels are months, never thousands
   if (axis.step < 1) {
     axis.step = 1;
@@ -61,8 +61,8 @@ plot::Axis monthAxis(double lastMonth) {
 }
 
 // The two curves over the history, and what the chart shows of the history.
-plot::Chart historyChart(const BelkoRecords& records, const ChartHistory& history, double lastX) {
-  plot::Chart chart;
+platform::Chart historyChart(const BelkoRecords& records, const ChartHistory& history, double lastX) {
+  platform::Chart chart;
   chart.title = records.economics.operatorName;
   if (!records.economics.wellName.empty()) {
     if (!chart.title.empty()) chart.title += ", ";
@@ -72,15 +72,15 @@ plot::Chart historyChart(const BelkoRecords& records, const ChartHistory& histor
   chart.xTitle = "Month";
   chart.yTitle = "Bbls. a month";
   chart.xLabel = [history](double month) { return chartMonthLabel(history, month); };
-  const plot::ThinSeries& figures = history.figures;
+  const platform::ThinSeries& figures = history.figures;
   if (figures.empty()) {
     chart.problem = "No monthly production to draw.";
     return chart;
   }
-  const double lastHistory = figures.lastX();
+  const double lastHistory = history.lastMonth;
   for (DeclineCurve curve : {DeclineCurve::Hyperbolic, DeclineCurve::Exponential}) {
-    plot::Series series{curveName(curve), plot::Mark::None,
-                        curve == DeclineCurve::Hyperbolic ? plot::Stroke::Solid : plot::Stroke::Dashed,
+    platform::Series series{curveName(curve), platform::Mark::None,
+                        curve == DeclineCurve::Hyperbolic ? platform::Stroke::Solid : platform::Stroke::Dashed,
                         forCurve(curve, kCurveColours), curve == DeclineCurve::Hyperbolic ? U'=' : U'~', {}};
     const int samples = static_cast<int>(std::min<double>(kCurveSamples, std::max(lastHistory, 1.0)));
     for (int k = 0; k < samples; ++k) {
@@ -96,23 +96,23 @@ plot::Chart historyChart(const BelkoRecords& records, const ChartHistory& histor
     }
   }
   if (lastHistory < 2) chart.notes.push_back("A single month: the curves cannot be fitted to it.");
-  chart.series.push_back({"production", plot::Mark::Circle, plot::Stroke::None, kProductionColour, U'o',
+  chart.series.push_back({"production", platform::Mark::Circle, platform::Stroke::None, kProductionColour, U'o',
                           onChart(figures.marks())});
   chart.x = monthAxis(std::max(lastX, lastHistory) - 1);
   return chart;
 }
 
 // The rate axis over every finite figure above 0 the chart shows.
-void scaleRates(plot::Chart& chart) {
+void scaleRates(platform::Chart& chart) {
   double low = 0, high = 0;
-  for (const plot::Series& series : chart.series) {
-    for (const plot::Point& point : series.points) {
+  for (const platform::Series& series : chart.series) {
+    for (const platform::Point& point : series.points) {
       if (!(point.y > 0) || !std::isfinite(point.y)) continue;
       low = low > 0 ? std::min(low, point.y) : point.y;
       high = std::max(high, point.y);
     }
   }
-  chart.y = plot::logAxis(low, high, kTicks);
+  chart.y = platform::logAxis(low, high, kTicks);
 }
 
 }  // namespace
@@ -121,6 +121,7 @@ void ChartHistory::start(const ProductionHistory& history) {
   firstMonthIndex = history.monthIndex;
   firstYear = history.yearNumber;
   figures.clear();
+  lastMonth = 0;
 }
 
 void ChartPass::start(DeclineCurve passCurve, StoppingRule passRule) {
@@ -153,20 +154,20 @@ std::string chartMonthLabel(const ChartHistory& history, double month) {
          std::to_string(static_cast<long long>(shownYear));
 }
 
-plot::Chart fitsChart(const BelkoRecords& records, const ChartHistory& history) {
-  plot::Chart chart = historyChart(records, history, history.figures.lastX());
+platform::Chart fitsChart(const BelkoRecords& records, const ChartHistory& history) {
+  platform::Chart chart = historyChart(records, history, history.lastMonth);
   scaleRates(chart);
   return chart;
 }
 
-plot::Chart projectionChart(const BelkoRecords& records, const ChartHistory& history, const ChartPass& pass) {
-  const double lastX = pass.months.empty() ? history.figures.lastX() : pass.months.lastX();
-  plot::Chart chart = historyChart(records, history, lastX);
+platform::Chart projectionChart(const BelkoRecords& records, const ChartHistory& history, const ChartPass& pass) {
+  const double lastX = pass.months.empty() ? history.lastMonth : pass.months.lastX();
+  platform::Chart chart = historyChart(records, history, lastX);
   chart.subTitle = std::string(projectionTitle(pass.curve)) +
                    (pass.rule == StoppingRule::EconomicLimit ? " to the economic limit" : "");
   if (!chart.problem.empty()) return chart;
   if (!pass.months.empty()) {
-    plot::Series months{curveName(pass.curve) + " projection", plot::Mark::None, plot::Stroke::Dotted,
+    platform::Series months{curveName(pass.curve) + " projection", platform::Mark::None, platform::Stroke::Dotted,
                         kProjectionColour, U'.', onChart(pass.months.line())};
     chart.series.insert(chart.series.end() - 1, std::move(months));
   } else {
@@ -178,25 +179,26 @@ plot::Chart projectionChart(const BelkoRecords& records, const ChartHistory& his
   return chart;
 }
 
-void showChart(Console& console, const plot::Display& display, const plot::Chart& chart) {
+void showChart(Console& console, const platform::Display& display, const platform::Chart& chart) {
   if (!display.graphics) return;
   console.flush();
   platform::Terminal& terminal = console.terminal();
-  const plot::DrawnChart drawn = plot::layChart(chart, display, platform::kScreenColumns, platform::kScreenRows);
-  if (drawn.result != 0) return;
+  const platform::Result<platform::DrawnChart> drawn =
+      platform::layChart(chart, display, platform::kScreenColumns, platform::kScreenRows);
+  if (!drawn) return;
   terminal.enterGraphics();
-  plot::drawPicture(terminal, drawn.picture);
+  platform::drawPicture(terminal, drawn->picture);
   console.awaitKey(waits::kChartKey);
   terminal.leaveGraphics();
 }
 
 void showPassPictures(Console& console, const BelkoRecords& records, Pictures& pictures) {
-  const plot::Chart chart = projectionChart(records, pictures.history, pictures.pass);
+  const platform::Chart chart = projectionChart(records, pictures.history, pictures.pass);
   if (!pictures.svgFolder.empty()) {
     ++pictures.projections;
     const std::string name = platform::safeFileStem(records.economics.wellName) + "-projection-" +
                              std::to_string(pictures.projections) + ".svg";
-    const platform::Status written = platform::writePicture(pictures.svgFolder, name, plot::svgChart(chart));
+    const platform::Status written = platform::writePicture(pictures.svgFolder, name, platform::svgChart(chart));
     if (!written && !pictures.problemTold) {
       pictures.problemTold = true;
       std::string line = "The chart file " + name + " could not be written: " + written.reason() + ".";

@@ -23,11 +23,18 @@ namespace belko {
 struct ChartHistory {
   float firstMonthIndex = 0;  // of the first production figure
   float firstYear = 0;
-  plot::ThinSeries figures{1024, 1};  // x the month number, y its barrels
+  platform::ThinSeries figures{1024, 1};  // x the month number, y its barrels
+  float lastMonth = 0;                // the history's last month, shut in or not
 
   // A new data point pass from the calendar's month and year.
   void start(const ProductionHistory& history);
-  void add(float x, float barrels) { figures.add(x, barrels); }
+  void add(float x, float barrels) {
+    figures.add(x, barrels);
+    lastMonth = x;
+  }
+  // A month shut in has no point (none at zero on a logarithmic axis), but
+  // the history and its curves reach it.
+  void addShutIn(float x) { lastMonth = x; }
 };
 
 // A projection's months, another sink of the one month loop.
@@ -40,16 +47,16 @@ class ChartPass : public TableSink {
 
   DeclineCurve curve = DeclineCurve::Hyperbolic;
   StoppingRule rule = StoppingRule::Count;
-  plot::ThinSeries months{1024, 1};  // x the curve's month, y its barrels
+  platform::ThinSeries months{1024, 1};  // x the curve's month, y its barrels
   bool limitReached = false;
   float limitX = 0;
   std::string stop;  // why the table stopped early, or empty
 };
 
 // The chart after the fits, without a projection.
-plot::Chart fitsChart(const BelkoRecords& records, const ChartHistory& history);
+platform::Chart fitsChart(const BelkoRecords& records, const ChartHistory& history);
 // The chart of a projection's pass.
-plot::Chart projectionChart(const BelkoRecords& records, const ChartHistory& history, const ChartPass& pass);
+platform::Chart projectionChart(const BelkoRecords& records, const ChartHistory& history, const ChartPass& pass);
 
 // "Jan 90": the month and year of a month counted from 0 at the first
 // production figure, as the screen's table shows them.
@@ -57,7 +64,7 @@ std::string chartMonthLabel(const ChartHistory& history, double month);
 
 // What BELKO draws and writes, for the whole run.
 struct Pictures {
-  plot::Display display;  // what the screen can show
+  platform::Display display;  // what the screen can show
   bool onScreen = false;  // --chart
   platform::PictureFolder svgFolder;  // --svg DIR, or empty
   ChartHistory history;
@@ -70,7 +77,7 @@ struct Pictures {
 
 // The chart on the graphics screen until a key, then the text screen again;
 // a display without graphics is passed over.
-void showChart(Console& console, const plot::Display& display, const plot::Chart& chart);
+void showChart(Console& console, const platform::Display& display, const platform::Chart& chart);
 
 // After a projection's totals: its SVG file where a folder was given (the
 // first file that cannot be written told on a line of the screen), and its

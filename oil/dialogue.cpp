@@ -87,7 +87,7 @@ DialogueState runState(DialogueState state, Console& console, BelkoRecords& reco
     case DialogueState::ZeroEntryNotice:
       return showZeroEntryNotice(console);
     case DialogueState::CurveFitting:
-      solveFit(records.fit, records.history.pointCount);
+      solveFit(records.fit, producingMonths(records.history));
       if (csv) csv->writeWell(records);
       if (pictures && pictures->onScreen) showChart(console, pictures->display, fitsChart(records, pictures->history));
       return DialogueState::MainMenu;

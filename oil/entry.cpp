@@ -34,6 +34,8 @@ constexpr std::string_view kWorkingInterestPrompt = "Enter working interest frac
 constexpr std::string_view kInterestRatePrompt = "Enter annual interest rate, decimal  ";
 constexpr std::string_view kPointCountPrompt = "Enter number of entry points ";
 constexpr std::string_view kDataPointLabel = "Enter data point ";
+// A month shut in that would leave the pass fewer than two months of oil.
+constexpr std::string_view kTooFewProducing = "The fits need two months of oil at least";
 
 constexpr std::array<std::string_view, 4> kZeroEntryLines = {
     "          A zero entry is not permitted, entering a zero creates",
@@ -114,14 +116,27 @@ DialogueState runDataPointPass(Console& console, ProductionHistory& history, Dec
   console.clearConsole();
 
   const float lastPoint = history.pointCount;
+  history.shutInMonths = 0;
+  double producing = 0;
   for (float x = 1; x <= lastPoint; x = toSingle(x + 1.0)) {
     console.screen().writeText(kDataPointLabel);
     console.screen().writeNumber(x);
-    const float barrels = console.inputNumber(waits::monthOil(static_cast<long>(x)), "", true, productionRefusal);
-    if (barrels == 0) return DialogueState::ZeroEntryNotice;
-    addPoint(fit, x, barrels);
-    if (history.keepBarrels) history.barrels.push_back(barrels);
-    if (chart) chart->add(x, barrels);
+    const bool shutInLeavesTwo = producing + (static_cast<double>(lastPoint) - x) >= 2;
+    const std::optional<float> barrels =
+        console.inputNumberOrWord(waits::monthOil(static_cast<long>(x)), "", true, productionRefusal, waits::kShutIn,
+                                  shutInLeavesTwo ? std::string_view{} : kTooFewProducing);
+    if (!barrels) {
+      // The month keeps its place: the calendar and the months after it go on.
+      history.shutInMonths = toSingle(history.shutInMonths + 1.0);
+      if (history.keepBarrels) history.barrels.push_back(0);
+      if (chart) chart->addShutIn(x);
+    } else {
+      if (*barrels == 0) return DialogueState::ZeroEntryNotice;
+      addPoint(fit, x, *barrels);
+      producing += 1;
+      if (history.keepBarrels) history.barrels.push_back(*barrels);
+      if (chart) chart->add(x, *barrels);
+    }
     stepMonth(history.monthIndex, history.yearNumber);
   }
   history.firstProjectedMonthIndex = history.monthIndex;

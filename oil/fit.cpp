@@ -40,6 +40,10 @@ void solveFit(DeclineFit& fit, float pointCount) {
   fit.exponentialLnA = toSingle((sumLnQ - static_cast<double>(fit.exponentialRate) * sumX) / n);
 }
 
+float producingMonths(const ProductionHistory& history) {
+  return toSingle(static_cast<double>(history.pointCount) - history.shutInMonths);
+}
+
 float curveFactor(const DeclineFit& fit, DeclineCurve curve) {
   const float lnA = curve == DeclineCurve::Hyperbolic ? fit.hyperbolicLnA : fit.exponentialLnA;
   return toSingle(std::exp(static_cast<double>(lnA)));

@@ -31,7 +31,8 @@ struct WellEconomics {
 struct ProductionHistory {
   std::string firstMonthText;        // as typed, looked at only when a pass begins
   float firstYear = 0;               // two digits as a rule (90 for 1990), taken as typed
-  float pointCount = 0;              // monthly production figures of a pass
+  float pointCount = 0;              // months of a pass, shut-in months included
+  float shutInMonths = 0;            // months of the pass that produced nothing: not in the fits
   // The calendar cursor: 0 = January .. 11 = December, and the year in the
   // form of firstYear.
   float monthIndex = 0;
@@ -39,9 +40,9 @@ struct ProductionHistory {
   // The month after the last production entry.
   float firstProjectedMonthIndex = 0;
   float firstProjectedYear = 0;
-  // The production figures of the pass, barrels, for the well file; kept
-  // only when one is written (keepBarrels), so that a long history typed or
-  // read without --csv holds nothing per month.
+  // The production figures of the pass, barrels (0 for a shut-in month),
+  // for the well file; kept only when one is written (keepBarrels), so that
+  // a long history typed or read without --csv holds nothing per month.
   std::vector<float> barrels;
   bool keepBarrels = true;
 };
@@ -50,7 +51,8 @@ struct ProductionHistory {
 //   hyperbolic (a power law)  Y = a * X^b       ln Y = ln a + b * ln X
 //   exponential               Y = a * e^(b * X)  ln Y = ln a + b * X
 // X is the month counted from the first production entry (1, 2, ...), Y the
-// barrels of that month. The figures are not kept: each one is folded into
+// barrels of that month; a shut-in month is no point, and the months after
+// it keep their numbers. The figures are not kept: each one is folded into
 // the running sums as it is typed.
 struct DeclineFit {
   float sumLnX = 0;

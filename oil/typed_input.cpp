@@ -17,6 +17,17 @@ std::string_view trimmed(std::string_view text) {
   return text;
 }
 
+char lowerCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// ASCII letters in either case.
+bool sameWord(std::string_view text, std::string_view word) {
+  if (text.size() != word.size()) return false;
+  for (size_t k = 0; k < text.size(); ++k) {
+    if (lowerCase(text[k]) != lowerCase(word[k])) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<float> parseNumber(std::string_view line) {
@@ -122,9 +133,21 @@ float Console::inputNumber(const platform::Wait& wait, std::string_view prompt, 
 }
 
 float Console::inputNumber(const platform::Wait& wait, std::string_view prompt, bool askMark, Refusal refusal) {
+  return *inputNumberOrWord(wait, prompt, askMark, refusal, {}, {});
+}
+
+std::optional<float> Console::inputNumberOrWord(const platform::Wait& wait, std::string_view prompt, bool askMark,
+                                                Refusal refusal, std::string_view word, std::string_view wordRefusal) {
   const std::string shown = std::string(prompt) + (askMark ? "? " : "");
   for (;;) {
-    const std::optional<float> value = parseNumber(readAnswer(wait, shown));
+    const std::string line = readAnswer(wait, shown);
+    if (!word.empty() && sameWord(trimmed(line), word)) {
+      if (wordRefusal.empty()) return std::nullopt;
+      terminal_.refused(wait);
+      writeLine(wordRefusal);
+      continue;
+    }
+    const std::optional<float> value = parseNumber(line);
     if (!value) {
       terminal_.refused(wait);
       writeLine(kRedo);

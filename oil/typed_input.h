@@ -49,6 +49,11 @@ class Console {
   // As above; a number that `refusal` gives a reason for gets that reason on
   // a line of its own and the same prompt again.
   float inputNumber(const platform::Wait& wait, std::string_view prompt, bool askMark, Refusal refusal);
+  // As above, and a line that is `word` (blanks around it and letter case
+  // aside) is taken too, as nothing; unless `wordRefusal` gives a reason
+  // why it cannot be taken this time.
+  std::optional<float> inputNumberOrWord(const platform::Wait& wait, std::string_view prompt, bool askMark,
+                                         Refusal refusal, std::string_view word, std::string_view wordRefusal);
   // The whole line exactly as typed.
   std::string inputLine(const platform::Wait& wait, std::string_view prompt);
   // One text item (see parseTextItem), with "Redo from start" for a line

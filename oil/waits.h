@@ -26,7 +26,8 @@
 //   "working interest fraction" Enter working interest fraction
 //   "annual interest rate"      Enter annual interest rate, decimal
 //   "months"                    Enter number of entry points
-//   "month N oil"               Enter data point N ? (barrels of the Nth month)
+//   "month N oil"               Enter data point N ? (barrels of the Nth month,
+//                               or kShutIn for a month that produced nothing)
 //   "zero entry notice"         the key after "A zero entry is not permitted"
 //   "main menu"                 Select (the Selection Menu; 0 ends the program)
 //   "limit menu"                Select (the economic limit menu)
@@ -82,5 +83,10 @@ inline constexpr std::string_view kMonthOilAfter = " oil";
 inline platform::Wait monthOil(long n) {
   return {std::string(kMonthOilBefore) + std::to_string(n) + std::string(kMonthOilAfter)};
 }
+// The answer at a month's wait for a month the well produced nothing (shut
+// in): the month keeps its place in time and stays out of the fits. A well
+// file gives it for a month of no oil (0, or an empty cell); a zero typed
+// at the keyboard still brings the zero-entry notice.
+inline constexpr std::string_view kShutIn = "shut in";
 
 }  // namespace belko::waits

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "oil/calendar.h"
+#include "oil/typed_input.h"
 #include "oil/waits.h"
 #include "platform/tables/csv_reader.h"
 
@@ -139,6 +140,21 @@ std::optional<int> monthIndex(std::string_view text) {
   return static_cast<int>(probe.monthIndex);
 }
 
+// A month of no oil: an empty cell, or a number that is zero as the
+// dialogue takes it (0, -0, 1e-50). It is shut in.
+bool isShutIn(std::string_view cell) {
+  if (platform::csvTrimmed(cell).empty()) return true;
+  const platform::Result<std::string> text = platform::csvNumberCell(cell);
+  if (!text) return false;
+  const std::optional<float> barrels = parseNumber(*text);
+  return barrels && *barrels == 0;
+}
+
+std::optional<std::string> shutInAnswer(std::string_view cell) {
+  if (!isShutIn(cell)) return std::nullopt;
+  return std::string(waits::kShutIn);
+}
+
 }  // namespace
 
 bool isResultTable(std::string_view name) { return name.substr(0, 10) == "projection"; }
@@ -165,7 +181,7 @@ WellAnswers readWellFile(std::string_view bytes) {
   std::optional<WellFault> monthFault;
   std::optional<long> emptyMonthAt;  // the first row whose month is left empty
   std::vector<WellFault> oilFaults;
-  std::size_t months = 0;
+  std::size_t months = 0, shutIns = 0;
   platform::CsvRowReader::Place tableFrom;
   auto tableRow = [&](const platform::CsvTable& table, const platform::CsvRow& row) {
     if (!columnsFound) {
@@ -203,12 +219,14 @@ WellAnswers readWellFile(std::string_view bytes) {
     }
     if (oilColumn) {
       const std::string_view cell = row.cell(*oilColumn);
-      const platform::Result<std::string> text = platform::csvNumberCell(cell);
-      if (!text) {
+      if (isShutIn(cell)) {
+        ++shutIns;
+      } else if (const platform::Result<std::string> text = platform::csvNumberCell(cell); !text) {
         oilFaults.push_back(WellFault{row.row, *oilColumn + 1, text.reason()});
-      } else if (std::strtod(text->c_str(), nullptr) == 0) {
-        // A zero month would start the entry again from the first month.
-        oilFaults.push_back(WellFault{row.row, *oilColumn + 1, "a month of no oil; BELKO takes none"});
+      } else if (const std::optional<float> barrels = parseNumber(*text); barrels && *barrels < 0) {
+        // An export's adjustment: no month produces less than nothing.
+        oilFaults.push_back(
+            WellFault{row.row, *oilColumn + 1, platform::csvQuoted(*text) + " barrels: a month's oil cannot be negative"});
       }
     }
   };
@@ -292,13 +310,21 @@ WellAnswers readWellFile(std::string_view bytes) {
   const Cell count{std::to_string(months), 0, 0};
   mapping.number(waits::kMonths.name, &count);
   out.faults.insert(out.faults.end(), oilFaults.begin(), oilFaults.end());
+  // One month is refused as a count of months; more, with too few of oil,
+  // would be refused only at the last month's wait.
+  if (months >= 2 && months - shutIns < 2) {
+    mapping.fault(table.header.row, 0,
+                  std::string(months == shutIns ? "every month is shut in" : "one month of oil, the others shut in") +
+                      " (0 or empty); the fits need two months of oil at least");
+  }
   out.series = platform::WellSeries{bytes,
                                     layout->separator,
                                     tableFrom,
                                     *oilColumn,
                                     static_cast<long>(months),
                                     std::string(waits::kMonthOilBefore),
-                                    std::string(waits::kMonthOilAfter)};
+                                    std::string(waits::kMonthOilAfter),
+                                    shutInAnswer};
   return out;
 }
 

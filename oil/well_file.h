@@ -38,7 +38,9 @@ inline constexpr std::string_view kOil = "oil (bbl)";
 // The file's values as the dialogue's answers, in the order it asks them
 // (the start screens' keys first), or the file's faults. The file's own
 // rules are checked here (names, cells, numbers, months that follow one
-// another, no zero month); the dialogue's own by a run of it.
+// another, no negative month, two months of oil at least); the dialogue's
+// own by a run of it. A month of no oil (0 or an empty cell) is shut in: it
+// answers its wait with waits::kShutIn.
 // The months are a series read again from the bytes as they are asked
 // for: the bytes must outlive the answers.
 platform::WellAnswers readWellFile(std::string_view bytes);

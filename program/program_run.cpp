@@ -21,12 +21,16 @@
 #include "platform/files/replacing_file.h"
 #include "platform/files/scratch_file.h"
 #include "platform/terminal/screen_grid.h"
-#include "platform/files/session_file.h"
+#include "platform/terminal/session_ending.h"
+#include "platform/files/session_files.h"
 #include "platform/base/system_text.h"
 #include "platform/base/utf8.h"
 #include "tarvo_belko_version.h"
 
-namespace platform {
+namespace program {
+
+// The run stands on the platform throughout.
+using namespace platform;
 
 namespace {
 
@@ -41,24 +45,6 @@ int writeOut(const char* program, const std::string& text) {
 constexpr std::uintmax_t kLargestWellFile = 64u << 20;
 // The faults of a well file written out, the rest counted.
 constexpr std::size_t kFaultsShown = 10;
-
-// A bare FILE is a session file when it begins as one does ("# tarvo
-// session file, format 2, ..."); a file that cannot be read is left to the
-// session reader, which says why.
-bool beginsAsSessionFile(const std::string& path) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(filePath(path), error)) return true;
-  std::FILE* file = openFile(path, "rb");
-  if (!file) return true;
-  // The first line, as far as it tells; an empty file is no session: it is
-  // told as a well file without rows.
-  char start[4096];
-  const std::size_t got = std::fread(start, 1, sizeof start, file);
-  std::fclose(file);
-  if (got == 0) return false;
-  const std::string_view first = std::string_view(start, got).substr(0, std::string_view(start, got).find('\n'));
-  return first.starts_with("# ") && first.find(" session file") != std::string_view::npos;
-}
 
 // The well file's bytes, or why they cannot be read.
 Result<std::string> readWellBytes(const std::string& path) {
@@ -233,6 +219,8 @@ int runProgram(int argc, char** argv, const ProgramTexts& texts, const ProgramDi
   CommandLine options = *parsed;
   if (options.help) return writeOut(texts.name, texts.helpText());
   if (options.version) return writeOut(texts.name, texts.versionText());
+  // A bare FILE is a session file when it begins as one does ("# tarvo
+  // session file, format 2, ..."), whatever an editor made of its text.
   if (options.loadIsBare && !beginsAsSessionFile(options.loadFile)) {
     options.wellFile = std::move(options.loadFile);
     options.loadFile.clear();
@@ -324,7 +312,12 @@ int runProgram(int argc, char** argv, const ProgramTexts& texts, const ProgramDi
     } else if (sessionHook) {
       session.terminal().setAnswerHook(sessionHook);
     }
-    status = dialogue(session.terminal(), printer, csv, pictures);
+    // A dialogue that cannot go on ends the run here, as when it returns.
+    try {
+      status = dialogue(session.terminal(), printer, csv, pictures);
+    } catch (const EndOfRun& end) {
+      status = end.status;
+    }
     screen = nullptr;
     // Put in place before the session's end, whose way out removes the
     // scratch files of files not yet in place. A dialogue that ended before
@@ -345,4 +338,4 @@ int runProgram(int argc, char** argv, const ProgramTexts& texts, const ProgramDi
   return status;
 }
 
-}  // namespace platform
+}  // namespace program

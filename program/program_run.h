@@ -14,7 +14,7 @@
 // before any screen), a well file read and its values tried on the
 // dialogue, the session files and the CSV file opened, the console taken,
 // the dialogue run, and the CSV file put in place at the end.
-namespace platform {
+namespace program {
 
 struct ProgramTexts {
   const char* name;                                 // "tarvo"
@@ -22,7 +22,7 @@ struct ProgramTexts {
   std::string (*helpText)();                        // --help
   std::string (*versionText)();                     // --version
   std::string (*usageError)(const std::string&);   // a refused command line
-  WellAnswers (*readWellFile)(std::string_view);   // a well file's answers, or its faults (read from bytes kept while they are used)
+  platform::WellAnswers (*readWellFile)(std::string_view);   // a well file's answers, or its faults (read from bytes kept while they are used)
   bool takesChart = false;                          // --chart is one of its options
 };
 
@@ -31,13 +31,13 @@ struct ProgramTexts {
 // empty without), checked before any screen.
 struct ProgramPictures {
   bool chart = false;
-  PictureFolder svgFolder;  // with the run's other files, which no chart may take the place of
+  platform::PictureFolder svgFolder;  // with the run's other files, which no chart may take the place of
 };
 
 // The dialogue on the console, its reports to the printer, its tables to
 // csv (null without --csv), its pictures as asked; returns the exit status.
-using ProgramDialogue = std::function<int(Terminal&, Printer&, std::ostream* csv, const ProgramPictures&)>;
+using ProgramDialogue = std::function<int(platform::Terminal&, platform::Printer&, std::ostream* csv, const ProgramPictures&)>;
 
 int runProgram(int argc, char** argv, const ProgramTexts& texts, const ProgramDialogue& dialogue);
 
-}  // namespace platform
+}  // namespace program

@@ -19,6 +19,10 @@ std::filesystem::path filePath(std::string_view utf8);
 // And back: the path's UTF-8 bytes.
 std::string utf8Path(const std::filesystem::path& path);
 
+// True when the path ends in a separator of folders ("/", and on Windows
+// "\\" as well): it names a folder, never a file.
+bool endsInFolderSeparator(std::string_view path);
+
 // fopen's modes ("rb", "ab", "wb"); null with errno set when it cannot be
 // opened.
 std::FILE* openFile(const std::string& path, const char* mode);

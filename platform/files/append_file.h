@@ -33,6 +33,9 @@ class AppendFile {
   Result<std::uint64_t> size() const;
   // True when it is empty or its last byte is a line end.
   bool endsWithLineEnd() const;
+  // Its bytes from the start, as they are now; the reason (the system's
+  // words) when they cannot be read.
+  Result<std::string> contents() const;
 
   // The bytes added at the end in one write. A failure says why the
   // system took fewer or none; the file may then end in a part of them

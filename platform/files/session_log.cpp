@@ -3,28 +3,10 @@
 #include <filesystem>
 #include <utility>
 
-#include "platform/files/append_file.h"
 #include "platform/base/files.h"
-#include "platform/files/session_file.h"
+#include "platform/files/append_file.h"
 
 namespace platform {
-
-namespace {
-
-bool endsInSeparator(const std::string& path) {
-  if (path.empty()) return false;
-#ifdef _WIN32
-  return path.back() == '/' || path.back() == '\\';
-#else
-  return path.back() == '/';
-#endif
-}
-
-}  // namespace
-
-std::string tooLargeReason() {
-  return "is larger than the " + std::string(kLargestSessionFileText) + " a session file may hold";
-}
 
 SessionLog::SessionLog(std::unique_ptr<AppendFile> file, std::string path, std::string header, std::uint64_t length)
     : file_(std::move(file)), path_(std::move(path)), header_(std::move(header)), length_(length) {}
@@ -36,7 +18,7 @@ Result<std::unique_ptr<SessionLog>> SessionLog::open(const std::string& path, st
   std::error_code code;
   const std::filesystem::file_status status = std::filesystem::status(filePath(path), code);
   if (std::filesystem::is_directory(status)) return Failure{"is a folder, not a file"};
-  if (endsInSeparator(path)) {
+  if (endsInFolderSeparator(path)) {
     std::string reason = "names a folder (it ends in \"";
     reason += path.back();
     reason += "\"), not a file: give the name of the file to save to";
@@ -57,31 +39,41 @@ Result<std::unique_ptr<SessionLog>> SessionLog::open(const std::string& path, st
   if (*size > kLargestSessionFile) return Failure{"cannot be added to: it " + tooLargeReason()};
   int fileFormat = kSessionFormat;
   if (*size > 0) {
-    const Result<SessionScript> read = readSessionFile(path, program);
+    // Read through the file locked, so that what is read is what is added to.
+    const Result<std::string> bytes = file->contents();
+    if (!bytes) return Failure{"cannot be read: " + bytes.reason()};
+    const Result<SessionScript> read = parseSession(*bytes, program);
     if (!read) return Failure{"cannot be added to: it " + read.reason()};
+    // Lines in UTF-8 after UTF-16 would make it neither.
+    if (bytes->starts_with("\xFF\xFE") || bytes->starts_with("\xFE\xFF")) {
+      return Failure{"cannot be added to: it is UTF-16 text, and answers are saved as UTF-8; save to another file"};
+    }
     fileFormat = read->format;
   }
   const std::string date = sessionDate();
   const std::string header = sessionHeader(program, version, date);
   std::unique_ptr<SessionLog> log(new SessionLog(std::move(file), path, header, *size));
-  if (!log->append(*size == 0 ? std::string() : continuedComment(program, version, date, fileFormat))) {
-    return Failure{log->failure()};
+  if (const Status added = log->append(*size == 0 ? std::string() : continuedComment(program, version, date, fileFormat));
+      !added) {
+    return added.failure();
   }
   return log;
 }
 
-bool SessionLog::fail(std::string reason) {
+Status SessionLog::fail(std::string reason) {
   failure_ = std::move(reason);
+  lastStart_.reset();
   if (tell_) tell_(*this);
-  return false;
+  return Failure{failure_};
 }
 
-bool SessionLog::followPath(std::string& before) {
+Status SessionLog::followPath(std::string& before) {
   if (!file_->stillNamedBy(path_)) {
     Result<std::unique_ptr<AppendFile>> opened = AppendFile::open(path_);
     if (!opened) return fail("could not be opened again after it was replaced: " + opened.reason());
     if (!(*opened)->lock()) return fail("was replaced by a file that another program is saving");
     file_ = std::move(*opened);
+    lastStart_.reset();
   }
   // Its length now: it may have been changed in place since.
   const Result<std::uint64_t> size = file_->size();
@@ -92,13 +84,13 @@ bool SessionLog::followPath(std::string& before) {
   } else if (!file_->endsWithLineEnd()) {
     before.assign(1, '\n');  // not a literal: GCC 12's -O3 -Wrestrict misreads that
   }
-  return true;
+  return {};
 }
 
-bool SessionLog::append(std::string_view lines) {
-  if (failed()) return false;
+Status SessionLog::append(std::string_view lines) {
+  if (failed()) return Failure{failure_};
   std::string before;
-  if (!followPath(before)) return false;
+  if (const Status followed = followPath(before); !followed) return followed;
   std::string bytes = before;
   bytes.append(lines);
   if (length_ + bytes.size() > kLargestSessionFile) {
@@ -110,7 +102,22 @@ bool SessionLog::append(std::string_view lines) {
     return fail("could not be written: " + written.reason() +
                 (cut ? std::string() : "; the part written could not be taken back: " + cut.reason()));
   }
+  lastStart_ = length_ + before.size();
   length_ += bytes.size();
+  return {};
+}
+
+bool SessionLog::takeBackLast() {
+  if (failed() || !lastStart_ || !file_->stillNamedBy(path_)) return false;
+  const Result<std::uint64_t> size = file_->size();
+  if (!size || *size != length_) return false;
+  const std::uint64_t start = *lastStart_;
+  lastStart_.reset();
+  if (const Status cut = file_->cutTo(start); !cut) {
+    (void)fail("could not be written: " + cut.reason());
+    return false;
+  }
+  length_ = start;
   return true;
 }
 

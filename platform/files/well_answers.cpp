@@ -126,9 +126,14 @@ std::optional<WellAnswer> WellSeriesReader::next() {
   const Result<bool> read = reader_.next(row_);
   if (!read || !*read) return std::nullopt;
   ++given_;
-  const Result<std::string> number = csvNumberCell(row_.cell(series_.column));
+  const std::string_view cell = row_.cell(series_.column);
+  std::optional<std::string> text = series_.answerOf ? series_.answerOf(cell) : std::nullopt;
+  if (!text) {
+    const Result<std::string> number = csvNumberCell(cell);
+    text = number ? *number : std::string(csvTrimmed(cell));
+  }
   return WellAnswer{series_.waitBefore + std::to_string(given_) + series_.waitAfter,
-                    number ? *number : std::string(csvTrimmed(row_.cell(series_.column))),
+                    std::move(*text),
                     false,
                     row_.row,
                     series_.column + 1,
@@ -206,6 +211,10 @@ void WellHook::refused(const Wait& wait) {
 
 void WellHook::sessionEnded() {
   if (next_) next_->sessionEnded();
+}
+
+void WellHook::passedOver(const Wait& wait) {
+  if (next_) next_->passedOver(wait);
 }
 
 bool WellHook::answersWaiting() const {

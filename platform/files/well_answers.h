@@ -46,6 +46,9 @@ struct WellSeries {
   std::size_t column = 0;    // the cell, counted from 0
   long count = 0;            // 0: no series
   std::string waitBefore, waitAfter;
+  // The answer a cell gives in place of its number where the program has
+  // one (a month of no oil, "shut in"); nullptr, or nullopt: the number.
+  std::optional<std::string> (*answerOf)(std::string_view cell) = nullptr;
 };
 
 // The series' answers one after another, each read from the file's bytes
@@ -100,6 +103,7 @@ class WellHook : public AnswerHook {
   void lineTaken(const Wait& wait, const std::string& line) override;
   void refused(const Wait& wait) override;
   void sessionEnded() override;
+  void passedOver(const Wait& wait) override;
   // True until the first wait the well does not answer: the pauses of the
   // screens it answers do not wait.
   bool answersWaiting() const override;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-namespace plot {
+namespace platform {
 
 namespace {
 
@@ -247,4 +247,4 @@ std::string wholeFigure(double value) {
   return withThousands(figure);
 }
 
-}  // namespace plot
+}  // namespace platform

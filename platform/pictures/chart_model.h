@@ -9,7 +9,7 @@
 // decades), its series as marks and lines, upright marks across the plot and
 // the notes of its corner. Pure: numbers and texts in, numbers and texts out.
 
-namespace plot {
+namespace platform {
 
 // One axis scaled to its data: from `low` to `high` in ticks `step` apart,
 // labels divided by `labelDivisor`. A logarithmic axis goes from one power
@@ -108,6 +108,8 @@ struct UprightMark {
 struct Chart {
   std::string title;
   std::string subTitle;
+  int titleColour = 6;  // the screen's colour index of both titles (dark yellow)
+  bool keyShown = true;  // the key: each series by its character and name, then the upright marks
   std::string xTitle;
   std::string yTitle;
   Axis x, y;
@@ -126,4 +128,4 @@ struct Chart {
 // billion billion on; "-" for a figure that is not finite.
 std::string wholeFigure(double value);
 
-}  // namespace plot
+}  // namespace platform

@@ -8,12 +8,10 @@
 
 #include "platform/terminal/screen_grid.h"
 
-namespace plot {
+namespace platform {
 
 namespace {
 
-constexpr int kAxisTicks = 8;
-constexpr int kSeriesColour = 3;  // cyan
 // Braille cells: dot (column, row) of a 2 x 4 cell is this bit above U+2800.
 constexpr unsigned kBrailleBit[4][2] = {{0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20}, {0x40, 0x80}};
 
@@ -26,8 +24,6 @@ constexpr Strokes kAsciiStrokes = {U'|', U'-', U'+', U'+', U'+', U'.', U'*'};
 // Columns the text takes on the screen (a wide character takes two).
 int lengthOf(std::string_view utf8) { return platform::displayWidth(utf8); }
 
-// The right half of a wide character: a cell that shows nothing of its own.
-constexpr char32_t kWideRightHalf = 0;
 
 // The dots of the plot area, set one by one and then turned into cells.
 class DotField {
@@ -72,35 +68,6 @@ class DotField {
   std::vector<bool> lines_, points_;
 };
 
-void drawSeries(Picture& picture, const PlotArea& area, const Display& display, std::span<const float> x,
-                std::span<const float> y, bool joined) {
-  DotField dots(area);
-  for (std::size_t k = 0; k < x.size(); ++k) {
-    const int column = area.dotColumn(x[k]), row = area.dotRow(y[k]);
-    if (joined && k > 0) dots.line(area.dotColumn(x[k - 1]), area.dotRow(y[k - 1]), column, row);
-    dots.set(column, row, true);
-    if (display.unicode) {  // a small cross marks each point among the braille dots
-      for (const auto& [dc, dr] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) dots.set(column + dc, row + dr, true);
-    }
-  }
-  const int colour = display.colour ? kSeriesColour : platform::kNoColour;
-  for (int r = 0; r < area.rows; ++r) {
-    for (int c = 0; c < area.columns; ++c) {
-      char32_t character = 0;
-      if (display.unicode) {
-        unsigned bits = 0;
-        for (int dr = 0; dr < 4; ++dr)
-          for (int dc = 0; dc < 2; ++dc)
-            if (dots.dot(c * 2 + dc, r * 4 + dr)) bits |= kBrailleBit[dr][dc];
-        if (bits) character = U'\u2800' + bits;
-      } else if (dots.dot(c, r)) {
-        character = dots.point(c, r) ? kAsciiStrokes.point : kAsciiStrokes.line;
-      }
-      if (character) picture.at(area.top + r, area.left + c) = {character, colour};
-    }
-  }
-}
-
 std::string axisTitle(const std::string& title, const Axis& axis) {
   return axis.labelDivisor == 1000 ? title + " (thousands)" : title;
 }
@@ -124,8 +91,6 @@ bool setDisplayMode(platform::Terminal& terminal, const Display& display, int mo
 }
 
 void restoreDefaultMode(platform::Terminal& terminal) { terminal.leaveGraphics(); }
-
-ScatterChart scatterDefaults() { return {}; }
 
 Picture::Picture(int columnCount, int rowCount)
     : columns(columnCount), rows(rowCount), cells(static_cast<std::size_t>(std::max(0, columnCount * rowCount))) {}
@@ -162,70 +127,6 @@ int PlotArea::dotRow(double value) const {
   return static_cast<int>(std::lround((y.high - value) / (y.high - y.low) * (dotsHigh() - 1)));
 }
 
-DrawnChart layScatterChart(const ScatterChart& chart, std::span<const float> x, std::span<const float> y,
-                           const Display& display, int columns, int rows) {
-  DrawnChart drawn;
-  if (x.empty()) drawn.result = 1;
-  if (x.size() != y.size()) drawn.result = 2;
-  for (std::size_t k = 0; k < x.size() && k < y.size(); ++k) {
-    if (!std::isfinite(x[k]) || !std::isfinite(y[k])) drawn.result = 3;
-  }
-  if (columns < kLeastColumns || rows < kLeastRows) drawn.result = 4;
-  if (drawn.result != 0) return drawn;
-
-  const auto [xLow, xHigh] = std::minmax_element(x.begin(), x.end());
-  const auto [yLow, yHigh] = std::minmax_element(y.begin(), y.end());
-  PlotArea& area = drawn.area;
-  area.x = scaleAxis(*xLow, *xHigh, kAxisTicks);
-  area.y = scaleAxis(*yLow, *yHigh, kAxisTicks);
-  area.dotsPerColumn = display.unicode ? 2 : 1;
-  area.dotsPerRow = display.unicode ? 4 : 1;
-
-  // Rows: the two titles, a blank, the y-axis title, the plot, the x axis,
-  // its labels and its title.
-  const std::vector<double> yTicks = axisTicks(area.y), xTicks = axisTicks(area.x);
-  int labelWidth = 0;
-  for (double tick : yTicks) labelWidth = std::max(labelWidth, lengthOf(tickLabel(area.y, tick)));
-  area.top = 4;
-  area.rows = rows - area.top - 3;
-  area.left = labelWidth + 2;
-  area.columns = columns - area.left;
-
-  Picture& picture = drawn.picture = Picture(columns, rows);
-  const int titleColour = display.colour ? chart.titleColour : platform::kNoColour;
-  picture.text(0, 0, chart.mainTitle, titleColour);
-  picture.text(1, 0, chart.subTitle, titleColour);
-  picture.text(3, 0, axisTitle(chart.yAxisTitle, area.y));
-
-  const Strokes& strokes = display.unicode ? kBoxStrokes : kAsciiStrokes;
-  const int axisColumn = area.left - 1, axisRow = area.top + area.rows;
-  for (int r = area.top; r < axisRow; ++r) picture.at(r, axisColumn).character = strokes.vertical;
-  for (int c = area.left; c < columns; ++c) picture.at(axisRow, c).character = strokes.horizontal;
-  picture.at(axisRow, axisColumn).character = strokes.corner;
-  for (double tick : yTicks) {
-    const int r = area.top + area.dotRow(tick) / area.dotsPerRow;
-    const std::string label = tickLabel(area.y, tick);
-    picture.text(r, labelWidth - lengthOf(label), label);
-    picture.at(r, axisColumn).character = strokes.yTick;
-  }
-  int labelsEnd = 0;  // the column after the last x label written
-  for (double tick : xTicks) {
-    const int c = area.left + area.dotColumn(tick) / area.dotsPerColumn;
-    picture.at(axisRow, c).character = strokes.xTick;
-    const std::string label = tickLabel(area.x, tick);
-    const int width = lengthOf(label);
-    const int start = std::clamp(c - width / 2, 0, columns - width);
-    if (start < labelsEnd + 1 && labelsEnd > 0) continue;
-    picture.text(axisRow + 1, start, label);
-    labelsEnd = start + width;
-  }
-  const std::string xTitle = axisTitle(chart.xAxisTitle, area.x);
-  picture.text(axisRow + 2, area.left + std::max(0, (area.columns - lengthOf(xTitle)) / 2), xTitle);
-
-  drawSeries(picture, area, display, x, y, chart.joined);
-  return drawn;
-}
-
 void drawPicture(platform::Terminal& terminal, const Picture& picture) {
   // Each row in runs of one colour, blanks between them skipped.
   for (int r = 0; r < picture.rows; ++r) {
@@ -244,14 +145,6 @@ void drawPicture(platform::Terminal& terminal, const Picture& picture) {
     }
   }
   terminal.flush();
-}
-
-int drawScatterChart(platform::Terminal& terminal, const Display& display, const ScatterChart& chart,
-                     std::span<const float> x, std::span<const float> y) {
-  const DrawnChart drawn = layScatterChart(chart, x, y, display, platform::kScreenColumns, platform::kScreenRows);
-  if (drawn.result != 0) return drawn.result;
-  drawPicture(terminal, drawn.picture);
-  return 0;
 }
 
 namespace {
@@ -281,27 +174,28 @@ void putDots(Picture& picture, const PlotArea& area, const Display& display, con
 
 }  // namespace
 
-DrawnChart layChart(const Chart& chart, const Display& display, int columns, int rows) {
+platform::Result<DrawnChart> layChart(const Chart& chart, const Display& display, int columns, int rows) {
+  if (columns < kLeastColumns || rows < kLeastRows)
+    return platform::Failure{"a chart takes at least " + std::to_string(kLeastColumns) + " x " +
+                             std::to_string(kLeastRows) + " cells"};
   DrawnChart drawn;
-  if (columns < kLeastColumns || rows < kLeastRows) {
-    drawn.result = 4;
-    return drawn;
-  }
   Picture& picture = drawn.picture = Picture(columns, rows);
-  const int titleColour = display.colour ? 6 : platform::kNoColour;
+  const int titleColour = display.colour ? chart.titleColour : platform::kNoColour;
   picture.text(0, 0, chart.title, titleColour);
   picture.text(1, 0, chart.subTitle, titleColour);
   // The key: each series by its character, then the upright marks.
-  int keyColumn = 0;
-  for (const Series& series : chart.series) {
-    const std::string glyph = platform::encodeUtf8(std::u32string(1, display.unicode ? U'\u2022' : series.ascii));
-    picture.text(2, keyColumn, glyph, display.colour ? series.colour : platform::kNoColour);
-    picture.text(2, keyColumn + 2, series.name);
-    keyColumn += 2 + lengthOf(series.name) + 3;
-  }
-  for (const UprightMark& mark : chart.uprights) {
-    picture.text(2, keyColumn, "| " + mark.label);
-    keyColumn += 2 + lengthOf(mark.label) + 3;
+  if (chart.keyShown) {
+    int keyColumn = 0;
+    for (const Series& series : chart.series) {
+      const std::string glyph = platform::encodeUtf8(std::u32string(1, display.unicode ? U'\u2022' : series.ascii));
+      picture.text(2, keyColumn, glyph, display.colour ? series.colour : platform::kNoColour);
+      picture.text(2, keyColumn + 2, series.name);
+      keyColumn += 2 + lengthOf(series.name) + 3;
+    }
+    for (const UprightMark& mark : chart.uprights) {
+      picture.text(2, keyColumn, "| " + mark.label);
+      keyColumn += 2 + lengthOf(mark.label) + 3;
+    }
   }
   picture.text(3, 0, axisTitle(chart.yTitle, chart.y));
 
@@ -380,4 +274,4 @@ DrawnChart layChart(const Chart& chart, const Display& display, int columns, int
   return drawn;
 }
 
-}  // namespace plot
+}  // namespace platform

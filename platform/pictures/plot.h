@@ -1,18 +1,17 @@
 #pragma once
 
-#include <span>
 #include <string>
 #include <vector>
 
+#include "platform/base/result.h"
 #include "platform/pictures/chart_model.h"
 #include "platform/terminal/terminal.h"
 
 // The chart facility over the terminal's graphics screen: display modes by
-// their PC numbers, a scatter chart of one series with its axes scaled to the
-// data, and a chart of several series (see chart_model.h) drawn in braille
-// dots or ASCII. It knows nothing of what it draws.
+// their PC numbers, and a chart (see chart_model.h) laid out and drawn in
+// braille dots or ASCII. It knows nothing of what it draws.
 
-namespace plot {
+namespace platform {
 
 // What the display can show, found once when the program starts (see
 // platform::screenAbilities).
@@ -36,18 +35,6 @@ bool modeShown(const Display& display, int mode);
 bool setDisplayMode(platform::Terminal& terminal, const Display& display, int mode);
 // Back to the text mode and the text screen as it was.
 void restoreDefaultMode(platform::Terminal& terminal);
-
-// A scatter chart's description, the facility's defaults until set.
-struct ScatterChart {
-  std::string mainTitle;  // left-justified on the top row
-  std::string subTitle;   // left-justified under it
-  int titleColour = platform::kNoColour;
-  std::string xAxisTitle;
-  std::string yAxisTitle;
-  bool joined = true;  // points joined by lines in series order
-};
-
-ScatterChart scatterDefaults();
 
 // One cell of a drawn picture.
 struct Cell {
@@ -86,28 +73,18 @@ inline constexpr int kLeastColumns = 80;
 inline constexpr int kLeastRows = 25;
 
 struct DrawnChart {
-  int result = 0;  // 0 drawn; otherwise the series could not be drawn
   Picture picture{0, 0};
   PlotArea area;
 };
 
-// Lays out the chart on a surface of the given size. Not drawn (a non-zero
-// result) without points, with x and y of different lengths, with values
-// that are not finite, or on a surface under 80 x 25.
-DrawnChart layScatterChart(const ScatterChart& chart, std::span<const float> x, std::span<const float> y,
-                           const Display& display, int columns, int rows);
-
-// Lays out a chart of several series on a surface of the given size (at
-// least 80 x 25, or nothing is laid): its titles, its key, its axes, its
-// series and upright marks, its notes in the top right corner of the plot;
-// a chart with a problem shows the problem in place of the plot.
-DrawnChart layChart(const Chart& chart, const Display& display, int columns, int rows);
+// Lays out a chart on a surface of the given size (at least 80 x 25, or
+// the reason it is not laid): its titles, its key (unless the chart has it
+// hidden), its axes, its series and upright marks, its notes in the top
+// right corner of the plot; a chart with a problem shows the problem in
+// place of the plot. In braille a cell shows the dots of every series
+// there, in the colour of the last; in ASCII the last series' character.
+platform::Result<DrawnChart> layChart(const Chart& chart, const Display& display, int columns, int rows);
 // Draws the laid picture on the terminal's graphics screen, which must be set.
 void drawPicture(platform::Terminal& terminal, const Picture& picture);
 
-// Draws the chart on the terminal's graphics screen, which must be set; 0
-// when drawn, non-zero when the series could not be drawn.
-int drawScatterChart(platform::Terminal& terminal, const Display& display, const ScatterChart& chart,
-                     std::span<const float> x, std::span<const float> y);
-
-}  // namespace plot
+}  // namespace platform

@@ -5,7 +5,7 @@
 
 #include "platform/base/utf8.h"
 
-namespace plot {
+namespace platform {
 
 namespace {
 
@@ -236,4 +236,4 @@ std::string svgChart(const Chart& chart) {
   return out;
 }
 
-}  // namespace plot
+}  // namespace platform

@@ -11,7 +11,7 @@
 // distinct strokes, so that it reads in black and white. No figure in it is
 // ever a NaN or an infinity: a point that is not finite is left out.
 
-namespace plot {
+namespace platform {
 
 // The picture's size in its own units (the viewBox), and where the plot
 // lies in it. The axes' lines carry their values in the chart namespace
@@ -33,4 +33,4 @@ std::string svgChart(const Chart& chart);
 // control character, bytes that are not UTF-8) left out or replaced.
 std::string xmlText(std::string_view text);
 
-}  // namespace plot
+}  // namespace platform

@@ -1,11 +1,11 @@
 #include "platform/printing/printer.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "platform/printing/printer_system.h"
 #include "platform/base/system_text.h"
+#include "platform/terminal/session_ending.h"
 #include "platform/terminal/terminal.h"
 
 namespace platform {
@@ -56,8 +56,7 @@ void endScriptAtNotice(Terminal& terminal, const std::string& notice) {
   }
   line += '\n';
   writeStandardError(line);
-  // The exit handlers give the screen back as on every other way out.
-  std::exit(kScriptNoticeStatus);
+  throw EndOfRun{kScriptNoticeStatus};
 }
 
 PrinterDestination parsePrinterSetting(const char* value, bool windowsSettings) {

@@ -92,8 +92,8 @@ class SystemPrinter : public Printer {
 // from there with its next screen.
 //
 // When the keys come from a script, no key is taken: the notice is shown,
-// its text is written on standard error, and the program ends at once with
-// exit status 3 (see endScriptAtNotice), so that a script whose report is
+// its text is written on standard error, and the run ends there with exit
+// status 3 (see endScriptAtNotice), so that a script whose report is
 // lost fails instead of feeding its next answers to the wrong prompts.
 // A problem that holds a second line (see printedInPart) has there how much
 // of the report reached the destination; without one, the notice says that
@@ -105,8 +105,8 @@ void showPrintProblem(Terminal& terminal, const std::string& problem);
 inline constexpr int kScriptNoticeStatus = 3;
 
 // Ends a scripted run at such a notice: the screen as it stands is sent, the
-// notice's text goes to standard error, one line, and the program exits
-// with kScriptNoticeStatus.
+// notice's text goes to standard error, one line, and the run ends with
+// kScriptNoticeStatus (EndOfRun, which the run takes as the dialogue's end).
 [[noreturn]] void endScriptAtNotice(Terminal& terminal, const std::string& notice);
 
 }  // namespace platform

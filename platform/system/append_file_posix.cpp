@@ -88,6 +88,18 @@ bool AppendFile::endsWithLineEnd() const {
   return !read || last == '\n';
 }
 
+Result<std::string> AppendFile::contents() const {
+  std::string bytes;
+  char buffer[64 * 1024];
+  for (;;) {
+    const ssize_t n = ::pread(static_cast<int>(handle_), buffer, sizeof buffer, static_cast<off_t>(bytes.size()));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return Failure{systemReason(errno)};
+    if (n == 0) return bytes;
+    bytes.append(buffer, static_cast<size_t>(n));
+  }
+}
+
 Status AppendFile::write(std::string_view bytes) {
   const SignalsHeld held;
   size_t done = 0;

@@ -75,6 +75,25 @@ bool AppendFile::endsWithLineEnd() const {
   return last == '\n';
 }
 
+Result<std::string> AppendFile::contents() const {
+  std::string bytes;
+  char buffer[64 * 1024];
+  for (;;) {
+    // At an offset of its own: every write goes to the end all the same.
+    OVERLAPPED at = {};
+    at.Offset = static_cast<DWORD>(bytes.size() & 0xFFFFFFFF);
+    at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(bytes.size()) >> 32);
+    DWORD read = 0;
+    if (!ReadFile(handleOf(handle_), buffer, sizeof buffer, &read, &at)) {
+      const DWORD error = GetLastError();
+      if (error == ERROR_HANDLE_EOF) return bytes;
+      return Failure{systemReason(error)};
+    }
+    if (read == 0) return bytes;
+    bytes.append(buffer, read);
+  }
+}
+
 Status AppendFile::write(std::string_view bytes) {
   LARGE_INTEGER end = {};
   if (!SetFilePointerEx(handleOf(handle_), end, nullptr, FILE_END)) return Failure{systemReason(GetLastError())};

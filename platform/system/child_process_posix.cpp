@@ -94,17 +94,14 @@ void endRunningChildGroups() {
   }
 }
 
-bool ChildProcess::start(Kind kind, const std::string& command, std::string& problem) {
+Status ChildProcess::start(Kind kind, const std::string& command) {
   int input[2], errors[2], execCheck[2];
-  if (::pipe2(input, O_CLOEXEC) != 0) {
-    problem = std::strerror(errno);
-    return false;
-  }
+  if (::pipe2(input, O_CLOEXEC) != 0) return Failure{std::strerror(errno)};
   if (::pipe2(errors, O_CLOEXEC) != 0 || ::pipe2(execCheck, O_CLOEXEC) != 0) {
-    problem = std::strerror(errno);
+    const Failure failed{std::strerror(errno)};
     ::close(input[0]);
     ::close(input[1]);
-    return false;
+    return failed;
   }
   {
     SignalsHeld held;
@@ -116,9 +113,9 @@ bool ChildProcess::start(Kind kind, const std::string& command, std::string& pro
     }
   }
   if (pid_ < 0) {
-    problem = std::strerror(errno);
+    const Failure failed{std::strerror(errno)};
     for (int fd : {input[0], input[1], errors[0], errors[1], execCheck[0], execCheck[1]}) ::close(fd);
-    return false;
+    return failed;
   }
   ::close(input[0]);
   ::close(errors[1]);
@@ -132,7 +129,7 @@ bool ChildProcess::start(Kind kind, const std::string& command, std::string& pro
   errors_ = errors[0];
   ::fcntl(input_, F_SETFL, O_NONBLOCK);
   if (execError_ != 0) closeInput();
-  return true;
+  return {};
 }
 
 ChildProcess::~ChildProcess() {

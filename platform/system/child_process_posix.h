@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/base/result.h"
+
 namespace platform {
 
 // A command run by the shell (/bin/sh -c), or a program found on the PATH,
@@ -24,10 +26,9 @@ class ChildProcess {
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
 
-  // False, with the reason, when it could not be started (no pipe, no
-  // fork). A command that the system could not run at all starts, and
-  // execError() tells why.
-  bool start(Kind kind, const std::string& command, std::string& problem);
+  // The reason when it could not be started (no pipe, no fork). A command
+  // that the system could not run at all starts, and execError() tells why.
+  Status start(Kind kind, const std::string& command);
 
   bool started() const { return pid_ > 0; }
   // The errno of a failed exec, or 0.

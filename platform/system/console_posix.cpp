@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -21,6 +20,7 @@
 #include "platform/terminal/key_decoder.h"
 #include "platform/files/replacing_file.h"
 #include "platform/terminal/script_reader.h"
+#include "platform/terminal/session_ending.h"
 #include "platform/terminal/vt_writer.h"
 #include "platform/terminal/window_notice.h"
 
@@ -43,12 +43,6 @@ volatile sig_atomic_t g_cursorMidLine = 0;    // the cursor is not at a line sta
 volatile sig_atomic_t g_windowChanged = 0;    // SIGWINCH since last looked
 volatile sig_atomic_t g_resumed = 0;          // continued after a stop: take the terminal again
 volatile sig_atomic_t g_graphicsShown = 0;    // the alternate screen is in use
-volatile sig_atomic_t g_sessionOpen = 0;      // the terminal is the program's to hold
-volatile sig_atomic_t g_endingSignal = 0;     // an ending signal for the main loop to end with
-// The main loop is on its way out: what it writes now does not look for a
-// signal again. Not read by the handlers.
-bool g_leaving = false;
-const char* g_programName = "program";
 Terminal* g_terminal = nullptr;
 // A byte written here by the handlers of SIGWINCH and SIGCONT ends any wait
 // for input at once, so a resize or a return from a stop is never missed
@@ -114,17 +108,6 @@ void take() {
   g_taken = 1;
 }
 
-// Back from a stop (SIGCONT's flag): our modes again whatever g_taken says,
-// and the screen to be drawn again, as after a resize. Sent on with bg,
-// tcsetattr stops the program here (SIGTTOU) until fg, which comes back
-// through here again.
-void takeAgain() {
-  g_resumed = 0;
-  if (!g_sessionOpen) return;
-  take();
-  g_windowChanged = 1;
-}
-
 // The signals that are faults of the program itself: after the terminal is
 // given back they take their default action (a core dump where the system
 // makes one), so that the fault can be looked into.
@@ -146,45 +129,68 @@ bool isFault(int signal) {
 void giveBack(bool endLine = true) {
   endRunningChildGroups();
   removeTemporariesOnSignal();
-  g_sessionOpen = 0;
   releaseTerminal(endLine);
 }
 
-// An ending signal that the main loop could not take in time (it never
-// looked, or a write of the screen does not return): the handler ends the
-// program itself after this long.
-constexpr unsigned kEndingSeconds = 2;
+void endingSignalsByDefault();
+
+// The system calls of the ending; when and in which order is the core's
+// (SessionEnding).
+class PosixEnding : public EndingCalls {
+ public:
+  void giveBack(bool endLine) override { platform::giveBack(endLine); }
+  void endingByDefault() override { endingSignalsByDefault(); }
+  void writeError(std::string_view text) override { writeAll(STDERR_FILENO, text.data(), text.size()); }
+  [[noreturn]] void endNow(int status) override { ::_exit(status); }
+  [[noreturn]] void endThroughExitHandlers(int status) override { std::exit(status); }
+};
+
+PosixEnding g_endingCalls;
+SessionEnding g_ending{g_endingCalls};
+
+// Back from a stop (SIGCONT's flag): our modes again whatever g_taken says,
+// and the screen to be drawn again, as after a resize. Sent on with bg,
+// tcsetattr stops the program here (SIGTTOU) until fg, which comes back
+// through here again.
+void takeAgain() {
+  g_resumed = 0;
+  if (!g_ending.isOpen()) return;
+  take();
+  g_windowChanged = 1;
+}
 
 void wake();
 
-// Every signal that ends the program. A fault (the program cannot go on) or
-// a signal once one is already on its way out (a second Ctrl-C, or the
-// alarm below) ends the program here and now: the one way out, then 128 +
-// the signal number (the first one's). Any other only notes the signal and
-// wakes the main loop, which writes what the screen holds before taking the
-// same way out (leaveSession): writing the screen is not safe here, as the
-// handler may have come in the middle of a change of it. The alarm makes
-// sure the program ends even where the main loop never looks.
+// Every signal that ends the program. A fault (the program cannot go on)
+// ends it here and now: the one way out, then the fault's default action.
+// Any other goes to the ending policy: the first is only noted, and wakes
+// the main loop, which writes what the screen holds before taking the same
+// way out (writing the screen is not safe here, as the handler may have
+// come in the middle of a change of it); the alarm makes sure the program
+// ends even where the main loop never looks. A second one (a second
+// Ctrl-C, or the alarm) ends the program here: the one way out, then 128 +
+// the first one's signal number.
 void onEndingSignal(int signal) {
-  if (!isFault(signal) && g_sessionOpen && g_endingSignal == 0) {
-    g_endingSignal = signal;
-    ::alarm(kEndingSeconds);
-    wake();
-    return;
+  if (!isFault(signal)) {
+    const EndingDecision decision = g_ending.request(128 + signal);
+    if (decision.action == EndingDecision::Action::kLeftToMainLoop) {
+      ::alarm(static_cast<unsigned>((decision.fallbackMilliseconds + 999) / 1000));
+      wake();
+      return;
+    }
+    giveBack();
+    ::_exit(decision.status);
   }
-  if (g_endingSignal != 0 && !isFault(signal)) signal = g_endingSignal;
   giveBack();
-  if (isFault(signal)) {
-    struct sigaction byDefault = {};
-    byDefault.sa_handler = SIG_DFL;
-    sigemptyset(&byDefault.sa_mask);
-    ::sigaction(signal, &byDefault, nullptr);
-    sigset_t only;
-    sigemptyset(&only);
-    sigaddset(&only, signal);
-    ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
-    ::raise(signal);
-  }
+  struct sigaction byDefault = {};
+  byDefault.sa_handler = SIG_DFL;
+  sigemptyset(&byDefault.sa_mask);
+  ::sigaction(signal, &byDefault, nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  ::raise(signal);
   ::_exit(128 + signal);
 }
 
@@ -297,8 +303,8 @@ void endingSignalsByDefault() {
 // Room for the handler of a fault when the program's own stack is used up.
 alignas(16) char g_handlerStack[64 * 1024];
 
-void leaveSession();
-void endIfSignalled();
+void leaveSession() { g_ending.leave(); }
+void endIfSignalled() { g_ending.endIfRequested(); }
 
 void installHandlers() {
   // Unless one is there already (a sanitizer's).
@@ -348,7 +354,7 @@ WindowSize windowSize() {
 
 // The notice for a window that is too small, its words whole on every row.
 std::string smallWindowNotice(WindowSize size) {
-  return vt::notice(platform::smallWindowNotice(g_programName, size.columns, size.rows));
+  return vt::notice(platform::smallWindowNotice(g_ending.programName(), size.columns, size.rows));
 }
 
 // The wait for a larger window: the terminal's calls. Keys typed meanwhile
@@ -385,7 +391,7 @@ constexpr int kWindowLookMilliseconds = 500;
 void waitForLargeEnoughWindow(std::string& typed) {
   if (!g_screenIsTerminal) return;
   TerminalWindow window(typed);
-  const bool waited = platform::waitForLargeEnoughWindow(window, g_programName, kWindowLookMilliseconds);
+  const bool waited = platform::waitForLargeEnoughWindow(window, g_ending.programName(), kWindowLookMilliseconds);
   g_windowChanged = 0;
   if (waited || g_noticeShown) writeAll(kScreen, kTakeScreen, sizeof kTakeScreen - 1);
   g_noticeShown = false;
@@ -401,35 +407,7 @@ void startScreen() {
   writeAll(kScreen, start.data(), start.size());
 }
 
-// What the screen holds goes out (the gathered bytes; when standard output
-// is not a terminal, the rows not yet written), then the one way out. From
-// the main loop only, never from a handler. Once the session has ended,
-// ending signals take their default action: there is nothing left to give
-// back.
-void leaveSession() {
-  if (!g_leaving) {
-    g_leaving = true;
-    // A screen that cannot be written is told instead (screenLost).
-    if (g_terminal) g_terminal->finish();
-  }
-  giveBack();
-  endingSignalsByDefault();
-  // A signal noted meanwhile, or the one being taken: the program ends with
-  // it, as it would have from the handler.
-  if (g_endingSignal != 0) ::_exit(128 + g_endingSignal);
-}
-
-// Where the main loop looks for an ending signal that a handler noted: at
-// every wait for input, every write of the screen, every busy wait.
-void endIfSignalled() {
-  if (g_endingSignal != 0 && !g_leaving) leaveSession();
-}
-
-[[noreturn]] void endOfInput() {
-  leaveSession();
-  std::fprintf(stderr, "%s: the input ended before the dialogue did\n", g_programName);
-  std::exit(1);
-}
+[[noreturn]] void endOfInput() { g_ending.endOfInput(); }
 
 // The keyboard of the terminal, or the script on standard input. The bytes
 // of the keyboard go through the key decoder; a script's are keys as they are.
@@ -463,6 +441,15 @@ class PosixKeys : public KeySource, ScriptSource {
   std::string readScriptLine() override {
     if (std::optional<std::string> line = script_.readLine()) return *line;
     endOfInput();
+  }
+
+  // A script's bytes already read, or standard input ready to be read
+  // (bytes, or its end) at once.
+  bool inputWaiting() override {
+    if (interactive_) return false;
+    if (script_.holdsInput()) return true;
+    struct pollfd input = {kKeyboard, POLLIN, 0};
+    return ::poll(&input, 1, 0) > 0;
   }
 
   void setScreenLost(Terminal* terminal) { terminal_ = terminal; }
@@ -504,6 +491,9 @@ class PosixKeys : public KeySource, ScriptSource {
         return Read::kSome;
       }
       struct pollfd keyboard = {kKeyboard, POLLIN, 0};
+      // A script read without waiting for its output (inputWaiting): what
+      // is gathered goes out before a read that waits after all.
+      if (!interactive_ && milliseconds != 0 && terminal_ && ::poll(&keyboard, 1, 0) == 0) terminal_->flush();
       const int ready = waitFor(&keyboard, milliseconds);
       if (ready < 0 && errno == EINTR) continue;
       if (ready == 0) return Read::kNothingYet;
@@ -536,16 +526,8 @@ class PosixKeys : public KeySource, ScriptSource {
   Terminal* terminal_ = nullptr;
 };
 
-// Standard output. A screen that can no longer be written ends the program
-// at once: _exit, since the exit handlers would only try to write it again.
-[[noreturn]] void screenLost(int error) {
-  g_leaving = true;
-  giveBack(false);
-  const std::string why = std::string(g_programName) + ": the screen (standard output) could not be written: " +
-                          std::strerror(error) + "\n";
-  writeAll(STDERR_FILENO, why.data(), why.size());
-  ::_exit(1);
-}
+// Standard output. A screen that can no longer be written ends the program.
+[[noreturn]] void screenLost(int error) { g_ending.screenLost(std::string(": ") + std::strerror(error)); }
 
 class PosixScreen : public ScreenDevice {
  public:
@@ -555,8 +537,8 @@ class PosixScreen : public ScreenDevice {
     // Resized, or back from a stop, while the program writes (a long
     // table): the window must hold the grid before it goes on, and the
     // grid, these bytes and all, is drawn again whole.
-    if (g_resumed && !g_leaving) takeAgain();
-    if (g_windowChanged && g_screenIsTerminal && terminal_ && keys_ && !terminal_->inGraphics() && !g_leaving) {
+    if (g_resumed && !g_ending.leaving()) takeAgain();
+    if (g_windowChanged && g_screenIsTerminal && terminal_ && keys_ && !terminal_->inGraphics() && !g_ending.leaving()) {
       g_windowChanged = 0;
       keys_->waitForWindow();
       std::string screen;
@@ -590,23 +572,24 @@ struct ConsoleSession::Parts {
 };
 
 ConsoleSession::ConsoleSession(const char* programName) {
-  g_programName = programName;
   g_keyboardIsTerminal = ::isatty(kKeyboard);
   g_screenIsTerminal = ::isatty(kScreen);
   if (g_keyboardIsTerminal) ::tcgetattr(kKeyboard, &g_savedModes);
   installHandlers();
   startScreen();
-  g_sessionOpen = 1;
+  g_ending.open(programName);
   take();
   parts_ = std::make_unique<Parts>();
   parts_->keys.waitForWindow();
   parts_->keys.setScreenLost(&parts_->terminal);
   parts_->screen.setTerminal(&parts_->terminal, &parts_->keys);
   g_terminal = &parts_->terminal;
+  g_ending.setTerminal(g_terminal);
 }
 
 ConsoleSession::~ConsoleSession() {
   leaveSession();
+  g_ending.setTerminal(nullptr);
   g_terminal = nullptr;
 }
 

@@ -21,6 +21,7 @@
 #include "platform/terminal/screen_abilities.h"
 #include "platform/terminal/script_encoding.h"
 #include "platform/terminal/script_reader.h"
+#include "platform/terminal/session_ending.h"
 #include "platform/terminal/window_notice.h"
 #include "platform/terminal/windows_keys.h"
 
@@ -63,16 +64,9 @@ CONSOLE_SCREEN_BUFFER_INFO g_savedBuffer = {};
 std::vector<CHAR_INFO> g_savedCells;  // the window's contents
 SMALL_RECT g_savedWindow = {};
 std::atomic<bool> g_taken{false};
-// The status Ctrl-C (or the window closed) ends the program with, for the
-// main loop to take; 0: none.
-std::atomic<UINT> g_endingStatus{0};
-// The main loop is on its way out (main thread only).
-bool g_leaving = false;
 // The console is drawn and given back by one thread at a time: Ctrl-C's
 // handler runs on a thread of its own.
 CRITICAL_SECTION g_consoleLock;
-const char* g_programName = "program";
-Terminal* g_terminal = nullptr;
 
 class ConsoleLock {
  public:
@@ -136,17 +130,28 @@ void giveBack() {
   if (g_keyboardIsConsole) ::SetConsoleMode(g_keyboard, g_savedKeyboardMode);
 }
 
-// How long Ctrl-C's handler waits for the main loop to take the way out
-// before it takes it itself (the main loop may be in a read that does not
-// return).
-constexpr long kEndingMilliseconds = 2000;
+// The system calls of the ending; when and in which order is the core's
+// (SessionEnding).
+class WindowsEnding : public EndingCalls {
+ public:
+  void giveBack(bool) override { platform::giveBack(); }
+  void writeError(std::string_view text) override {
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+  }
+  [[noreturn]] void endNow(int status) override { ::ExitProcess(static_cast<UINT>(status)); }
+  [[noreturn]] void endThroughExitHandlers(int status) override { std::exit(status); }
+};
+
+WindowsEnding g_endingCalls;
+SessionEnding g_ending{g_endingCalls};
 
 // Ctrl-C and the window closed: on a thread of their own, while the main
-// thread may be in the middle of a change of the screen. The handler notes
-// the status; the main loop, which looks for it at every wait and every
-// draw, writes what the screen holds and takes the one way out. If it has
-// not within the time, the handler gives the console back itself and ends
-// the program.
+// thread may be in the middle of a change of the screen. The ending policy
+// notes the first one's status; the main loop, which looks for it at every
+// wait and every draw, writes what the screen holds and takes the one way
+// out. If it has not within the policy's time, or at a second one, the
+// handler gives the console back itself and ends the program.
 BOOL WINAPI onControl(DWORD event) {
   UINT status = 0;
   switch (event) {
@@ -157,12 +162,12 @@ BOOL WINAPI onControl(DWORD event) {
     case CTRL_SHUTDOWN_EVENT: status = kClosedStatus; break;
     default: return FALSE;
   }
-  UINT none = 0;
-  if (g_endingStatus.compare_exchange_strong(none, status)) {
-    for (const long start = millisecondsNow(); millisecondsNow() - start < kEndingMilliseconds;) ::Sleep(10);
+  const EndingDecision decision = g_ending.request(static_cast<int>(status));
+  if (decision.action == EndingDecision::Action::kLeftToMainLoop) {
+    for (const long start = millisecondsNow(); millisecondsNow() - start < decision.fallbackMilliseconds;) ::Sleep(10);
   }
   giveBack();
-  ::TerminateProcess(::GetCurrentProcess(), g_endingStatus.load());
+  ::TerminateProcess(::GetCurrentProcess(), static_cast<UINT>(decision.status));
   return TRUE;
 }
 
@@ -173,22 +178,12 @@ LONG WINAPI onCrash(EXCEPTION_POINTERS*) {
   return EXCEPTION_CONTINUE_SEARCH;  // and Windows ends the program as for any crash
 }
 
-// What the screen holds goes out (the gathered output; when standard output
-// is not a console, the rows not yet written), then the one way out. From
-// the main thread only.
-void leaveSession() {
-  if (!g_leaving) {
-    g_leaving = true;
-    if (g_terminal) g_terminal->finish();
-  }
-  giveBack();
-  if (const UINT status = g_endingStatus.load(); status != 0) ::ExitProcess(status);
-}
+// What the screen holds goes out, then the one way out (SessionEnding).
+// From the main thread only.
+void leaveSession() { g_ending.leave(); }
 
 // Where the main loop looks for Ctrl-C: every wait for input and every draw.
-void endIfInterrupted() {
-  if (g_endingStatus.load() != 0 && !g_leaving) leaveSession();
-}
+void endIfInterrupted() { g_ending.endIfRequested(); }
 
 void installHandlers() {
   ::SetConsoleCtrlHandler(onControl, TRUE);
@@ -212,7 +207,7 @@ void installHandlers() {
 [[noreturn]] void cannotSetUp(const char* what) {
   const DWORD error = ::GetLastError();
   giveBack();
-  std::fprintf(stderr, "%s: the console could not be set up (%s, error %lu)\n", g_programName, what,
+  std::fprintf(stderr, "%s: the console could not be set up (%s, error %lu)\n", g_ending.programName(), what,
                static_cast<unsigned long>(error));
   std::exit(1);
 }
@@ -335,12 +330,7 @@ void showSmallWindowNotice(const std::vector<std::string>& lines, WindowSize siz
   ::SetConsoleCursorPosition(g_screen, {window.Left, window.Top});
 }
 
-[[noreturn]] void endOfInput() {
-  // The last plain screen first: a screen that cannot be written is told instead.
-  leaveSession();
-  std::fprintf(stderr, "%s: the input ended before the dialogue did\n", g_programName);
-  std::exit(1);
-}
+[[noreturn]] void endOfInput() { g_ending.endOfInput(); }
 
 // The keyboard of the console, or the script on standard input.
 class WindowsKeys : public KeySource, ScriptSource, WindowWatch {
@@ -371,6 +361,16 @@ class WindowsKeys : public KeySource, ScriptSource, WindowWatch {
     endOfInput();
   }
 
+  // A script's bytes already read, or standard input ready to be read at
+  // once: a file always, a pipe that holds bytes or has ended.
+  bool inputWaiting() override {
+    if (interactive_) return false;
+    if (script_.holdsInput()) return true;
+    if (::GetFileType(g_keyboard) != FILE_TYPE_PIPE) return true;
+    DWORD available = 0;
+    return !::PeekNamedPipe(g_keyboard, nullptr, 0, nullptr, &available, nullptr) || available > 0;
+  }
+
   void setTerminal(Terminal* terminal) { terminal_ = terminal; }
 
   // Shows the notice (again whenever the size changes) and waits until the
@@ -378,7 +378,7 @@ class WindowsKeys : public KeySource, ScriptSource, WindowWatch {
   // True when it had to wait.
   bool waitForLargeEnoughWindow() {
     if (!g_screenIsConsole) return false;
-    const bool waited = platform::waitForLargeEnoughWindow(*this, g_programName, kWindowLookMilliseconds);
+    const bool waited = platform::waitForLargeEnoughWindow(*this, g_ending.programName(), kWindowLookMilliseconds);
     lastSize_ = windowSize();
     return waited;
   }
@@ -458,6 +458,9 @@ class WindowsKeys : public KeySource, ScriptSource, WindowWatch {
         if (!::PeekNamedPipe(g_keyboard, nullptr, 0, nullptr, &available, nullptr)) break;  // ended: ReadFile says so
         if (available > 0) break;
         if (milliseconds >= 0 && millisecondsNow() - start >= milliseconds) return Read::kNothingYet;
+        // Read without waiting for its output (inputWaiting): what is
+        // gathered goes out before a read that waits after all.
+        if (terminal_) terminal_->flush();
         ::Sleep(10);
       }
     }
@@ -490,12 +493,7 @@ class WindowsKeys : public KeySource, ScriptSource, WindowWatch {
 // Standard output that is not a console gets the bytes it is sent (the
 // plain screen's lines); one that can no longer be written ends the program.
 [[noreturn]] void screenLost(DWORD error) {
-  g_leaving = true;
-  giveBack();
-  std::fprintf(stderr, "%s: the screen (standard output) could not be written (error %lu)\n", g_programName,
-               static_cast<unsigned long>(error));
-  std::fflush(stderr);
-  ::ExitProcess(1);
+  g_ending.screenLost(" (error " + std::to_string(static_cast<unsigned long>(error)) + ")");
 }
 
 // The console drawn from the Terminal's model, the text grid or the
@@ -547,7 +545,6 @@ struct ConsoleSession::Parts {
 };
 
 ConsoleSession::ConsoleSession(const char* programName) {
-  g_programName = programName;
   ::InitializeCriticalSection(&g_consoleLock);
   g_keyboard = ::GetStdHandle(STD_INPUT_HANDLE);
   g_screen = ::GetStdHandle(STD_OUTPUT_HANDLE);
@@ -563,16 +560,17 @@ ConsoleSession::ConsoleSession(const char* programName) {
     copyCells(g_savedCells, g_savedWindow, false);
   }
   installHandlers();
+  g_ending.open(programName);
   take();
   parts_ = std::make_unique<Parts>();
   parts_->keys.waitForLargeEnoughWindow();
   parts_->keys.setTerminal(&parts_->terminal);
-  g_terminal = &parts_->terminal;
+  g_ending.setTerminal(&parts_->terminal);
 }
 
 ConsoleSession::~ConsoleSession() {
   leaveSession();
-  g_terminal = nullptr;
+  g_ending.setTerminal(nullptr);
 }
 
 Terminal& ConsoleSession::terminal() { return parts_->terminal; }

@@ -24,6 +24,8 @@ int descriptorOf(std::intptr_t handle) { return static_cast<int>(handle); }
 
 }  // namespace
 
+bool endsInFolderSeparator(std::string_view path) { return path.ends_with('/'); }
+
 std::FILE* openFile(const std::string& path, const char* mode) { return std::fopen(path.c_str(), mode); }
 
 Result<void> replaceFile(const std::string& from, const std::string& to) {

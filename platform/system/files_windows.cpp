@@ -47,6 +47,8 @@ bool heldOpenByAnother(const std::wstring& path) {
 
 }  // namespace
 
+bool endsInFolderSeparator(std::string_view path) { return path.ends_with('/') || path.ends_with('\\'); }
+
 std::FILE* openFile(const std::string& path, const char* mode) {
   return ::_wfopen(wideText(path).c_str(), wideText(mode).c_str());
 }

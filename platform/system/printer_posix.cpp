@@ -92,11 +92,10 @@ class CommandJob : public PrintJob {
       problem_ = noCommandGiven();
       return;
     }
-    if (destination.kind == PrinterDestination::Kind::Command) {
-      child_.start(ChildProcess::Kind::kShellCommand, destination.target, problem_);
-    } else {
-      child_.start(ChildProcess::Kind::kProgram, "lp", problem_);
-    }
+    const Status started = destination.kind == PrinterDestination::Kind::Command
+                               ? child_.start(ChildProcess::Kind::kShellCommand, destination.target)
+                               : child_.start(ChildProcess::Kind::kProgram, "lp");
+    if (!started) problem_ = started.reason();
   }
   ~CommandJob() override {
     if (finished_ || !child_.started()) return;

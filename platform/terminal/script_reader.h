@@ -31,6 +31,9 @@ class ScriptReader {
   // True when a byte is there or comes within the time, or the input was
   // found ended before (the next read then says so at once).
   bool keyWaiting(int milliseconds);
+  // True when bytes read are still to be taken, or the input's end is
+  // known: the next read takes them at once.
+  bool holdsInput() const { return taken_ < bytes_.size() || ended_; }
   // Bytes the backend took meanwhile (while a window was too small), for
   // the dialogue to take in order.
   void keep(std::string_view bytes) { bytes_.append(bytes); }

@@ -28,6 +28,7 @@ constexpr size_t kSendAtOnce = 8 * 1024;
 // reaches a screen, a report or a file; every byte that is not part of a
 // UTF-8 character shown and kept as U+FFFD.
 std::string cleanLine(std::string_view line) {
+  if (printableAsciiLength(line) == line.size()) return std::string(line);  // the most of them, as they are
   std::u32string text = decodeTypedText(line);
   std::erase_if(text, [](char32_t c) { return !typesCharacter(static_cast<int>(c)); });
   return encodeUtf8(text);
@@ -265,12 +266,17 @@ void Terminal::redraw() {
   flush();
 }
 
+void Terminal::sendBeforeWait(bool answered) {
+  if ((answered || keys_.inputWaiting()) && !due()) return;
+  flush();
+}
+
 int Terminal::readKey(const Wait& wait) {
   if (hook_) {
     settle();
     const std::optional<int> given = hook_->keyInstead(*this, wait);
     waiting();
-    flush();
+    sendBeforeWait(given.has_value());
     if (given) return *given;
     const int key = keys_.readKey();
     hook_->keyTaken(wait, key);
@@ -278,7 +284,7 @@ int Terminal::readKey(const Wait& wait) {
   }
   settle();
   waiting();
-  flush();
+  sendBeforeWait(false);
   return keys_.readKey();
 }
 
@@ -293,6 +299,10 @@ void Terminal::refused(const Wait& wait) {
   if (hook_) hook_->refused(wait);
 }
 
+void Terminal::passOver(const Wait& wait) {
+  if (hook_) hook_->passedOver(wait);
+}
+
 void Terminal::sessionEnded() {
   if (hook_) hook_->sessionEnded();
 }
@@ -303,7 +313,7 @@ std::string Terminal::readLine(const Wait& wait) {
     if (std::optional<std::string> given = hook_->lineInstead(*this, wait)) {
       // Shown as a piped line is, after the screen it answers.
       waiting();
-      flush();
+      sendBeforeWait(true);
       std::string line = cleanLine(*given);
       write(line);
       put(U'\n');
@@ -311,7 +321,7 @@ std::string Terminal::readLine(const Wait& wait) {
     }
   }
   waiting();
-  flush();
+  sendBeforeWait(false);
   std::string line;
   if (keys_.interactive()) {
     line = editLine();

@@ -27,6 +27,13 @@ class KeySource {
   virtual bool interactive() const = 0;
   // Not interactive only: the next line, without its line end.
   virtual std::string readScriptLine() = 0;
+  // True when the input already holds what comes next (a script's bytes
+  // read or ready to be read, its end), so that the next read does not
+  // wait: output need not go out before it. False for a person at a
+  // keyboard, who sees every echo at once. A source that answers true
+  // must send the terminal's output (Terminal::flush) before any read that
+  // would wait after all.
+  virtual bool inputWaiting() { return false; }
 };
 
 // How a screen device shows the screen that the Terminal keeps (the text
@@ -64,10 +71,15 @@ class Terminal;
 // back at the wait of its name ("operator", "point 2 pressure", "print?";
 // see gas/waits.h and oil/waits.h). A name holds no ":". A system wait is
 // one the system adds (the printer's notice, the small-window notice): no
-// answer from a file is given to it, and its answer is not kept in one.
+// answer from a file is given to it, and its answer is not kept in one. An
+// optional wait is one that a run makes only where its screen can be shown
+// (the chart's key, at a terminal that draws it): a run that leaves it out
+// says so (Terminal::passOver), so that a saved answer of it is passed over
+// too, and a saved session that has no answer for it goes on after it.
 struct Wait {
   std::string name;
   bool system = false;
+  bool optional = false;
 };
 
 // --- Answers from a saved session, and the record of answers taken ---------
@@ -95,13 +107,19 @@ class AnswerHook {
   virtual void sessionEnded() = 0;
   // True while answers are still to come from the hook.
   virtual bool answersWaiting() const = 0;
+  // The dialogue leaves out an optional wait that another run may have made.
+  virtual void passedOver(const Wait& /*wait*/) {}
 };
 // ---------------------------------------------------------------------------
 
 // The 80 x 25 text screen and the keyboard, as both programs use them. The
 // grid (and the graphics screen's cells) is the screen's exact content: the
 // one model, which the device's renderer shows. Output is gathered and sent
-// to the device in one piece before every wait for input.
+// to the device in one piece before every wait for input that really waits;
+// while the answer is already there (given by the hook, or waiting in the
+// input: a well file, a session file, piped keys) it is sent only when
+// enough has gathered, so a long history costs a few large writes instead
+// of one per answer.
 class Terminal {
  public:
   Terminal(KeySource& keys, ScreenDevice& device);
@@ -134,6 +152,8 @@ class Terminal {
   // Told by the dialogue where it refuses the answer just taken at the wait,
   // before it asks again.
   void refused(const Wait& wait);
+  // An optional wait this run does not make (its screen cannot be shown).
+  void passOver(const Wait& wait);
   // Told by the dialogue when the answer just taken ends the session.
   void sessionEnded();
   // True when a key is waiting or arrives within the time; it stays waiting.
@@ -184,6 +204,9 @@ class Terminal {
   void sendCursor();
   // A wait for input: the plain lines write the rows up to the cursor.
   void waiting();
+  // Before a wait whose answer the hook gave (answered) or the input holds:
+  // output goes out only when enough has gathered; otherwise it goes out now.
+  void sendBeforeWait(bool answered);
   // The held lines into the grid.
   void settle() const;
   std::string editLine();

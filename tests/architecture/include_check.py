@@ -176,7 +176,22 @@ def check(document, files):
     circle = find_circle(graph)
     if circle:
         problems.append("an include circle: " + " -> ".join(circle))
+    # A unit is name.h with name.cpp: a circle of units is one too, though no
+    # file includes itself (session_file.cpp on session_log.h, session_log.cpp
+    # on session_file.h).
+    units = {}
+    for path, following in graph.items():
+        unit = unit_of(path)
+        units.setdefault(unit, set()).update(unit_of(name) for name in following if unit_of(name) != unit)
+    circle = find_circle(units)
+    if circle:
+        problems.append("a circle of units: " + " -> ".join(circle))
     return problems
+
+
+def unit_of(path):
+    """name.h and name.cpp are the unit name."""
+    return re.sub(r"\.(h|cpp)$", "", path)
 
 
 def read_tree(source):
@@ -221,6 +236,9 @@ def self_test(document, files):
         ("tables on the terminal", document,
          with_include(files, "platform/tables/csv_reader.cpp", '#include "platform/terminal/terminal.h"'),
          "platform's tables may not include platform's terminal"),
+        ("a circle of units", document,
+         with_include(files, "platform/files/session_log.cpp", '#include "platform/files/session_replay.h"'),
+         "a circle of units: platform/files/session_log -> platform/files/session_replay -> platform/files/session_log"),
         ("a platform file in no room", document,
          with_include(files, "platform/tables/unfiled_table.cpp", '#include "platform/base/result.h"'),
          "platform/tables/unfiled_table.cpp is in no room"),

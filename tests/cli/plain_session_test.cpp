@@ -102,7 +102,7 @@ TEST(PlainSession, TarvoWithItsChartAsScriptAndAtAKeyboard) {
     std::string keys = kTarvoWell + "500\n100\n  y n";
     keys += interactive ? "9\b50\n100\n  nn0\n" : "50\n100\n  nn0\n";
     PlainSession s(keys, interactive);
-    plot::Display display;
+    platform::Display display;
     display.graphics = true;
     EXPECT_EQ(runTarvo(s.terminal, s.printer, display), 0);
     s.finish();

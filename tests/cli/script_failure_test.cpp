@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <tuple>
 #include <string>
 
 #include "platform/printing/printer.h"
+#include "platform/terminal/session_ending.h"
 #include "tests/e2e/tmux_session.h"
 #include "tests/support/scripted_terminal.h"
 
@@ -23,12 +26,22 @@ class NoKeys : public platform::KeySource {
   std::string readScriptLine() override { std::abort(); }
 };
 
-TEST(ScriptNoticeDeathTest, APrintProblemInAScriptEndsWithStatus3TakingNoKey) {
+// The run is ended (not the program: the run puts its files in place first).
+TEST(ScriptNotice, APrintProblemInAScriptEndsTheRunWithStatus3TakingNoKey) {
   NoKeys keys;
   testing_support::CapturedDevice device;
   platform::Terminal terminal(keys, device);
-  EXPECT_EXIT(platform::showPrintProblem(terminal, kProblem), ::testing::ExitedWithCode(3),
-              "^The report could not be printed to /dev/lp0: Permission denied\\. Nothing was printed\\.\n$");
+  ::testing::internal::CaptureStderr();
+  int status = 0;
+  try {
+    platform::showPrintProblem(terminal, kProblem);
+  } catch (const platform::EndOfRun& end) {
+    status = end.status;
+  }
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "The report could not be printed to /dev/lp0: Permission denied. Nothing was printed.\n");
+  EXPECT_EQ(status, 3);
+  EXPECT_TRUE(device.sentEndingWith("Nothing was printed.")) << "the notice is on the screen first";
 }
 
 TEST(ScriptNotice, AtAKeyboardTheNoticeWaitsForOneKey) {
@@ -79,6 +92,29 @@ TEST(ScriptFailure, AnUnwritablePrinterEndsTheScriptWithStatus3AndOneLine) {
         EXPECT_EQ(run.output.find(c.notTaken), std::string::npos) << run.output;
       }
     }
+  }
+}
+
+// The run ends as when the dialogue returns: the CSV file written so far is
+// put in place (not left as a temporary, nor the old file kept), and the
+// saved session holds the answers taken before the notice.
+TEST(ScriptFailure, AtTheNoticeTheCsvFileIsPutInPlaceAndTheSessionIsSaved) {
+  for (const auto& [program, variable, keys, table] :
+       {std::tuple{TARVO_PROGRAM, "TARVO_PRINTER", kTarvoKeys, "2000,70,2000000"},
+        std::tuple{BELKO_PROGRAM, "BELKO_PRINTER", kBelkoKeys, "operator,Acme Oil"}}) {
+    SCOPED_TRACE(program);
+    const e2e::ScratchFolder folder;
+    const std::string csv = folder.path + "/well.csv";
+    const std::string saved = folder.path + "/answers.session";
+    const e2e::ScriptRun run = e2e::runWithInput(std::string(variable) + "=/nonexistent/x.txt " + program + " --csv " +
+                                                     e2e::quoted(csv) + " --save " + e2e::quoted(saved),
+                                                 keys);
+    EXPECT_EQ(run.status, 3) << run.errors;
+    EXPECT_NE(e2e::readFile(csv).find(table), std::string::npos) << e2e::readFile(csv);
+    EXPECT_NE(e2e::readFile(saved).find("Smith #1"), std::string::npos) << e2e::readFile(saved);
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path)) ++files;
+    EXPECT_EQ(files, 2u) << "no temporary is left beside them";
   }
 }
 

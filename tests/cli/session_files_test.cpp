@@ -180,4 +180,46 @@ TEST(SessionFiles, ControlBytesInPipedAnswersDoNotReachTheReport) {
   EXPECT_EQ(reprinted.find("\x1b[2J"), std::string::npos);
 }
 
+// A session file as Windows' editors save it: with a byte order mark, with
+// CR LF, in UTF-16 with its mark. Named alone or with --load, each replays
+// as the file saved, and is left as it was.
+TEST(SessionFiles, AFileAnEditorSavedInAnotherEncodingReplaysNamedAloneOrWithLoad) {
+  ScratchFolder folder;
+  const std::string saved = folder.path + "/saved.belko";
+  const e2e::ScriptRun typed = runWithInput(kBelko + " --save " + quoted(saved), kBelkoSession);
+  ASSERT_EQ(typed.status, 0) << typed.errors;
+  const std::string utf8 = e2e::readFile(saved);
+  std::string crlf;
+  for (const char c : utf8) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  // The session's text is ASCII: a UTF-16 unit is the byte and a zero.
+  const auto utf16 = [](const std::string& text, bool little) {
+    std::string out = little ? "\xFF\xFE" : "\xFE\xFF";
+    for (const char c : text) out += little ? std::string{c, '\0'} : std::string{'\0', c};
+    return out;
+  };
+  struct Case {
+    std::string name;
+    std::string bytes;
+  };
+  const std::vector<Case> cases = {
+      {"a byte order mark", "\xEF\xBB\xBF" + utf8},
+      {"CR LF", crlf},
+      {"a mark and CR LF", "\xEF\xBB\xBF" + crlf},
+      {"UTF-16 little-endian", utf16(crlf, true)},
+      {"UTF-16 big-endian", utf16(utf8, false)},
+  };
+  for (const Case& c : cases) {
+    const std::string file = folder.path + "/w.belko";
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << c.bytes;
+    for (const std::string& how : {std::string(" "), std::string(" --load ")}) {
+      // (it stops before the exit the session ended on, which is typed)
+      const e2e::ScriptRun replayed = runWithInput(kBelko + how + quoted(file), "0\n");
+      EXPECT_EQ(replayed.status, 0) << c.name << how << replayed.errors;
+      EXPECT_EQ(replayed.errors, "") << c.name << how;
+      EXPECT_EQ(replayed.output, typed.output) << c.name << how;
+    }
+    EXPECT_EQ(e2e::readFile(file), c.bytes) << c.name;
+  }
+}
+
 }  // namespace

@@ -57,6 +57,18 @@ const Well kReadmeBelko = {
     "1990-01,Jan 90,1000\n1990-02,Feb 90,800\n1990-03,Mar 90,640\n",
     "1\n12\ny\nn\n0\n"};
 
+// A well with months shut in, typed ("shut in" at their prompts) and as an
+// export writes it: a zero, an empty cell, a figure that is zero as a single.
+const Well kShutInBelko = {
+    "abAcme Oil\nSmith #1\nJAN\n90\n18.5\n0.05\n0.07\n1500\n0.03\n0.875\n1\n0.1\n6\n"
+    "1000\n800\nshut in\n512\nshut in\nshut in\n",
+    "operator,Acme Oil\nwell,Smith #1\nfirst month,JAN\nfirst year,90\noil price ($/bbl),18.5\n"
+    "annual price change,0.05\nseverance tax,0.07\nmonthly expense ($),1500\nannual expense change,0.03\n"
+    "division order interest,0.875\nworking interest,1\ndiscount rate,0.1\n"
+    "Date,Oil (bbl),Gas (mcf)\n1990-01-31,1000,7\n1990-02-28,800,6\n1990-03-31,0,0\n1990-04-30,512,5\n"
+    "1990-05-31,,\n1990-06-30,1e-50,0\n",
+    "1\n3\ny\nn\n2\n3\ny\nn\n0\n"};
+
 std::string number(std::mt19937& random, double low, double high, int decimals) {
   std::uniform_real_distribution<double> pick(low, high);
   char text[64];
@@ -181,6 +193,44 @@ TEST(WellFile, TheReadmeExamplesAsWellFilesGiveTheScreensAndReportsTyped) {
   expectSameAsTyped(kBelko, kReadmeBelko, true);
 }
 
+// Months shut in, typed or from the file: the same screens (each such
+// month's prompt followed by the words), report and CSV file, whose months
+// shut in load back as such; the projections start after the last month.
+TEST(WellFile, MonthsShutInLoadedRunAsTypedAndTheirCsvLoadsBack) {
+  expectSameAsTyped(kBelko, kShutInBelko, true);
+  const e2e::ScratchFolder folder;
+  writeFile(folder.path + "/well.csv", kShutInBelko.file);
+  const ProgramRun loaded = run(BELKO_PROGRAM, folder.path, "well.csv", kShutInBelko.after);
+  ASSERT_EQ(loaded.status, 0) << loaded.errors;
+  EXPECT_EQ(loaded.errors, "");
+  for (const char* line : {"Enter data point  3 ? shut in\n", "Enter data point  4 ? 512\n",
+                           "Enter data point  5 ? shut in\n", "Enter data point  6 ? shut in\n"}) {
+    EXPECT_NE(loaded.screens.find(line), std::string::npos) << line << "\n" << loaded.screens;
+  }
+  EXPECT_NE(loaded.csv.find("\r\n1990-05,May 90,0\r\n1990-06,Jun 90,0\r\nprojection 1"), std::string::npos)
+      << loaded.csv;
+  EXPECT_NE(loaded.csv.find("\r\n1,1990-07,Jul 90,7,"), std::string::npos) << loaded.csv;
+  EXPECT_NE(loaded.report.find("              Jul 90         "), std::string::npos) << loaded.report;
+}
+
+// A session saved from a well file with months shut in keeps them by the
+// words, and replays the same run without the file.
+TEST(WellFile, ASessionSavedFromMonthsShutInReplaysThem) {
+  const e2e::ScratchFolder folder;
+  writeFile(folder.path + "/well.csv", kShutInBelko.file);
+  const ProgramRun loaded = run(BELKO_PROGRAM, folder.path, "well.csv --save s.belko", kShutInBelko.after);
+  ASSERT_EQ(loaded.status, 0) << loaded.errors;
+  const std::string session = e2e::readFile(folder.path + "/s.belko");
+  EXPECT_NE(session.find("@month 3 oil: shut in\n"), std::string::npos) << session;
+  EXPECT_NE(session.find("@month 6 oil: shut in\n"), std::string::npos) << session;
+  // It is left at its ending answer, the main menu's 0, typed again.
+  const ProgramRun replayed = run(BELKO_PROGRAM, folder.path, "s.belko", "0\n");
+  ASSERT_EQ(replayed.status, 0) << replayed.errors;
+  EXPECT_EQ(replayed.report, loaded.report);
+  EXPECT_EQ(replayed.csv, loaded.csv);
+  EXPECT_EQ(replayed.screens, loaded.screens);
+}
+
 TEST(WellFile, RandomWellsLoadedRunAsTyped) {
   std::mt19937 random(24);
   for (int k = 0; k < 6; ++k) {
@@ -231,6 +281,13 @@ TEST(WellFile, EveryFaultIsToldBeforeAnyScreenWithItsRowAndColumn) {
       {kTarvo, "a reading whose Z falls outside the correlation", tarvoHead + "3000,70,0,0.7\n3000,70,10,2\n",
        "row 8, column 4: reading 2 is refused: Point No. 2: reduced temp. 0.7410 at the formation, Z needs 1.05 to "
        "3.0\n"},
+      {kBelko, "negative months", belkoHead + "1990-01,5\n1990-02,-3\n1990-03,4\n1990-04,-1e3\n",
+       "row 6, column 2: '-3' barrels: a month's oil cannot be negative\n"
+       "belko: W.CSVrow 8, column 2: '-1e3' barrels: a month's oil cannot be negative\n"},
+      {kBelko, "every month shut in", belkoHead + "1990-01,0\n1990-02,\n1990-03,0.0\n",
+       "row 4: every month is shut in (0 or empty); the fits need two months of oil at least\n"},
+      {kBelko, "one month of oil", belkoHead + "1990-01,0\n1990-02,7\n",
+       "row 4: one month of oil, the others shut in (0 or empty); the fits need two months of oil at least\n"},
       {kBelko, "more than ten faults", manyFaults, ""},
   };
   for (const Case& c : cases) {
@@ -242,7 +299,9 @@ TEST(WellFile, EveryFaultIsToldBeforeAnyScreenWithItsRowAndColumn) {
     EXPECT_EQ(r.output, "");
     const std::string prefix = std::string(c.program.name) + ": " + folder.path + "/w.csv: ";
     if (!c.errors.empty()) {
-      EXPECT_EQ(r.errors, prefix + c.errors);
+      std::string errors = c.errors;
+      for (std::size_t at; (at = errors.find("belko: W.CSV")) != std::string::npos;) errors.replace(at, 12, prefix);
+      EXPECT_EQ(r.errors, prefix + errors);
     } else {
       // Ten lines, then how many more.
       EXPECT_EQ(std::count(r.errors.begin(), r.errors.end(), '\n'), 11) << r.errors;
@@ -286,7 +345,8 @@ TEST(WellFile, ABareSessionFileIsStillASessionFile) {
   ASSERT_EQ(saved.status, 0) << saved.errors;
   // Replayed up to its ending answer, it waits at the main menu, where the
   // input ends.
-  const ProgramRun replayed = run(BELKO_PROGRAM, folder.path, "s.belko", "");
+  // It is left at its ending answer, the main menu's 0, typed again.
+  const ProgramRun replayed = run(BELKO_PROGRAM, folder.path, "s.belko", "0\n");
   EXPECT_EQ(replayed.errors.find("well file"), std::string::npos) << replayed.errors;
   EXPECT_NE(replayed.screens.find("Enter well name  Smith #1"), std::string::npos) << replayed.screens;
 }

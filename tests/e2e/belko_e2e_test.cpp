@@ -249,6 +249,32 @@ TEST(BelkoScript, ASessionThatEndsAtMenuChoiceZeroExitsWith0) {
   EXPECT_EQ(run.errors, "");
 }
 
+// A month shut in from a saved session: its prompt shows the words, the
+// keyboard goes on at the next month, and the projection starts after the
+// last month (May shut in): June 90 at month 6 of 1250 * 0.8^X, 327 barrels.
+TEST(BelkoTerminal, AMonthShutInReplaysAtItsPromptAndTheMonthsAfterKeepTheirPlaces) {
+  const e2e::ScratchFolder folder;
+  const std::string file = folder.path + "/w.belko";
+  const e2e::ScriptRun saved = e2e::runWithInput(
+      kBelko + " --save " + e2e::quoted(file),
+      "abAcme Oil\nSmith #1\nJAN\n90\n18.5\n0.05\n0.07\n1500\n0.03\n0.875\n1\n0.1\n5\n1000\n800\nshut in\n");
+  ASSERT_EQ(saved.status, 1) << "the input ended: " << saved.errors;
+  TmuxSession belko(kBelko + " " + e2e::quoted(file));
+  ASSERT_TRUE(rowReads(belko, 3, "Enter data point  4 ?"));
+  EXPECT_TRUE(rowReads(belko, 0, "Enter data point  1 ? 1000"));
+  EXPECT_TRUE(rowReads(belko, 1, "Enter data point  2 ? 800"));
+  EXPECT_TRUE(rowReads(belko, 2, "Enter data point  3 ? shut in"));
+  typeLine(belko, "512");
+  typeLine(belko, "shut in");
+  ASSERT_TRUE(rowReads(belko, 4, blanks(29) + "Selection Menu"));
+  typeLine(belko, "2");
+  ASSERT_TRUE(rowReads(belko, 12, "Number of projections"));
+  typeLine(belko, "1");
+  EXPECT_TRUE(belko.waitForText(blanks(14) + "Jun 90         327 ")) << belko.screenText();
+  belko.press("C-c");
+  EXPECT_EQ(belko.waitForExit(), 130);
+}
+
 TEST(BelkoScript, InputThatRunsOutMidDialogueExitsWith1AndAMessage) {
   const e2e::ScriptRun run = e2e::runWithInput(kBelko, "ab" "Acme Oil\nSmith #1\nJAN\n90\n");
   EXPECT_EQ(run.status, 1);

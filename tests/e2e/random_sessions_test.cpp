@@ -8,9 +8,6 @@
 // Every fifth is saved with --save and replayed from its file alone (with
 // the answer it ended on typed, where it ended): the same output, status and
 // standard error.
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,12 +23,12 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/files/session_file.h"
+#include "platform/files/session_files.h"
 #include "platform/base/utf8.h"
 #include "tests/storm/session_scripts.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/timed_process.h"
 #include "tests/support/undefined_number_scan.h"
-
-extern char** environ;
 
 namespace {
 
@@ -61,57 +58,26 @@ struct Outcome {
   std::string script;      // the file with the session's input
   std::string out, err;    // files
   std::string save;        // the session file it is saved to, or ""
-  pid_t pid = -1;
-  std::chrono::steady_clock::time_point started;
-  int status = 0;
-  bool timedOut = false;
+  testing_support::TimedProcess process;
 };
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
+using testing_support::readAll;
 
 void start(Outcome& o) {
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_addopen(&files, 0, o.script.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&files, 1, o.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&files, 2, o.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  std::string saveOption = "--save";
-  char* argv[] = {const_cast<char*>(o.program.c_str()), nullptr, nullptr, nullptr};
-  if (!o.save.empty()) {
-    argv[1] = saveOption.data();
-    argv[2] = o.save.data();
-  }
-  o.started = std::chrono::steady_clock::now();
-  if (posix_spawn(&o.pid, o.program.c_str(), &files, nullptr, argv, environ) != 0) o.pid = -1;
-  posix_spawn_file_actions_destroy(&files);
-}
-
-// False while the session still runs; a session past the limit is killed.
-bool finished(Outcome& o) {
-  if (o.pid < 0) return true;
-  if (waitpid(o.pid, &o.status, WNOHANG) == o.pid) return true;
-  if (std::chrono::steady_clock::now() - o.started > kSessionLimit) {
-    o.timedOut = true;
-    kill(o.pid, SIGKILL);
-    waitpid(o.pid, &o.status, 0);
-    return true;
-  }
-  return false;
+  std::vector<std::string> arguments = {o.program};
+  if (!o.save.empty()) arguments.insert(arguments.end(), {"--save", o.save});
+  o.process.start(arguments, {o.script, o.out, o.err}, kSessionLimit);
 }
 
 // What is wrong with a finished session; empty when it ended cleanly.
 std::string problems(const Outcome& o, const Script& script, const std::string& name) {
   std::string wrong;
-  if (o.pid < 0) return "could not be started";
-  if (o.timedOut) wrong += "did not end within the time limit; ";
-  else if (!WIFEXITED(o.status)) wrong += "ended by signal " + std::to_string(WTERMSIG(o.status)) + "; ";
-  else if (WEXITSTATUS(o.status) > 1) wrong += "exit status " + std::to_string(WEXITSTATUS(o.status)) + "; ";
-  const std::string err = readFile(o.err);
+  if (!o.process.started()) return "could not be started";
+  const int status = o.process.status();
+  if (o.process.timedOut()) wrong += "did not end within the time limit; ";
+  else if (!WIFEXITED(status)) wrong += "ended by signal " + std::to_string(WTERMSIG(status)) + "; ";
+  else if (WEXITSTATUS(status) > 1) wrong += "exit status " + std::to_string(WEXITSTATUS(status)) + "; ";
+  const std::string err = readAll(o.err);
   if (!err.empty() && err != name + ": the input ended before the dialogue did\n") wrong += "standard error: " + err.substr(0, 2000) + "; ";
   testing_support::UndefinedNumberScan scan(script.lines);
   std::ifstream out(o.out, std::ios::binary);
@@ -140,28 +106,22 @@ bool scriptBytes(const platform::SavedAnswer& answer, std::string& bytes) {
 std::string replayProblems(const Outcome& typed, const std::string& name) {
   const platform::Result<platform::SessionScript> script = platform::readSessionFile(typed.save, name);
   if (!script) return "its file does not load: " + script.reason();
-  Outcome replay = typed;
-  replay.save.clear();
+  Outcome replay;
+  replay.program = typed.program;
+  replay.index = typed.index;
   replay.script = typed.script + ".ending";
   replay.out = typed.out + ".replayed";
   replay.err = typed.err + ".replayed";
   std::string ending;
   if (script->finished() && !scriptBytes(script->answers().back(), ending)) return "";
   std::ofstream(replay.script, std::ios::binary) << ending;
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_addopen(&files, 0, replay.script.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&files, 1, replay.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&files, 2, replay.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  char* argv[] = {const_cast<char*>(replay.program.c_str()), const_cast<char*>(typed.save.c_str()), nullptr};
-  replay.started = std::chrono::steady_clock::now();
-  if (posix_spawn(&replay.pid, replay.program.c_str(), &files, nullptr, argv, environ) != 0) replay.pid = -1;
-  posix_spawn_file_actions_destroy(&files);
-  while (!finished(replay)) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  replay.process.start({replay.program, typed.save}, {replay.script, replay.out, replay.err}, kSessionLimit);
+  replay.process.wait();
   std::string wrong;
-  if (replay.pid < 0 || replay.timedOut || replay.status != typed.status) wrong += "the replay ended otherwise; ";
-  if (readFile(replay.out) != readFile(typed.out)) wrong += "the replay's output differs; ";
-  if (readFile(replay.err) != readFile(typed.err)) wrong += "the replay's standard error differs; ";
+  if (!replay.process.started() || replay.process.timedOut() || replay.process.status() != typed.process.status())
+    wrong += "the replay ended otherwise; ";
+  if (readAll(replay.out) != readAll(typed.out)) wrong += "the replay's output differs; ";
+  if (readAll(replay.err) != readAll(typed.err)) wrong += "the replay's standard error differs; ";
   for (const std::string& file : {replay.script, replay.out, replay.err}) std::remove(file.c_str());
   return wrong;
 }
@@ -171,8 +131,8 @@ void runRandomSessions(const std::string& program, const std::string& name, cons
   // run at its notice with status 3, and the spooler may not be there.
   setenv("TARVO_PRINTER", "/dev/null", 1);
   setenv("BELKO_PRINTER", "/dev/null", 1);
-  char folder[] = "/tmp/random-sessions-XXXXXX";
-  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string folder = testing_support::makeTemporaryFolder("random-sessions");
+  ASSERT_NE(folder, "");
   Randomness r(kSeed);
   std::vector<Script> scripts;
   std::vector<Outcome> outcomes(kSessions);
@@ -181,7 +141,7 @@ void runRandomSessions(const std::string& program, const std::string& name, cons
     Outcome& o = outcomes[k];
     o.program = program;
     o.index = k;
-    const std::string base = std::string(folder) + "/" + std::to_string(k);
+    const std::string base = folder + "/" + std::to_string(k);
     o.script = base + ".in";
     o.out = base + ".out";
     o.err = base + ".err";
@@ -200,7 +160,7 @@ void runRandomSessions(const std::string& program, const std::string& name, cons
     }
     for (size_t k = 0; k < running.size();) {
       Outcome& o = outcomes[running[k]];
-      if (!finished(o)) {
+      if (!o.process.finished()) {
         ++k;
         continue;
       }
@@ -220,7 +180,7 @@ void runRandomSessions(const std::string& program, const std::string& name, cons
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   EXPECT_EQ(failures, 0) << "of " << kSessions << " sessions";
-  if (failures == 0) rmdir(folder);
+  if (failures == 0) rmdir(folder.c_str());
 }
 
 TEST(RandomSessions, TarvoEndsCleanlyOnEveryRandomScript) { runRandomSessions(TARVO_PROGRAM, "tarvo", [](Randomness& r) { return tarvoSession(r); }); }

@@ -355,3 +355,81 @@ TEST(SaveLoad, TheReadmeCorrectionReplaysToTheStepAndGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+const std::string kChartTarvo = "env LC_ALL=C.UTF-8 TARVO_PRINTER=/dev/null " + kTarvo;
+// A well and a pass with the graph asked for, no print-out, and the end.
+const std::string kWellWithGraph = "  Acme\nSmith #1\n\n\nTexas\n15000\n150\n14.65\n3\n3000\n70\n0\n0.7\n2800\n70\n"
+                                   "1000000\n0.7\n2000\n70\n2000000\n0.7\n500\n100\n  yn0\n";
+
+// A session saved through a pipe (no chart drawn) replayed at a terminal
+// that draws the chart: the chart waits for its key and the replay goes on
+// with the print-out's answer. Saved so, at the terminal, with the chart's
+// key, and replayed through a pipe: the key is passed over, and the piped
+// keys land where they would have when typed.
+TEST(SaveLoad, AReplayStaysInStepWhetherTheChartIsDrawnOrNot) {
+  ScratchFolder folder;
+  const std::string piped = folder.path + "/piped.tarvo";
+  const std::string atTerminal = folder.path + "/terminal.tarvo";
+  const e2e::ScriptRun typed = runWithInput("TARVO_PRINTER=/dev/null " + kTarvo + " --save " + quoted(piped), kWellWithGraph);
+  ASSERT_EQ(typed.status, 0) << typed.errors;
+  ASSERT_EQ(e2e::readFile(piped).find("@chart key"), std::string::npos) << e2e::readFile(piped);
+  {
+    TmuxSession tarvo(kChartTarvo + " --load " + quoted(piped) + " --save " + quoted(atTerminal));
+    ASSERT_TRUE(tarvo.waitForText("Cumulative mcf produced")) << tarvo.screenText();
+    tarvo.type("k");
+    // The replay goes on after the key: the print-out's answer from the
+    // file, up to the zero step the session ended on.
+    ASSERT_TRUE(rowReads(tarvo, 6, "Enter a zero to exit")) << tarvo.screenText();
+    EXPECT_EQ(tarvo.screenText().find("type from here"), std::string::npos) << tarvo.screenText();
+    typeLine(tarvo, "0");
+    EXPECT_EQ(tarvo.waitForExit(), 0);
+  }
+  const std::string saved = e2e::readFile(atTerminal);
+  ASSERT_NE(saved.find("@chart key: k\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("@print?: n\n"), std::string::npos) << saved;
+
+  const e2e::ScriptRun replayed = runWithInput("TARVO_PRINTER=/dev/null " + kTarvo + " " + quoted(atTerminal), "0\n");
+  EXPECT_EQ(replayed.status, 0) << replayed.errors;
+  EXPECT_EQ(replayed.errors, "");
+  EXPECT_EQ(replayed.output.find("type from here"), std::string::npos) << replayed.output;
+  EXPECT_EQ(replayed.output, typed.output);
+}
+
+// The README's correction of a reading on a session where that reading was
+// refused once: the refused answer is left alone, and the corrected well
+// replays whole, refusal and all.
+TEST(SaveLoad, TheReadmeCorrectionWorksWhereTheReadingWasRefusedOnce) {
+  const auto well = [](const std::string& secondPressure) {
+    return "  Acme\nSmith #1\n\n\nTexas\n15000\n150\n14.65\n3\n3000\n70\n0\n0.7\n-2500\n" + secondPressure +
+           "\n70\n1000000\n0.7\n2000\n70\n2000000\n0.7\n500\n100\n  ny0\n";
+  };
+  // The correction as the README gives it, on this file.
+  const std::string readme = e2e::readFile(std::string(SOURCE_DIR) + "/README.md");
+  const size_t start = readme.find("sed -i 's/^@point 2 pressure: ");
+  ASSERT_NE(start, std::string::npos);
+  std::string correction = readme.substr(start, readme.find(" w.tarvo", start) - start);
+  ASSERT_EQ(correction, "sed -i 's/^@point 2 pressure: .*/@point 2 pressure: 2500/'");
+  ScratchFolder folder;
+  const std::string file = folder.path + "/w.tarvo";
+  const auto printingTo = [&](const std::string& name) {
+    return "TARVO_PRINTER=" + quoted("|cat > " + folder.path + "/" + name) + " " + kTarvo;
+  };
+  const e2e::ScriptRun mistyped = runWithInput(printingTo("mistyped.txt") + " --save " + quoted(file), well("2800"));
+  ASSERT_EQ(mistyped.status, 0) << mistyped.errors;
+  ASSERT_NE(e2e::readFile(file).find("\n#! refused @point 2 pressure: -2500\n"), std::string::npos)
+      << e2e::readFile(file);
+  const e2e::ScriptRun edit = runWithInput(correction + " " + quoted(file), "");
+  ASSERT_EQ(edit.status, 0) << edit.errors;
+  const e2e::ScriptRun replayed = runWithInput(printingTo("replayed.txt") + " " + quoted(file), "0\n");
+  const e2e::ScriptRun corrected = runWithInput(printingTo("corrected.txt"), well("2500"));
+  EXPECT_EQ(replayed.status, 0) << replayed.errors;
+  EXPECT_EQ(replayed.errors, "");
+  EXPECT_EQ(replayed.output, corrected.output) << e2e::readFile(file);
+  const std::string report = e2e::readFile(folder.path + "/corrected.txt");
+  EXPECT_EQ(e2e::readFile(folder.path + "/replayed.txt"), report);
+  EXPECT_NE(e2e::readFile(folder.path + "/mistyped.txt"), report);
+}
+
+}  // namespace

@@ -12,6 +12,8 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/support/temp_folder.h"
+
 namespace e2e {
 
 namespace {
@@ -101,19 +103,11 @@ std::string quoted(const std::string& text) {
   return out + "'";
 }
 
-std::string temporaryFolder() {
-  char pattern[] = "/tmp/e2e-XXXXXX";
-  return ::mkdtemp(pattern);
-}
+std::string temporaryFolder() { return testing_support::makeTemporaryFolder("e2e"); }
 
 ScratchFolder::~ScratchFolder() { std::system(("rm -rf " + quoted(path)).c_str()); }
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
+std::string readFile(const std::string& path) { return testing_support::readAll(path); }
 
 TmuxSession::TmuxSession(const std::string& command, int columns, int rows) {
   folder_ = temporaryFolder();

@@ -19,7 +19,7 @@ using namespace testing_support;
 using Kind = AnsweringKeys::Kind;
 using Rule = AnsweringKeys::Rule;
 
-const plot::Display kGraphics{true, true, false};
+const platform::Display kGraphics{true, true, false};
 
 // One TARVO run answered by the rules, typed at a keyboard or piped.
 struct TarvoRun {

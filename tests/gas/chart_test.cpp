@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <regex>
 
 #include "gas/chart_series.h"
@@ -13,8 +14,8 @@ namespace {
 using testing_support::ScriptedConsole;
 using testing_support::typed;
 
-const plot::Display kColourBraille{true, true, true};
-const plot::Display kPlainAscii{true, false, false};
+const platform::Display kColourBraille{true, true, true};
+const platform::Display kPlainAscii{true, false, false};
 
 // A screen device that also notes when the graphics screen is shown and left.
 class GraphicsWatchingDevice : public testing_support::CapturedDevice {
@@ -44,7 +45,7 @@ GasWellStudy chartedStudy() {
 TEST(TarvoChart, ADisplayWithoutGraphicsIsPassedOverWithoutAKeyWait) {
   ChartScreen screen("");
   screen.console.write("question");
-  drawPzChart(screen.console, chartedStudy(), plot::Display{});
+  drawPzChart(screen.console, chartedStudy(), platform::Display{});
   screen.terminal.flush();
   EXPECT_EQ(screen.device.bytes.find("\x1b[?1049h"), std::string::npos);
   EXPECT_TRUE(screen.device.modes.empty());
@@ -94,9 +95,12 @@ TEST(TarvoChart, TheSevenPointsOfThePassAreDrawnJoinedInOrder) {
   const GasWellStudy study = chartedStudy();
   ASSERT_EQ(study.chart.count, 7);
   const std::span<const float> x = std::span(study.chart.cumulative).first(7), y = std::span(study.chart.pz).first(7);
-  const plot::DrawnChart drawn = plot::layScatterChart(plot::scatterDefaults(), x, y, kPlainAscii, 80, 25);
-  ASSERT_EQ(drawn.result, 0);
-  const plot::PlotArea& area = drawn.area;
+  const platform::Result<platform::Chart> chart = pzScreenChart(study);
+  ASSERT_TRUE(chart) << chart.reason();
+  const platform::Result<platform::DrawnChart> laid = platform::layChart(*chart, kPlainAscii, 80, 25);
+  ASSERT_TRUE(laid);
+  const platform::DrawnChart& drawn = *laid;
+  const platform::PlotArea& area = drawn.area;
   auto cell = [&](int dotRow, int dotColumn) {
     return drawn.picture.at(area.top + dotRow, area.left + dotColumn).character;
   };
@@ -113,15 +117,50 @@ TEST(TarvoChart, TheSevenPointsOfThePassAreDrawnJoinedInOrder) {
 }
 
 TEST(TarvoChart, ASeriesThatCannotBeDrawnSaysSoOnTheTextScreen) {
-  GasWellStudy study = chartedStudy();
-  study.chart.count = 0;
-  ChartScreen screen("k");
-  screen.console.moveCursor(10, 0);
-  screen.console.printCentred("Do you want a graph (y/n) ?");
-  drawPzChart(screen.console, study, kColourBraille);
-  EXPECT_EQ(screen.terminal.screen().rowText(12), "Error:  can't draw chart");
-  EXPECT_EQ(screen.keys.remaining(), 0u) << "left there until a key";
-  EXPECT_EQ((std::vector<bool>{true, false}), screen.device.modes) << "the graphics screen is left first";
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float infinity = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* what;
+    void (*spoil)(ChartSeries&, float, float);
+  };
+  const Case cases[] = {
+      {"no point", [](ChartSeries& chart, float, float) { chart.count = 0; }},
+      {"a count below zero", [](ChartSeries& chart, float, float) { chart.count = -1; }},
+      {"a cumulative that is not a number", [](ChartSeries& chart, float nan, float) { chart.cumulative[3] = nan; }},
+      {"an infinite P/Z", [](ChartSeries& chart, float, float infinity) { chart.pz[6] = infinity; }},
+      {"a P/Z below minus infinity", [](ChartSeries& chart, float, float infinity) { chart.pz[0] = -infinity; }},
+  };
+  for (const Case& c : cases) {
+    GasWellStudy study = chartedStudy();
+    c.spoil(study.chart, nan, infinity);
+    EXPECT_FALSE(pzScreenChart(study)) << c.what;
+    ChartScreen screen("k");
+    screen.console.moveCursor(10, 0);
+    screen.console.printCentred("Do you want a graph (y/n) ?");
+    drawPzChart(screen.console, study, kColourBraille);
+    EXPECT_EQ(screen.terminal.screen().rowText(12), "Error:  can't draw chart") << c.what;
+    EXPECT_EQ(screen.keys.remaining(), 0u) << "left there until a key";
+    EXPECT_EQ((std::vector<bool>{true, false}), screen.device.modes) << "the graphics screen is left first";
+  }
+}
+
+// The screen's chart: the readings charted, joined and marked in the
+// series' own colour under the operator's and the well's names, no key.
+TEST(TarvoChart, TheScreensChartIsTheSeriesUnderTheNamesWithoutAKey) {
+  const platform::Result<platform::Chart> chart = pzScreenChart(chartedStudy());
+  ASSERT_TRUE(chart);
+  EXPECT_EQ(chart->title, "ACME GAS");
+  EXPECT_EQ(chart->subTitle, "SMITH 1");
+  EXPECT_FALSE(chart->keyShown);
+  ASSERT_EQ(chart->series.size(), 2u);
+  EXPECT_EQ(chart->series[0].stroke, platform::Stroke::Solid);
+  EXPECT_EQ(chart->series[1].mark, platform::Mark::Circle);
+  EXPECT_EQ(chart->series[0].points.size(), 7u);
+  const platform::Result<platform::DrawnChart> laid = platform::layChart(*chart, kColourBraille, 80, 25);
+  ASSERT_TRUE(laid);
+  EXPECT_EQ(laid->picture.rowText(2), "") << "no key";
+  EXPECT_EQ(laid->picture.rowText(3), "P/Z");
+  EXPECT_EQ(laid->picture.at(0, 0).colour, 6);
 }
 
 TEST(TarvoChart, YesAtTheGraphQuestionDrawsThePassAndGoesOnToThePrintOut) {

@@ -19,6 +19,7 @@
 #include "gas/figures.h"
 #include "gas/pressure.h"
 #include "tests/gas/fixtures.h"
+#include "tests/support/temp_folder.h"
 
 namespace tarvo {
 namespace {
@@ -319,9 +320,9 @@ TEST(TarvoCsv, PythonsCsvModuleReadsTheTablesWithTheScreensFigures) {
 #else
   const Session& readme = kSessions.at(1);
   const SessionTables csv(readme.well + readme.passes.at(0) + "kknn" + "0\n");
-  char folder[] = "/tmp/tarvo-csv-XXXXXX";
-  ASSERT_NE(::mkdtemp(folder), nullptr);
-  const std::string path = std::string(folder) + "/tables.csv";
+  const testing_support::TempFolder folder("tarvo-csv");
+  ASSERT_NE(folder.path(), "");
+  const std::string path = folder.file("tables.csv");
   {
     std::ofstream file(path, std::ios::binary);
     file << csv.text;
@@ -334,8 +335,6 @@ TEST(TarvoCsv, PythonsCsvModuleReadsTheTablesWithTheScreensFigures) {
   } else {
     ADD_FAILURE() << "python3 did not start";
   }
-  std::remove(path.c_str());
-  ::rmdir(folder);
 
   const auto projection = sessionUpTo(readme.well + readme.passes.at(0) + "k");
   // The screen's figures by their columns: P/Z at 20 and the cumulative at

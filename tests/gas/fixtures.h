@@ -21,7 +21,7 @@ inline constexpr int kScriptRanOut = -1;
 // A whole TARVO session over the scripted keys, its reports to the printer
 // and its charts on the display (by default one without graphics).
 inline int runSession(testing_support::ScriptedConsole& console, platform::Printer& printer,
-                      const plot::Display& display = {}) {
+                      const platform::Display& display = {}) {
   try {
     return runTarvo(console.terminal, printer, display);
   } catch (const testing_support::InputEnded&) {

@@ -9,8 +9,8 @@
 namespace tarvo {
 namespace {
 
-const plot::Series* named(const plot::Chart& chart, std::string_view prefix) {
-  for (const plot::Series& series : chart.series)
+const platform::Series* named(const platform::Chart& chart, std::string_view prefix) {
+  for (const platform::Series& series : chart.series)
     if (series.name.rfind(prefix, 0) == 0) return &series;
   return nullptr;
 }
@@ -18,19 +18,19 @@ const plot::Series* named(const plot::Chart& chart, std::string_view prefix) {
 TEST(PzPicture, ShowsTheReadingsTheLineToAbandonmentAndTheGasInPlace) {
   GasWellStudy study = gas_testing::threePointStudy(500, 500);
   study.header = {"ACME GAS", "SMITH 1", "SEC 12", "CADDO", "OK"};
-  const plot::Chart chart = pzPicture(study);
+  const platform::Chart chart = pzPicture(study);
   EXPECT_EQ(chart.title, "ACME GAS, SMITH 1");
   EXPECT_EQ(chart.subTitle, "SEC 12, CADDO, OK");
   ASSERT_NE(named(chart, "P/Z readings"), nullptr);
   EXPECT_EQ(named(chart, "P/Z readings")->points.size(), 3u);
-  const plot::Series* line = named(chart, "fitted line");
+  const platform::Series* line = named(chart, "fitted line");
   ASSERT_NE(line, nullptr);
   ASSERT_EQ(line->points.size(), 2u);
   EXPECT_DOUBLE_EQ(line->points[0].x, 0);
   EXPECT_DOUBLE_EQ(line->points[0].y, 3000);
   EXPECT_DOUBLE_EQ(line->points[1].y, 500);
   EXPECT_DOUBLE_EQ(line->points[1].x, 5000000);
-  const plot::Series* gas = named(chart, "gas in place");
+  const platform::Series* gas = named(chart, "gas in place");
   ASSERT_NE(gas, nullptr);
   EXPECT_EQ(gas->name, "gas in place 6,000,000 mcf");
   EXPECT_DOUBLE_EQ(gas->points.at(0).x, 6000000);
@@ -45,8 +45,8 @@ TEST(PzPicture, TheLineStartsAtTheFirstReadingNotAtZeroProduction) {
   GasWellStudy study = gas_testing::threePointStudy(500, 500);
   for (int k = 0; k < 3; ++k) study.points.rows[k].cumulativeMcf += 1000000;  // P/Z 3000 at 1 million mcf
   fitPzTrend(study);
-  const plot::Chart chart = pzPicture(study);
-  const plot::Series* line = named(chart, "fitted line");
+  const platform::Chart chart = pzPicture(study);
+  const platform::Series* line = named(chart, "fitted line");
   ASSERT_NE(line, nullptr);
   EXPECT_DOUBLE_EQ(line->points.at(0).x, 1000000);
   EXPECT_NEAR(line->points.at(0).y, 3000, 1e-6);
@@ -55,15 +55,15 @@ TEST(PzPicture, TheLineStartsAtTheFirstReadingNotAtZeroProduction) {
 
 TEST(PzPicture, AMillionRowsAreThinnedToThePicture) {
   GasWellStudy study = gas_testing::threePointStudy(0.0019, 100);  // a million rows and more
-  const plot::Chart chart = pzPicture(study);
+  const platform::Chart chart = pzPicture(study);
   EXPECT_LE(named(chart, "projection rows")->points.size(), 60u);
-  EXPECT_LT(plot::svgChart(chart).size(), 1u << 20);
+  EXPECT_LT(platform::svgChart(chart).size(), 1u << 20);
 }
 
 TEST(PzPicture, ALineThatDoesNotFallOrCannotBeFittedIsSaid) {
   GasWellStudy rising = gas_testing::threePointStudy(500, 500);
   rising.trend.slope = 0.0005;
-  const plot::Chart up = pzPicture(rising);
+  const platform::Chart up = pzPicture(rising);
   EXPECT_EQ(up.notes, std::vector<std::string>{"The P/Z line does not fall: there is no gas in place to show."});
   EXPECT_EQ(named(up, "fitted line"), nullptr);
   EXPECT_EQ(named(up, "P/Z readings")->points.size(), 3u);
@@ -71,9 +71,9 @@ TEST(PzPicture, ALineThatDoesNotFallOrCannotBeFittedIsSaid) {
   GasWellStudy flat = gas_testing::threePointStudy(500, 500);
   for (int k = 0; k < 3; ++k) flat.points.rows[k].cumulativeMcf = 1000;
   fitPzTrend(flat);
-  const plot::Chart same = pzPicture(flat);
+  const platform::Chart same = pzPicture(flat);
   EXPECT_EQ(same.notes.at(0), missingProjectionText(TrendStatus::SameProduction));
-  const std::string svg = plot::svgChart(same);
+  const std::string svg = platform::svgChart(same);
   EXPECT_EQ(svg.find("nan"), std::string::npos);
   EXPECT_EQ(svg.find("inf"), std::string::npos);
 

@@ -1,4 +1,5 @@
 #include "oil/decline_chart.h"
+#include "oil/entry.h"
 
 #include <gtest/gtest.h>
 
@@ -27,8 +28,8 @@ ChartHistory threeMonths() {
   return history;
 }
 
-const plot::Series* named(const plot::Chart& chart, std::string_view name) {
-  for (const plot::Series& series : chart.series)
+const platform::Series* named(const platform::Chart& chart, std::string_view name) {
+  for (const platform::Series& series : chart.series)
     if (series.name == name) return &series;
   return nullptr;
 }
@@ -53,11 +54,11 @@ TEST(DeclineChart, AfterTheFitsShowsTheMonthsAsPointsAndBothCurvesOnALogRateAxis
   records.fit.hyperbolicExponent = -0.4f;
   records.fit.exponentialLnA = 7.1f;
   records.fit.exponentialRate = -0.22f;
-  const plot::Chart chart = fitsChart(records, threeMonths());
+  const platform::Chart chart = fitsChart(records, threeMonths());
   EXPECT_EQ(chart.title, "ACME, W1");
   EXPECT_TRUE(chart.y.logarithmic);
   EXPECT_EQ(chart.yTitle, "Bbls. a month");
-  const plot::Series* production = named(chart, "production");
+  const platform::Series* production = named(chart, "production");
   ASSERT_NE(production, nullptr);
   ASSERT_EQ(production->points.size(), 3u);
   EXPECT_EQ(production->points[2].x, 2);
@@ -81,12 +82,12 @@ TEST(DeclineChart, AProjectionShowsItsMonthsAZeroMonthOnTheFloorAndTheEconomicLi
     records.projection.monthDollars = x == 9 ? 0 : 100;
     pass.monthRow(records);
   }
-  const plot::Chart chart = projectionChart(records, threeMonths(), pass);
-  const plot::Series* months = named(chart, "hyperbolic projection");
+  const platform::Chart chart = projectionChart(records, threeMonths(), pass);
+  const platform::Series* months = named(chart, "hyperbolic projection");
   ASSERT_NE(months, nullptr);
   EXPECT_EQ(months->points.back().x, 8);
   EXPECT_EQ(months->points.back().y, 0);
-  EXPECT_EQ(plot::svgPosition(chart, months->points.back()).y, plot::kSvgPlotBottom);
+  EXPECT_EQ(platform::svgPosition(chart, months->points.back()).y, platform::kSvgPlotBottom);
   ASSERT_EQ(chart.uprights.size(), 1u);
   EXPECT_EQ(chart.uprights[0].x, 8);
   EXPECT_EQ(chart.uprights[0].label, "economic limit");
@@ -101,12 +102,12 @@ TEST(DeclineChart, ASingleMonthOrACurveWithoutValuesIsSaidAndNothingIsNotANumber
   ChartHistory history;
   history.start({});
   history.add(1, 1e30f);
-  const plot::Chart chart = fitsChart(records, history);
+  const platform::Chart chart = fitsChart(records, history);
   EXPECT_NE(std::find(chart.notes.begin(), chart.notes.end(), "The hyperbolic curve has no value to draw."),
             chart.notes.end());
   EXPECT_NE(std::find(chart.notes.begin(), chart.notes.end(), "A single month: the curves cannot be fitted to it."),
             chart.notes.end());
-  const std::string svg = plot::svgChart(chart);
+  const std::string svg = platform::svgChart(chart);
   EXPECT_EQ(svg.find("nan"), std::string::npos);
   EXPECT_EQ(svg.find("inf"), std::string::npos);
   EXPECT_NE(svg.find("1E+30"), std::string::npos);
@@ -125,10 +126,40 @@ TEST(DeclineChart, AHundredThousandMonthsKeepOnlyWhatTheColumnsNeed) {
     records.projection.monthBarrels = 1000 / x;
     pass.monthRow(records);
   }
-  const plot::Chart chart = projectionChart(records, threeMonths(), pass);
+  const platform::Chart chart = projectionChart(records, threeMonths(), pass);
   EXPECT_LE(named(chart, "hyperbolic projection")->points.size(), 4u * 1024);
-  EXPECT_LT(plot::svgChart(chart).size(), 1u << 20);
-  EXPECT_EQ(plot::svgChart(chart).find("thousands"), std::string::npos);  // months, labelled as months
+  EXPECT_LT(platform::svgChart(chart).size(), 1u << 20);
+  EXPECT_EQ(platform::svgChart(chart).find("thousands"), std::string::npos);  // months, labelled as months
+}
+
+// A month shut in is no point of the production (none at zero on the
+// logarithmic axis), but the months after it keep their places and the
+// curves reach the history's last month, shut in or not.
+TEST(DeclineChart, AMonthShutInIsLeftOutAndTheHistoryStillReachesItsLastMonth) {
+  testing_support::ScriptedConsole console{testing_support::typed("1000\n800\nshut in\n512\nshut in\n")};
+  Console belko(console.terminal);
+  BelkoRecords records;
+  records.history.firstMonthText = "JAN";
+  records.history.firstYear = 90;
+  records.history.pointCount = 5;
+  ChartHistory history;
+  ASSERT_EQ(runDataPointPass(belko, records.history, records.fit, &history), DialogueState::CurveFitting);
+  records.fit.exponentialLnA = 7.1309f;  // 1250 * 0.8^X
+  records.fit.exponentialRate = -0.22314f;
+  records.fit.hyperbolicLnA = 6.945f;
+  records.fit.hyperbolicExponent = -0.48289f;
+  const platform::Chart chart = fitsChart(records, history);
+  const platform::Series* production = named(chart, "production");
+  ASSERT_NE(production, nullptr);
+  std::vector<platform::Point> expected = {{0, 1000}, {1, 800}, {3, 512}};
+  ASSERT_EQ(production->points.size(), expected.size());
+  for (std::size_t k = 0; k < expected.size(); ++k) {
+    EXPECT_EQ(production->points[k].x, expected[k].x) << k;
+    EXPECT_EQ(production->points[k].y, expected[k].y) << k;
+  }
+  EXPECT_EQ(named(chart, "exponential")->points.back().x, 4) << "the curve reaches May 90";
+  EXPECT_GE(chart.x.high, 4);
+  EXPECT_GE(chart.y.low, 100);
 }
 
 // --- In the dialogue ---------------------------------------------------------

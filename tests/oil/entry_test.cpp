@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -183,6 +184,14 @@ TEST(DataPointPass, PromptsFollowDownTheScreenAndARefusedFigureIsAskedAgain) {
        {"Enter data point  1 ? 100", "Enter data point  2 ? -0.5", "A production figure cannot be negative", "? 50"}},
       {"100\n1e39\n50\n", 2, true,
        {"Enter data point  1 ? 100", "Enter data point  2 ? 1e39", "Redo from start", "? 50"}},
+      // A month shut in where fewer than two months of oil could follow.
+      {"100\nshut in\n50\n", 2, true,
+       {"Enter data point  1 ? 100", "Enter data point  2 ? shut in", "The fits need two months of oil at least",
+        "? 50"}},
+      {"shut in\nshut in\n", 3, false,
+       {"Enter data point  1 ? shut in", "Enter data point  2 ? shut in", "The fits need two months of oil at least",
+        "?"}},
+      {"shut inn\n", 2, false, {"Enter data point  1 ? shut inn", "Redo from start", "?"}},
   };
   for (const Case& c : cases) {
     ScriptedConsole console{typed(c.keys)};
@@ -202,6 +211,75 @@ TEST(DataPointPass, PromptsFollowDownTheScreenAndARefusedFigureIsAskedAgain) {
       EXPECT_EQ(console.row(r), expected) << c.keys << " row " << r << " of\n" << console.screen();
     }
   }
+}
+
+// A month shut in keeps its place in time: the months after it keep their
+// numbers, the fits take each month of oil at its number from the first
+// with N the months of oil, and the pass ends on the month after the last,
+// shut in or not. The curves expected are ordinary least squares of ln Q on
+// ln X and on X, worked out by hand at those places.
+TEST(DataPointPass, AShutInMonthKeepsItsPlaceAndStaysOutOfBothFits) {
+  struct Case {
+    std::vector<std::string> months;  // as answered, from January 90
+    float shutIns;
+    double hyperbolicExponent, hyperbolicA, exponentialRate, exponentialA;
+    float firstProjectedMonth;
+  };
+  const Case cases[] = {
+      // X = 1, 2, 4: 1000 * 0.8^(X - 1) exactly, so Y = 1250 e^(ln 0.8 X).
+      {{"1000", "800", "shut in", "512", "shut in"}, 2, -0.482892, 1037.89, -0.223144, 1250.00, 5},
+      // X = 2, 3, 5, 6: the first month shut in, any letter case and blanks.
+      {{"Shut In", "900", "700", "  SHUT IN ", "500", "450"}, 2, -0.636167, 1401.40, -0.172277, 1222.24, 6},
+      // X = 1, 4, 5 across two months shut in.
+      {{"1000", "shut in", "shut in", "600", "550"}, 2, -0.370406, 1000.32, -0.154263, 1155.64, 5},
+  };
+  for (const Case& c : cases) {
+    std::string answers;
+    for (const std::string& month : c.months) answers += month + "\n";
+    ScriptedConsole console{typed(answers)};
+    Console belko(console.terminal);
+    ProductionHistory history;
+    history.firstMonthText = "JAN";
+    history.firstYear = 90;
+    history.pointCount = static_cast<float>(c.months.size());
+    DeclineFit fit;
+    ASSERT_EQ(runDataPointPass(belko, history, fit), DialogueState::CurveFitting) << answers;
+    EXPECT_EQ(history.shutInMonths, c.shutIns) << answers;
+    EXPECT_EQ(producingMonths(history), static_cast<float>(c.months.size()) - c.shutIns) << answers;
+    solveFit(fit, producingMonths(history));
+    const auto near = [&](double expected, double actual, const char* what) {
+      EXPECT_NEAR(actual, expected, std::fabs(expected) * 5e-5) << what << " of " << answers;
+    };
+    near(c.hyperbolicExponent, fit.hyperbolicExponent, "hyperbolic exponent");
+    near(c.hyperbolicA, std::exp(fit.hyperbolicLnA), "hyperbolic factor");
+    near(c.exponentialRate, fit.exponentialRate, "exponential rate");
+    near(c.exponentialA, std::exp(fit.exponentialLnA), "exponential factor");
+    EXPECT_EQ(history.firstProjectedMonthIndex, c.firstProjectedMonth) << answers;
+    EXPECT_EQ(history.firstProjectedYear, 90.0f) << answers;
+    // Each month's prompt shows its answer; a shut-in one as the words.
+    for (size_t k = 0; k < c.months.size(); ++k) {
+      const std::string answer = c.months[k].substr(0, c.months[k].find_last_not_of(' ') + 1);
+      EXPECT_EQ(console.row(static_cast<int>(k)), "Enter data point  " + std::to_string(k + 1) + " ? " + answer)
+          << console.screen();
+    }
+  }
+}
+
+// Without a month shut in, N is the count as typed, and the fits are those
+// of the points' sums bit for bit; also after a pass that had months shut
+// in (the points typed again from the hyperbolic projection).
+TEST(DataPointPass, WithoutAShutInMonthTheFitsCountEveryMonth) {
+  ScriptedConsole console{typed("1000\n910\n830\n760\n700\n")};
+  Console belko(console.terminal);
+  ProductionHistory history;
+  history.pointCount = 5;
+  history.shutInMonths = 2;
+  DeclineFit fit;
+  ASSERT_EQ(runDataPointPass(belko, history, fit), DialogueState::CurveFitting);
+  EXPECT_EQ(history.shutInMonths, 0.0f);
+  EXPECT_EQ(producingMonths(history), 5.0f);
+  solveFit(fit, producingMonths(history));
+  expectSameFit(fitOf({1000, 910, 830, 760, 700}), fit);
 }
 
 TEST(DataPointPass, TwentyFivePointsScrollUpTheScreen) {
@@ -318,21 +396,25 @@ TEST(MonthNames, EveryFormOfAMonthGivesTheSameProjectionDates) {
 
 TEST(ZeroEntry, TheNoticeShowsItsLinesAndWaitsForAKey) {
   const char* zeros[] = {"0", "0.0", "-0", "0e5", "", "   "};
-  for (const char* zero : zeros) {
-    ScriptedConsole console{typed(std::string("100\n") + zero + "\n")};
-    Console belko(console.terminal);
-    BelkoRecords records;
-    records.history.pointCount = 6;
-    EXPECT_EQ(runStates(DialogueState::DataPointEntry, DialogueState::EconomicEntry, belko, records),
-              DialogueState::ZeroEntryNotice)
-        << "\"" << zero << "\" is a zero";
-    expectScreen(console, {
-                              {4, "          A zero entry is not permitted, entering a zero creates"},
-                              {5, "          improbable answers.  Discard the zero entry and adjust"},
-                              {6, "          the number of entry points to a realistic value then"},
-                              {7, "          start over."},
-                              {9, "          Enter any key to continue"},
-                          });
+  // Typed after a month of oil, and after a month shut in: a zero is never
+  // taken for a shut-in month.
+  for (const char* before : {"100\n", "shut in\n"}) {
+    for (const char* zero : zeros) {
+      ScriptedConsole console{typed(std::string(before) + zero + "\n")};
+      Console belko(console.terminal);
+      BelkoRecords records;
+      records.history.pointCount = 6;
+      EXPECT_EQ(runStates(DialogueState::DataPointEntry, DialogueState::EconomicEntry, belko, records),
+                DialogueState::ZeroEntryNotice)
+          << "\"" << zero << "\" is a zero after " << before;
+      expectScreen(console, {
+                                {4, "          A zero entry is not permitted, entering a zero creates"},
+                                {5, "          improbable answers.  Discard the zero entry and adjust"},
+                                {6, "          the number of entry points to a realistic value then"},
+                                {7, "          start over."},
+                                {9, "          Enter any key to continue"},
+                            });
+    }
   }
 }
 

@@ -338,3 +338,30 @@ TEST(EconomicLimitLoop, TheFirstMonthBelowTheLimitIsTheLastRow) {
 }
 
 }  // namespace
+
+namespace {
+
+// Months shut in keep their places: October 89 to February 90 with March
+// and February shut in (X = 1, 2, 4 of oil: 1000 * 0.8^(X - 1), so the
+// curve is 1250 * 0.8^X), and the projection starts in March 90, the month
+// after the last, at X = 6: 327.68, 262.14 and 209.72 barrels. The dollars
+// worked by hand for the first: 327.68 x 15.378125 / 0.995 - 1200 / 0.9975.
+TEST(Calendar, AProjectionStartsAfterTheLastMonthShutInOrNot) {
+  belko_testing::BelkoRun run(
+      "kkACME\nW1\nOCT\n89\n18.5\n0.06\n0.05\n1200\n0.03\n0.875\n1\n0.1\n5\n1000\n800\nshut in\n512\nshut in\n"
+      "2\n3\ny\n");
+  ASSERT_EQ(run.printer.jobs.size(), 1u) << run.console.screen();
+  std::vector<std::string> rows;
+  for (const std::string& line : paperLines(run.printer.jobs[0])) {
+    if (line.find(" 90 ") != std::string::npos || line.find("Accrued ") == 14) rows.push_back(line);
+  }
+  EXPECT_EQ(rows, (std::vector<std::string>{
+                      "              Mar 90         327           3861          3829 ",
+                      "              Apr 90         262           2865          2818 ",
+                      "              May 90         209           2064          2014 ",
+                      "              Accrued        799           8792          8662 ",
+                  }));
+  EXPECT_NE(run.printer.jobs[0].find("Y= 1250.001 *e^(-.2231437 *X)"), std::string::npos) << run.printer.jobs[0];
+}
+
+}  // namespace

@@ -65,7 +65,25 @@ const std::vector<Case> kCases = {
     {"thousands separators", "month;oil\n1990-01;1,500\n1990-02;1.500,5\n",
      "row 2, column 2: a number with a thousands separator; write it without | "
      "row 3, column 2: a decimal comma; write the decimal point as '.'"},
-    {"a zero month", "oil\n5\n0\n", "row 3, column 1: a month of no oil; BELKO takes none"},
+    // A month of no oil is shut in, with or without dates: a zero in any
+    // form, one too small for a single, or an empty cell.
+    {"months of no oil, without dates", "oil,gas\n5,1\n0,1\n-0,1\n,1\n4,1\n1e-50,1\n0.0e0,1\n  ,1\n3,1\n",
+     std::string(kStart) + "months=9 | month 1 oil=5 | month 2 oil=shut in | month 3 oil=shut in | "
+                           "month 4 oil=shut in | month 5 oil=4 | month 6 oil=shut in | month 7 oil=shut in | "
+                           "month 8 oil=shut in | month 9 oil=3"},
+    {"a month shut in between dated months, and the first",
+     "Date,Oil (bbl),Gas (mcf)\n2019-12-31,,7\n2020-01-31,90,6\n2020-02-29,0,0\n2020-03-31,80,5\n",
+     std::string(kStart) + "first month=Dec | first year=2019 | months=4 | month 1 oil=shut in | month 2 oil=90 | "
+                           "month 3 oil=shut in | month 4 oil=80"},
+    {"a figure just above zero is a month of oil", "oil\n5\n1e-30\n",
+     std::string(kStart) + "months=2 | month 1 oil=5 | month 2 oil=1e-30"},
+    {"negative months, each at its row", "month,oil\n1990-01,5\n1990-02,-12\n1990-03,4\n1990-04,-0.5\n",
+     "row 3, column 2: '-12' barrels: a month's oil cannot be negative | "
+     "row 5, column 2: '-0.5' barrels: a month's oil cannot be negative"},
+    {"every month shut in", "month,oil\n1990-01,0\n1990-02,\n",
+     "row 1, column 0: every month is shut in (0 or empty); the fits need two months of oil at least"},
+    {"one month of oil", "first month,Jan\noil\n0\n5\n0\n",
+     "row 2, column 0: one month of oil, the others shut in (0 or empty); the fits need two months of oil at least"},
     {"no oil column", "date,gas\n2019-01-31,5\n", "row 1, column 0: the months have no column 'oil (bbl)'"},
     {"an operator that ends", "operator,0\n", "row 1, column 2: an operator of 0 ends the program"},
     {"a row too wide", "month,oil\n1990-01,5,6\n", "row 2, column 3: a cell past the table's 2 columns"},

@@ -16,22 +16,23 @@
 
 #include "gas/tarvo.h"
 #include "oil/dialogue.h"
-#include "platform/files/session_file.h"
+#include "platform/files/session_files.h"
 #include "tests/support/scripted_terminal.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
 using testing_support::InputEnded;
 using testing_support::typed;
 
-const plot::Display kGraphics{true, true, false};
+const platform::Display kGraphics{true, true, false};
 
 using Program = std::function<int(platform::Terminal&, platform::Printer&)>;
 const Program kTarvo = [](platform::Terminal& t, platform::Printer& p) { return runTarvo(t, p, kGraphics); };
 const Program kBelko = [](platform::Terminal& t, platform::Printer& p) { return runBelko(t, p); };
 // TARVO where the chart cannot be drawn (output that is not a terminal).
 const Program kTarvoWithoutChart = [](platform::Terminal& t, platform::Printer& p) {
-  return runTarvo(t, p, plot::Display{});
+  return runTarvo(t, p, platform::Display{});
 };
 
 // The answers of a file, and the screen at every wait for input.
@@ -77,24 +78,18 @@ struct SessionRun {
   std::string finalScreen;
 };
 
-class TempFolder {
- public:
-  TempFolder() {
-    char pattern[] = "/tmp/session-replay-test-XXXXXX";
-    path_ = ::mkdtemp(pattern);
+using testing_support::readAll;
+using testing_support::TempFolder;
+
+// The refused answers as files were saved before: "@name: answer" with
+// "#! refused" on the line after it, in place of "#! refused @name: answer".
+std::string asOlderFormat2(const std::string& bytes) {
+  std::istringstream in(bytes);
+  std::string out;
+  for (std::string line; std::getline(in, line);) {
+    out += line.starts_with("#! refused @") ? line.substr(11) + "\n#! refused\n" : line + "\n";
   }
-  ~TempFolder() { std::filesystem::remove_all(path_); }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
-
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+  return out;
 }
 
 // The first wait whose screen differs, for a failure message.
@@ -239,7 +234,7 @@ void saveAndReplayRandomSessions(const Program& program, const char* name,
           << replayed.inputEnded << typedRun.inputEnded;
     }
     if (testing::Test::HasFailure()) return;
-    if (readAll(file).find("\n#! refused\n") != std::string::npos) ++withRefusals;
+    if (readAll(file).find("\n#! refused @") != std::string::npos) ++withRefusals;
     if (readAll(file).find("\n@chart key:") != std::string::npos) ++withCharts;
     if (!typedRun.printer.jobs.empty()) ++withPrints;
 
@@ -396,22 +391,34 @@ TEST(SessionReplay, EveryKindOfRefusalIsMarkedAndStopsAnUnmarkedReplay) {
     TempFolder folder;
     const std::string file = folder.file("w");
     const SessionRun saved(*c.program, c.keys, true, "", file, c.programName);
-    std::string bytes = readAll(file);
-    const std::string marked = ": " + c.refused + "\n#! refused\n";
-    const size_t at = bytes.find(marked);
+    const std::string bytes = readAll(file);
+    // Saved as refused, under its prompt, in the one line a correction of
+    // the "@name:" lines leaves alone.
+    const size_t at = bytes.find("\n#! refused @");
     ASSERT_NE(at, std::string::npos) << c.name << "\n" << bytes;
-    EXPECT_EQ(bytes.find("#! refused"), at + c.refused.size() + 3) << c.name << ": one mark only\n" << bytes;
+    const std::string line = bytes.substr(at + 1, bytes.find('\n', at + 1) - at - 1);
+    EXPECT_TRUE(line.ends_with(": " + c.refused)) << c.name << ": " << line;
+    EXPECT_EQ(bytes.find("#! refused"), at + 1) << c.name << ": one mark only\n" << bytes;
+    EXPECT_EQ(bytes.find("#! refused\n"), std::string::npos) << c.name << ": no mark of the older form\n" << bytes;
     const SessionRun replayed(*c.program, endingAnswer(file, c.programName), true, file, "", c.programName);
     expectSameSession(replayed, saved, c.name);
+    // In the form files were saved in before, the same.
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << asOlderFormat2(bytes);
+    const SessionRun older(*c.program, endingAnswer(file, c.programName), true, file, "", c.programName);
+    expectSameSession(older, saved, std::string(c.name) + ", the older form\n" + asOlderFormat2(bytes));
 
-    bytes.erase(at + c.refused.size() + 3, std::string("#! refused\n").size());
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-    const int line = static_cast<int>(std::count(bytes.begin(), bytes.begin() + static_cast<long>(at), '\n')) + 1;
-    const SessionRun unmarked(*c.program, "", true, file, "", c.programName);
-    // The file's last name: the whole path would not fit on the row.
-    EXPECT_EQ(unmarked.answers.stopNotice(), "w, line " + std::to_string(line) +
-                                                 ": refused now, not when saved; type from here.")
-        << c.name << "\n" << unmarked.finalScreen;
+    // The mark taken out by hand, in either form.
+    const int lineNumber = static_cast<int>(std::count(bytes.begin(), bytes.begin() + static_cast<long>(at), '\n')) + 2;
+    std::string unmarkedBytes = bytes;
+    unmarkedBytes.erase(at + 1, std::string("#! refused ").size());
+    for (const std::string& form : {unmarkedBytes, asOlderFormat2(unmarkedBytes)}) {
+      std::ofstream(file, std::ios::binary | std::ios::trunc) << form;
+      const SessionRun unmarked(*c.program, "", true, file, "", c.programName);
+      // The file's last name: the whole path would not fit on the row.
+      EXPECT_EQ(unmarked.answers.stopNotice(), "w, line " + std::to_string(lineNumber) +
+                                                   ": refused now, not when saved; type from here.")
+          << c.name << "\n" << form << unmarked.finalScreen;
+    }
   }
 }
 
@@ -478,10 +485,24 @@ Edit swapped(std::string first, std::string second) {
   };
 }
 const Edit kAsSaved = [](std::string bytes) { return bytes; };
+// Every line that starts with `start` made `line`, as sed -i 's/^START.*/LINE/' does.
+Edit everyLine(std::string start, std::string line) {
+  return [start, line](std::string bytes) {
+    std::istringstream in(bytes);
+    std::string out;
+    int changed = 0;
+    for (std::string each; std::getline(in, each);) {
+      if (each.starts_with(start)) ++changed;
+      out += (each.starts_with(start) ? line : each) + "\n";
+    }
+    EXPECT_GT(changed, 0) << start << " in\n" << bytes;
+    return out;
+  };
+}
 // The same answers as format 1 writes them: no names, no end, refusals as
 // "asked again".
 const Edit kAsFormat1 = [](std::string bytes) {
-  std::istringstream in(bytes);
+  std::istringstream in(asOlderFormat2(bytes));
   std::string out;
   for (std::string line; std::getline(in, line);) {
     if (line.rfind("# tarvo session file, format 2", 0) == 0) line.replace(line.find("format 2"), 8, "format 1");
@@ -529,11 +550,34 @@ TEST(SessionEdits, EachEditReplaysCleanlyOrStopsAtTheEditedLine) {
        true},
       {"1: a printer notice in BELKO's replay takes no saved answer", false, kAsSaved, Then::Clean, "", "", "x0\n",
        true},
-      {"2: saved with the chart, replayed where it cannot be drawn", true, kAsSaved, Then::Stops, "@chart key:",
-       "saved at \"chart key\", asked \"print?\"", "0\n", false, &kTarvoWithoutChart},
+      {"2: saved with the chart, replayed where it cannot be drawn", true, kAsSaved, Then::Clean, "", "", "0\n", false,
+       &kTarvoWithoutChart},
       {"3: TARVO's first pass taken out", true, erased("# Enter P/Z projection", "# Enter P/Z projection"),
        Then::Clean, "", ""},
-      {"3: the refused reading taken out", true, erased("@point 2 pressure: 2500", "#! refused", true),
+      {"3: the refused reading taken out", true,
+       erased("@point 2 pressure: 2500", "#! refused @point 2 gas gravity: 166", true), Then::Clean, "", ""},
+      {"3: the refused reading taken out, in the older form", true,
+       [](std::string b) {
+         return erased("@point 2 pressure: 2500", "#! refused", true)(asOlderFormat2(b));
+       },
+       Then::Clean, "", ""},
+      {"older format 2: refusals marked after their answer", true, asOlderFormat2, Then::Clean, "", ""},
+      {"older format 2: BELKO's", false, asOlderFormat2, Then::Clean, "", ""},
+      // The README's correction, every line of the wait rewritten: the
+      // refused answer is left as it was, and the correction is taken.
+      {"the README's correction of a wait with a refusal", true,
+       everyLine("@point 2 gas gravity: ", "@point 2 gas gravity: 0.71"), Then::Clean, "", ""},
+      {"the README's correction of a wait with a refusal, in BELKO", false,
+       everyLine("@month 2 oil: ", "@month 2 oil: 810"), Then::Clean, "", ""},
+      // (files saved before it: the refused line is rewritten too, taken
+      // where it was refused, and the same answer after it passed over)
+      {"the README's correction of the older form", true,
+       [](std::string b) {
+         return everyLine("@point 2 gas gravity: ", "@point 2 gas gravity: 0.71")(asOlderFormat2(b));
+       },
+       Then::Clean, "", ""},
+      {"the README's correction of the older form, in BELKO", false,
+       [](std::string b) { return everyLine("@month 2 oil: ", "@month 2 oil: 810")(asOlderFormat2(b)); },
        Then::Clean, "", ""},
       {"3: BELKO's change of price taken out", false, erased("@parameter menu: 1", "@price: 37", true), Then::Clean, "", ""},
       {"4: the graph answer changed", true, replaced("@graph?: y", "@graph?: n"), Then::Stops, "@chart key:",
@@ -563,24 +607,49 @@ TEST(SessionEdits, EachEditReplaysCleanlyOrStopsAtTheEditedLine) {
        "saved at \"oil prize\", asked \"oil price\""},
       {"an answer without its name", true, replaced("@well: SMITH 1", "SMITH 1"), Then::Refused,
        "an answer without the name of its wait", ""},
-      {"a refusal taken out", true, replaced("#! refused\n", ""), Then::Stops, "@point 2 gas gravity: 166",
-       "refused now, not when saved"},
+      {"a refusal taken out", true, replaced("#! refused @point 2 gas gravity: 166", "@point 2 gas gravity: 166"),
+       Then::Stops, "@point 2 gas gravity: 166", "refused now, not when saved"},
+      {"a refusal taken out, in the older form", true,
+       [](std::string b) { return replaced("#! refused\n", "")(asOlderFormat2(b)); }, Then::Stops,
+       "@point 2 gas gravity: 166", "refused now, not when saved"},
       {"a refused value corrected, its mark left", true,
-       replaced("@point 2 gas gravity: 166", "@point 2 gas gravity: 0.7"), Then::Stops,
-       "@point 2 gas gravity: 0.7", "taken now, refused when saved"},
+       replaced("#! refused @point 2 gas gravity: 166", "#! refused @point 2 gas gravity: 0.75"), Then::Stops,
+       "#! refused @point 2 gas gravity: 0.75", "taken now, refused when saved"},
+      {"a refused value corrected, its mark left, in the older form", true,
+       [](std::string b) {
+         return replaced("@point 2 gas gravity: 166", "@point 2 gas gravity: 0.75")(asOlderFormat2(b));
+       },
+       Then::Stops, "@point 2 gas gravity: 0.75", "taken now, refused when saved"},
+      // Made the value taken when it was asked again: taken once, and what
+      // was asked again for it passed over.
+      {"a refused value made the one taken after it, its mark left", true,
+       replaced("#! refused @point 2 gas gravity: 166", "#! refused @point 2 gas gravity: 0.7"), Then::Clean, "", ""},
+      {"a refused value made the one taken after it, in the older form", true,
+       [](std::string b) {
+         return replaced("@point 2 gas gravity: 166", "@point 2 gas gravity: 0.7")(asOlderFormat2(b));
+       },
+       Then::Clean, "", ""},
+      {"a refused value made the one after it, the reading asked again changed", true,
+       [](std::string b) {
+         b = replaced("#! refused @point 2 gas gravity: 166", "#! refused @point 2 gas gravity: 0.7")(b);
+         const size_t refusal = b.find("#! refused @point 2 gas gravity");
+         const size_t again = b.find("@point 2 temperature: 70", refusal);
+         return again == std::string::npos ? b : b.replace(again, 24, "@point 2 temperature: 71");
+       },
+       Then::Stops, "#! refused @point 2 gas gravity: 0.7", "taken now, refused when saved"},
       {"an answer TARVO refuses now", true, replaced("@pressure base: 14.65", "@pressure base: -1"), Then::Stops,
        "@pressure base: -1", "refused now, not when saved"},
       {"letters where BELKO takes a number", false, replaced("@oil price: 18.5", "@oil price: abc"), Then::Stops,
        "@oil price: abc", "refused now, not when saved"},
       {"a menu item BELKO refuses now", false, replaced("@parameter menu: 4", "@parameter menu: 4,5"),
        Then::Stops, "@parameter menu: 4,5", "refused now, not when saved"},
-      {"BELKO's refusal taken out", false, replaced("#! refused\n", ""), Then::Stops, "@month 2 oil: -5",
-       "refused now, not when saved"},
+      {"BELKO's refusal taken out", false, replaced("#! refused @month 2 oil: -5", "@month 2 oil: -5"), Then::Stops,
+       "@month 2 oil: -5", "refused now, not when saved"},
       // (one pass, nothing refused: where format 1 guessed answers asked
       // again, its files hold the marks it guessed)
       {"a session of one pass in format 1", true,
        [](std::string b) {
-         b = erased("@point 2 pressure: 2500", "#! refused", true)(b);
+         b = erased("@point 2 pressure: 2500", "#! refused @point 2 gas gravity: 166", true)(b);
          return kAsFormat1(erased("@P/Z step: 300", "# Enter P/Z projection")(b));
        },
        Then::Clean, "", "", ""},
@@ -598,8 +667,8 @@ TEST(SessionEdits, EachEditReplaysCleanlyOrStopsAtTheEditedLine) {
   const std::string belkoBytes = readAll(belkoFile);
   // The chart's key and every refusal are in the files, each under its name.
   ASSERT_NE(tarvoBytes.find("@chart key: <Space>\n"), std::string::npos) << tarvoBytes;
-  ASSERT_NE(tarvoBytes.find("@point 2 gas gravity: 166\n#! refused\n"), std::string::npos) << tarvoBytes;
-  ASSERT_NE(belkoBytes.find("@month 2 oil: -5\n#! refused\n"), std::string::npos) << belkoBytes;
+  ASSERT_NE(tarvoBytes.find("\n#! refused @point 2 gas gravity: 166\n"), std::string::npos) << tarvoBytes;
+  ASSERT_NE(belkoBytes.find("\n#! refused @month 2 oil: -5\n"), std::string::npos) << belkoBytes;
   EXPECT_EQ(std::count(tarvoBytes.begin(), tarvoBytes.end(), '!'), 2) << "one refusal and the end\n" << tarvoBytes;
   EXPECT_EQ(std::count(belkoBytes.begin(), belkoBytes.end(), '!'), 2) << "one refusal and the end\n" << belkoBytes;
 
@@ -632,6 +701,53 @@ TEST(SessionEdits, EachEditReplaysCleanlyOrStopsAtTheEditedLine) {
         << notice << "\n" << bytes;
     EXPECT_NE(notice.find(row.notice), std::string::npos) << notice;
   }
+}
+
+}  // namespace
+
+// --- The chart shown in one run and not in the other ------------------------
+
+namespace {
+
+// A session saved where the chart is drawn, replayed where it cannot be
+// (output that is not a terminal), passes over the chart's key; one saved
+// where it could not be, replayed where it is drawn, takes the key from
+// the keyboard and goes on with the file. Either way every later answer
+// lands at its own wait.
+TEST(SessionChart, AReplayStaysInStepWhetherTheChartIsDrawnOrNot) {
+  TempFolder folder;
+  const std::string withChart = folder.file("chart.tarvo");
+  const std::string withoutChart = folder.file("plain.tarvo");
+  // The chart's key is the blank between the graph's "y" and the print's.
+  std::string keysWithoutChart = kTarvoSession;
+  keysWithoutChart.replace(keysWithoutChart.find("  y y"), 5, "  yy");
+  const SessionRun drawn(kTarvo, kTarvoSession, true, "", withChart, "tarvo");
+  const SessionRun notDrawn(kTarvoWithoutChart, keysWithoutChart, true, "", withoutChart, "tarvo");
+  ASSERT_EQ(drawn.status, 0);
+  ASSERT_EQ(notDrawn.status, 0);
+  ASSERT_NE(readAll(withChart).find("@chart key: <Space>\n"), std::string::npos);
+  ASSERT_EQ(readAll(withoutChart).find("@chart key"), std::string::npos);
+
+  const SessionRun piped(kTarvoWithoutChart, "0\n", true, withChart, "", "tarvo");
+  expectSameSession(piped, notDrawn, readAll(withChart));
+  EXPECT_TRUE(piped.answers.stoppedAtEnd());
+  const SessionRun atTerminal(kTarvo, " 0\n", true, withoutChart, "", "tarvo");
+  expectSameSession(atTerminal, drawn, readAll(withoutChart));
+  EXPECT_TRUE(atTerminal.answers.stoppedAtEnd());
+
+  // Gone on with in its own file where the chart is drawn: the key taken
+  // at the keyboard is not written among the answers the file holds
+  // already, and the file replays whole where it is not drawn.
+  const std::string anotherPass = "400\n100\n  nn0\n";
+  const SessionRun continued(kTarvo, " " + anotherPass, true, withoutChart, withoutChart, "tarvo");
+  EXPECT_EQ(continued.answers.stopNotice(), "");
+  EXPECT_EQ(continued.status, 0);
+  const std::string bytes = readAll(withoutChart);
+  EXPECT_EQ(bytes.find("@chart key"), std::string::npos) << bytes;
+  const SessionRun whole(kTarvoWithoutChart, "0\n", true, withoutChart, "", "tarvo");
+  const SessionRun typedWhole(kTarvoWithoutChart, keysWithoutChart.substr(0, keysWithoutChart.size() - 2) + anotherPass,
+                              true, "", "", "tarvo");
+  expectSameSession(whole, typedWhole, bytes);
 }
 
 }  // namespace

@@ -11,9 +11,6 @@
 // first, so a failing storm can be run again exactly. STORM_SESSION=n runs
 // session n of that seed alone. STORM_JOBS sets how many run at once (the
 // number of processors by default).
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,6 +27,8 @@
 #include <vector>
 
 #include "tests/storm/session_scripts.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/timed_process.h"
 #include "tests/support/undefined_number_scan.h"
 
 extern char** environ;
@@ -49,18 +48,10 @@ struct Session {
   int index = 0;
   Script script;
   std::string input, out, err, paper;  // files
-  pid_t pid = -1;
-  std::chrono::steady_clock::time_point started;
-  int status = 0;
-  bool timedOut = false;
+  testing_support::TimedProcess process;
 };
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
+using testing_support::readAll;
 
 // The script of session k of a seed: the same whichever sessions run.
 Script scriptOf(const std::string& name, unsigned seed, int k) {
@@ -70,11 +61,6 @@ Script scriptOf(const std::string& name, unsigned seed, int k) {
 }
 
 void start(const std::string& program, const std::string& printerVariable, Session& s) {
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_addopen(&files, 0, s.input.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&files, 1, s.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&files, 2, s.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   std::vector<std::string> variables;
   for (char** v = environ; *v != nullptr; ++v) {
     if (std::strncmp(*v, printerVariable.c_str(), printerVariable.size()) != 0 || (*v)[printerVariable.size()] != '=')
@@ -84,23 +70,7 @@ void start(const std::string& program, const std::string& printerVariable, Sessi
   std::vector<char*> envp;
   for (std::string& v : variables) envp.push_back(v.data());
   envp.push_back(nullptr);
-  char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-  s.started = std::chrono::steady_clock::now();
-  if (posix_spawn(&s.pid, program.c_str(), &files, nullptr, argv, envp.data()) != 0) s.pid = -1;
-  posix_spawn_file_actions_destroy(&files);
-}
-
-// False while the session still runs; a session past the limit is killed.
-bool finished(Session& s) {
-  if (s.pid < 0) return true;
-  if (waitpid(s.pid, &s.status, WNOHANG) == s.pid) return true;
-  if (std::chrono::steady_clock::now() - s.started > kSessionLimit) {
-    s.timedOut = true;
-    kill(s.pid, SIGKILL);
-    waitpid(s.pid, &s.status, 0);
-    return true;
-  }
-  return false;
+  s.process.start({program}, {s.input, s.out, s.err}, kSessionLimit, envp.data());
 }
 
 std::string undefinedNumberIn(const std::string& path, const std::vector<std::string>& typed) {
@@ -115,12 +85,13 @@ std::string undefinedNumberIn(const std::string& path, const std::vector<std::st
 
 // What is wrong with a finished session; empty when it ended cleanly.
 std::string problems(const Session& s, const std::string& name) {
-  if (s.pid < 0) return "could not be started";
+  if (!s.process.started()) return "could not be started";
   std::string wrong;
-  if (s.timedOut) wrong += "did not end within the time limit; ";
-  else if (!WIFEXITED(s.status)) wrong += "ended by signal " + std::to_string(WTERMSIG(s.status)) + "; ";
-  else if (WEXITSTATUS(s.status) > 1) wrong += "exit status " + std::to_string(WEXITSTATUS(s.status)) + "; ";
-  const std::string err = readFile(s.err);
+  const int status = s.process.status();
+  if (s.process.timedOut()) wrong += "did not end within the time limit; ";
+  else if (!WIFEXITED(status)) wrong += "ended by signal " + std::to_string(WTERMSIG(status)) + "; ";
+  else if (WEXITSTATUS(status) > 1) wrong += "exit status " + std::to_string(WEXITSTATUS(status)) + "; ";
+  const std::string err = readAll(s.err);
   if (!err.empty() && err != name + ": the input ended before the dialogue did\n")
     wrong += "standard error: " + err.substr(0, 3000) + "; ";
   if (const std::string found = undefinedNumberIn(s.out, s.script.lines); !found.empty())
@@ -157,8 +128,8 @@ int main(int argc, char** argv) {
               seed);
   std::fflush(stdout);
 
-  char folder[] = "/tmp/storm-XXXXXX";
-  if (mkdtemp(folder) == nullptr) {
+  const std::string folder = testing_support::makeTemporaryFolder("storm");
+  if (folder.empty()) {
     std::perror("storm: mkdtemp");
     return 2;
   }
@@ -179,7 +150,7 @@ int main(int argc, char** argv) {
       Session& s = sessions[next];
       s.index = indexes[next];
       s.script = scriptOf(name, seed, s.index);
-      const std::string base = std::string(folder) + "/" + std::to_string(s.index);
+      const std::string base = folder + "/" + std::to_string(s.index);
       s.input = base + ".in", s.out = base + ".out", s.err = base + ".err", s.paper = base + ".prn";
       std::ofstream(s.input, std::ios::binary) << s.script.bytes();
       start(program, printerVariable, s);
@@ -187,12 +158,12 @@ int main(int argc, char** argv) {
     }
     for (size_t k = 0; k < running.size();) {
       Session& s = sessions[running[k]];
-      if (!finished(s)) {
+      if (!s.process.finished()) {
         ++k;
         continue;
       }
       longest = std::max<long>(longest, std::chrono::duration_cast<std::chrono::milliseconds>(
-                                            std::chrono::steady_clock::now() - s.started)
+                                            std::chrono::steady_clock::now() - s.process.startedAt())
                                             .count());
       const std::string wrong = problems(s, name);
       if (std::ifstream paper(s.paper, std::ios::binary); paper && paper.peek() != std::ifstream::traits_type::eof())
@@ -217,6 +188,6 @@ int main(int argc, char** argv) {
       std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - began).count();
   std::printf("storm %s: %zu sessions in %ld s (the longest %.1f s), %d with printed reports, %d failed; seed %u\n",
               name.c_str(), sessions.size(), seconds, longest / 1000.0, printed, failures, seed);
-  if (failures == 0) rmdir(folder);
+  if (failures == 0) rmdir(folder.c_str());
   return failures == 0 ? 0 : 1;
 }

@@ -9,14 +9,16 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "platform/files/session_file.h"
+#include "platform/files/session_files.h"
 #include "tests/support/scripted_terminal.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -26,26 +28,8 @@ using testing_support::InputEnded;
 using testing_support::ScriptedConsole;
 using testing_support::typed;
 
-// A folder of the test's own, gone when the test ends.
-class TempFolder {
- public:
-  TempFolder() {
-    char pattern[] = "/tmp/session-log-test-XXXXXX";
-    path_ = ::mkdtemp(pattern);
-  }
-  ~TempFolder() { std::filesystem::remove_all(path_); }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
-
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+using testing_support::readAll;
+using testing_support::TempFolder;
 
 void writeAll(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
@@ -83,7 +67,7 @@ TEST(SessionLogs, ANewFileGetsTheHeaderAndAnOldOneIsAddedTo) {
   {
     auto log = opened(path);
     ASSERT_TRUE(log);
-    log->append("# q\n@a: SMITH\n");
+    EXPECT_TRUE(log->append("# q\n@a: SMITH\n"));
   }
   const std::string second = readAll(path);
   EXPECT_EQ(second.substr(0, first.size()), first);
@@ -211,6 +195,92 @@ TEST(SessionLogs, NoFileLargerThanTheReaderTakesIsWritten) {
   EXPECT_EQ(refused.reason(), "cannot be added to: it is larger than the 16 MiB a session file may hold");
 }
 
+// The limit is kept to the byte, reading, opening to add and adding alike:
+// a file of exactly 16 MiB loads, and is full.
+TEST(SessionLogs, TheSizeLimitIsKeptToTheByte) {
+  TempFolder folder;
+  const std::string path = folder.file("w.tarvo");
+  const std::uint64_t limit = platform::kLargestSessionFile;
+  const std::string header = platform::sessionHeader("tarvo", "1.0.0", "2027-01-04 10:00 UTC");
+  const auto fileOf = [&](std::uint64_t size) {
+    return header + std::string(size - header.size() - 8, '\n') + "@a: xyz\n";
+  };
+  struct Case {
+    std::uint64_t size;
+    std::string read;  // "" for a file that loads
+    std::string open;  // why it cannot be added to
+  };
+  const std::vector<Case> cases = {
+      {limit - 1, "", "is full: a session file may hold no more than 16 MiB"},
+      {limit, "", "is full: a session file may hold no more than 16 MiB"},
+      {limit + 1, "is larger than the 16 MiB a session file may hold",
+       "cannot be added to: it is larger than the 16 MiB a session file may hold"},
+  };
+  for (const Case& c : cases) {
+    writeAll(path, fileOf(c.size));
+    ASSERT_EQ(std::filesystem::file_size(path), c.size);
+    const platform::Result<platform::SessionScript> read = platform::readSessionFile(path, "tarvo");
+    EXPECT_EQ(read.reason(), c.read) << c.size;
+    if (read) {
+      EXPECT_EQ(read->answers().size(), 1u) << c.size;
+    }
+    const auto added = SessionLog::open(path, "tarvo", "1.0.0");
+    EXPECT_FALSE(added) << c.size;
+    EXPECT_EQ(added.reason(), c.open) << c.size;
+  }
+  // Filled to the last byte, and not one more.
+  std::filesystem::remove(path);
+  auto log = opened(path);
+  ASSERT_TRUE(log);
+  const std::uint64_t start = std::filesystem::file_size(path);
+  ASSERT_TRUE(log->append(std::string(limit - start - 8, '\n') + "@a: xyz\n"));
+  EXPECT_EQ(std::filesystem::file_size(path), limit);
+  EXPECT_FALSE(log->append("\n"));
+  EXPECT_EQ(std::filesystem::file_size(path), limit);
+  EXPECT_EQ(answersOf(path).size(), 1u);
+}
+
+// The last lines added are taken back only while they end the file as
+// written: not twice, not from a file put in its place or added to since.
+TEST(SessionLogs, TheLastLinesAreTakenBackOnlyAsTheyWereWritten) {
+  struct Case {
+    std::string name;
+    std::function<void(const std::string& path, SessionLog& log)> between;
+    bool takenBack;
+  };
+  const std::vector<Case> cases = {
+      {"as written", [](const std::string&, SessionLog&) {}, true},
+      {"a second time", [](const std::string&, SessionLog& log) { EXPECT_TRUE(log.takeBackLast()); }, false},
+      {"another file in its place",
+       [](const std::string& path, SessionLog&) {
+         const std::string bytes = readAll(path);
+         writeAll(path + ".new", bytes);
+         std::filesystem::rename(path + ".new", path);
+       },
+       false},
+      {"added to by another", [](const std::string& path, SessionLog&) {
+         std::ofstream(path, std::ios::binary | std::ios::app) << "# a note\n";
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    const std::string path = folder.file("w.tarvo");
+    auto log = opened(path);
+    ASSERT_TRUE(log && log->append("# p\n@a: ACME\n"));
+    const std::string before = readAll(path);
+    ASSERT_TRUE(log->append("# q\n@a: abc\n"));
+    c.between(path, *log);
+    const std::string untouched = readAll(path);
+    EXPECT_EQ(log->takeBackLast(), c.takenBack) << c.name;
+    EXPECT_EQ(readAll(path), c.takenBack ? before : untouched) << c.name;
+    EXPECT_FALSE(log->failed()) << c.name;
+    // Added to as ever after.
+    ASSERT_TRUE(log->append("# r\n@a: 2500\n")) << c.name;
+    EXPECT_EQ(answersOf(path).back(), "2500") << c.name;
+  }
+}
+
 // In a child under a file-size limit: answers of `size` bytes written until
 // one fails. The child's exit status: 0 when a write failed and said so, 2
 // when none did, and the signal when one ended it.
@@ -275,7 +345,7 @@ TEST(SessionLogs, ASignalBetweenWritesLeavesWholeLines) {
       auto log = SessionLog::open(path, "tarvo", "1.0.0");
       if (!log) ::_exit(3);
       const std::string answer = "# p\n@a: " + std::string(512 * 1024, 'z') + "\n";
-      (*log)->append(answer);
+      (void)(*log)->append(answer);
       ::write(ready[1], "r", 1);
       for (int i = 0; i < 25 && (*log)->append(answer); ++i) {}
       ::_exit(0);

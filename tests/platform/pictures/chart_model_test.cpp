@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-namespace plot {
+namespace platform {
 namespace {
 
 TEST(LogAxis, ReachesFromThePowerOfTenBelowToTheOneAboveInWholeDecades) {
@@ -131,4 +131,4 @@ TEST(WholeFigure, RoundsAndSeparatesThousands) {
 }
 
 }  // namespace
-}  // namespace plot
+}  // namespace platform

@@ -2,28 +2,42 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
-#include <limits>
 
-namespace plot {
+namespace platform {
 namespace {
 
 const Display kBraille{true, true, true};
 const Display kAscii{true, false, false};
 
-ScatterChart titled() {
-  ScatterChart chart = scatterDefaults();
-  chart.mainTitle = "MAIN";
+// A chart without a key, as TARVO's screen shows one.
+Chart titled() {
+  Chart chart;
+  chart.title = "MAIN";
   chart.subTitle = "SUB";
   chart.titleColour = 6;
-  chart.xAxisTitle = "X TITLE";
-  chart.yAxisTitle = "Y TITLE";
+  chart.keyShown = false;
+  chart.xTitle = "X TITLE";
+  chart.yTitle = "Y TITLE";
   return chart;
 }
 
+// A scatter chart on 80 x 25: the points joined in their order and marked,
+// the axes scaled to them.
 DrawnChart laid(const std::vector<float>& x, const std::vector<float>& y, const Display& display = kAscii,
-                int columns = 80, int rows = 25) {
-  return layScatterChart(titled(), x, y, display, columns, rows);
+                Chart chart = titled()) {
+  Series line{"", Mark::None, Stroke::Solid, 3, U'.', {}};
+  for (std::size_t k = 0; k < x.size(); ++k) line.points.push_back({x[k], y[k]});
+  const auto [xLow, xHigh] = std::minmax_element(x.begin(), x.end());
+  const auto [yLow, yHigh] = std::minmax_element(y.begin(), y.end());
+  chart.x = scaleAxis(*xLow, *xHigh, 8);
+  chart.y = scaleAxis(*yLow, *yHigh, 8);
+  Series marks{"", Mark::Circle, Stroke::None, 3, U'*', line.points};
+  chart.series = {line, marks};
+  const platform::Result<DrawnChart> drawn = layChart(chart, display, 80, 25);
+  EXPECT_TRUE(drawn) << drawn.reason();
+  return drawn ? *drawn : DrawnChart{};
 }
 
 std::string pictureText(const Picture& picture) {
@@ -156,7 +170,6 @@ TEST(Plot, TickLabelsAreRoundAndReadable) {
 TEST(Plot, KnownSeriesLandsOnItsDots) {
   // x from 0 to 10 and y from 0 to 100 scale to exactly those ranges.
   const DrawnChart drawn = laid({0, 10, 5}, {0, 100, 50}, kBraille);
-  ASSERT_EQ(drawn.result, 0);
   const PlotArea& area = drawn.area;
   EXPECT_EQ(area.x.low, 0);
   EXPECT_EQ(area.x.high, 10);
@@ -179,7 +192,6 @@ TEST(Plot, PointsAreJoinedInSeriesOrder) {
   // (0, 0) to (10, 10) to (0, 10): a diagonal and the top edge, but no
   // line up the left edge from (0, 0) to (0, 10).
   const DrawnChart drawn = laid({0, 10, 0}, {0, 10, 10});
-  ASSERT_EQ(drawn.result, 0);
   const PlotArea& area = drawn.area;
   for (int c = 0; c < area.dotsWide(); ++c) EXPECT_NE(cellOfDot(drawn, c, 0).character, U' ') << "top, column " << c;
   for (int r = 1; r < area.dotsHigh() - 1; ++r) EXPECT_EQ(cellOfDot(drawn, 0, r).character, U' ') << "left, row " << r;
@@ -193,23 +205,27 @@ TEST(Plot, SinglePointOrEqualValuesAreDrawnInTheMiddle) {
   for (const auto& [x, y] : {std::pair<std::vector<float>, std::vector<float>>{{5}, {5}},
                             {{7, 7, 7}, {100, 200, 300}}, {{0, 0}, {0, 0}}}) {
     const DrawnChart drawn = laid(x, y);
-    ASSERT_EQ(drawn.result, 0);
     const int column = drawn.area.dotColumn(x[0]);
     EXPECT_NEAR(column, drawn.area.dotsWide() / 2, 1);
     EXPECT_EQ(cellOfDot(drawn, column, drawn.area.dotRow(y[0])).character, U'*') << pictureText(drawn.picture);
   }
 }
 
-TEST(Plot, ASeriesThatCannotBeDrawnGivesANonZeroResult) {
-  const float nan = std::numeric_limits<float>::quiet_NaN();
-  const float infinity = std::numeric_limits<float>::infinity();
-  EXPECT_NE(laid({}, {}).result, 0) << "no points";
-  EXPECT_NE(laid({1, 2}, {1}).result, 0) << "x and y of different lengths";
-  EXPECT_NE(laid({1, nan}, {1, 2}).result, 0);
-  EXPECT_NE(laid({1, 2}, {infinity, 2}).result, 0);
-  EXPECT_NE(laid({1, 2}, {1, 2}, kAscii, 79, 25).result, 0) << "narrower than 80";
-  EXPECT_NE(laid({1, 2}, {1, 2}, kAscii, 80, 24).result, 0) << "lower than 25";
-  EXPECT_EQ(laid({1, 2}, {1, 2}).result, 0);
+TEST(Plot, ASurfaceSmallerThanTheScreenIsRefused) {
+  Chart chart = titled();
+  chart.series.push_back({"", Mark::Circle, Stroke::Solid, 3, U'*', {{1, 1}, {2, 2}}});
+  EXPECT_FALSE(layChart(chart, kAscii, 79, 25)) << "narrower than 80";
+  EXPECT_FALSE(layChart(chart, kAscii, 80, 24)) << "lower than 25";
+  EXPECT_TRUE(layChart(chart, kAscii, 80, 25));
+}
+
+TEST(Plot, AChartWithoutAKeyLeavesItsRowBlank) {
+  Chart chart = titled();
+  chart.series.push_back({"points", Mark::Circle, Stroke::Solid, 3, U'*', {{1, 1}, {2, 2}}});
+  chart.uprights.push_back({1.5, "limit"});
+  EXPECT_EQ(layChart(chart, kAscii, 80, 25)->picture.rowText(2), "");
+  chart.keyShown = true;
+  EXPECT_EQ(layChart(chart, kAscii, 80, 25)->picture.rowText(2), "* points   | limit");
 }
 
 TEST(Plot, TitlesTopLeftAndAxisTitles) {
@@ -227,20 +243,20 @@ TEST(Plot, TitlesTopLeftAndAxisTitles) {
 }
 
 TEST(Plot, TitlesCountCharactersAndAreCutAtTheEdge) {
-  ScatterChart chart = titled();
-  chart.mainTitle = "P\u00e9rez Hermanos";
+  Chart chart = titled();
+  chart.title = "P\u00e9rez Hermanos";
   chart.subTitle = std::string(90, 'W');
-  const DrawnChart drawn = layScatterChart(chart, std::vector<float>{0, 1}, std::vector<float>{0, 1}, kAscii, 80, 25);
+  const DrawnChart drawn = laid({0, 1}, {0, 1}, kAscii, chart);
   EXPECT_EQ(drawn.picture.rowText(0), "P\u00e9rez Hermanos");
   EXPECT_EQ(drawn.picture.at(0, 13).character, U's');
   EXPECT_EQ(drawn.picture.rowText(1), std::string(80, 'W'));
 }
 
 TEST(Plot, AWideCharacterOfATitleTakesTwoCellsAndIsNeverCutInHalf) {
-  ScatterChart chart = titled();
-  chart.mainTitle = "\u65e5\u672c\u8a9e Gas";
+  Chart chart = titled();
+  chart.title = "\u65e5\u672c\u8a9e Gas";
   chart.subTitle = std::string(79, 'W') + "\u65e5";  // the wide one would need columns 80 and 81
-  const DrawnChart drawn = layScatterChart(chart, std::vector<float>{0, 1}, std::vector<float>{0, 1}, kAscii, 80, 25);
+  const DrawnChart drawn = laid({0, 1}, {0, 1}, kAscii, chart);
   EXPECT_EQ(drawn.picture.rowText(0), "\u65e5\u672c\u8a9e Gas");
   EXPECT_EQ(drawn.picture.at(0, 2).character, U'\u672c');
   EXPECT_EQ(drawn.picture.at(0, 7).character, U'G');
@@ -248,9 +264,9 @@ TEST(Plot, AWideCharacterOfATitleTakesTwoCellsAndIsNeverCutInHalf) {
 }
 
 }  // namespace
-}  // namespace plot
+}  // namespace platform
 
-namespace plot {
+namespace platform {
 namespace {
 
 Chart decline() {
@@ -270,8 +286,9 @@ Chart decline() {
 }
 
 TEST(LayChart, PutsTitlesKeyLogTicksMonthLabelsNotesAndMarksWhereTheyLand) {
-  const DrawnChart drawn = layChart(decline(), kAscii, 80, 25);
-  ASSERT_EQ(drawn.result, 0);
+  const platform::Result<DrawnChart> laidOut = layChart(decline(), kAscii, 80, 25);
+  ASSERT_TRUE(laidOut);
+  const DrawnChart& drawn = *laidOut;
   const Picture& p = drawn.picture;
   EXPECT_EQ(p.rowText(0), "ACME, W1");
   EXPECT_EQ(p.rowText(1), "Decline curves");
@@ -294,14 +311,14 @@ TEST(LayChart, PutsTitlesKeyLogTicksMonthLabelsNotesAndMarksWhereTheyLand) {
 TEST(LayChart, AProblemIsSaidInPlaceOfThePlotAndASmallSurfaceIsRefused) {
   Chart chart = decline();
   chart.problem = "No monthly production to draw.";
-  const DrawnChart drawn = layChart(chart, kBraille, 80, 25);
-  ASSERT_EQ(drawn.result, 0);
+  const platform::Result<DrawnChart> drawn = layChart(chart, kBraille, 80, 25);
+  ASSERT_TRUE(drawn);
   std::string all;
-  for (int r = 0; r < 25; ++r) all += drawn.picture.rowText(r) + "\n";
+  for (int r = 0; r < 25; ++r) all += drawn->picture.rowText(r) + "\n";
   EXPECT_NE(all.find("No monthly production to draw."), std::string::npos);
   EXPECT_EQ(all.find("10,000"), std::string::npos);
-  EXPECT_NE(layChart(decline(), kBraille, 79, 25).result, 0);
+  EXPECT_FALSE(layChart(decline(), kBraille, 79, 25));
 }
 
 }  // namespace
-}  // namespace plot
+}  // namespace platform

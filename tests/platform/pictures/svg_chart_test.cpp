@@ -6,7 +6,7 @@
 
 #include "platform/pictures/picture_files.h"
 
-namespace plot {
+namespace platform {
 namespace {
 
 Chart sample() {
@@ -89,4 +89,4 @@ TEST(SafeFileStem, MakesANameEverySystemTakes) {
 }
 
 }  // namespace
-}  // namespace plot
+}  // namespace platform

@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/terminal/session_ending.h"
 #include "tests/support/scripted_terminal.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -33,18 +35,10 @@ std::string everyByte() {
 
 class PrinterTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/printer-test-XXXXXX";
-    folder_ = ::mkdtemp(pattern);
-  }
+  void SetUp() override { folder_ = testing_support::makeTemporaryFolder("printer-test"); }
   void TearDown() override { std::system(("rm -rf '" + folder_ + "'").c_str()); }
   std::string path(const char* name) const { return folder_ + "/" + name; }
-  static std::string contents(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-  }
+  static std::string contents(const std::string& file) { return testing_support::readAll(file); }
   // Waits (up to five seconds) until the file holds the text.
   static bool fileComesToHold(const std::string& file, const std::string& text) {
     for (int tries = 0; tries < 500; ++tries) {
@@ -158,16 +152,19 @@ TEST(PrintProblem, IsShownUntilAKeyIsPressed) {
 
 // A scripted run ended at a notice says it on standard error in one line:
 // a line feed in the printer setting (which the notice names) is a blank.
-TEST(PrintProblemDeathTest, AScriptEndsWithTheNoticeOnOneLineOfStandardError) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+TEST(PrintProblem, AScriptEndsWithTheNoticeOnOneLineOfStandardError) {
   const std::string notice = "The report could not be printed to the command \"lp\nx\": it ended with status 1";
-  EXPECT_EXIT(
-      {
-        testing_support::ScriptedConsole console(testing_support::typed(""), false);
-        platform::endScriptAtNotice(console.terminal, notice);
-      },
-      ::testing::ExitedWithCode(platform::kScriptNoticeStatus),
-      "^The report could not be printed to the command \"lp x\": it ended with status 1\n$");
+  testing_support::ScriptedConsole console(testing_support::typed(""), false);
+  ::testing::internal::CaptureStderr();
+  int status = 0;
+  try {
+    platform::endScriptAtNotice(console.terminal, notice);
+  } catch (const platform::EndOfRun& end) {
+    status = end.status;
+  }
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "The report could not be printed to the command \"lp x\": it ended with status 1\n");
+  EXPECT_EQ(status, platform::kScriptNoticeStatus);
 }
 
 TEST_F(PrinterTest, AMissingCommandIsReported) {

@@ -71,8 +71,7 @@ pid_t groupOf(ChildProcess& child) {
 
 TEST(ChildProcess, RunsTheCommandWithItsInputAndGathersItsErrorOutput) {
   ChildProcess child;
-  std::string problem;
-  ASSERT_TRUE(child.start(ChildProcess::Kind::kShellCommand, "tr a-z A-Z >&2; echo out", problem)) << problem;
+  ASSERT_TRUE(child.start(ChildProcess::Kind::kShellCommand, "tr a-z A-Z >&2; echo out").ok()) << "it could not start";
   const std::string text = "report\n";
   ASSERT_EQ(::write(child.input(), text.data(), text.size()), static_cast<ssize_t>(text.size()));
   child.closeInput();
@@ -84,10 +83,9 @@ TEST(ChildProcess, RunsTheCommandWithItsInputAndGathersItsErrorOutput) {
 
 TEST(ChildProcess, RunsInAGroupOfItsOwnThatTheEndingPathEnds) {
   ChildProcess child;
-  std::string problem;
   // The shell's group and a grandchild in it that would outlive the shell.
   ASSERT_TRUE(child.start(ChildProcess::Kind::kShellCommand,
-                          "echo $$ >&2; exec 2>&-; sleep 30 & sleep 30; wait", problem));
+                          "echo $$ >&2; exec 2>&-; sleep 30 & sleep 30; wait").ok()) << "it could not start";
   const pid_t group = groupOf(child);
   EXPECT_NE(group, ::getpgrp());
   EXPECT_FALSE(groupGone(group, 0));
@@ -102,9 +100,8 @@ TEST(ChildProcess, RunsInAGroupOfItsOwnThatTheEndingPathEnds) {
 
 TEST(ChildProcess, OneThatDoesNotEndInTimeIsKilledWithItsGroup) {
   ChildProcess child;
-  std::string problem;
   ASSERT_TRUE(child.start(ChildProcess::Kind::kShellCommand,
-                          "trap '' TERM; echo $$ >&2; exec 2>&-; sleep 30", problem));
+                          "trap '' TERM; echo $$ >&2; exec 2>&-; sleep 30").ok()) << "it could not start";
   const pid_t group = groupOf(child);
   child.signalGroup(SIGTERM);  // the shell ignores it; its sleep does not
   int status = 0;
@@ -117,8 +114,7 @@ TEST(ChildProcess, DroppedWhileRunningItsGroupIsEnded) {
   pid_t group = 0;
   {
     ChildProcess child;
-    std::string problem;
-    ASSERT_TRUE(child.start(ChildProcess::Kind::kShellCommand, "echo $$ >&2; exec 2>&-; sleep 30", problem));
+      ASSERT_TRUE(child.start(ChildProcess::Kind::kShellCommand, "echo $$ >&2; exec 2>&-; sleep 30").ok()) << "it could not start";
     group = groupOf(child);
   }
   EXPECT_TRUE(groupGone(group, 10000));
@@ -126,8 +122,8 @@ TEST(ChildProcess, DroppedWhileRunningItsGroupIsEnded) {
 
 TEST(ChildProcess, AProgramThatCannotBeRunIsTold) {
   ChildProcess child;
-  std::string problem;
-  ASSERT_TRUE(child.start(ChildProcess::Kind::kProgram, "no-such-program-anywhere", problem));
+  const platform::Status started = child.start(ChildProcess::Kind::kProgram, "no-such-program-anywhere");
+  ASSERT_TRUE(started) << started.reason();
   EXPECT_EQ(child.execError(), ENOENT);
   EXPECT_EQ(child.input(), -1);
   int status = 0;
@@ -143,8 +139,8 @@ TEST(ChildProcess, GetsTheSignalsAsTheSystemHasThemNotAsTheProgramDoes) {
   caught.sa_handler = [](int) {};
   ::sigaction(SIGUSR1, &caught, &savedUsr1);
   ChildProcess child;
-  std::string problem;
-  ASSERT_TRUE(child.start(ChildProcess::Kind::kShellCommand, "grep '^SigIgn' /proc/$$/status >&2", problem));
+  const platform::Status started = child.start(ChildProcess::Kind::kShellCommand, "grep '^SigIgn' /proc/$$/status >&2");
+  ASSERT_TRUE(started) << started.reason();
   const std::string said = errorOutput(child);
   int status = 0;
   child.reap(10000, status);

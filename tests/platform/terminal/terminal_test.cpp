@@ -1,6 +1,8 @@
 #include "platform/terminal/terminal.h"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -446,6 +448,99 @@ TEST(Terminal, ALongScreenIsSentInPiecesAsItIsWritten) {
   for (size_t end : console.device.sendEnds) {
     EXPECT_LE(end - previous, 8u * 1024 + row.size() + 1) << "a piece of " << end - previous << " bytes";
     previous = end;
+  }
+}
+
+// Keys of a script whose bytes are already there, as a file's or a pipe's
+// written ahead are, but for the last key, which is still to come.
+class KeysAlreadyThere : public testing_support::ScriptedKeys {
+ public:
+  using ScriptedKeys::ScriptedKeys;
+  bool inputWaiting() override { return remaining() > 1; }
+};
+
+// Answers given by the hook at the waits named "month", as a well file's are.
+class MonthAnswers : public platform::AnswerHook {
+ public:
+  explicit MonthAnswers(int months) : left_(months) {}
+  std::optional<int> keyInstead(platform::Terminal&, const platform::Wait&) override { return std::nullopt; }
+  std::optional<std::string> lineInstead(platform::Terminal&, const platform::Wait& wait) override {
+    if (wait.name != "month" || left_ == 0) return std::nullopt;
+    return std::to_string(1000 + left_--);
+  }
+  void keyTaken(const platform::Wait&, int) override {}
+  void lineTaken(const platform::Wait&, const std::string&) override {}
+  void refused(const platform::Wait&) override {}
+  void sessionEnded() override {}
+  bool answersWaiting() const override { return left_ > 0; }
+
+ private:
+  int left_;
+};
+
+// Output goes out before every wait that waits; while the answer is
+// already there (the hook's, or the input's) only as much as fills a piece,
+// the same bytes in fewer writes. The last screen is out before the wait
+// for input that is not there.
+TEST(Terminal, OutputGoesOutAtWaitsThatWaitAndInPiecesWhileTheAnswersAreThere) {
+  constexpr int kMonths = 400;
+  std::string answers;
+  for (int k = kMonths; k > 0; --k) answers += std::to_string(1000 + k) + "\n";
+  struct Case {
+    const char* what;
+    bool interactive;
+    bool alreadyThere;  // the input holds the answers
+    bool fromHook;
+    bool fewSends;
+    bool plain = false;  // the plain lines, standard output not a terminal
+  };
+  const Case cases[] = {
+      {"typed at a keyboard", true, false, false, false},
+      {"a script read as it comes", false, false, false, false},
+      {"a script whose answers are there", false, true, false, true},
+      {"a well file's answers", false, false, true, true},
+      {"a script read as it comes, in plain lines", false, false, false, false, true},
+      {"a script whose answers are there, in plain lines", false, true, false, true, true},
+      {"a well file's answers, in plain lines", false, false, true, true, true},
+  };
+  std::string expected, expectedPlain;
+  for (const Case& c : cases) {
+    std::unique_ptr<testing_support::ScriptedKeys> keys;
+    const std::vector<int> typedKeys = typed(c.fromHook ? std::string("k") : answers + "k");
+    if (c.alreadyThere) {
+      keys = std::make_unique<KeysAlreadyThere>(typedKeys, c.interactive);
+    } else {
+      keys = std::make_unique<testing_support::ScriptedKeys>(typedKeys, c.interactive);
+    }
+    std::unique_ptr<testing_support::CapturedDevice> shown =
+        c.plain ? std::make_unique<testing_support::PlainLines>() : std::make_unique<testing_support::CapturedDevice>();
+    testing_support::CapturedDevice& device = *shown;
+    platform::Terminal terminal(*keys, device);
+    MonthAnswers hook(kMonths);
+    if (c.fromHook) terminal.setAnswerHook(&hook);
+    for (int k = 1; k <= kMonths; ++k) {
+      terminal.write("Month " + std::to_string(k) + " oil production :");
+      terminal.readLine({"month"});
+    }
+    terminal.write("Selection :");
+    const int sendsBefore = device.sends;
+    terminal.readKey({"menu"});
+    EXPECT_TRUE(device.sentEndingWith("Selection :")) << c.what << ": the screen is out before the wait";
+    EXPECT_EQ(device.sends, sendsBefore + 1) << c.what;
+    if (c.fewSends) {
+      EXPECT_LT(device.sends, kMonths / 10) << c.what;
+    } else {
+      EXPECT_GE(device.sends, kMonths) << c.what << ": every echo is out before the next wait";
+    }
+    size_t previous = 0;
+    for (size_t end : device.sendEnds) {
+      EXPECT_LE(end - previous, 8u * 1024 + 80) << c.what << ": a piece of " << end - previous << " bytes";
+      previous = end;
+    }
+    if (c.interactive) continue;  // typed lines are echoed key by key
+    std::string& same = c.plain ? expectedPlain : expected;
+    if (same.empty()) same = device.bytes;
+    EXPECT_EQ(device.bytes, same) << c.what << ": the same bytes";
   }
 }
 

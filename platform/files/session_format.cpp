@@ -1,20 +1,16 @@
-#include "platform/files/session_file.h"
+#include "platform/files/session_format.h"
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <charconv>
-#include <cstring>
+#include <cstdio>
 #include <ctime>
-#include <filesystem>
-#include <fstream>
 #include <new>
 #include <utility>
 
-#include "platform/base/display_width.h"
-#include "platform/files/file_identity.h"
-#include "platform/base/files.h"
-#include "platform/terminal/screen_grid.h"
+#include "platform/base/utf8.h"
+#include "platform/terminal/keys.h"
+#include "platform/terminal/script_encoding.h"
 
 namespace platform {
 
@@ -25,6 +21,10 @@ constexpr std::string_view kRefused = "#! refused";
 constexpr std::string_view kEndsSession = "#! ends the session";
 constexpr std::string_view kGoesOn = "#! goes on after line ";
 constexpr std::string_view kFormatMark = "#! format ";
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LittleMark = "\xFF\xFE";
+constexpr std::string_view kUtf16BigMark = "\xFE\xFF";
 
 struct NamedKey {
   std::string_view name;
@@ -189,9 +189,34 @@ Status addAnswer(SessionScript& script, int number, std::string_view wait, bool 
   return {};
 }
 
+// One line of a format 2 part that is neither an instruction nor a comment.
+Status readNamedAnswer(SessionScript& script, std::string_view line, int number) {
+  const std::string_view text = trimmedStart(line);
+  if (text.empty()) return {};
+  if (text[0] != '@') {
+    return failure(lineNumber(number) + ": an answer without the name of its wait (\"@name: answer\")");
+  }
+  const size_t colon = text.find(':');
+  const std::string_view wait = colon == std::string_view::npos ? std::string_view{} : trimmedEnd(trimmedStart(text.substr(1, colon - 1)));
+  if (wait.empty()) {
+    return failure(lineNumber(number) + ": an answer without the name of its wait (\"@name: answer\")");
+  }
+  std::string_view written = text.substr(colon + 1);
+  if (!written.empty() && written[0] == ' ') written.remove_prefix(1);
+  return addAnswer(script, number, wait, true, written);
+}
+
 // One "#!" line; the reason when it is refused. Unknown ones are comments.
 Status readInstruction(SessionScript& script, std::string_view line, int number, int& format) {
   const std::string_view what = trimmedEnd(line);
+  // "#! refused @NAME: ANSWER": the answer as it would be written, refused.
+  const std::string_view afterMark = line.substr(std::min(line.size(), kRefused.size()));
+  if (format >= 2 && line.starts_with(kRefused) && afterMark.size() > 1 && isBlank(afterMark[0]) &&
+      trimmedStart(afterMark).starts_with('@')) {
+    if (Status read = readNamedAnswer(script, afterMark, number); !read) return read;
+    script.markLast(SessionScript::kRefused);
+    return {};
+  }
   if (what == kAskedAgain || what == kRefused || what == kEndsSession) {
     if (script.answers().empty()) {
       return failure(lineNumber(number) + ": \"" + std::string(what) + "\" follows no answer");
@@ -223,23 +248,6 @@ Status readInstruction(SessionScript& script, std::string_view line, int number,
     return {};
   }
   return {};
-}
-
-// One line of a format 2 part that is neither an instruction nor a comment.
-Status readNamedAnswer(SessionScript& script, std::string_view line, int number) {
-  const std::string_view text = trimmedStart(line);
-  if (text.empty()) return {};
-  if (text[0] != '@') {
-    return failure(lineNumber(number) + ": an answer without the name of its wait (\"@name: answer\")");
-  }
-  const size_t colon = text.find(':');
-  const std::string_view wait = colon == std::string_view::npos ? std::string_view{} : trimmedEnd(trimmedStart(text.substr(1, colon - 1)));
-  if (wait.empty()) {
-    return failure(lineNumber(number) + ": an answer without the name of its wait (\"@name: answer\")");
-  }
-  std::string_view written = text.substr(colon + 1);
-  if (!written.empty() && written[0] == ' ') written.remove_prefix(1);
-  return addAnswer(script, number, wait, true, written);
 }
 
 Result<SessionScript> parseLines(std::string_view bytes, std::string_view program) {
@@ -322,27 +330,6 @@ Result<SessionScript> parseLines(std::string_view bytes, std::string_view progra
 }
 
 // One row: the file's last name when its whole path would not fit.
-std::string fitted(const std::string& path, const std::string& rest) {
-  if (displayWidth(path + rest) < kScreenColumns) return path + rest;
-  return utf8Path(filePath(path).filename()) + rest;
-}
-
-// A notice at a wait: on the graphics screen its bottom row; on the text
-// screen a line of its own, and the prompt again below it.
-void showNotice(Terminal& terminal, const std::string& notice) {
-  if (terminal.inGraphics()) {
-    terminal.drawGraphics(kScreenRows - 1, 0, notice);
-    return;
-  }
-  const ScreenGrid& grid = terminal.screen();
-  std::string before;
-  for (int c = 0; c < terminal.column(); ++c) {
-    const char32_t cell = grid.cell(terminal.row(), c);
-    if (cell != kWideRightHalf) appendUtf8(before, cell);
-  }
-  terminal.write((before.empty() ? "" : "\n") + notice + "\n" + before);
-}
-
 }  // namespace
 
 std::string keyLine(int key) {
@@ -409,6 +396,18 @@ std::string answerLine(std::string_view text) {
   return out;
 }
 
+std::string tooLargeReason() {
+  return "is larger than the " + std::string(kLargestSessionFileText) + " a session file may hold";
+}
+
+std::string refusedAnswerLine(std::string_view wait, std::string_view answer) {
+  return std::string(kRefused) + " " + namedAnswerLine(wait, answer);
+}
+
+std::string refusedMarkLine() { return std::string(kRefused) + "\n"; }
+std::string endsSessionLine() { return std::string(kEndsSession) + "\n"; }
+std::string goesOnLine(int line) { return std::string(kGoesOn) + std::to_string(line) + "\n"; }
+
 std::string namedAnswerLine(std::string_view wait, std::string_view answer) {
   std::string line = "@";
   line.append(wait);
@@ -470,36 +469,33 @@ SavedAnswer SessionScript::answer(std::size_t index) const {
   return answer;
 }
 
+std::string sessionText(std::string_view bytes) {
+  ScriptEncoding encoding;
+  std::string text = encoding.take(bytes);
+  return text + encoding.finish();
+}
+
+bool beginsAsSession(std::string_view text) {
+  const std::string_view first = text.substr(0, text.find('\n'));
+  return first.starts_with("# ") && first.find(" session file") != std::string_view::npos;
+}
+
 Result<SessionScript> parseSession(std::string_view bytes, std::string_view program) {
-  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);  // a byte-order mark some editors write
-  if (bytes.empty()) return failure("is empty");
   try {
+    // What an editor made of it (Notepad's "UTF-8 with BOM" and "Unicode");
+    // UTF-8 as it is, without a copy.
+    std::string converted;
+    if (bytes.starts_with(kUtf16LittleMark) || bytes.starts_with(kUtf16BigMark)) {
+      converted = sessionText(bytes);
+      bytes = converted;
+    } else if (bytes.starts_with(kUtf8Mark)) {
+      bytes.remove_prefix(kUtf8Mark.size());
+    }
+    if (bytes.empty()) return failure("is empty");
     return parseLines(bytes, program);
   } catch (const std::bad_alloc&) {
     return failure("is too large to read in the memory there is");
   }
-}
-
-Result<SessionScript> readSessionFile(const std::string& path, std::string_view program) {
-  std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(filePath(path), error);
-  if (error) return failure("cannot be read: " + error.message());
-  if (std::filesystem::is_directory(status)) return failure("is a folder, not a file");
-  if (!std::filesystem::is_regular_file(status)) return failure("is not a regular file");
-  std::ifstream in(filePath(path), std::ios::binary);
-  if (!in) return failure(std::string("cannot be read: ") + std::strerror(errno));
-  std::string bytes;
-  try {
-    char buffer[64 * 1024];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-      bytes.append(buffer, static_cast<size_t>(in.gcount()));
-      if (bytes.size() > kLargestSessionFile) return failure(tooLargeReason());
-    }
-  } catch (const std::bad_alloc&) {
-    return failure("is too large to read in the memory there is");
-  }
-  if (in.bad()) return failure("cannot be read");
-  return parseSession(bytes, program);
 }
 
 std::string sessionHeader(std::string_view program, std::string_view version, std::string_view date) {
@@ -520,216 +516,6 @@ std::string sessionDate() {
   char text[32] = "an unknown time";
   if (const std::tm* utc = std::gmtime(&now)) std::strftime(text, sizeof text, "%Y-%m-%d %H:%M UTC", utc);
   return text;
-}
-
-std::string promptAt(const Terminal& terminal) {
-  const ScreenGrid& grid = terminal.screen();
-  std::string before;
-  for (int c = 0; c < terminal.column(); ++c) {
-    const char32_t cell = grid.cell(terminal.row(), c);
-    if (cell != kWideRightHalf) appendUtf8(before, cell);
-  }
-  if (before.find_first_not_of(' ') == std::string::npos) {
-    before.clear();
-    for (int r = terminal.row() - 1; r >= 0 && before.empty(); --r) before = grid.rowText(r);
-  }
-  const size_t first = before.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return before.substr(first, before.find_last_not_of(' ') - first + 1);
-}
-
-// --- In the dialogue ---------------------------------------------------------
-
-void SessionAnswers::replay(SessionScript script, std::string fileName) {
-  script_ = std::move(script);
-  fileName_ = std::move(fileName);
-  next_ = 0;
-  stopped_ = false;
-  stoppedAtEnd_ = false;
-}
-
-void SessionAnswers::record(std::unique_ptr<SessionLog> log, bool sameFile) {
-  log_ = std::move(log);
-  sameFile_ = sameFile;
-}
-
-bool SessionAnswers::answersWaiting() const {
-  return !stopped_ && next_ < script_.answers().size() && !script_.answers()[next_].endsSession;
-}
-
-void SessionAnswers::write(const std::string& lines) {
-  if (!log_) return;
-  log_->append(pending_ + lines);
-  pending_.clear();
-}
-
-void SessionAnswers::beforeWait(Terminal& terminal, Kind kind) {
-  prompt_ = promptAt(terminal);
-  if (!stopped_ && lastReplayed_) {
-    if (lastNamed_) {
-      // Named answers: refused or taken as the dialogue tells.
-      if (refusedNow_ && !lastMarked_) {
-        stop(&terminal, lastLine_, "refused now, not when saved; type from here.", Stop::Refused);
-      } else if (!refusedNow_ && lastMarked_) {
-        stop(&terminal, lastLine_, "taken now, refused when saved; type from here.", Stop::TakenThoughMarked);
-      }
-    } else {
-      // Format 1: asked again as the screen shows.
-      const bool reAsked = kind == Kind::Line && lastWasLine_ && terminal.clears() == lastClears_ &&
-                           !prompt_.empty() && (lastPrompt_.ends_with(prompt_) || linePrompts_.contains(prompt_));
-      if (reAsked && !lastMarked_) {
-        stop(&terminal, lastLine_, "refused, asked again; type from here.", Stop::Refused);
-      } else if (!reAsked && lastMarked_) {
-        stop(&terminal, lastLine_, "taken, though asked again when saved; type from here.", Stop::TakenThoughMarked);
-      }
-    }
-  }
-  lastClears_ = terminal.clears();
-  lastReplayed_ = false;
-  lastRecorded_ = false;
-  refusedNow_ = false;
-}
-
-void SessionAnswers::stop(Terminal* terminal, int line, const std::string& reason, Stop how) {
-  stopped_ = true;
-  stoppedAtEnd_ = how == Stop::AtEnd;
-  if (terminal && how != Stop::AtEnd) {
-    notice_ = fitted(fileName_, ", " + lineNumber(line) + ": " + reason);
-    showNotice(*terminal, notice_);
-  }
-  if (!log_ || !sameFile_) return;
-  // The answers in the file after the last one kept are not used again: the
-  // session goes on from it with what is typed now. Written with the next
-  // answer, so that a session left at once stays as it was.
-  const size_t keptCount = how == Stop::TakenThoughMarked ? next_ - 1 : next_;
-  const int kept = keptCount == 0 ? 1 : script_.answers()[keptCount - 1].line;
-  pending_ = std::string(kGoesOn) + std::to_string(kept) + "\n";
-  if (how == Stop::TakenThoughMarked) {
-    // Taken this time: the answer again, without its mark.
-    pending_ += "# " + lastPrompt_ + "\n" + namedAnswerLine(lastWait_, lastAnswer_) + "\n";
-  } else if (how == Stop::Refused) {
-    pending_ += std::string(kRefused) + "\n";
-  }
-  if (how == Stop::Refused || how == Stop::TakenThoughMarked) write("");
-}
-
-void SessionAnswers::afterAnswer(const Wait& wait, Kind kind, bool replayed, const std::string& answer,
-                                 int fileLine) {
-  const bool recorded = log_ && !(replayed && sameFile_);
-  if (recorded) write("# " + prompt_ + "\n" + namedAnswerLine(wait.name, answer) + "\n");
-  lastWasLine_ = kind == Kind::Line;
-  lastReplayed_ = replayed;
-  lastRecorded_ = recorded;
-  const SavedAnswer saved = replayed ? script_.answers()[next_ - 1] : SavedAnswer{};
-  lastMarked_ = replayed && saved.askedAgain;
-  lastNamed_ = replayed && saved.named;
-  lastLine_ = replayed ? fileLine : lastLine_;
-  lastWait_ = wait.name;
-  lastAnswer_ = answer;
-  lastPrompt_ = prompt_;
-  if (kind == Kind::Line) linePrompts_.insert(prompt_);
-}
-
-std::optional<SavedAnswer> SessionAnswers::fitting(Terminal& terminal, Kind kind, const Wait& wait) {
-  if (stopped_ || next_ >= script_.answers().size()) return std::nullopt;
-  const SavedAnswer answer = script_.answers()[next_];
-  if (answer.named && answer.wait != wait.name) {
-    stop(&terminal, answer.line,
-         "saved at \"" + std::string(answer.wait) + "\", asked \"" + wait.name + "\"; type from here.",
-         Stop::DoesNotFit);
-    return std::nullopt;
-  }
-  if (answer.endsSession) {
-    // The session goes on from the wait it ended at.
-    stop(&terminal, answer.line, "", Stop::AtEnd);
-    return std::nullopt;
-  }
-  if (kind == Kind::Key && answer.key < 0) {
-    stop(&terminal, answer.line, "a line where a key is asked; type from here.", Stop::DoesNotFit);
-    return std::nullopt;
-  }
-  if (kind == Kind::Line && !answer.asLine) {
-    stop(&terminal, answer.line, "a key where a line is asked; type from here.", Stop::DoesNotFit);
-    return std::nullopt;
-  }
-  ++next_;
-  return answer;
-}
-
-std::optional<int> SessionAnswers::keyInstead(Terminal& terminal, const Wait& wait) {
-  if (wait.system) return std::nullopt;
-  beforeWait(terminal, Kind::Key);
-  const std::optional<SavedAnswer> answer = fitting(terminal, Kind::Key, wait);
-  if (!answer) return std::nullopt;
-  afterAnswer(wait, Kind::Key, true, keyLine(answer->key), answer->line);
-  return answer->key;
-}
-
-std::optional<std::string> SessionAnswers::lineInstead(Terminal& terminal, const Wait& wait) {
-  if (wait.system) return std::nullopt;
-  beforeWait(terminal, Kind::Line);
-  const std::optional<SavedAnswer> answer = fitting(terminal, Kind::Line, wait);
-  if (!answer) return std::nullopt;
-  std::string text(answer->text);
-  afterAnswer(wait, Kind::Line, true, answerLine(text), answer->line);
-  return text;
-}
-
-void SessionAnswers::keyTaken(const Wait& wait, int key) {
-  if (wait.system) return;
-  afterAnswer(wait, Kind::Key, false, keyLine(key), 0);
-}
-
-void SessionAnswers::lineTaken(const Wait& wait, const std::string& line) {
-  if (wait.system) return;
-  afterAnswer(wait, Kind::Line, false, answerLine(line), 0);
-}
-
-void SessionAnswers::refused(const Wait& wait) {
-  if (wait.system) return;
-  refusedNow_ = true;
-  if (lastRecorded_) write(std::string(kRefused) + "\n");
-}
-
-void SessionAnswers::sessionEnded() {
-  if (!stopped_ && lastReplayed_ && lastNamed_ && lastMarked_ && !refusedNow_) {
-    // The last answer, refused when saved, is taken now and ends the session.
-    stop(nullptr, lastLine_, "", Stop::TakenThoughMarked);
-    lastRecorded_ = log_ && sameFile_;
-  }
-  if (lastRecorded_) write(std::string(kEndsSession) + "\n");
-  lastRecorded_ = false;
-}
-
-Status startSessionFiles(SessionAnswers& answers, std::string_view program, std::string_view version,
-                         const std::string& loadFile, const std::string& saveFile,
-                         const std::function<void(const SessionLog&)>& tellWriteFailure) {
-  std::optional<SessionScript> script;
-  if (!loadFile.empty()) {
-    Result<SessionScript> read = readSessionFile(loadFile, program);
-    if (!read) return failure("the session file '" + loadFile + "' " + read.reason());
-    script = std::move(*read);
-  }
-  std::unique_ptr<SessionLog> log;
-  if (!saveFile.empty()) {
-    const bool continued = !loadFile.empty() && sameFile(loadFile, saveFile);
-    std::error_code error;
-    if (!continued && std::filesystem::is_regular_file(saveFile, error) &&
-        std::filesystem::file_size(saveFile, error) > 0 && !error) {
-      const Result<SessionScript> saved = readSessionFile(saveFile, program);
-      if (saved && saved->finished()) {
-        return failure("the session file '" + saveFile + "' holds a session that has ended: to go on with it, " +
-                       "give --load " + saveFile + " --save " + saveFile + "; to save another, name a new file");
-      }
-    }
-    Result<std::unique_ptr<SessionLog>> opened = SessionLog::open(saveFile, program, version);
-    if (!opened) return failure("the session file '" + saveFile + "' " + opened.reason());
-    log = std::move(*opened);
-    log->onFailure(tellWriteFailure);
-  }
-  if (script) answers.replay(std::move(*script), loadFile);
-  if (log) answers.record(std::move(log), !loadFile.empty() && sameFile(loadFile, saveFile));
-  return {};
 }
 
 }  // namespace platform

@@ -1,21 +1,17 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/base/result.h"
-#include "platform/files/session_log.h"
-#include "platform/terminal/terminal.h"
 
 // Session files: every answer a dialogue takes, kept in a plain UTF-8 text
 // file that a person can read and edit, and given back to the dialogue as
-// if typed, each at the wait of its name.
+// if typed, each at the wait of its name. This is the format: the lines
+// as they are written and read.
 //
 // The file, line by line ("\n" ends every line, the last one too unless an
 // editor left it out; a "\r" before it is dropped, so a file edited on
@@ -27,8 +23,7 @@
 //   # Enter operators name  :
 //   @operator: ACME GAS
 //   # Enter pressure (psig) at point No. 2         :
-//   @point 2 pressure: abc
-//   #! refused
+//   #! refused @point 2 pressure: abc
 //   # Enter pressure (psig) at point No. 2         :
 //   @point 2 pressure: 2500
 //   ...
@@ -42,13 +37,16 @@
 // - A line whose first character other than a blank is "#" is a comment: the
 //   prompt the answer below it answered, or anything a person writes. Blank
 //   lines are left out. Any other line is refused.
-// - Instructions: "#! refused" after an answer says the program refused it
-//   and asked again (written where the program refused it); "#! ends the
-//   session" after an answer says that the program ended on it;
-//   "#! goes on after line N" says that the answers after line N, up to
-//   this one, are not used; "#! format 2" says that format 2 lines follow
-//   (in a format 1 file continued by this version). Any other "#!" line is
-//   a comment.
+// - Instructions: "#! refused @NAME: ANSWER" is an answer the program
+//   refused and asked again, written where it refused it: given at the
+//   wait of its name, where the dialogue must refuse it again, and left
+//   alone by an edit of the "@NAME:" lines (sed 's/^@point 2 pressure: .*/').
+//   Files saved before mark one with "#! refused" on the line after its
+//   "@NAME: ANSWER", which is read as ever. "#! ends the session" after an
+//   answer says that the program ended on it; "#! goes on after line N"
+//   says that the answers after line N, up to this one, are not used;
+//   "#! format 2" says that format 2 lines follow (in a format 1 file
+//   continued by this version). Any other "#!" line is a comment.
 // - An answer is a key or a typed line. A key is a printable character as
 //   itself, or a name in angle brackets: <Enter>, <Esc>, <Tab>,
 //   <Backspace>, <Rubout>, <Space>, <Up>, <Down>, <Left>, <Right>, <Home>,
@@ -60,6 +58,9 @@
 //   is escaped: a "\" first, then the text with "\\" for a backslash and
 //   "\xHH" for a control byte. Reading, a "\" that starts neither is kept
 //   as it is, so "\#1 well" is the line "#1 well".
+// - What an editor may make of it is read too: a byte order mark, CR LF
+//   line ends, UTF-16 (little- or big-endian, with its mark). What is
+//   written is UTF-8 without a mark.
 //
 // Format 1, still read: no names; every line that is not a comment is one
 // answer (a blank line an empty one), given to whichever wait comes next;
@@ -70,6 +71,13 @@
 namespace platform {
 
 inline constexpr int kSessionFormat = 2;
+
+// The most a session file may hold, saving and reading alike (a session of
+// a thousand answers is some 50 KiB), and its size in words.
+inline constexpr std::uint64_t kLargestSessionFile = 16 * 1024 * 1024;
+inline constexpr std::string_view kLargestSessionFileText = "16 MiB";
+// "is larger than the 16 MiB a session file may hold"
+std::string tooLargeReason();
 
 // --- The format ------------------------------------------------------------
 
@@ -82,6 +90,12 @@ std::string answerLine(std::string_view text);
 // The line of an answer at the named wait, in format 2: "@NAME: ANSWER",
 // with ANSWER as keyLine or answerLine writes it.
 std::string namedAnswerLine(std::string_view wait, std::string_view answer);
+// The line of an answer the dialogue refused: "#! refused @NAME: ANSWER".
+std::string refusedAnswerLine(std::string_view wait, std::string_view answer);
+// The instructions' lines, each with its line end.
+std::string refusedMarkLine();     // "#! refused", after an answer
+std::string endsSessionLine();     // "#! ends the session"
+std::string goesOnLine(int line);  // "#! goes on after line N"
 
 // One answer of a file, as read; its texts are the script's.
 struct SavedAnswer {
@@ -148,9 +162,13 @@ class SessionScript {
 // The bytes of a file as a session of the program ("tarvo", "belko"); the
 // reason, after the file's name, when they are not one.
 Result<SessionScript> parseSession(std::string_view bytes, std::string_view program);
-// The file read and parsed; a reason for a file that cannot be read, a
-// folder, or bytes that are no session of the program.
-Result<SessionScript> readSessionFile(const std::string& path, std::string_view program);
+// The bytes as UTF-8 text: a UTF-8 byte order mark taken off, UTF-16 with
+// its mark converted (a unit cut in half or a surrogate alone as U+FFFD),
+// anything else as it is. For the start of a file as well as a whole one.
+std::string sessionText(std::string_view bytes);
+// True when the text begins as a session file of any program does ("# NAME
+// session file", on its first line).
+bool beginsAsSession(std::string_view text);
 
 // The first line of a new file, and the comment that starts an added part
 // (with "#! format 2" after it when the file is of an older format).
@@ -159,103 +177,5 @@ std::string continuedComment(std::string_view program, std::string_view version,
                              int fileFormat = kSessionFormat);
 // The time now, as the header writes it.
 std::string sessionDate();
-
-// --- In the dialogue -----------------------------------------------------
-
-// The prompt where the cursor stands: the text before the cursor on its row,
-// or, when that is blank, the last row above it that holds anything;
-// trimmed.
-std::string promptAt(const Terminal& terminal);
-
-// The hook that gives a terminal the answers of a file and records the
-// answers it takes.
-//
-// A named answer is given only at the wait of its name, and one saved as
-// refused only where the dialogue refuses it again. The first that does
-// not fit ends the replay at its wait, with a notice on the screen (the
-// file's name, the line and the reason), and the person answers from
-// there: an answer of another wait, a key name where a line is asked, a
-// line where a key is asked, an answer refused now that was taken when
-// saved, or one taken that was refused. The saved answer that ended the
-// session is not given: the replay ends quietly before it, and the person
-// goes on from that wait. System waits are never given an answer, nor
-// recorded.
-//
-// Answers of format 1 have no names: one counts as asked again when the
-// next wait is for a line, nothing cleared the screen meanwhile, and its
-// prompt is one asked before in the session or the end of the one just
-// answered.
-class SessionAnswers : public AnswerHook {
- public:
-  // Answers to give, from the file of that name (for notices).
-  void replay(SessionScript script, std::string fileName);
-  // Answers to record. With sameFile, the file is the one replayed: the
-  // answers taken from it are there already and are not written again.
-  void record(std::unique_ptr<SessionLog> log, bool sameFile);
-
-  std::optional<int> keyInstead(Terminal& terminal, const Wait& wait) override;
-  std::optional<std::string> lineInstead(Terminal& terminal, const Wait& wait) override;
-  void keyTaken(const Wait& wait, int key) override;
-  void lineTaken(const Wait& wait, const std::string& line) override;
-  void refused(const Wait& wait) override;
-  void sessionEnded() override;
-  bool answersWaiting() const override;
-
-  // True when there is anything to replay or record.
-  bool inUse() const { return !fileName_.empty() || log_ != nullptr; }
-  // The notice of the stop, when the replay stopped early ("" otherwise).
-  const std::string& stopNotice() const { return notice_; }
-  // True when the replay ended before the saved answer that ended the
-  // session.
-  bool stoppedAtEnd() const { return stoppedAtEnd_; }
-  // True once writing to the record failed.
-  bool recordFailed() const { return log_ && log_->failed(); }
-
- private:
-  // Looks at the wait before it is answered: the fate of the answer before.
-  void beforeWait(Terminal& terminal, Kind kind);
-  // The next saved answer when it fits the wait, or nothing.
-  std::optional<SavedAnswer> fitting(Terminal& terminal, Kind kind, const Wait& wait);
-  enum class Stop { Refused, TakenThoughMarked, DoesNotFit, AtEnd };
-  void stop(Terminal* terminal, int line, const std::string& reason, Stop how);
-  void afterAnswer(const Wait& wait, Kind kind, bool replayed, const std::string& answer, int fileLine);
-  // Lines for the record, after any left to write by a stop.
-  void write(const std::string& lines);
-
-  SessionScript script_;
-  std::string fileName_;
-  std::size_t next_ = 0;
-  bool stopped_ = false;
-  bool stoppedAtEnd_ = false;
-  std::string notice_;
-  std::unique_ptr<SessionLog> log_;
-  bool sameFile_ = false;
-  std::string pending_;  // for the record, before its next lines
-
-  // The wait now, and the answer before it.
-  std::string prompt_;
-  bool lastWasLine_ = false;
-  bool lastReplayed_ = false;
-  bool lastRecorded_ = false;
-  bool lastMarked_ = false;
-  bool lastNamed_ = false;
-  bool refusedNow_ = false;  // the dialogue refused the answer before
-  int lastLine_ = 0;  // the file line of the last replayed answer
-  std::string lastWait_;
-  std::string lastAnswer_;  // as written
-  std::string lastPrompt_;
-  long lastClears_ = -1;
-  std::set<std::string> linePrompts_;
-};
-
-// For a program's main, before the dialogue: the file to replay read and
-// checked, and the file to save to opened ("" for none), its write failures
-// told to tellWriteFailure as they happen. Nothing opened and the line to
-// write on standard error (after the program's name) when either is not in
-// order, or when the file to save to holds a session that has ended and is
-// not the one replayed.
-Status startSessionFiles(SessionAnswers& answers, std::string_view program, std::string_view version,
-                         const std::string& loadFile, const std::string& saveFile,
-                         const std::function<void(const SessionLog&)>& tellWriteFailure = {});
 
 }  // namespace platform

@@ -1,62 +1,28 @@
-#include "platform/files/session_file.h"
+#include "platform/files/session_format.h"
 
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "tests/support/scripted_terminal.h"
+#include "platform/base/utf8.h"
+#include "platform/terminal/keys.h"
 
 namespace {
 
 using platform::keyFromLine;
 using platform::keyLine;
 using platform::parseSession;
-using platform::SessionAnswers;
 using SessionRead = platform::Result<platform::SessionScript>;
-using testing_support::InputEnded;
-using testing_support::ScriptedConsole;
-using testing_support::typed;
 
 const std::string kHeader = "# tarvo session file, format 1, tarvo 1.0.0, saved 2026-12-23 10:00 UTC\n";
 
 SessionRead parse(const std::string& body) { return parseSession(kHeader + body, "tarvo"); }
-
-// A folder of the test's own, gone when the test ends.
-class TempFolder {
- public:
-  TempFolder() {
-    char pattern[] = "/tmp/session-file-test-XXXXXX";
-    path_ = ::mkdtemp(pattern);
-  }
-  ~TempFolder() { std::filesystem::remove_all(path_); }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
-
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void writeAll(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // --- Keys ---------------------------------------------------------------
 
@@ -171,6 +137,144 @@ TEST(SessionFiles, WindowsLineEndsAndAByteOrderMarkReadTheSame) {
   EXPECT_EQ(edited->answers()[1].key, platform::kKeyEnter);
 }
 
+// UTF-16 as Windows' editors save it, from UTF-8 text.
+std::string utf16(const std::string& utf8, bool little) {
+  std::string out = little ? "\xFF\xFE" : "\xFE\xFF";
+  for (const char32_t c : platform::decodeUtf8(utf8)) {
+    const auto unit = [&](char16_t u) {
+      const char high = static_cast<char>(u >> 8);
+      const char low = static_cast<char>(u & 0xFF);
+      out += little ? std::string{low, high} : std::string{high, low};
+    };
+    if (c >= 0x10000) {
+      unit(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+      unit(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+    } else {
+      unit(static_cast<char16_t>(c));
+    }
+  }
+  return out;
+}
+
+std::string withWindowsLineEnds(const std::string& text) {
+  std::string out;
+  for (const char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return out;
+}
+
+// Every way an editor saves the same file reads as the same answers.
+TEST(SessionFiles, EveryEncodingAnEditorSavesReadsTheSame) {
+  const std::string text = "# tarvo session file, format 2, tarvo 1.0.0, saved 2027-01-04 10:00 UTC\n"
+                           "# Enter operators name  :\n@operator: P\xC3\xA9rez \xF0\x9D\x94\xB8\n"
+                           "#! refused @point 1 pressure: -1\n@point 1 pressure: 2500\n@disclaimer: <Enter>\n";
+  struct Case {
+    std::string name;
+    std::string bytes;
+  };
+  const std::vector<Case> cases = {
+      {"UTF-8", text},
+      {"UTF-8 with a byte order mark", "\xEF\xBB\xBF" + text},
+      {"CR LF", withWindowsLineEnds(text)},
+      {"a mark and CR LF", "\xEF\xBB\xBF" + withWindowsLineEnds(text)},
+      {"UTF-16 little-endian", utf16(text, true)},
+      {"UTF-16 big-endian", utf16(text, false)},
+      {"UTF-16 with CR LF", utf16(withWindowsLineEnds(text), true)},
+  };
+  for (const Case& c : cases) {
+    const SessionRead read = parseSession(c.bytes, "tarvo");
+    ASSERT_TRUE(read) << c.name << ": " << read.reason();
+    const auto answers = read->answers();
+    ASSERT_EQ(answers.size(), 4u) << c.name;
+    EXPECT_EQ(answers[0].wait, "operator") << c.name;
+    EXPECT_EQ(answers[0].text, "P\xC3\xA9rez \xF0\x9D\x94\xB8") << c.name;
+    EXPECT_TRUE(answers[1].askedAgain) << c.name;
+    EXPECT_EQ(answers[1].text, "-1") << c.name;
+    EXPECT_EQ(answers[2].text, "2500") << c.name;
+    EXPECT_EQ(answers[3].key, platform::kKeyEnter) << c.name;
+    EXPECT_EQ(answers[3].line, 6) << c.name;
+    EXPECT_TRUE(platform::beginsAsSession(platform::sessionText(c.bytes.substr(0, 200)))) << c.name;
+  }
+  // A well file with a mark is no session.
+  EXPECT_FALSE(platform::beginsAsSession(platform::sessionText("\xEF\xBB\xBF# comment\ndate,pressure\n")));
+  EXPECT_FALSE(platform::beginsAsSession(platform::sessionText(utf16("date,pressure\n", true))));
+}
+
+// A refused answer under its own mark: named, refused, its text whole.
+TEST(SessionFiles, ARefusedAnswerIsReadFromItsMark) {
+  const std::string format2 = "# tarvo session file, format 2, tarvo 1.0.0, saved 2027-01-04 10:00 UTC\n";
+  struct Case {
+    std::string line;
+    bool answer;  // an answer, refused; otherwise a comment
+    std::string wait;
+    std::string text;
+    int key = -1;
+  };
+  const std::vector<Case> cases = {
+      {"#! refused @point 2 pressure: -2500", true, "point 2 pressure", "-2500", -1},
+      {"   #! refused @point 2 pressure: -2500", true, "point 2 pressure", "-2500", -1},
+      {"#! refused @operator: trail  ", true, "operator", "trail  ", -1},
+      {"#! refused @operator:", true, "operator", "", -1},
+      {"#! refused @main menu: <F1>", true, "main menu", "", platform::kKeyF1},
+      {"#! refused @operator: \\#1", true, "operator", "#1", -1},
+      {"#! refused  @operator: x", true, "operator", "x", -1},
+      {"#! refusedx @operator: x", false, "", ""},
+      {"#! refused operator: x", false, "", ""},
+  };
+  for (const Case& c : cases) {
+    const SessionRead read = parseSession(format2 + c.line + "\n", "tarvo");
+    ASSERT_TRUE(read) << c.line << ": " << read.reason();
+    ASSERT_EQ(read->answers().size(), c.answer ? 1u : 0u) << c.line;
+    if (!c.answer) continue;
+    const platform::SavedAnswer answer = read->answers()[0];
+    EXPECT_TRUE(answer.askedAgain) << c.line;
+    EXPECT_TRUE(answer.named) << c.line;
+    EXPECT_EQ(answer.wait, c.wait) << c.line;
+    EXPECT_EQ(answer.line, 2) << c.line;
+    if (c.key >= 0) {
+      EXPECT_EQ(answer.key, c.key) << c.line;
+    } else {
+      EXPECT_EQ(answer.text, c.text) << c.line;
+    }
+  }
+  // Written as it is read.
+  EXPECT_EQ(platform::refusedAnswerLine("point 2 pressure", "-2500"), "#! refused @point 2 pressure: -2500");
+  const SessionRead broken = parseSession(format2 + "#! refused @\n", "tarvo");
+  EXPECT_FALSE(broken);
+  EXPECT_NE(broken.reason().find("line 2: an answer without the name of its wait"), std::string::npos)
+      << broken.reason();
+  // In a part of format 1 it is a comment, as any unknown "#!" line.
+  const SessionRead format1 = parse("#! refused @operator: x\nACME\n");
+  ASSERT_TRUE(format1) << format1.reason();
+  ASSERT_EQ(format1->answers().size(), 1u);
+  EXPECT_EQ(format1->answers()[0].text, "ACME");
+}
+
+// "#! goes on after line N" names a line before its own, from the header
+// (line 1: no answer kept) on.
+TEST(SessionFiles, AGoesOnMarkNamesALineBeforeItself) {
+  struct Case {
+    int after;
+    std::vector<std::string> answers;  // empty: refused
+  };
+  // Lines: 2 "1", 3 "2", 4 the mark, 5 "3".
+  const std::vector<Case> cases = {
+      {0, {}}, {1, {"3"}}, {2, {"1", "3"}}, {3, {"1", "2", "3"}}, {4, {}}, {5, {}},
+  };
+  for (const Case& c : cases) {
+    const SessionRead read = parse("1\n2\n#! goes on after line " + std::to_string(c.after) + "\n3\n");
+    if (c.answers.empty()) {
+      ASSERT_FALSE(read) << c.after;
+      EXPECT_NE(read.reason().find("line 4: no line " + std::to_string(c.after) + " before it"), std::string::npos)
+          << read.reason();
+      continue;
+    }
+    ASSERT_TRUE(read) << c.after << ": " << read.reason();
+    std::vector<std::string> texts;
+    for (size_t k = 0; k < read->answers().size(); ++k) texts.emplace_back(read->answers()[k].text);
+    EXPECT_EQ(texts, c.answers) << c.after;
+  }
+}
+
 TEST(SessionFiles, MarksOfAnswersAskedAgainAndOfAnswersNotUsed) {
   const SessionRead read = parse("abc\n#! asked again\n100\n7\n8\n#! goes on after line 4\n9\n");
   ASSERT_TRUE(read) << read.reason();
@@ -194,7 +298,7 @@ TEST(SessionFiles, BadFilesAreRefusedWithTheirReason) {
       {"empty", "", "is empty"},
       {"a byte-order mark alone", "\xEF\xBB\xBF", "is empty"},
       {"a NUL byte", kHeader + std::string("AC\0ME\n", 6), "binary data (a NUL byte on line 2)"},
-      {"UTF-16", std::string("\xFF\xFE#\0 \0", 6), "is not UTF-8 text (line 1)"},
+      {"UTF-16 that is no session", std::string("\xFF\xFE#\0 \0", 6), "is not a session file"},
       {"UTF-16 without its mark", std::string("#\0 \0t\0", 6), "binary data (a NUL byte on line 1)"},
       {"a control character", kHeader + "ok\n\x1b[A\n", "binary data (a control character on line 3)"},
       {"Latin-1", kHeader + "P\xE9rez\n", "is not UTF-8 text (line 2)"},
@@ -216,217 +320,6 @@ TEST(SessionFiles, BadFilesAreRefusedWithTheirReason) {
   }
 }
 
-TEST(SessionFiles, FilesThatCannotBeReadAreRefused) {
-  TempFolder folder;
-  EXPECT_NE(platform::readSessionFile(folder.file(""), "tarvo").reason().find("is a folder"), std::string::npos);
-  EXPECT_NE(platform::readSessionFile(folder.file("missing"), "tarvo").reason().find("cannot be read"), std::string::npos);
-  const std::string fifo = folder.file("fifo");
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  EXPECT_NE(platform::readSessionFile(fifo, "tarvo").reason().find("not a regular file"), std::string::npos);
-  if (::geteuid() != 0) {
-    const std::string locked = folder.file("locked");
-    writeAll(locked, kHeader);
-    ::chmod(locked.c_str(), 0);
-    EXPECT_NE(platform::readSessionFile(locked, "tarvo").reason().find("cannot be read"), std::string::npos);
-  }
-  const std::string good = folder.file("good");
-  writeAll(good, kHeader + "# p\nACME\n");
-  const SessionRead read = platform::readSessionFile(good, "tarvo");
-  ASSERT_TRUE(read) << read.reason();
-  EXPECT_EQ(read->answers().size(), 1u);
-}
-
-// --- In a dialogue ------------------------------------------------------
-
-// A small dialogue as the programs hold one: a key, then a number asked
-// again with a reason until it is a number, then a name.
-struct SmallDialogue {
-  const platform::Wait kKey{"disclaimer"};
-  const platform::Wait kPressure{"point 1 pressure"};
-  const platform::Wait kWell{"well"};
-  std::vector<std::string> taken;
-  bool ends = false;  // the name ends the session
-  void run(platform::Terminal& terminal) {
-    terminal.write("\n\n     Enter any key to continue ");
-    taken.push_back(keyLine(terminal.readKey(kKey)));
-    terminal.clear();
-    terminal.moveCursor(0, 0);
-    const char* prompt = "Enter pressure (psig) at point No. 1         :";
-    terminal.write(prompt);
-    for (;;) {
-      const std::string line = terminal.readLine(kPressure);
-      if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos) {
-        taken.push_back(line);
-        break;
-      }
-      terminal.refused(kPressure);
-      terminal.write("That number is too large.\n");
-      terminal.write(prompt);
-    }
-    terminal.write("Enter well/lease name :");
-    taken.push_back(terminal.readLine(kWell));
-    if (ends) terminal.sessionEnded();
-  }
-};
-
-struct DialogueRun {
-  DialogueRun(const std::string& keys, SessionAnswers& answers, bool ends = false) : console(typed(keys)) {
-    console.terminal.setAnswerHook(&answers);
-    dialogue.ends = ends;
-    try {
-      dialogue.run(console.terminal);
-    } catch (const InputEnded&) {
-      ended = true;
-    }
-  }
-  ScriptedConsole console;
-  SmallDialogue dialogue;
-  bool ended = false;
-};
-
-SessionAnswers replaying(const std::string& body, const std::string& name = "w.tarvo") {
-  SessionAnswers answers;
-  const SessionRead read = parse(body);
-  EXPECT_TRUE(read) << read.reason();
-  answers.replay(*read, name);
-  return answers;
-}
-
-TEST(SessionDialogue, RecordsEveryAnswerWithItsPrompt) {
-  TempFolder folder;
-  const std::string path = folder.file("w.tarvo");
-  SessionAnswers answers;
-  ASSERT_TRUE(platform::startSessionFiles(answers, "tarvo", "1.0.0", "", path).ok());
-  DialogueRun typed_(" abc\n3000\n#1\n", answers, true);
-  EXPECT_EQ(typed_.dialogue.taken, (std::vector<std::string>{"<Space>", "3000", "#1"}));
-  const std::string bytes = readAll(path);
-  EXPECT_NE(bytes.find("\n# Enter any key to continue\n@disclaimer: <Space>\n"
-                       "# Enter pressure (psig) at point No. 1         :\n@point 1 pressure: abc\n#! refused\n"
-                       "# Enter pressure (psig) at point No. 1         :\n@point 1 pressure: 3000\n"
-                       "# Enter well/lease name :\n@well: \\#1\n#! ends the session\n"),
-            std::string::npos)
-      << bytes;
-}
-
-TEST(SessionDialogue, ReplaysAsTypedAndGoesOnFromTheKeys) {
-  SessionAnswers answers = replaying("<Space>\nabc\n#! asked again\n3000\n");
-  ScriptedConsole typedAll(typed(" abc\n3000\nSMITH\n"));
-  SmallDialogue reference;
-  reference.run(typedAll.terminal);
-  DialogueRun replayed("SMITH\n", answers);
-  EXPECT_EQ(replayed.dialogue.taken, reference.taken);
-  EXPECT_EQ(replayed.console.screen(), typedAll.screen());
-  EXPECT_EQ(answers.stopNotice(), "");
-}
-
-TEST(SessionDialogue, ThePauseDoesNotWaitWhileAnswersAreSaved) {
-  SessionAnswers answers = replaying("<Space>\n");
-  ScriptedConsole console;
-  console.terminal.setAnswerHook(&answers);
-  EXPECT_TRUE(console.terminal.keyWaiting(1000));
-  EXPECT_EQ(console.terminal.readKey({"key"}), ' ');
-  EXPECT_FALSE(console.terminal.keyWaiting(0));
-}
-
-TEST(SessionDialogue, ARefusedAnswerStopsTheReplayAtItsPrompt) {
-  SessionAnswers answers = replaying("<Space>\nabc\n3000\nSMITH\n");
-  DialogueRun run("2500\nJONES\n", answers);
-  EXPECT_EQ(run.dialogue.taken, (std::vector<std::string>{"<Space>", "2500", "JONES"}));
-  EXPECT_EQ(answers.stopNotice(), "w.tarvo, line 3: refused, asked again; type from here.");
-  EXPECT_NE(run.console.screen().find("That number is too large.\n"
-                                      "Enter pressure (psig) at point No. 1         :\n"
-                                      "w.tarvo, line 3: refused, asked again; type from here.\n"
-                                      "Enter pressure (psig) at point No. 1         :2500\n"),
-            std::string::npos)
-      << run.console.screen();
-}
-
-TEST(SessionDialogue, AnAnswerTakenThatWasAskedAgainWhenSavedStopsTheReplay) {
-  // The file was corrected by hand: 2000 where abc was refused.
-  SessionAnswers answers = replaying("<Space>\n2000\n#! asked again\n3000\nSMITH\n");
-  DialogueRun run("JONES\n", answers);
-  EXPECT_EQ(run.dialogue.taken, (std::vector<std::string>{"<Space>", "2000", "JONES"}));
-  EXPECT_NE(answers.stopNotice().find("line 3: taken, though asked again"), std::string::npos)
-      << answers.stopNotice();
-}
-
-TEST(SessionDialogue, AnswersOfTheWrongKindStopTheReplay) {
-  {
-    SessionAnswers answers = replaying("ab\n3000\n");
-    DialogueRun run("x3000\nSMITH\n", answers);
-    EXPECT_EQ(run.dialogue.taken, (std::vector<std::string>{"x", "3000", "SMITH"}));
-    EXPECT_EQ(answers.stopNotice(), "w.tarvo, line 2: a line where a key is asked; type from here.");
-  }
-  {
-    SessionAnswers answers = replaying("<Space>\n<Enter>\n3000\n");
-    DialogueRun run("4000\nSMITH\n", answers);
-    EXPECT_EQ(run.dialogue.taken, (std::vector<std::string>{"<Space>", "4000", "SMITH"}));
-    EXPECT_EQ(answers.stopNotice(), "w.tarvo, line 3: a key where a line is asked; type from here.");
-  }
-}
-
-TEST(SessionDialogue, ContinuingTheSameFileKeepsItReplayable) {
-  TempFolder folder;
-  const std::string path = folder.file("w.tarvo");
-  // A session whose pressure was mistyped in the file, continued and saved
-  // to the same file: the file then replays to the corrected session.
-  writeAll(path, kHeader + "<Space>\nabc\n3000\nSMITH\n");
-  {
-    SessionAnswers answers;
-    ASSERT_TRUE(platform::startSessionFiles(answers, "tarvo", "1.0.0", path, path).ok());
-    DialogueRun run("2500\nJONES\n", answers);
-    EXPECT_EQ(run.dialogue.taken, (std::vector<std::string>{"<Space>", "2500", "JONES"}));
-  }
-  {
-    SessionAnswers answers;
-    ASSERT_TRUE(platform::startSessionFiles(answers, "tarvo", "1.0.0", path, "").ok());
-    DialogueRun run("", answers);
-    EXPECT_FALSE(run.ended) << readAll(path);
-    EXPECT_EQ(run.dialogue.taken, (std::vector<std::string>{"<Space>", "2500", "JONES"})) << readAll(path);
-    EXPECT_EQ(answers.stopNotice(), "") << readAll(path);
-  }
-  // And a hand correction that is taken now is kept, unmarked.
-  writeAll(path, kHeader + "<Space>\n2000\n#! asked again\n3000\nSMITH\n");
-  {
-    SessionAnswers answers;
-    ASSERT_TRUE(platform::startSessionFiles(answers, "tarvo", "1.0.0", path, path).ok());
-    DialogueRun run("JONES\n", answers);
-  }
-  {
-    SessionAnswers answers;
-    ASSERT_TRUE(platform::startSessionFiles(answers, "tarvo", "1.0.0", path, "").ok());
-    DialogueRun run("", answers);
-    EXPECT_EQ(run.dialogue.taken, (std::vector<std::string>{"<Space>", "2000", "JONES"})) << readAll(path);
-    EXPECT_EQ(answers.stopNotice(), "") << readAll(path);
-  }
-}
-
-TEST(SessionDialogue, ReplayingNeverWritesTheFile) {
-  TempFolder folder;
-  const std::string path = folder.file("w.tarvo");
-  const std::string bytes = kHeader + "<Space>\nabc\n3000\nSMITH\n";
-  writeAll(path, bytes);
-  ::chmod(path.c_str(), 0444);
-  SessionAnswers answers;
-  ASSERT_TRUE(platform::startSessionFiles(answers, "tarvo", "1.0.0", path, "").ok());
-  DialogueRun run("2500\nJONES\n", answers);
-  EXPECT_NE(answers.stopNotice(), "");
-  EXPECT_EQ(readAll(path), bytes);
-}
-
-}  // namespace
-
-namespace {
-
-TEST(SessionDialogue, TheNoticeKeepsToOneRow) {
-  const std::string longPath = "/home/engineer/wells/" + std::string(60, 'x') + "/w.tarvo";
-  SessionAnswers answers = replaying("ab\n", longPath);
-  DialogueRun run(" 1\nA\n", answers);
-  EXPECT_EQ(answers.stopNotice(), "w.tarvo, line 2: a line where a key is asked; type from here.");
-  SessionAnswers shortName = replaying("ab\n", "/tmp/w.tarvo");
-  DialogueRun again(" 1\nA\n", shortName);
-  EXPECT_EQ(shortName.stopNotice(), "/tmp/w.tarvo, line 2: a line where a key is asked; type from here.");
-}
 
 }  // namespace
 
