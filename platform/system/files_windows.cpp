@@ -1,7 +1,7 @@
 // Files on Windows: the UTF-8 path as UTF-16 to the wide API, so that a
 // name outside the code page is the name the user gave. Scratch files made
-// with CREATE_NEW and opened without FILE_SHARE_DELETE, so that no other run
-// can remove one while it is written.
+// with CREATE_NEW; one that no run has open is the only kind another run can
+// open sharing nothing, and so remove.
 #include <windows.h>
 
 #include <algorithm>
@@ -61,10 +61,11 @@ Result<void> replaceFile(const std::string& from, const std::string& to) {
 
 Result<std::unique_ptr<ScratchFile>> ScratchFile::make(const std::string& path, bool& nameTaken) {
   nameTaken = false;
-  // CREATE_NEW fails on any file or link of the name. Others may read it,
-  // but not remove it while it is open.
-  const HANDLE file = ::CreateFileW(wideText(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  // CREATE_NEW fails on any file or link of the name. Others may read it;
+  // it may be removed while open (the way out of a Ctrl-C does), but no
+  // other run can open it alone, which is how one tells it is held.
+  const HANDLE file = ::CreateFileW(wideText(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     const DWORD error = ::GetLastError();
     nameTaken = nameTakenBy(error);
@@ -137,9 +138,16 @@ Status ScratchFile::keepAs(const std::string& name, bool& nameTaken) {
 bool removeLeftBehind(const std::string& path) {
   const std::wstring name = wideText(path);
   const DWORD attributes = ::GetFileAttributesW(name.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return false;
-  // A run that still writes it has it open without FILE_SHARE_DELETE.
-  return ::DeleteFileW(name.c_str()) != 0;
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0)
+    return false;
+  // Opened alone (sharing nothing) only when no run has it open, and
+  // removed as this handle closes.
+  const HANDLE file = ::CreateFileW(name.c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT,
+                                    nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  ::CloseHandle(file);
+  return true;
 }
 
 Status checkWritable(const std::string& path) {

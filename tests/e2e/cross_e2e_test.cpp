@@ -921,6 +921,29 @@ TEST_F(WindowsBuild, ACsvFileHeldOpenByAnotherProgramIsToldAndTheTablesKept) {
   EXPECT_NE(e2e::readFile(unix + "/w (unsaved).csv").find("operator,Acme"), std::string::npos);
 }
 
+// A scratch file that a run still writes is never taken for one left
+// behind by another run in the folder (here one waiting at its first
+// screen); one that no run holds, and old, is removed and told.
+TEST_F(WindowsBuild, OnlyScratchFilesThatNoRunHoldsAreRemoved) {
+  const std::string unix = made("scratch é");
+  const std::string inFolder = "cd " + e2e::quoted(unix) + " && printf 'old\\n' > w.csv; ";
+  const std::string untilMade =
+      "i=0; until ls w.csv.*.tarvo-belko.tmp >/dev/null 2>&1 || [ $i -gt 300 ]; do i=$((i+1)); sleep 0.1; done; ";
+  const std::string planted =
+      "printf half > x.csv.0badf00d.tarvo-belko.tmp; touch -d '1 hour ago' x.csv.0badf00d.tarvo-belko.tmp w.csv.*.tmp; ";
+  const e2e::ScriptRun r = e2e::runWithInput(
+      inFolder + "{ sleep 8 | env TARVO_PRINTER=NUL " + tarvo() + " --csv w.csv > /dev/null 2>&1; } & " + untilMade +
+          planted + "printf '  \\n' | env TARVO_PRINTER=NUL " + tarvo() +
+          " --csv w2.csv > /dev/null; s=$?; ls *.tmp >&2; exit $s",
+      "");
+  EXPECT_EQ(r.status, 0) << r.errors;
+  const std::size_t told = r.errors.find("tarvo: 'x.csv.0badf00d.tarvo-belko.tmp', left by a run that was cut short, removed\n");
+  EXPECT_EQ(told, 0u) << r.errors;
+  // Still there, held by the run that waits.
+  EXPECT_NE(r.errors.find("\nw.csv."), std::string::npos) << r.errors;
+  EXPECT_EQ(r.errors.find("x.csv.", told + 10), std::string::npos) << r.errors;
+}
+
 // With the setting unset, the report goes to the default printer drawn as
 // text: here a Wine printer whose PostScript goes to a file, read back as
 // text. A step of 10 gives TARVO's report pages of its own. Named with
