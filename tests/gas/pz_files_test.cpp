@@ -67,7 +67,7 @@ TEST(TarvoSvg, AFileThatCannotBeWrittenIsToldOnceUnderTheProjection) {
 TEST(TarvoSvg, AChartWhoseNameIsAnotherFileOfTheRunIsRefusedAndToldOnce) {
   const std::filesystem::path folder = freshFolder("apart");
   const std::filesystem::path session = folder / "w.tarvo";
-  std::ofstream(session) << "# tarvo session file\n";
+  std::ofstream(session, std::ios::binary) << "# tarvo session file\n";
   std::filesystem::create_hard_link(session, folder / "SMITH 1-pass-1.svg");
   const platform::PictureFolder pictures(folder.string(), {{"the session file", session.string()}});
   RecordingPrinter printer;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -13,7 +14,8 @@ namespace fs = std::filesystem;
 
 class Folder {
  public:
-  Folder() : path_(fs::temp_directory_path() / ("picture-files-test-" + std::to_string(std::rand()))) {
+  Folder() : path_(fs::temp_directory_path() / ("picture-files-test-" + std::to_string(std::random_device{}()))) {
+    fs::remove_all(path_);
     fs::create_directories(path_ / "charts");
   }
   ~Folder() {
@@ -51,22 +53,31 @@ TEST(PictureFiles, TheShapeOfAChartsFileName) {
 TEST(PictureFiles, AChartNeverTakesThePlaceOfAnotherFileOfTheRun) {
   struct Case {
     const char* how;
-    void (*make)(const Folder&);
+    bool (*make)(const Folder&);  // false where the system cannot make it (a link under Wine)
     std::string named;  // the other file, as the command line named it
   };
   const Case cases[] = {
-      {"a hard link", [](const Folder& in) { fs::create_hard_link(in("s.tarvo"), in("charts/W-pass-1.svg")); },
+      {"a hard link",
+       [](const Folder& in) {
+         fs::create_hard_link(in("s.tarvo"), in("charts/W-pass-1.svg"));
+         return true;
+       },
        "s.tarvo"},
-      {"a symbolic link", [](const Folder& in) { fs::create_symlink(in("s.tarvo"), in("charts/W-pass-1.svg")); },
+      {"a symbolic link",
+       [](const Folder& in) {
+         std::error_code error;
+         fs::create_symlink(in("s.tarvo"), in("charts/W-pass-1.svg"), error);
+         return !error;
+       },
        "s.tarvo"},
-      {"the same name", [](const Folder&) {}, "charts/W-pass-1.svg"},
+      {"the same name", [](const Folder&) { return true; }, "charts/W-pass-1.svg"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
     const Folder in;
-    std::ofstream(in("s.tarvo")) << "# tarvo session file\n";
-    if (c.named != "s.tarvo") std::ofstream(in(c.named)) << "# tarvo session file\n";
-    c.make(in);
+    std::ofstream(in("s.tarvo"), std::ios::binary) << "# tarvo session file\n";
+    if (c.named != "s.tarvo") std::ofstream(in(c.named), std::ios::binary) << "# tarvo session file\n";
+    if (!c.make(in)) continue;
     const platform::PictureFolder folder(in("charts"), {{"the well file", in("w.csv")}, {"the session file", in(c.named)}});
     const platform::Status written = platform::writePicture(folder, "W-pass-1.svg", "<svg/>\n");
     ASSERT_FALSE(written.ok());
