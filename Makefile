@@ -17,7 +17,8 @@
 # make fuzz    the fuzz targets, FUZZ_SECONDS (60) each, from the kept corpus
 # make fuzz-corpus  the same, with what they find added to the kept corpus
 # make bench   whole sessions through a pseudo-terminal against cat (TARVO's also as
-#              tarvo.exe under Wine against cmd /c type), and micro-benchmarks
+#              tarvo.exe under Wine against cmd /c type), micro-benchmarks, and a
+#              field of 10,000 wells against wc -l (BENCH_FIELD_BIG=1: 100,000 wells too)
 
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
@@ -121,6 +122,7 @@ bench:
 	@$(MAKE) --no-print-directory windows
 	@sh tools/wine-run session ./$(BUILD_DIR)/bench/session_bench $(BUILD_DIR) $(BENCH_RUNS) $(CURDIR)/$(WINDOWS_DIR)
 	@./$(BUILD_DIR)/bench/micro_bench
+	@sh bench/field_bench $(BUILD_DIR) 3
 
 # --- Windows: both programs as native console programs -----------------------
 # Cross-built with MinGW-w64, statically linked: the .exe files need no DLL
@@ -160,7 +162,10 @@ windows-zip: windows-stage
 # The installer, made by NSIS from the same files (packaging/windows/installer.nsi).
 windows-installer: windows-stage
 	@sh tools/install-deps windows-installer
+	@cd $(WINDOWS_STAGE)/examples && for file in *; do \
+	  printf 'Delete "$$INSTDIR\\examples\\%s"\n' "$$file"; done > $(CURDIR)/$(WINDOWS_DIR)/installed-examples.nsh
 	@makensis -V2 -DVERSION=$(VERSION) -DSTAGE=$(CURDIR)/$(WINDOWS_STAGE) \
+	  -DEXAMPLES_LIST=$(CURDIR)/$(WINDOWS_DIR)/installed-examples.nsh \
 	  -DOUTFILE=$(CURDIR)/$(WINDOWS_INSTALLER) packaging/windows/installer.nsi
 	@echo $(WINDOWS_INSTALLER)
 
@@ -185,5 +190,7 @@ windows-test:
 	  sh tools/wine-run session sh -c \
 	  'cd $(WINDOWS_TEST_DIR) && ctest --output-on-failure --parallel $(JOBS) && cd $(CURDIR) && \
 	   $(BUILD_DIR)/cross_e2e_tests --gtest_filter=-Installer.*'
-	@TARVO_BELKO_INSTALLER=$(CURDIR)/$(WINDOWS_INSTALLER) sh tools/wine-run session \
+	@TARVO_BELKO_INSTALLER=$(CURDIR)/$(WINDOWS_INSTALLER) TARVO_BELKO_WINDOWS_STAGE=$(CURDIR)/$(WINDOWS_STAGE) \
+	  TARVO_BELKO_WINDOWS_DIR=$(CURDIR)/$(WINDOWS_DIR) TARVO_BELKO_WINDOWS_TEST_DIR=$(CURDIR)/$(WINDOWS_TEST_DIR) \
+	  sh tools/wine-run session \
 	  $(BUILD_DIR)/cross_e2e_tests --gtest_filter=Installer.*

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "gas/study.h"
+#include "platform/tables/csv_writer.h"
 
 // The well and the tables of each pass for a spreadsheet, as a well file
 // that TARVO reads back (see well_file.h): RFC 4180 CSV, records ended by
@@ -18,15 +19,12 @@
 
 namespace tarvo {
 
-// The text as one field: in quotes, its quotes doubled, when it holds a
-// comma, a quote, a CR or an LF; as it is otherwise.
-std::string csvField(std::string_view text);
-void appendCsvField(std::string& line, std::string_view text);
+// The text as one field (platform/tables/csv_writer.h).
+using platform::csvField;
 // The number in the fewest digits that read back as the same double, in
 // fixed form (3014.65, 1000000); 0 for -0, and empty for a number without
 // a value.
 std::string csvNumber(double value);
-void appendCsvNumber(std::string& line, double value);
 
 // The well's named values and its readings, as typed; the stream is
 // flushed after them.

@@ -46,16 +46,6 @@ Refusal belowZeroPsia(const GasWellStudy& study) {
   };
 }
 
-// What a point takes from the formation temperature: the column's average
-// temperature and, at the tubing head, the first bottom-hole estimate.
-void applyFormationTemperature(const WellConditions& conditions, PressurePoint& point) {
-  point.averageTempF = (point.wellheadTempF + conditions.formationTempF) * 0.5;
-  if (conditions.source == PressureSource::Tubing) {
-    point.bottomHoleEstimate = firstBottomHoleEstimate(point.tubingPressure, point.wellstreamGravity,
-                                                       conditions.depthFt, conditions.formationTempF);
-  }
-}
-
 PressurePoint readPoint(Console& console, const GasWellStudy& study, unsigned k) {
   static constexpr const char* kPressure = "Enter pressure (psig) at point No. %u         :";
   static constexpr const char* kWellheadTemp = "Enter well head temp.(deg. F) at point No. %u :";
@@ -113,6 +103,14 @@ void retypeFormationTemperature(Console& console, GasWellStudy& study, unsigned 
 }
 
 }  // namespace
+
+void applyFormationTemperature(const WellConditions& conditions, PressurePoint& point) {
+  point.averageTempF = (point.wellheadTempF + conditions.formationTempF) * 0.5;
+  if (conditions.source == PressureSource::Tubing) {
+    point.bottomHoleEstimate = firstBottomHoleEstimate(point.tubingPressure, point.wellstreamGravity,
+                                                       conditions.depthFt, conditions.formationTempF);
+  }
+}
 
 double askNumber(Console& console, const platform::Wait& wait, std::string_view prompt, const Refusal& refusal) {
   console.write(prompt);

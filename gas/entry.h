@@ -36,6 +36,10 @@ void readAbandonmentPressure(Console& console, GasWellStudy& study);
 // program ends.
 bool readDecrementOrExit(Console& console, GasWellStudy& study);
 
+// What a point takes from the formation temperature: the column's average
+// temperature and, at the tubing head, the first bottom-hole estimate.
+void applyFormationTemperature(const WellConditions& conditions, PressurePoint& point);
+
 // Specific gravity of the whole well stream from the gas gravity, the
 // liquid's API gravity and the gas-fluid ratio in cu.ft./bbl.
 double wellstreamGravity(double gasGravity, double apiGravity, double gasFluidRatio);

@@ -1,3 +1,4 @@
+#include "gas/field.h"
 #include "gas/options.h"
 #include "gas/tarvo.h"
 #include "gas/well_file.h"
@@ -5,8 +6,9 @@
 #include "platform/terminal/screen_abilities.h"
 
 int main(int argc, char** argv) {
-  const program::ProgramTexts texts{"tarvo",           "TARVO_PRINTER",    tarvo::helpText,
-                                     tarvo::versionText, tarvo::usageError, tarvo::readWellFile};
+  program::ProgramTexts texts{"tarvo",           "TARVO_PRINTER",    tarvo::helpText,
+                              tarvo::versionText, tarvo::usageError, tarvo::readWellFile};
+  texts.field = &tarvo::fieldProgram();
   // Whether the screen can draw the chart, from what the program was started with.
   const platform::ScreenAbilities screen = platform::screenAbilities();
   const platform::Display display{screen.graphics, screen.unicode, screen.colour};

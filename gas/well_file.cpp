@@ -6,6 +6,7 @@
 
 #include "gas/waits.h"
 #include "platform/tables/csv_reader.h"
+#include "platform/tables/well_groups.h"
 
 namespace tarvo {
 
@@ -24,16 +25,11 @@ struct Cell {
   std::size_t column = 0;
 };
 
-constexpr std::array<std::string_view, 10> kValueNames = {
+constexpr std::array<std::string_view, 11> kValueNames = {
     names::kOperator, names::kWell,  names::kLocation, names::kCounty, names::kState, names::kMeasuredAt,
-    names::kLiquids,  names::kDepth, names::kFormationTemperature,     names::kPressureBase};
+    names::kLiquids,  names::kDepth, names::kFormationTemperature,     names::kPressureBase,
+    names::kAbandonmentPressure};
 
-bool isValueName(std::string_view name) {
-  for (const std::string_view known : kValueNames) {
-    if (csvName(known) == name) return true;
-  }
-  return false;
-}
 
 class Mapping {
  public:
@@ -97,6 +93,13 @@ std::optional<bool> choice(Mapping& mapping, const Cell& cell, std::string_view 
 
 }  // namespace
 
+bool isValueName(std::string_view name) {
+  for (const std::string_view known : kValueNames) {
+    if (csvName(known) == name) return true;
+  }
+  return false;
+}
+
 bool isResultTable(std::string_view name) {
   for (const std::string_view table : {"pointspass", "linepass", "projectionpass", "abandonmentpass"}) {
     if (name.substr(0, table.size()) == table) return true;
@@ -104,7 +107,7 @@ bool isResultTable(std::string_view name) {
   return false;
 }
 
-WellAnswers readWellFile(std::string_view bytes) {
+WellAnswers readWellFile(std::string_view bytes, std::string_view wellName) {
   WellAnswers out;
   Mapping mapping(out);
   const platform::Result<platform::CsvRows> rows = platform::readCsvRows(bytes);
@@ -119,6 +122,27 @@ WellAnswers readWellFile(std::string_view bytes) {
   }
   mapping.values(layout->values);
 
+  // In an export of several wells, the readings of one: the only well of
+  // its column, or the one picked by name.
+  const platform::CsvTable& table = layout->table;
+  const std::optional<std::size_t> wellColumn = platform::wellColumn(table.header.cells);
+  platform::WellGroups wells;
+  std::vector<const platform::CsvRow*> readings;
+  const std::string wantedWell = platform::wellKey(wellName);
+  for (const platform::CsvRow& row : table.rows) {
+    if (wellColumn) {
+      const std::size_t group = wells.add(row.cell(*wellColumn), row.row);
+      if (!wellName.empty() && wells.wells()[group].key != wantedWell) continue;
+    }
+    readings.push_back(&row);
+  }
+  platform::PickedWell picked;
+  if (const auto pickFault = platform::pickWell(wells, wellColumn.has_value(), wellName, picked)) {
+    mapping.fault(pickFault->row, pickFault->row != 0 && wellColumn ? *wellColumn + 1 : 0, pickFault->reason);
+    return out;
+  }
+  const Cell wellFromColumn{picked.name, picked.firstRow, wellColumn ? *wellColumn + 1 : 0};
+
   // The start screens are shown, not waited at.
   mapping.key(waits::kDisclaimer.name, ' ', nullptr);
   mapping.key(waits::kTitleScreen.name, ' ', nullptr);
@@ -129,6 +153,7 @@ WellAnswers readWellFile(std::string_view bytes) {
                                                                                  {waits::kState.name, names::kState}}};
   for (const auto& [wait, name] : header) {
     const Cell* cell = mapping.value(name);
+    if (!cell && name == names::kWell && !picked.name.empty()) cell = &wellFromColumn;
     if (cell && wait == waits::kOperator.name && cell->text.empty()) {
       mapping.fault(cell->row, cell->column, "no operator name (an empty one ends the program)");
       continue;
@@ -156,9 +181,9 @@ WellAnswers readWellFile(std::string_view bytes) {
   mapping.number(waits::kDepth.name, mapping.value(names::kDepth));
   mapping.number(waits::kFormationTemperature.name, mapping.value(names::kFormationTemperature));
   mapping.number(waits::kPressureBase.name, mapping.value(names::kPressureBase));
+  mapping.number(waits::kAbandonmentPressure.name, mapping.value(names::kAbandonmentPressure));
 
   if (!layout->hasTable()) return out;
-  const platform::CsvTable& table = layout->table;
   // The columns by name: the first of each name.
   struct Column {
     std::string_view name;
@@ -185,20 +210,21 @@ WellAnswers readWellFile(std::string_view bytes) {
     mapping.fault(table.header.row, 0, "the readings have no column '" + std::string(column.name) + "'");
   }
   if (out.faults.size() > before) return out;
-  if (table.rows.size() > kMostReadings) {
-    mapping.fault(table.rows[kMostReadings].row, 0,
-                  "more than " + std::to_string(kMostReadings) + " readings (" + std::to_string(table.rows.size()) +
+  if (readings.size() > kMostReadings) {
+    mapping.fault(readings[kMostReadings]->row, 0,
+                  "more than " + std::to_string(kMostReadings) + " readings (" + std::to_string(readings.size()) +
                       ")");
     return out;
   }
-  if (table.rows.empty()) {
+  if (readings.empty()) {
     mapping.fault(table.header.row, 0, "a table of readings without a reading");
     return out;
   }
-  const Cell count{std::to_string(table.rows.size()), 0, 0};
+  const Cell count{std::to_string(readings.size()), 0, 0};
   mapping.number(waits::kPointCount.name, &count);
   unsigned number = 0;
-  for (const platform::CsvRow& row : table.rows) {
+  for (const platform::CsvRow* reading : readings) {
+    const platform::CsvRow& row = *reading;
     ++number;
     for (const Column& column : columns) {
       if (!column.at) continue;

@@ -24,6 +24,9 @@ inline constexpr std::string_view kLiquids = "liquids";                   // yes
 inline constexpr std::string_view kDepth = "depth (ft)";
 inline constexpr std::string_view kFormationTemperature = "formation temperature (\xC2\xB0" "F)";
 inline constexpr std::string_view kPressureBase = "pressure base (psia)";
+// Asked at each pass; a file's value answers the first, and is what a field
+// (--field) projects to.
+inline constexpr std::string_view kAbandonmentPressure = "abandonment pressure (psig)";
 inline constexpr std::string_view kReadingsTable = "readings";
 inline constexpr std::string_view kPressure = "pressure (psig)";
 inline constexpr std::string_view kTemperature = "temperature (\xC2\xB0" "F)";
@@ -42,10 +45,16 @@ inline constexpr unsigned kMostReadings = 36;
 // (the start screens' keys first), or the file's faults. Only the file's
 // own rules are checked here (names, cells, numbers, the count of
 // readings); the dialogue's own rules are checked by a run of it.
-platform::WellAnswers readWellFile(std::string_view bytes);
+// A table with a well column (platform/tables/well_groups.h) holds one
+// well, or the well named by wellName: the rows of others are passed over.
+platform::WellAnswers readWellFile(std::string_view bytes, std::string_view wellName = {});
 
 // A table that --csv writes after the well's (its name without blanks and
 // case): passed over when the file is read.
 bool isResultTable(std::string_view name);
+
+// Whether a name (csvName's form: "depthft") is one of the file's named
+// values: before the table, or an export's column of one value a well.
+bool isValueName(std::string_view name);
 
 }  // namespace tarvo

@@ -1,5 +1,6 @@
 #include "oil/decline_chart.h"
 #include "oil/dialogue.h"
+#include "oil/field.h"
 #include "oil/options.h"
 #include "oil/well_file.h"
 #include "platform/terminal/screen_abilities.h"
@@ -9,6 +10,7 @@ int main(int argc, char** argv) {
   program::ProgramTexts texts{"belko",           "BELKO_PRINTER",    belko::helpText,
                                belko::versionText, belko::usageError, belko::readWellFile};
   texts.takesChart = true;
+  texts.field = &belko::fieldProgram();
   // Whether the screen can draw the chart, from what the program was started with.
   const platform::ScreenAbilities screen = platform::screenAbilities();
   const platform::Display display{screen.graphics, screen.unicode, screen.colour};

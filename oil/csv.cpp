@@ -17,6 +17,7 @@
 #include "oil/single.h"
 #include "oil/table.h"
 #include "oil/well_file.h"
+#include "platform/tables/csv_writer.h"
 #include "platform/tables/shortest_number.h"
 
 namespace belko {
@@ -25,7 +26,6 @@ namespace {
 
 namespace names = well_names;
 
-constexpr std::string_view kRecordEnd = "\r\n";
 constexpr std::string_view kTotalRow = "total";
 constexpr std::array<std::string_view, 2> kEquationRows = {"Y = a * X^b", "Y = a * e^(b * X)"};
 constexpr std::array<std::string_view, 2> kCurveNames = {"hyperbolic", "exponential"};
@@ -42,21 +42,15 @@ std::string monthLabel(float monthIndex, float yearNumber) {
   return std::string(monthName(monthIndex)) + " " + year;
 }
 
+// What a single holds as BELKO stores it: no infinity, and 0 for no value.
+float storedSingle(float value) { return std::isfinite(value) ? value : toSingle(value); }
+
 }  // namespace
 
-std::string csvField(std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
-  std::string quoted = "\"";
-  for (char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  return quoted + "\"";
-}
-
 std::string exactNumber(float value) {
-  if (!std::isfinite(value)) value = toSingle(value);
-  return platform::shortestFixed(value);
+  std::string text;
+  platform::appendShortestNumber(text, storedSingle(value));
+  return text;
 }
 
 std::string isoMonth(float monthIndex, float yearNumber) {
@@ -68,18 +62,11 @@ std::string isoMonth(float monthIndex, float yearNumber) {
   return text;
 }
 
-CsvTables::CsvTables(std::ostream& out) : out_(out) {}
+CsvTables::CsvTables(std::ostream& out) : out_(out), csv_(out) {}
 
 void CsvTables::line(std::initializer_list<std::string_view> fields) {
-  std::string text;
-  bool first = true;
-  for (const std::string_view field : fields) {
-    if (!first) text += ',';
-    first = false;
-    text += csvField(field);
-  }
-  text += kRecordEnd;
-  out_ << text;
+  for (const std::string_view field : fields) csv_.text(field);
+  csv_.end();
 }
 
 void CsvTables::writeWell(const BelkoRecords& records) {
@@ -99,9 +86,9 @@ void CsvTables::writeWell(const BelkoRecords& records) {
   line({names::kOperator, economics.operatorName});
   line({names::kWell, economics.wellName});
   line({names::kFirstMonth, named ? std::string_view(history.firstMonthText) : monthName(month.monthIndex)});
-  line({names::kFirstYear, exactNumber(history.firstYear)});
+  csv_.text(names::kFirstYear).number(storedSingle(history.firstYear)).end();
   for (std::size_t k = 0; k < kEconomicValues.size(); ++k) {
-    line({kEconomicNames[k], exactNumber(economics.*kEconomicValues[k].typed)});
+    csv_.text(kEconomicNames[k]).number(storedSingle(economics.*kEconomicValues[k].typed)).end();
   }
   line({names::kProductionTable});
   line({names::kMonth, names::kLabel, names::kOil});
@@ -127,8 +114,10 @@ void CsvTables::writeWell(const BelkoRecords& records) {
     }
   }
   for (std::size_t k = 0; k < history.barrels.size(); ++k) {
-    line({k < months.size() ? std::string_view(months[k]) : std::string_view(), monthLabel(monthIndex, yearNumber),
-          exactNumber(history.barrels[k])});
+    csv_.text(k < months.size() ? std::string_view(months[k]) : std::string_view())
+        .text(monthLabel(monthIndex, yearNumber))
+        .number(storedSingle(history.barrels[k]))
+        .end();
     stepMonth(monthIndex, yearNumber);
   }
   out_.flush();
@@ -140,9 +129,9 @@ TableSink& CsvTables::startTable(DeclineCurve curve, StoppingRule rule, const Be
   line({"projection " + number + " economics"});
   line({"projection", kEconomicNames[0], kEconomicNames[1], kEconomicNames[2], kEconomicNames[3],
         kEconomicNames[4], kEconomicNames[5], kEconomicNames[6], kEconomicNames[7]});
-  std::array<std::string, 8> values;
-  for (std::size_t k = 0; k < values.size(); ++k) values[k] = exactNumber(records.economics.*kEconomicValues[k].typed);
-  line({number, values[0], values[1], values[2], values[3], values[4], values[5], values[6], values[7]});
+  csv_.text(number);
+  for (const auto& value : kEconomicValues) csv_.number(storedSingle(records.economics.*value.typed));
+  csv_.end();
   line({"projection " + number + (rule == StoppingRule::EconomicLimit ? " economic limit " : " ") +
         std::string(forCurve(curve, kCurveNames))});
   line({"projection", "month", "label", "month on the curve", "barrels", "net cash flow", "discounted value", "a",
@@ -153,34 +142,35 @@ TableSink& CsvTables::startTable(DeclineCurve curve, StoppingRule rule, const Be
 void CsvTables::monthRow(const BelkoRecords& records) {
   const ProjectionState& p = records.projection;
   const ProductionHistory& h = records.history;
-  record({isoMonth(h.monthIndex, h.yearNumber), monthLabel(h.monthIndex, h.yearNumber), exactNumber(p.curveX),
-          exactNumber(p.monthBarrels), exactNumber(p.monthDollars), exactNumber(p.monthDiscounted), "", ""});
+  csv_.count(tables_)
+      .text(isoMonth(h.monthIndex, h.yearNumber))
+      .text(monthLabel(h.monthIndex, h.yearNumber))
+      .number(storedSingle(p.curveX))
+      .number(storedSingle(p.monthBarrels))
+      .number(storedSingle(p.monthDollars))
+      .number(storedSingle(p.monthDiscounted))
+      .empty()
+      .empty()
+      .end();
 }
 
 // The period lines are sums of the months before them: a spreadsheet makes
 // its own.
 void CsvTables::periodLine(PeriodKind, const PeriodSums&) {}
 
-void CsvTables::stopLine(const TableStop& stop) { record({"", stopLineText(stop), "", "", "", "", "", ""}); }
+void CsvTables::stopLine(const TableStop& stop) {
+  csv_.count(tables_).empty().text(stopLineText(stop)).empty().empty().empty().empty().empty().empty().end();
+}
 
 void CsvTables::finishTable(const BelkoRecords& records) {
   const ProjectionState& p = records.projection;
-  record({"", std::string(kTotalRow), "", exactNumber(p.cumBarrels), exactNumber(p.cumDollars),
-          exactNumber(p.cumDiscounted), "", ""});
+  csv_.count(tables_).empty().text(kTotalRow).empty();
+  csv_.number(storedSingle(p.cumBarrels)).number(storedSingle(p.cumDollars)).number(storedSingle(p.cumDiscounted));
+  csv_.empty().empty().end();
   const float slope = curve_ == DeclineCurve::Hyperbolic ? records.fit.hyperbolicExponent : records.fit.exponentialRate;
-  record({"", std::string(forCurve(curve_, kEquationRows)), "", "", "", "", exactNumber(curveFactor(records.fit, curve_)),
-          exactNumber(slope)});
+  csv_.count(tables_).empty().text(forCurve(curve_, kEquationRows)).empty().empty().empty().empty();
+  csv_.number(storedSingle(curveFactor(records.fit, curve_))).number(storedSingle(slope)).end();
   out_.flush();
-}
-
-void CsvTables::record(std::initializer_list<std::string> fields) {
-  std::string text = std::to_string(tables_);
-  for (const std::string& field : fields) {
-    text += ',';
-    text += csvField(field);
-  }
-  text += kRecordEnd;
-  out_ << text;
 }
 
 }  // namespace belko

@@ -7,6 +7,7 @@
 
 #include "oil/month_loop.h"
 #include "oil/records.h"
+#include "platform/tables/csv_writer.h"
 
 // The well and its projections for a spreadsheet, as a well file that
 // BELKO reads back (see well_file.h): RFC 4180 CSV, records ended by CR LF.
@@ -20,9 +21,8 @@
 
 namespace belko {
 
-// One field: as it is, or in double quotes with its quotes doubled where it
-// holds a comma, a quote, a carriage return or a line feed.
-std::string csvField(std::string_view text);
+// One field (platform/tables/csv_writer.h).
+using platform::csvField;
 // A single in the fewest digits that read back as the same single, without
 // an exponent.
 std::string exactNumber(float value);
@@ -49,12 +49,11 @@ class CsvTables : private TableSink {
   void monthRow(const BelkoRecords& records) override;
   void periodLine(PeriodKind kind, const PeriodSums& sums) override;
   void stopLine(const TableStop& stop) override;
-  // One record of the projection's table: its number, then the fields.
-  void record(std::initializer_list<std::string> fields);
   // One record of any table.
   void line(std::initializer_list<std::string_view> fields);
 
   std::ostream& out_;
+  platform::CsvWriter csv_;
   int tables_ = 0;
   DeclineCurve curve_ = DeclineCurve::Hyperbolic;
 };

@@ -9,6 +9,7 @@
 #include "oil/typed_input.h"
 #include "oil/waits.h"
 #include "platform/tables/csv_reader.h"
+#include "platform/tables/well_groups.h"
 
 namespace belko {
 
@@ -38,15 +39,6 @@ const std::array<std::pair<std::string_view, std::string_view>, 8> kEconomics = 
     {names::kDiscountRate, waits::kAnnualInterestRate.name},
 }};
 
-bool isValueName(std::string_view name) {
-  for (const std::string_view known : {names::kOperator, names::kWell, names::kFirstMonth, names::kFirstYear}) {
-    if (csvName(known) == name) return true;
-  }
-  for (const auto& [known, wait] : kEconomics) {
-    if (csvName(known) == name) return true;
-  }
-  return false;
-}
 
 // A month of the table: "1990-01" or a date "1990-01-31" (any day), with
 // '/' in place of '-' as a spreadsheet may write a date ("1990/01/01").
@@ -157,6 +149,16 @@ std::optional<std::string> shutInAnswer(std::string_view cell) {
 
 }  // namespace
 
+bool isValueName(std::string_view name) {
+  for (const std::string_view known : {names::kOperator, names::kWell, names::kFirstMonth, names::kFirstYear}) {
+    if (csvName(known) == name) return true;
+  }
+  for (const auto& [known, wait] : kEconomics) {
+    if (csvName(known) == name) return true;
+  }
+  return false;
+}
+
 bool isResultTable(std::string_view name) { return name.substr(0, 10) == "projection"; }
 
 long fullYear(long year) {
@@ -165,7 +167,7 @@ long fullYear(long year) {
   return year;
 }
 
-WellAnswers readWellFile(std::string_view bytes) {
+WellAnswers readWellFile(std::string_view bytes, std::string_view wellName) {
   WellAnswers out;
   Mapping mapping(out);
   if (const platform::Status read = platform::checkCsvRows(bytes); !read) {
@@ -183,6 +185,13 @@ WellAnswers readWellFile(std::string_view bytes) {
   std::vector<WellFault> oilFaults;
   std::size_t months = 0, shutIns = 0;
   platform::CsvRowReader::Place tableFrom;
+  // In an export of several wells, the rows of the well picked by name;
+  // the wells are told apart by their column, so that one well's months
+  // never run on into another's.
+  std::optional<std::size_t> wellColumn;
+  platform::WellGroups wells;
+  const std::string wantedWell = platform::wellKey(wellName);
+  bool rowsTaken = false;
   auto tableRow = [&](const platform::CsvTable& table, const platform::CsvRow& row) {
     if (!columnsFound) {
       columnsFound = true;
@@ -191,6 +200,14 @@ WellAnswers readWellFile(std::string_view bytes) {
         if (!monthColumn && (name == csvName(names::kMonth) || name == csvName(names::kDate))) monthColumn = k;
         if (!oilColumn && name == csvName(names::kOil)) oilColumn = k;
       }
+      wellColumn = platform::wellColumn(table.header.cells);
+    }
+    if (wellColumn) {
+      const std::size_t group = wells.add(row.cell(*wellColumn), row.row);
+      if (!wellName.empty() && wells.wells()[group].key != wantedWell) return;
+    }
+    if (!rowsTaken) {
+      rowsTaken = true;
       tableFrom = platform::CsvRowReader::Place{row.at, row.row};
     }
     ++months;
@@ -242,6 +259,12 @@ WellAnswers readWellFile(std::string_view bytes) {
     for (std::size_t k = 0; k < table.header.cells.size(); ++k) {
       if (!oilColumn && csvName(table.header.cells[k]) == csvName(names::kOil)) oilColumn = k;
     }
+    wellColumn = platform::wellColumn(table.header.cells);
+  }
+  platform::PickedWell picked;
+  if (const auto pickFault = platform::pickWell(wells, wellColumn.has_value(), wellName, picked)) {
+    mapping.fault(pickFault->row, pickFault->row != 0 && wellColumn ? *wellColumn + 1 : 0, pickFault->reason);
+    return out;
   }
   if (layout->hasTable() && !oilColumn) {
     mapping.fault(table.header.row, 0, "the months have no column '" + std::string(names::kOil) + "'");
@@ -261,6 +284,8 @@ WellAnswers readWellFile(std::string_view bytes) {
   }
   if (const Cell* cell = mapping.value(names::kWell)) {
     mapping.line(waits::kWell.name, *cell);
+  } else if (!picked.name.empty()) {
+    mapping.line(waits::kWell.name, Cell{picked.name, picked.firstRow, *wellColumn + 1});
   } else {
     mapping.tryingOnly(waits::kWell.name, "-");
   }
@@ -324,6 +349,9 @@ WellAnswers readWellFile(std::string_view bytes) {
                                     static_cast<long>(months),
                                     std::string(waits::kMonthOilBefore),
                                     std::string(waits::kMonthOilAfter),
+                                    // the rows of other wells passed over
+                                    wellName.empty() ? std::nullopt : wellColumn,
+                                    wellName.empty() ? std::string() : picked.key,
                                     shutInAnswer};
   return out;
 }

@@ -43,11 +43,17 @@ inline constexpr std::string_view kOil = "oil (bbl)";
 // answers its wait with waits::kShutIn.
 // The months are a series read again from the bytes as they are asked
 // for: the bytes must outlive the answers.
-platform::WellAnswers readWellFile(std::string_view bytes);
+// A table with a well column (platform/tables/well_groups.h) holds one
+// well, or the well named by wellName: the rows of others are passed over.
+platform::WellAnswers readWellFile(std::string_view bytes, std::string_view wellName = {});
 
 // A table that --csv writes after the well's (its name without blanks and
 // case): passed over when the file is read.
 bool isResultTable(std::string_view name);
+
+// Whether a name (csvName's form: "depthft") is one of the file's named
+// values: before the table, or an export's column of one value a well.
+bool isValueName(std::string_view name);
 
 // A year as a spreadsheet reads a two-digit one: 30 to 99 are 19xx, 0 to 29
 // 20xx; other years as they are.

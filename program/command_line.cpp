@@ -15,6 +15,17 @@ constexpr bool kWindowsHelpSwitch = true;
 constexpr bool kWindowsHelpSwitch = false;
 #endif
 
+// Windows' rules for a command line make the backslash before a closing
+// quote a quote of the name: --svg "C:\My wells\José\" gives the folder
+// C:\My wells\José" (and a double quote is in no name Windows takes). Such
+// a folder argument (with the blanks after it that cmd leaves in the quote
+// still open) is taken as the folder it was meant to be.
+#ifdef _WIN32
+constexpr bool kFolderLosesAStrayQuote = true;
+#else
+constexpr bool kFolderLosesAStrayQuote = false;
+#endif
+
 }  // namespace
 
 ParsedCommandLine parseCommandLine(int argc, const char* const* argv, bool takesChart) {
@@ -38,6 +49,8 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv, bool takes
     if (afterOptions || argument.size() < 2 || argument[0] != '-') {
       if (argument.empty()) {
         refuse("an empty file name");
+      } else if (options.field) {
+        options.fieldFiles.emplace_back(argument);
       } else if (!options.loadFile.empty()) {
         refuse(loadIsBare ? "a second file '" + std::string(argument) + "': only one session file can be loaded"
                           : "a file '" + std::string(argument) + "' as well as --load");
@@ -55,6 +68,37 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv, bool takes
       options.version = true;
       continue;
     }
+    if (argument == "--field") {
+      if (options.field) refuse("option '--field' given twice");
+      options.field = true;
+      // The files before it were taken as one to load.
+      if (loadIsBare) {
+        options.fieldFiles.push_back(std::move(options.loadFile));
+        options.loadFile.clear();
+        loadIsBare = false;
+      }
+      continue;
+    }
+    if (argument.substr(0, 2) == "-j") {
+      std::string_view count = argument.substr(2);
+      if (count.empty() && k + 1 < argc) count = argv[++k];
+      int jobs = 0;
+      for (const char digit : count) {
+        if (digit < '0' || digit > '9' || jobs > 1024) {
+          jobs = -1;
+          break;
+        }
+        jobs = jobs * 10 + (digit - '0');
+      }
+      if (count.empty() || jobs < 1 || jobs > 1024) {
+        refuse("option '-j' needs a number of threads from 1 to 1024");
+      } else if (options.jobs != 0) {
+        refuse("option '-j' given twice");
+      } else {
+        options.jobs = jobs;
+      }
+      continue;
+    }
     if (takesChart && argument == "--chart") {
       options.chart = true;
       continue;
@@ -66,6 +110,8 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv, bool takes
                         : name == "--csv"  ? &options.csvFile
                         : name == "--svg"  ? &options.svgFolder
                         : name == "--well" ? &options.wellFile
+                        : name == "--well-name" ? &options.wellName
+                        : name == "--economics" ? &options.economicsFile
                                            : nullptr;
     if (!file) {
       refuse("unknown option '" + std::string(argument) + "'");
@@ -81,9 +127,14 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv, bool takes
         ++k;
       }
     }
+    if (kFolderLosesAStrayQuote && file == &options.svgFolder) {
+      // cmd leaves the blanks before a redirection in the quote still open.
+      const size_t last = value.find_last_not_of(' ');
+      if (last != std::string::npos && last > 0 && value[last] == '"') value.replace(last, std::string::npos, "\\");
+    }
     if (value.empty()) {
-      refuse("option '" + std::string(name) + "' needs a " + (file == &options.svgFolder ? "folder" : "file") +
-             " name");
+      refuse("option '" + std::string(name) + "' needs a " +
+             (file == &options.svgFolder ? "folder" : file == &options.wellName ? "well's" : "file") + " name");
     } else if (!file->empty()) {
       refuse(file == &options.loadFile && loadIsBare ? "option '--load' as well as a file '" + *file + "'"
                                                       : "option '" + std::string(name) + "' given twice");
@@ -104,6 +155,25 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv, bool takes
            (loadIsBare ? "a file '" + options.loadFile + "'" : std::string("option '--load'")) +
            ": the answers come from one file");
   }
+  if (error.empty() && options.field) {
+    for (const auto& [given, option] : {std::pair{!options.saveFile.empty(), "--save"},
+                                        std::pair{!options.loadFile.empty(), "--load"},
+                                        std::pair{!options.wellFile.empty(), "--well"},
+                                        std::pair{!options.wellName.empty(), "--well-name"},
+                                        std::pair{options.chart, "--chart"}}) {
+      if (given) {
+        refuse("option '" + std::string(option) + "' with '--field': a field is run without a dialogue");
+        break;
+      }
+    }
+    if (error.empty() && options.fieldFiles.empty()) refuse("option '--field' without a well file");
+  }
+  if (error.empty() && !options.field && (!options.economicsFile.empty() || options.jobs != 0)) {
+    refuse(std::string("option '") + (options.jobs != 0 ? "-j" : "--economics") + "' without '--field'");
+  }
+  if (error.empty() && !options.wellName.empty() && options.wellFile.empty() && !loadIsBare && !options.field) {
+    refuse("option '--well-name' without a well file to pick the well from");
+  }
   if (!error.empty()) return Failure{std::move(error)};
   options.loadIsBare = loadIsBare && !options.loadFile.empty();
   return options;
@@ -119,11 +189,21 @@ std::string optionsHelp(std::string_view csvWhat, std::string_view moreOptions) 
          "                   the keyboard (or the script) where the file ends\n"
          "  --well FILE      take the well's values from the well file FILE (CSV, as\n"
          "                   a spreadsheet saves it), then go on from the keyboard\n"
+         "  --well-name NAME take the well NAME (case and blanks aside) of a well file\n"
+         "                   of several wells (a column Well, Well Name, Lease, API,\n"
+         "                   UWI or Entity naming each row's well)\n"
          "  FILE             --load FILE when FILE begins as a session file does,\n"
          "                   --well FILE otherwise\n"
          "  --csv FILE       write the well and " + std::string(csvWhat) + " to FILE as a\n"
          "                   well file, put in place when the program ends by itself\n" +
          std::string(moreOptions) +
+         "  --field FILE...  every well of the FILEs (exports of many wells, or well\n"
+         "                   files) at once, without a screen: a reserves table, a row\n"
+         "                   a well and a Total row, on standard output or in the\n"
+         "                   --csv FILE (status 1 when a well cannot be computed)\n"
+         "  --economics DECK with --field, the named values a well lacks, from DECK\n"
+         "  -j N             with --field, N threads (the processors available);\n"
+         "                   --svg DIR writes each well's charts there\n"
          "A FILE may also follow the option after '=' (--save=FILE); '--' ends the\n"
          "options. With -h or --help anywhere, this help is all that is done; with\n"
          "-V or --version, the version.\n";

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/base/result.h"
 
@@ -16,9 +17,15 @@ struct CommandLine {
   std::string loadFile;  // --load FILE, or a bare FILE: answers replayed
   bool loadIsBare = false;  // loadFile was a bare FILE: a session or a well file
   std::string wellFile;  // --well FILE: the well's values read from FILE
+  std::string wellName;  // --well-name NAME: the well of a file of several
   std::string csvFile;   // --csv FILE: the tables written as CSV
   std::string svgFolder; // --svg DIR: every chart written as an SVG file there
   bool chart = false;    // --chart (BELKO): the decline chart on the screen
+  // --field FILE...: every well of the files at once, into one table.
+  bool field = false;
+  std::vector<std::string> fieldFiles;
+  std::string economicsFile;  // --economics DECK: the values a well lacks
+  int jobs = 0;               // -j N: threads; 0, the processors available
 };
 
 // The options, or why the command line was refused: one line, without the
@@ -36,7 +43,13 @@ using ParsedCommandLine = Result<CommandLine>;
 // anywhere before "--" (on Windows "/?" too) wins over everything else on
 // the line, refused or not, and
 // then -V or --version: asking for help or the version always gets it.
-// --svg takes a folder as the others take a file; --chart is taken only
+// With --field every bare argument is a well file or an export, at least
+// one, and --economics DECK and -j N (1 to 1024) may be given; --save,
+// --load, --well, --well-name and --chart are refused with it, and
+// --economics and -j without it.
+// --svg takes a folder and --well-name a well's name as the others take a
+// file; --well-name goes with a well file (a bare FILE may be one, which is
+// told only when it is looked at); --chart is taken only
 // where `takesChart` is set, and is unknown otherwise.
 ParsedCommandLine parseCommandLine(int argc, const char* const* argv, bool takesChart = false);
 

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "program/command_line.h"
+#include "program/csv_output.h"
+#include "program/well_bytes.h"
 #include "platform/terminal/console_session.h"
 #include "platform/base/display_width.h"
 #include "platform/files/file_identity.h"
@@ -41,47 +43,14 @@ int writeOut(const char* program, const std::string& text) {
   return 1;
 }
 
-// The largest well file read: a century of months is some 4 KiB.
-constexpr std::uintmax_t kLargestWellFile = 64u << 20;
 // The faults of a well file written out, the rest counted.
 constexpr std::size_t kFaultsShown = 10;
 
-// The well file's bytes, or why they cannot be read.
-Result<std::string> readWellBytes(const std::string& path) {
-  std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(filePath(path), error);
-  if (status.type() == std::filesystem::file_type::not_found) return Failure{"there is no such file"};
-  if (error) return Failure{error.message()};
-  if (status.type() == std::filesystem::file_type::directory) return Failure{"it is a folder, not a well file"};
-  if (status.type() != std::filesystem::file_type::regular) {
-    return Failure{"it is not a regular file (a FIFO, a device or a socket)"};
-  }
-  const std::uintmax_t size = std::filesystem::file_size(filePath(path), error);
-  if (!error && size > kLargestWellFile) return Failure{"it is larger than the 64 MiB a well file may be"};
-  std::FILE* file = openFile(path, "rb");
-  if (!file) return Failure{std::strerror(errno)};
-  // Read in one piece of the size the file has, without a string that
-  // grows by doubling (the bytes are kept while the dialogue reads them); a
-  // file that grows meanwhile is read to its end all the same.
-  std::string bytes;
-  bytes.resize(error ? 0 : static_cast<std::size_t>(size));
-  std::size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
-  bytes.resize(got);
-  char more[4096];
-  while (!std::ferror(file) && (got = std::fread(more, 1, sizeof more, file)) > 0) {
-    if (bytes.size() + got > kLargestWellFile) break;
-    bytes.append(more, got);
-  }
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  if (failed) return Failure{"it could not be read"};
-  return bytes;
-}
 
 // The well file read and its values tried on the dialogue; false (and the
 // faults on standard error) when it cannot be used. The answers read their
 // table from the file's bytes, kept in wellBytes.
-bool readWell(const char* program, const std::string& path, const ProgramTexts& texts,
+bool readWell(const char* program, const std::string& path, const std::string& wellName, const ProgramTexts& texts,
               const ProgramDialogue& dialogue, Printer& printer, std::string& wellBytes, WellAnswers& well) {
   Result<std::string> bytes = readWellBytes(path);
   if (!bytes) {
@@ -89,7 +58,7 @@ bool readWell(const char* program, const std::string& path, const ProgramTexts& 
     return false;
   }
   wellBytes = std::move(*bytes);
-  well = texts.readWellFile(wellBytes);
+  well = texts.readWellFile(wellBytes, wellName);
   if (well.faults.empty()) {
     well.faults = dryRunRefusals(well, [&](Terminal& terminal) { dialogue(terminal, printer, nullptr, ProgramPictures{}); });
   }
@@ -204,6 +173,7 @@ int printerWaitSeconds() {
 
 }  // namespace
 
+
 int runProgram(int argc, char** argv, const ProgramTexts& texts, const ProgramDialogue& dialogue) {
   // A write past a file-size limit is told like one to a full disk.
   failWritesPastSizeLimit();
@@ -219,11 +189,23 @@ int runProgram(int argc, char** argv, const ProgramTexts& texts, const ProgramDi
   CommandLine options = *parsed;
   if (options.help) return writeOut(texts.name, texts.helpText());
   if (options.version) return writeOut(texts.name, texts.versionText());
+  if (options.field) {
+    if (!texts.field) {
+      writeStandardError(texts.usageError("option '--field' is not taken"));
+      return 2;
+    }
+    return runField(texts.name, options, *texts.field);
+  }
   // A bare FILE is a session file when it begins as one does ("# tarvo
   // session file, format 2, ..."), whatever an editor made of its text.
   if (options.loadIsBare && !beginsAsSessionFile(options.loadFile)) {
     options.wellFile = std::move(options.loadFile);
     options.loadFile.clear();
+  }
+  if (!options.wellName.empty() && options.wellFile.empty()) {
+    writeStandardError(texts.usageError("option '--well-name' with '" + options.loadFile +
+                                        "', a session file: it picks the well of a well file"));
+    return 2;
   }
   // Every check of the command line and of its files comes before the
   // first file is opened for writing: a command line refused makes and
@@ -253,7 +235,7 @@ int runProgram(int argc, char** argv, const ProgramTexts& texts, const ProgramDi
   SystemPrinter printer(printerDestination, printerWaitSeconds());
   std::string wellBytes;
   WellAnswers well;
-  if (!options.wellFile.empty() && !readWell(texts.name, options.wellFile, texts, dialogue, printer, wellBytes, well)) {
+  if (!options.wellFile.empty() && !readWell(texts.name, options.wellFile, options.wellName, texts, dialogue, printer, wellBytes, well)) {
     return 2;
   }
   // The tables go to a scratch file beside the CSV file, which takes its
@@ -298,7 +280,9 @@ int runProgram(int argc, char** argv, const ProgramTexts& texts, const ProgramDi
   if (csvFile && !csvFile->scratchFolder().empty()) scratchFolders.push_back(csvFile->scratchFolder());
   if (!options.svgFolder.empty()) scratchFolders.push_back(options.svgFolder);
   tellAndRemoveLeftBehind(texts.name, scratchFolders);
-  std::ostream* csv = csvFile ? &csvFile->stream() : nullptr;
+  std::optional<CsvOutput> csvOutput;
+  if (csvFile) csvOutput.emplace(csvFile->stream());
+  std::ostream* csv = csvOutput ? &csvOutput->stream() : nullptr;
 
   int status = 0;
   Status csvPut;

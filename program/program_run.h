@@ -8,6 +8,7 @@
 #include "platform/printing/printer.h"
 #include "platform/terminal/terminal.h"
 #include "platform/files/well_answers.h"
+#include "program/field_run.h"
 
 // A program's run from its command line to its exit status, as both
 // programs take it: the command line read (help, version and refusals
@@ -22,8 +23,11 @@ struct ProgramTexts {
   std::string (*helpText)();                        // --help
   std::string (*versionText)();                     // --version
   std::string (*usageError)(const std::string&);   // a refused command line
-  platform::WellAnswers (*readWellFile)(std::string_view);   // a well file's answers, or its faults (read from bytes kept while they are used)
+  // A well file's answers, or its faults (read from bytes kept while they
+  // are used); the well named (--well-name) of a file of several, or none.
+  platform::WellAnswers (*readWellFile)(std::string_view bytes, std::string_view wellName);
   bool takesChart = false;                          // --chart is one of its options
+  const FieldProgram* field = nullptr;              // --field: the program's figures of a well
 };
 
 // The pictures asked for on the command line: the chart on the screen

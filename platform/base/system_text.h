@@ -25,5 +25,8 @@ std::optional<std::string> environmentValue(const char* name);
 // could not be written.
 bool writeStandardOutput(std::string_view text);
 bool writeStandardError(std::string_view text);
+// Whether standard error is a terminal (a console on Windows), where a
+// progress line may be written again in place.
+bool standardErrorIsTerminal();
 
 }  // namespace platform

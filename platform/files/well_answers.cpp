@@ -1,6 +1,7 @@
 #include "platform/files/well_answers.h"
 
 #include "platform/tables/csv_reader.h"
+#include "platform/tables/well_groups.h"
 
 namespace platform {
 
@@ -123,8 +124,11 @@ WellSeriesReader::WellSeriesReader(const WellSeries& series)
 
 std::optional<WellAnswer> WellSeriesReader::next() {
   if (given_ >= series_.count) return std::nullopt;
-  const Result<bool> read = reader_.next(row_);
-  if (!read || !*read) return std::nullopt;
+  for (;;) {
+    const Result<bool> read = reader_.next(row_);
+    if (!read || !*read) return std::nullopt;
+    if (!series_.wellColumn || wellKey(row_.cell(*series_.wellColumn)) == series_.wellKey) break;
+  }
   ++given_;
   const std::string_view cell = row_.cell(series_.column);
   std::optional<std::string> text = series_.answerOf ? series_.answerOf(cell) : std::nullopt;

@@ -46,6 +46,10 @@ struct WellSeries {
   std::size_t column = 0;    // the cell, counted from 0
   long count = 0;            // 0: no series
   std::string waitBefore, waitAfter;
+  // In a file of several wells, the well column and the well's key
+  // (platform/tables/well_groups.h): the rows of other wells are passed over.
+  std::optional<std::size_t> wellColumn;
+  std::string wellKey;
   // The answer a cell gives in place of its number where the program has
   // one (a month of no oil, "shut in"); nullptr, or nullopt: the number.
   std::optional<std::string> (*answerOf)(std::string_view cell) = nullptr;

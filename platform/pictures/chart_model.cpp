@@ -1,8 +1,10 @@
 #include "platform/pictures/chart_model.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 namespace platform {
 
@@ -33,6 +35,18 @@ std::string withThousands(const std::string& figure) {
   return out + figure.substr(point);
 }
 
+// 10 to a whole power, the double nearest it. pow(10, n) is not rounded
+// alike by every C library (MinGW's gives 1.0000000000000026e-25 for
+// 10^-25), and an axis's ends and ticks are written into pictures, which
+// must be the same bytes wherever they are made; reading "1e-25" back is
+// correctly rounded everywhere.
+double powerOfTen(double exponent) {
+  const std::string text = "1e" + std::to_string(std::lround(exponent));
+  double value = 1;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
+
 }  // namespace
 
 Axis scaleAxis(double smallest, double largest, int ticks) {
@@ -53,7 +67,7 @@ Axis scaleAxis(double smallest, double largest, int ticks) {
     largest = middle + kNarrowestLinear / 2;
   }
   const double rough = (largest - smallest) / std::max(ticks - 1, 1);
-  const double magnitude = std::pow(10.0, std::floor(std::log10(rough)));
+  const double magnitude = powerOfTen(std::floor(std::log10(rough)));
   const double fraction = rough / magnitude;
   const double nice = fraction <= 1 ? 1 : fraction <= 2 ? 2 : fraction <= 5 ? 5 : 10;
   Axis axis;
@@ -84,8 +98,8 @@ Axis logAxis(double smallest, double largest, int ticks) {
   Axis axis;
   axis.logarithmic = true;
   axis.step = step;
-  axis.low = std::pow(10.0, std::floor(low / step) * step);
-  axis.high = std::pow(10.0, std::ceil(high / step) * step);
+  axis.low = powerOfTen(std::floor(low / step) * step);
+  axis.high = powerOfTen(std::ceil(high / step) * step);
   return axis;
 }
 
@@ -95,7 +109,7 @@ std::vector<double> axisTicks(const Axis& axis) {
     const long first = std::lround(std::log10(axis.low) / axis.step);
     const long last = std::lround(std::log10(axis.high) / axis.step);
     for (long k = first; k <= last && ticks.size() < kMostTicks; ++k)
-      ticks.push_back(std::pow(10.0, static_cast<double>(k) * axis.step));
+      ticks.push_back(powerOfTen(static_cast<double>(k) * axis.step));
     return ticks;
   }
   const long first = std::lround(axis.low / axis.step), last = std::lround(axis.high / axis.step);

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <deque>
 #include <exception>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -67,6 +68,10 @@ std::atomic<bool> g_taken{false};
 // The console is drawn and given back by one thread at a time: Ctrl-C's
 // handler runs on a thread of its own.
 CRITICAL_SECTION g_consoleLock;
+// The console window's title before the program named it, given back with
+// the rest.
+wchar_t g_savedTitle[1024];
+bool g_titleSaved = false;
 
 class ConsoleLock {
  public:
@@ -127,6 +132,7 @@ void giveBack() {
     ::SetConsoleCursorPosition(g_screen, g_savedBuffer.dwCursorPosition);
     ::SetConsoleMode(g_screen, g_savedScreenMode);
   }
+  if (g_titleSaved) ::SetConsoleTitleW(g_savedTitle);
   if (g_keyboardIsConsole) ::SetConsoleMode(g_keyboard, g_savedKeyboardMode);
 }
 
@@ -558,6 +564,15 @@ ConsoleSession::ConsoleSession(const char* programName) {
     ::GetConsoleCursorInfo(g_screen, &g_savedCursor);
     g_savedWindow = g_savedBuffer.srWindow;
     copyCells(g_savedCells, g_savedWindow, false);
+  }
+  if (g_screenIsConsole) {
+    // The window is titled with the program's name (TARVO, BELKO), not the
+    // path it was started by.
+    g_titleSaved = ::GetConsoleTitleW(g_savedTitle, static_cast<DWORD>(std::size(g_savedTitle))) > 0;
+    std::wstring title;
+    for (const char* c = programName; *c; ++c)
+      title += static_cast<wchar_t>(*c >= 'a' && *c <= 'z' ? *c - 'a' + 'A' : *c);
+    ::SetConsoleTitleW(title.c_str());
   }
   installHandlers();
   g_ending.open(programName);

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <unistd.h>
+
 #include "platform/base/system_text.h"
 
 namespace platform {
@@ -25,5 +27,6 @@ bool writeAll(std::FILE* stream, std::string_view text) {
 
 bool writeStandardOutput(std::string_view text) { return writeAll(stdout, text); }
 bool writeStandardError(std::string_view text) { return writeAll(stderr, text); }
+bool standardErrorIsTerminal() { return ::isatty(STDERR_FILENO) != 0; }
 
 }  // namespace platform

@@ -65,5 +65,10 @@ bool writeTo(DWORD which, std::FILE* stream, std::string_view text) {
 
 bool writeStandardOutput(std::string_view text) { return writeTo(STD_OUTPUT_HANDLE, stdout, text); }
 bool writeStandardError(std::string_view text) { return writeTo(STD_ERROR_HANDLE, stderr, text); }
+bool standardErrorIsTerminal() {
+  const HANDLE handle = ::GetStdHandle(STD_ERROR_HANDLE);
+  DWORD mode = 0;
+  return handle != nullptr && handle != INVALID_HANDLE_VALUE && ::GetConsoleMode(handle, &mode);
+}
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/tables/csv_reader.h"
 
 #include "platform/base/utf8.h"
+#include "platform/tables/well_groups.h"
 
 namespace platform {
 
@@ -272,6 +273,8 @@ Result<CsvLayout> layoutRows(RowStream& rows, const std::function<bool(std::stri
   CsvLayout layout;
   for (; const CsvRow* row = rows.at(0); rows.advance()) {
     if (!isValueName(csvName(row->cell(0)))) break;
+    // An export's header may begin with its well column ("Well,Date,Oil").
+    if (usedWidth(*row) > 2 && isWellColumn(row->cell(0))) break;
     if (usedWidth(*row) > 2) {
       return Failure{csvPlace(row->row, usedWidth(*row)) + "a named value holds one value, in column 2"};
     }

@@ -13,4 +13,10 @@ namespace platform {
 std::string shortestFixed(double value);
 std::string shortestFixed(float value);
 
+// The same digits added to text, set down by std::to_chars without a
+// string of their own; nothing for a number without a value (nan, an
+// infinity).
+void appendShortestNumber(std::string& text, double value);
+void appendShortestNumber(std::string& text, float value);
+
 }  // namespace platform

@@ -107,4 +107,21 @@ TEST(CsvFile, AnEndingOtherThanTheDialoguesOwnLeavesTheOldFileAndNoTemporary) {
   }
 }
 
+// The Linux build writes no byte order mark (the Windows build writes one
+// for Excel); a dialogue that wrote no table leaves the file empty.
+TEST(CsvFile, TheLinuxBuildWritesNoByteOrderMark) {
+  for (const Program& p : kPrograms) {
+    SCOPED_TRACE(p.name);
+    const e2e::ScratchFolder folder;
+    const std::string csv = folder.path + "/w.csv";
+    const e2e::ScriptRun done =
+        e2e::runWithInput(std::string(p.path) + " --csv " + e2e::quoted(csv), p.stopsMidway + (p.name == "tarvo" ? "n0\n" : "n\n0\n"));
+    EXPECT_EQ(done.status, 0) << done.errors;
+    EXPECT_EQ(e2e::readFile(csv).rfind("operator,Acme", 0), 0u) << e2e::readFile(csv).substr(0, 40);
+    const e2e::ScriptRun none = e2e::runWithInput(std::string(p.path) + " --csv " + e2e::quoted(csv), p.endsAtOnce);
+    EXPECT_EQ(none.status, 0) << none.errors;
+    EXPECT_EQ(e2e::readFile(csv), "");
+  }
+}
+
 }  // namespace

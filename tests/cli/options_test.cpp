@@ -121,6 +121,37 @@ void checkTable(Parse parse, const char* program) {
 TEST(TarvoOptions, TableOfCommandLines) { checkTable(tarvo::parseOptions, "tarvo"); }
 TEST(BelkoOptions, TableOfCommandLines) { checkTable(belko::parseOptions, "belko"); }
 
+// A folder as cmd passes `--svg "C:\My wells\José\"`: the backslash before
+// the closing quote made it a quote of the name. On Windows, where no name
+// holds a quote, it is taken as the folder; elsewhere a quote is a name's.
+TEST(BelkoOptions, AFolderEndingInAStrayQuote) {
+  struct Case {
+    std::vector<const char*> arguments;
+    std::string windows, elsewhere;
+  };
+  for (const Case& c : {Case{{"--svg", "C:\\My wells\\José\""}, "C:\\My wells\\José\\", "C:\\My wells\\José\""},
+                        Case{{"--svg=C:\""}, "C:\\", "C:\""},
+                        Case{{"--svg", "C:\\w\"  "}, "C:\\w\\", "C:\\w\"  "},
+                        Case{{"--svg", "pictures"}, "pictures", "pictures"},
+                        Case{{"--svg", "a\"b"}, "a\"b", "a\"b"},
+                        Case{{"--svg", "\""}, "\"", "\""}}) {
+    std::vector<const char*> argv{"belko"};
+    argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+    const auto parsed = belko::parseOptions(static_cast<int>(argv.size()), argv.data());
+    ASSERT_TRUE(parsed) << parsed.reason();
+#ifdef _WIN32
+    EXPECT_EQ(parsed->svgFolder, c.windows);
+#else
+    EXPECT_EQ(parsed->svgFolder, c.elsewhere);
+#endif
+  }
+  // A file is not a folder: its quote stays, to be refused as a name.
+  std::vector<const char*> argv{"belko", "--csv", "C:\\out\\w.csv\""};
+  const auto parsed = belko::parseOptions(static_cast<int>(argv.size()), argv.data());
+  ASSERT_TRUE(parsed);
+  EXPECT_EQ(parsed->csvFile, "C:\\out\\w.csv\"");
+}
+
 TEST(TarvoOptions, VersionIsTheProjectVersion) {
   EXPECT_EQ(tarvo::versionText(), std::string("tarvo (tarvo-belko) ") + TARVO_BELKO_VERSION + "\n");
 }

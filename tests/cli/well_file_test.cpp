@@ -352,3 +352,64 @@ TEST(WellFile, ABareSessionFileIsStillASessionFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// The README's well as one of two in an export (a well column, the other
+// well's rows between its own): picked by --well-name it runs as the same
+// well typed; without a name the file is refused naming both wells.
+std::string asExport(const Well& well, const std::string& header, const std::string& otherRow) {
+  std::string file = well.file;
+  file.erase(file.find("well,Smith #1\n"), 14);
+  const std::size_t table = file.find(header);
+  std::string rows = file.substr(table + header.size());
+  file.erase(table);
+  file += "Well Name," + header;
+  for (std::size_t at = 0, k = 0; at < rows.size(); ++k) {
+    const std::size_t end = rows.find('\n', at) + 1;
+    file += "Smith #1," + rows.substr(at, end - at);
+    if (k == 0) file += "Jones 2," + otherRow;
+    at = end;
+  }
+  return file + "Jones 2," + otherRow;
+}
+
+TEST(WellFile, OneWellOfAnExportRunsAsTheSameWellTyped) {
+  const std::vector<std::pair<const Program*, std::string>> exports = {
+      {&kTarvo, asExport(kReadmeTarvo,
+                         "pressure (psig),temperature (\xC2\xB0" "F),cumulative production (mcf),gas gravity\n",
+                         "2900,75,500,0.65\n")},
+      {&kBelko, asExport(kReadmeBelko, "month,label,oil (bbl)\n", "1990-02,Feb 90,5\n")},
+  };
+  for (const auto& [program, file] : exports) {
+    SCOPED_TRACE(program->name);
+    const Well& well = program == &kTarvo ? kReadmeTarvo : kReadmeBelko;
+    const e2e::ScratchFolder folder;
+    writeFile(folder.path + "/export.csv", file);
+    const ProgramRun typed = run(program->path, folder.path, "", well.typed + well.after);
+    const ProgramRun picked = run(program->path, folder.path, "--well-name ' smith #1' export.csv", well.after);
+    ASSERT_EQ(picked.status, 0) << picked.errors << "\n" << file;
+    EXPECT_EQ(picked.screens, typed.screens);
+    EXPECT_EQ(picked.report, typed.report);
+    EXPECT_EQ(picked.csv, typed.csv);
+    const ProgramRun refused = run(program->path, folder.path, "export.csv", well.after);
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.screens, "");
+    EXPECT_NE(refused.errors.find(": the file holds 2 wells, 'Smith #1' (row "), std::string::npos) << refused.errors;
+    EXPECT_NE(refused.errors.find("and 'Jones 2' (row "), std::string::npos) << refused.errors;
+  }
+}
+
+TEST(WellFile, AWellNameGoesWithAWellFile) {
+  const e2e::ScratchFolder folder;
+  writeFile(folder.path + "/s.belko", "");
+  for (const std::string& arguments : {std::string("--well-name A"), std::string("--well-name")}) {
+    const e2e::ScriptRun r = e2e::runWithInput(std::string(BELKO_PROGRAM) + " " + arguments, "");
+    EXPECT_EQ(r.status, 2) << arguments;
+    EXPECT_EQ(r.errors.substr(0, r.errors.find('\n')),
+              arguments == "--well-name" ? "belko: option '--well-name' needs a well's name"
+                                         : "belko: option '--well-name' without a well file to pick the well from");
+  }
+}
+
+}  // namespace

@@ -93,3 +93,43 @@ TEST(TarvoWellFile, GivesTheAnswersOrTheFaultsOfEachFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// An export of several wells' readings: one is read by its name, its
+// readings alone counted against the most a well may have.
+TEST(TarvoWellFile, ReadsOneWellOfAnExportOfSeveral) {
+  const std::string readings = "pressure,temperature,cumulative production,gas gravity";
+  const std::string twoWells = "Entity," + readings + "\nA-1,3000,80,0,0.7\nB-2,2500,85,0,0.65\nA-1,2800,80,1000,0.7\n";
+  std::string manyWells = "well," + readings + "\n";
+  for (int k = 1; k <= 12; ++k) manyWells += "W" + std::to_string(k) + ",1,2,3,4\n";
+  std::string longWell = "api," + readings + "\n";
+  for (int k = 0; k < 36; ++k) longWell += "A,1,2,3,4\nB,1,2,3,4\n";
+  struct WellCase {
+    const char* what;
+    std::string file;
+    const char* wellName;
+    std::string expected;
+  };
+  const std::vector<WellCase> cases = {
+      {"no name", twoWells, "",
+       "row 3, column 1: the file holds 2 wells, 'A-1' (row 2) and 'B-2' (row 3); pick one with --well-name NAME"},
+      {"by name", twoWells, "a-1",
+       std::string(kStart) + "well=A-1 | point count=2 | point 1 pressure=3000 | point 1 temperature=80 | "
+                             "point 1 production=0 | point 1 gas gravity=0.7 | point 2 pressure=2800 | "
+                             "point 2 temperature=80 | point 2 production=1000 | point 2 gas gravity=0.7"},
+      {"ten wells named, then how many more", manyWells, "",
+       "row 3, column 1: the file holds 12 wells, 'W1' (row 2), 'W2' (row 3), 'W3' (row 4), 'W4' (row 5), "
+       "'W5' (row 6), 'W6' (row 7), 'W7' (row 8), 'W8' (row 9), 'W9' (row 10), 'W10' (row 11) and 2 more; "
+       "pick one with --well-name NAME"},
+      {"36 readings of one well among 72 rows", longWell, "B",
+       std::string(kStart) + "well=B | point count=36"},
+  };
+  for (const WellCase& c : cases) {
+    std::string shownText = shown(tarvo::readWellFile(c.file, c.wellName));
+    if (std::string(c.what).rfind("36", 0) == 0) shownText = shownText.substr(0, shownText.find(" | point 1 "));
+    EXPECT_EQ(shownText, c.expected) << c.what;
+  }
+}
+
+}  // namespace

@@ -140,3 +140,49 @@ TEST(BelkoWellFile, KeepsNoAnswerPerMonth) {
 }
 
 }  // namespace
+
+namespace {
+
+// An export of several wells: one is read by its name, its months alone
+// (so that another well's months never run on into its own), and its name
+// is the well's; without a name the file is refused naming the wells.
+TEST(BelkoWellFile, ReadsOneWellOfAnExportOfSeveral) {
+  const std::string twoWells =
+      "Well Name,Date,Oil (bbl)\nJones 1,2019-01-31,500\nJones 1,2019-02-28,450\n"
+      "Smith 2,2019-03-31,900\nSmith 2,2019-04-30,850\nJones 1,2019-03-31,420\n";
+  struct WellCase {
+    const char* what;
+    std::string file;
+    const char* wellName;
+    std::string expected;
+  };
+  const std::vector<WellCase> cases = {
+      {"no name: refused naming both", twoWells, "",
+       "row 4, column 1: the file holds 2 wells, 'Jones 1' (row 2) and 'Smith 2' (row 4); pick one with --well-name NAME"},
+      {"the second well, case and blanks aside", twoWells, "SMITH2",
+       std::string(kStart) + "well=Smith 2 | first month=Mar | first year=2019 | months=2 | month 1 oil=900 | "
+                             "month 2 oil=850"},
+      {"the first well, its rows on both sides of the other's", twoWells, "jones 1",
+       std::string(kStart) + "well=Jones 1 | first month=Jan | first year=2019 | months=3 | month 1 oil=500 | "
+                             "month 2 oil=450 | month 3 oil=420"},
+      {"a well the file does not hold", twoWells, "Brown 3",
+       "no well 'Brown 3' in the file; it holds 'Jones 1' (row 2) and 'Smith 2' (row 4)"},
+      {"a name but no well column", "date,oil\n2019-01-31,5\n", "Jones 1",
+       "no column names the wells (Well, Well Name, Lease, API, UWI or Entity) to pick 'Jones 1' from"},
+      {"one well: read without a name, its name from the column",
+       "month,oil,API\n1990-01,5,42-001\n1990-02,4,42-001\n", "",
+       std::string(kStart) + "well=42-001 | first month=Jan | first year=1990 | months=2 | month 1 oil=5 | "
+                             "month 2 oil=4"},
+      {"the file's own well value wins over the column", "well,Jones #1\nLEASE,date,oil\nJones,2019-01-31,5\n", "",
+       std::string(kStart) + "well=Jones #1 | first month=Jan | first year=2019 | months=1 | month 1 oil=5"},
+      {"months that run on across two leases are two wells",
+       "Lease;Date;Oil\nA;2019-01-31;5\nA;2019-02-28;4\nB;2019-03-31;9\n", "",
+       "row 4, column 1: the file holds 2 wells, 'A' (row 2) and 'B' (row 4); pick one with --well-name NAME"},
+      {"a picked well's own months must still follow one another",
+       "UWI,month,oil\nX,1990-01,5\nY,1990-02,5\nX,1990-03,4\n", "x",
+       "row 4, column 2: 1990-03 where 1990-02 follows; the months go one by one"},
+  };
+  for (const WellCase& c : cases) EXPECT_EQ(shown(belko::readWellFile(c.file, c.wellName)), c.expected) << c.what;
+}
+
+}  // namespace

@@ -96,7 +96,8 @@ TEST_F(WindowsTexts, AreMadeWithEveryFile) {
 // What only the Linux build has, and the marks of Markdown.
 const std::vector<const char*> kNotOnWindows = {"lp(1)", "/bin/sh", "SIGTERM", "SIGHUP", "TERM=", "sed -i", "printf",
                                                 "Ctrl-Z suspends", " fg ", "LANG", "/dev/", "enscript", "$EDITOR",
-                                                "VT/xterm", "signal n", "make windows", "make test", "build-windows", "```", "**", "`"};
+                                                "VT/xterm", "signal n", "make windows", "make test", "build-windows", "```", "**", "`",
+                                                "rsvg-convert", "see TERMINAL"};
 
 TEST_F(WindowsTexts, SayWindowsThingsAndNoneOfLinux) {
   struct Text {
@@ -108,14 +109,18 @@ TEST_F(WindowsTexts, SayWindowsThingsAndNoneOfLinux) {
        {"TARVO and BELKO 9.8.7 for Windows", "tarvo-belko-9.8.7-setup.exe", "Start menu", "double-click",
         "80 columns and 25 rows", "set TARVO_PRINTER=C:\\reports\\well.txt", "$env:TARVO_PRINTER = 'C:\\reports\\well.txt'",
         "set \"TARVO_PRINTER=C:\\reports\\my reports\\well.txt\"", "default printer", "cannot be a printer command",
-        "type keys.txt | tarvo.exe", "Get-Content keys.txt | .\\tarvo.exe", "--save C:\\wells\\smith1.tarvo",
+        "type tarvo-keys.txt | tarvo.exe", "Get-Content tarvo-keys.txt | tarvo.exe", "--save C:\\wells\\smith1.tarvo",
+        "cd /d \"%USERPROFILE%\\Documents\\TARVO and BELKO\"", "/S /PATH=1", "uninstall.exe\" /S _?=C:\\Program Files",
+        "type belko-keys.txt | belko.exe", "examples.txt",
         "echo %ERRORLEVEL%", "$LASTEXITCODE", "129", "130  Ctrl-C or Ctrl-Break", "last one or two digits",
         "MinGW", "Wine", "Not tried", "runtime-notices.txt"}},
       {"tarvo.txt",
        {"THE CONSOLE WINDOW", "Ctrl-Break", "cmd.exe", "Windows' default printer", "type keys.txt | tarvo.exe",
+        "type tarvo-keys.txt | tarvo.exe", "& rem type a well once",
         "Get-Content keys.txt | .\\tarvo.exe", "notepad", "$env:TARVO_PRINTER", "129", "130"}},
       {"belko.txt",
        {"THE CONSOLE WINDOW", "Ctrl-Break", "cmd.exe", "Windows' default printer", "type keys.txt | belko.exe",
+        "type belko-keys.txt | belko.exe", "see THE CONSOLE WINDOW", "& rem type a well once",
         "Get-Content keys.txt | .\\belko.exe", "notepad", "$env:BELKO_PRINTER", "129", "130"}},
   };
   for (const Text& t : texts) {
@@ -157,6 +162,37 @@ TEST_F(WindowsTexts, TheBelkoKeysExamplePrintsTheReport) {
   const e2e::ScriptRun run = runExample(lines, BELKO_PROGRAM, "BELKO_PRINTER", report);
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_NE(report.find("Jan 91 "), std::string::npos) << report;
+}
+
+// The examples shipped beside the texts: the keys files are the very lines
+// the guide and the manual pages show (the README's at the left edge, so
+// that they can be copied as printed), and the well files are the
+// project's own.
+TEST_F(WindowsTexts, TheExamplesHoldTheKeysTheTextsShow) {
+  for (const char* name : {"examples/examples.txt", "examples/tarvo-keys.txt", "examples/belko-keys.txt",
+                           "examples/smith-1.csv", "examples/jones-2-export.csv"}) {
+    EXPECT_NE(e2e::readFile(folder_->path + "/" + name), "") << name;
+  }
+  EXPECT_EQ(e2e::readFile(folder_->path + "/examples/smith-1.csv"),
+            e2e::readFile(std::string(SOURCE_DIR) + "/examples/smith-1.csv"));
+  struct Shown {
+    const char* text;
+    const char* keys;
+    const char* first;
+    const char* last;
+  };
+  for (const Shown& shown : {Shown{"README.txt", "examples/tarvo-keys.txt", "  Acme", "  ny0"},
+                             Shown{"tarvo.txt", "examples/tarvo-keys.txt", "  Acme", "  ny0"},
+                             Shown{"belko.txt", "examples/belko-keys.txt", "abAcme Oil", "0"}}) {
+    SCOPED_TRACE(shown.text);
+    std::string keys;
+    for (const std::string& line : exampleLines(text(shown.text), shown.first, shown.last)) keys += line + "\n";
+    EXPECT_EQ(keys, text(shown.keys));
+  }
+  EXPECT_NE(text("README.txt").find("\n  Acme\nSmith #1\n\n\nTexas\n15000\n"), std::string::npos)
+      << "the guide's keys are not at the left edge";
+  for (const char* name : {"README.txt", "tarvo.txt"}) EXPECT_NE(text(name).find("tarvo-keys.txt"), std::string::npos) << name;
+  EXPECT_NE(text("belko.txt").find("belko-keys.txt"), std::string::npos);
 }
 
 }  // namespace

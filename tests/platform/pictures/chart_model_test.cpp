@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 namespace platform {
@@ -23,6 +25,32 @@ TEST(LogAxis, ReachesFromThePowerOfTenBelowToTheOneAboveInWholeDecades) {
     EXPECT_DOUBLE_EQ(axis.high, c.high) << c.smallest << ".." << c.largest;
     EXPECT_EQ(axis.step, c.step) << c.smallest << ".." << c.largest;
     EXPECT_LE(axisTicks(axis).size(), 8u);
+  }
+}
+
+// The ends, the ticks and a linear axis's step are the doubles nearest
+// their powers of ten, bit for bit, on every C library: they are written
+// into pictures that must be the same bytes wherever they are made.
+TEST(Axes, PowersOfTenAreTheNearestDoubles) {
+  const auto nearest = [](double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.0e", value);
+    return std::strtod(text, nullptr);
+  };
+  struct Case {
+    double smallest, largest;
+  };
+  for (const Case& c : {Case{1e-30, 5}, Case{3e-23, 2e-3}, Case{2e-17, 4e-9}, Case{7e21, 3e22}, Case{1e-310, 1},
+                        Case{4e-26, 8e-24}}) {
+    const Axis axis = logAxis(c.smallest, c.largest, 8);
+    EXPECT_EQ(axis.low, nearest(axis.low)) << c.smallest << ".." << c.largest;
+    EXPECT_EQ(axis.high, nearest(axis.high)) << c.smallest << ".." << c.largest;
+    for (double tick : axisTicks(axis)) EXPECT_EQ(tick, nearest(tick)) << c.smallest << ".." << c.largest;
+  }
+  EXPECT_EQ(logAxis(4e-26, 8e-24, 8).low, 1e-26);
+  for (const Case& c : {Case{0, 3e-23}, Case{1e-19, 7e-19}, Case{0, 2.3e-7}, Case{0, 9e-25}}) {
+    const double step = scaleAxis(c.smallest, c.largest, 8).step;
+    EXPECT_EQ(step, nearest(step)) << c.smallest << ".." << c.largest;
   }
 }
 
