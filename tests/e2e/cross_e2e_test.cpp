@@ -1181,7 +1181,8 @@ TEST_F(WindowsBuild, CsvFilesBeginWithAByteOrderMarkAndHoldTheLinuxBuildsBytes) 
     const e2e::ScriptRun none =
         e2e::runWithInput(exe + " --csv " + e2e::quoted(windowsPath(unix) + "\\none.csv"), run.endsAtOnce);
     EXPECT_EQ(none.status, 0) << none.errors;
-    EXPECT_EQ(e2e::readFile(unix + "/none.csv"), "");
+    // Nothing written: no file made, and so no mark.
+    EXPECT_FALSE(isFile(unix + "/none.csv"));
   }
 }
 
