@@ -6,6 +6,7 @@
 #include "platform/pictures/picture_files.h"
 #include "platform/pictures/plot.h"
 #include "platform/printing/printer.h"
+#include "platform/tables/well_mapping.h"
 #include "platform/terminal/terminal.h"
 
 // TARVO, the gas-well P/Z analysis: the whole dialogue on the terminal, its
@@ -17,7 +18,8 @@
 // <well>-pass-<n>.svg; a file that cannot be written is told once, on the
 // projection's screen. Without either the program is as it always was.
 int runTarvo(platform::Terminal& terminal, platform::Printer& printer, const platform::Display& display,
-             std::ostream* csv = nullptr, const platform::PictureFolder& svgFolder = {});
+             std::ostream* csv = nullptr, const platform::PictureFolder& svgFolder = {},
+             const platform::WellKept* kept = nullptr);
 
 namespace tarvo {
 
