@@ -102,6 +102,11 @@ struct FieldWellFile {
   std::vector<std::size_t> valueColumns;  // each a named value row at the start
 };
 std::vector<FieldWellFile> splitWells(std::string_view bytes, bool (*isValueName)(std::string_view) = nullptr);
+// The same, the file read in up to `pieces` pieces of whole lines at once
+// (the wells are the same for any number); a row the reader refuses ends
+// the wells, and `refused` tells why (else it is empty).
+std::vector<FieldWellFile> splitWells(std::string_view bytes, bool (*isValueName)(std::string_view), std::size_t pieces,
+                                      std::string& refused);
 
 // A fault of a well file of splitWells at its place in the original file.
 platform::WellFault placeInFile(const FieldWellFile& well, platform::WellFault fault);

@@ -119,8 +119,15 @@ std::string wellFaultLine(std::string_view file, const WellFault& fault) {
   return line + fault.reason;
 }
 
+namespace {
+// The bytes as a reader counts its places: after a byte order mark.
+std::string_view afterMark(std::string_view bytes) {
+  return bytes.starts_with("\xEF\xBB\xBF") ? bytes.substr(3) : bytes;
+}
+}  // namespace
+
 WellSeriesReader::WellSeriesReader(const WellSeries& series)
-    : series_(series), reader_(series.bytes, series.separator, series.from) {}
+    : series_(series), reader_(afterMark(series.bytes), series.separator, series.from) {}
 
 std::optional<WellAnswer> WellSeriesReader::next() {
   if (given_ >= series_.count) return std::nullopt;
