@@ -296,7 +296,7 @@ class WellStream {
       values += quotedValue(header_->cells[k]) + separator_ + quotedValue(csvTrimmed(row.cell(k))) + "\n";
     }
     well_ = FieldWellFile{std::string(csvTrimmed(row.cell(column_))), values + prefix_, header_->row, {}, lineNumber_,
-                          valueColumns_};
+                          valueColumns_, {}};
   }
 
   void finishWell(std::vector<WellJob>& jobs) {
@@ -402,7 +402,7 @@ std::vector<FieldWellFile> splitWells(std::string_view bytes, bool (*isValueName
 std::vector<FieldWellFile> splitWells(std::string_view bytes, bool (*isValueName)(std::string_view),
                                       std::size_t pieces, std::string& refused) {
   refused.clear();
-  const std::vector<FieldWellFile> whole = {FieldWellFile{{}, std::string(bytes), 0, {}, 0, {}}};
+  auto whole = [bytes] { return std::vector<FieldWellFile>{FieldWellFile{{}, std::string(bytes), 0, {}, 0, {}, {}}}; };
   // The rows' places are counted after the byte order mark, which each
   // well's file begins with again.
   const std::size_t start = bytes.starts_with("\xEF\xBB\xBF") ? 3 : 0;
@@ -413,7 +413,7 @@ std::vector<FieldWellFile> splitWells(std::string_view bytes, bool (*isValueName
   std::optional<CsvRow> header;
   for (;;) {
     const Result<bool> read = reader.next(row);
-    if (!read || !*read) return whole;  // a refusal is the well file's own, told when it is read
+    if (!read || !*read) return whole();  // a refusal is the well file's own, told when it is read
     if (isWellHeader(row)) break;
   }
   header = row;
@@ -469,7 +469,7 @@ std::vector<FieldWellFile> splitWells(std::string_view bytes, bool (*isValueName
         for (std::size_t v = 0; v < valueColumns.size(); ++v) {
           values += quotedValue(header->cells[valueColumns[v]]) + separator + quotedValue(read[k].values[g][v]) + "\n";
         }
-        wells.push_back(FieldWellFile{local.name, values + prefix, header->row, {}, local.firstRow, valueColumns});
+        wells.push_back(FieldWellFile{local.name, values + prefix, header->row, {}, local.firstRow, valueColumns, {}});
         parts.emplace_back();
       }
       parts[group].emplace_back(k, g);
@@ -477,26 +477,35 @@ std::vector<FieldWellFile> splitWells(std::string_view bytes, bool (*isValueName
   }
   if (wells.empty()) {
     refused.clear();  // told by the file's own reader
-    return whole;
+    return whole();
   }
-  spread(wells.size(), read.size(), [&](std::size_t w) {
+  for (std::size_t w = 0; w < wells.size(); ++w) {
     FieldWellFile& well = wells[w];
-    std::size_t length = well.bytes.size(), count = 0;
-    for (const auto& [k, g] : parts[w]) {
-      count += read[k].rows[g].size();
-      for (const auto& [at, number] : read[k].rows[g]) length += rowBytes(text, at).size() + 1;
-    }
-    well.bytes.reserve(length);
+    std::size_t count = 0;
+    for (const auto& [k, g] : parts[w]) count += read[k].rows[g].size();
     well.rows.reserve(count);
+    well.lines.reserve(count);
     for (const auto& [k, g] : parts[w]) {
       for (const auto& [at, number] : read[k].rows[g]) {
-        well.bytes += rowBytes(text, at);
-        if (well.bytes.back() != '\n') well.bytes += '\n';
+        well.lines.push_back(rowBytes(text, at));
         well.rows.push_back(number);
       }
     }
-  });
+  }
   return wells;
+}
+
+std::string wellFileBytes(const FieldWellFile& well) {
+  std::size_t length = well.bytes.size();
+  for (const std::string_view line : well.lines) length += line.size() + 1;
+  std::string bytes;
+  bytes.reserve(length);
+  bytes += well.bytes;
+  for (const std::string_view line : well.lines) {
+    bytes += line;
+    if (bytes.back() != '\n') bytes += '\n';
+  }
+  return bytes;
 }
 
 WellFault placeInFile(const FieldWellFile& well, WellFault fault) {
@@ -679,7 +688,10 @@ int runField(const char* program, const CommandLine& options, const FieldProgram
         }
         WellJob& job = jobs[k];
         if (job.readFault.empty()) {
-          const WellAnswers answers = field.readWellFile(job.well.bytes, {});
+          // The well's file is made here, on the thread, and let go after.
+          const std::string bytes = job.well.lines.empty() ? std::move(job.well.bytes) : wellFileBytes(job.well);
+          job.well.lines = {};
+          const WellAnswers answers = field.readWellFile(bytes, {});
           if (!answers.faults.empty()) {
             job.outcome.well = job.well.name;
             job.outcome.fault = placeInFile(job.well, answers.faults.front());
@@ -734,11 +746,18 @@ int runField(const char* program, const CommandLine& options, const FieldProgram
     std::error_code error;
     const auto size = std::filesystem::file_size(filePath(path), error);
     if (!error && size > kLargestWellBytes && std::filesystem::is_regular_file(filePath(path), error)) {
+      // The next batch is read while one is computed: two are held.
       WellStream stream(path, field.isValueName);
-      std::vector<WellJob> jobs;
-      while (!g_interrupted && stream.next(jobs, kBatchWells)) {
+      std::vector<WellJob> jobs, ahead;
+      bool more = !g_interrupted && stream.next(jobs, kBatchWells);
+      while (more) {
+        bool aheadMore = false;
+        std::thread reader([&] { aheadMore = !g_interrupted && stream.next(ahead, kBatchWells); });
         computeAndWrite(jobs);
-        jobs.clear();
+        reader.join();
+        jobs = std::move(ahead);
+        ahead = {};
+        more = aheadMore && !g_interrupted;
       }
       if (g_interrupted) break;
       continue;
@@ -767,10 +786,8 @@ int runField(const char* program, const CommandLine& options, const FieldProgram
         job.readFault = refused + "; the rows from there on are not read";
         jobs.push_back(std::move(job));
       }
-      bytes->clear();
-      bytes->shrink_to_fit();
     }
-    computeAndWrite(jobs);
+    computeAndWrite(jobs);  // the wells' rows are the file's, held until they are done
     if (g_interrupted) break;
   }
   progress.erase();

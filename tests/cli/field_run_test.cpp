@@ -67,9 +67,9 @@ TEST(FieldRun, SplitsAnExportIntoItsWellsAndPlacesTheirFaults) {
       program::splitWells(file, [](std::string_view name) { return name == "depth"; });
   ASSERT_EQ(wells.size(), 2u);
   EXPECT_EQ(wells[0].name, "A");
-  EXPECT_EQ(wells[0].bytes, "\"depth (ft)\";\"1\"\noperator;Acme\nWell;depth (ft);x\nA;1;a1\nA;1;a2\n");
+  EXPECT_EQ(program::wellFileBytes(wells[0]), "\"depth (ft)\";\"1\"\noperator;Acme\nWell;depth (ft);x\nA;1;a1\nA;1;a2\n");
   EXPECT_EQ(wells[0].rows, (std::vector<long>{3, 6}));
-  EXPECT_EQ(wells[1].bytes, "\"depth (ft)\";\"2\"\noperator;Acme\nWell;depth (ft);x\nB;2;b1\nB;2;b2\n");
+  EXPECT_EQ(program::wellFileBytes(wells[1]), "\"depth (ft)\";\"2\"\noperator;Acme\nWell;depth (ft);x\nB;2;b1\nB;2;b2\n");
   EXPECT_EQ(wells[1].firstRow, 5);
   struct Place {
     long row;
@@ -86,7 +86,7 @@ TEST(FieldRun, SplitsAnExportIntoItsWellsAndPlacesTheirFaults) {
   const std::vector<program::FieldWellFile> one = program::splitWells("well,Jones\nmonth,oil\n1990-01,5\n");
   ASSERT_EQ(one.size(), 1u);
   EXPECT_EQ(one[0].headerRow, 0) << "a file without a well column is its own well file";
-  EXPECT_EQ(one[0].bytes, "well,Jones\nmonth,oil\n1990-01,5\n");
+  EXPECT_EQ(program::wellFileBytes(one[0]), "well,Jones\nmonth,oil\n1990-01,5\n");
 }
 
 // An export read in pieces gives the wells it gives read as one, whatever
@@ -113,7 +113,7 @@ TEST(FieldRun, SplitsAnExportInPiecesIntoTheWellsItHoldsReadWhole) {
       EXPECT_EQ(refused, wholeRefused) << file << " in " << pieces;
       for (std::size_t w = 0; w < whole.size(); ++w) {
         EXPECT_EQ(split[w].name, whole[w].name) << file << " in " << pieces;
-        EXPECT_EQ(split[w].bytes, whole[w].bytes) << file << " in " << pieces;
+        EXPECT_EQ(program::wellFileBytes(split[w]), program::wellFileBytes(whole[w])) << file << " in " << pieces;
         EXPECT_EQ(split[w].rows, whole[w].rows) << file << " in " << pieces;
         EXPECT_EQ(split[w].firstRow, whole[w].firstRow) << file << " in " << pieces;
         EXPECT_EQ(split[w].headerRow, whole[w].headerRow) << file << " in " << pieces;
@@ -126,7 +126,7 @@ TEST(FieldRun, SplitsAnExportInPiecesIntoTheWellsItHoldsReadWhole) {
   ASSERT_EQ(wells.size(), 2u);
   EXPECT_EQ(wells[0].rows, (std::vector<long>{3, 8, 9}));
   EXPECT_EQ(wells[1].name, "B");
-  EXPECT_EQ(wells[1].bytes, "\xEF\xBB\xBF\"depth (ft)\";\"2\"\noperator;Acme\r\nWell;depth (ft);x\r\nB;2;b1\r\nb ;2;b2\r\n");
+  EXPECT_EQ(program::wellFileBytes(wells[1]), "\xEF\xBB\xBF\"depth (ft)\";\"2\"\noperator;Acme\r\nWell;depth (ft);x\r\nB;2;b1\r\nb ;2;b2\r\n");
   const std::vector<program::FieldWellFile> before = program::splitWells(files[2], depth, 3, refused);
   ASSERT_EQ(before.size(), 1u) << "the wells before the row refused";
   EXPECT_EQ(before[0].rows, (std::vector<long>{2}));
