@@ -741,24 +741,56 @@ int runField(const char* program, const CommandLine& options, const FieldProgram
   };
   // A file too large to read whole is read as it streams, a batch of wells
   // at a time.
-  constexpr std::size_t kBatchWells = 4096;
+  constexpr std::size_t kBatchWells = 2048;
   for (const std::string& path : options.fieldFiles) {
     std::error_code error;
     const auto size = std::filesystem::file_size(filePath(path), error);
     if (!error && size > kLargestWellBytes && std::filesystem::is_regular_file(filePath(path), error)) {
-      // The next batch is read while one is computed: two are held.
+      // The next batch is read while one is computed, by one thread for
+      // the whole file (so that it reuses its memory): two are held.
       WellStream stream(path, field.isValueName);
-      std::vector<WellJob> jobs, ahead;
-      bool more = !g_interrupted && stream.next(jobs, kBatchWells);
-      while (more) {
-        bool aheadMore = false;
-        std::thread reader([&] { aheadMore = !g_interrupted && stream.next(ahead, kBatchWells); });
+      std::mutex handing;
+      std::condition_variable handed;
+      std::vector<WellJob> ahead;
+      bool aheadReady = false, aheadMore = false, stop = false;
+      std::thread reader([&] {
+        for (bool more = true; more;) {
+          {
+            std::unique_lock<std::mutex> guard(handing);
+            handed.wait(guard, [&] { return !aheadReady || stop; });
+            if (stop) return;
+          }
+          std::vector<WellJob> batch;
+          more = !g_interrupted && stream.next(batch, kBatchWells);
+          std::lock_guard<std::mutex> guard(handing);
+          ahead = std::move(batch);
+          aheadMore = more;
+          aheadReady = true;
+          handed.notify_all();
+        }
+      });
+      for (;;) {
+        std::vector<WellJob> jobs;
+        bool more = false;
+        {
+          std::unique_lock<std::mutex> guard(handing);
+          handed.wait(guard, [&] { return aheadReady; });
+          jobs = std::move(ahead);
+          ahead = {};
+          more = aheadMore;
+          aheadReady = false;
+          handed.notify_all();
+        }
+        if (!more || g_interrupted) break;
         computeAndWrite(jobs);
-        reader.join();
-        jobs = std::move(ahead);
-        ahead = {};
-        more = aheadMore && !g_interrupted;
+        if (g_interrupted) break;
       }
+      {
+        std::lock_guard<std::mutex> guard(handing);
+        stop = true;
+        handed.notify_all();
+      }
+      reader.join();
       if (g_interrupted) break;
       continue;
     }
