@@ -162,7 +162,10 @@ windows-zip: windows-stage
 # The installer, made by NSIS from the same files (packaging/windows/installer.nsi).
 windows-installer: windows-stage
 	@sh tools/install-deps windows-installer
+	@cd $(WINDOWS_STAGE)/examples && for file in *; do \
+	  printf 'Delete "$$INSTDIR\\examples\\%s"\n' "$$file"; done > $(CURDIR)/$(WINDOWS_DIR)/installed-examples.nsh
 	@makensis -V2 -DVERSION=$(VERSION) -DSTAGE=$(CURDIR)/$(WINDOWS_STAGE) \
+	  -DEXAMPLES_LIST=$(CURDIR)/$(WINDOWS_DIR)/installed-examples.nsh \
 	  -DOUTFILE=$(CURDIR)/$(WINDOWS_INSTALLER) packaging/windows/installer.nsi
 	@echo $(WINDOWS_INSTALLER)
 

@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "fuzz/fuzz_session.h"
-#include "platform/tables/csv_reader.h"
+#include "platform/tables/csv_layout.h"
+#include "platform/tables/number_cell.h"
 
 namespace {
 
@@ -78,7 +79,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   const platform::CsvRows& rows = *read;
-  if (rows.separator != ',' && rows.separator != ';') fuzzing::fail("a separator that is neither , nor ;", bytes);
+  if (rows.separator != ',' && rows.separator != ';' && rows.separator != '\t') {
+    fuzzing::fail("a separator that is neither , ; nor a tab", bytes);
+  }
   long previous = 0;
   for (const platform::CsvRow& row : rows.rows) {
     if (row.row <= previous || row.row > lineCount(bytes)) fuzzing::fail("rows out of order or past the file", bytes);

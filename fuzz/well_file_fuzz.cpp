@@ -19,6 +19,7 @@
 #include "gas/well_file.h"
 #include "oil/dialogue.h"
 #include "oil/well_file.h"
+#include "platform/files/dry_run.h"
 #include "platform/files/well_answers.h"
 #include "tests/support/undefined_number_scan.h"
 
@@ -91,7 +92,8 @@ void checkFaults(const std::vector<platform::WellFault>& faults, const std::stri
   for (const platform::WellFault& fault : faults) {
     if (fault.reason.empty()) fuzzing::fail("a fault without a reason", bytes);
     // A fault of the reader or the layout carries its place in its words.
-    const bool placed = fault.row > 0 || fault.reason.substr(0, 4) == "row " || fault.reason == "the file holds no rows";
+    const bool placed = fault.row > 0 || fault.reason.substr(0, 4) == "row " || fault.reason == "the file holds no rows" ||
+                        (platform::isWorkbook(bytes) && fault.reason.starts_with("a spreadsheet workbook"));
     if (!placed) fuzzing::fail("a fault without its place", fault.reason + " in:\n" + bytes);
   }
 }

@@ -54,7 +54,7 @@ class Console {
   // The same line's leading number.
   double readNumber(const platform::Wait& wait);
   // The answer just taken at the wait is refused and asked again.
-  void refused(const platform::Wait& wait) { terminal_.refused(wait); }
+  void refused(const platform::Wait& wait, std::string_view reason) { terminal_.refused(wait, reason); }
   // The answer just taken ends the session.
   void sessionEnded() { terminal_.sessionEnded(); }
   // About a second, cut short by a key, which is left for the next read.

@@ -1,5 +1,6 @@
 #include "gas/csv.h"
 
+#include <optional>
 #include <ostream>
 
 #include "gas/figures.h"
@@ -106,7 +107,7 @@ std::string csvNumber(double value) {
   return text;
 }
 
-void writeWellTables(std::ostream& out, const GasWellStudy& study) {
+void writeWellTables(std::ostream& out, const GasWellStudy& study, const platform::WellKept* kept) {
   platform::CsvWriter csv(out);
   namespace names = well_names;
   const WellHeader& header = study.header;
@@ -123,10 +124,21 @@ void writeWellTables(std::ostream& out, const GasWellStudy& study) {
   csv.text(names::kDepth).number(conditions.depthFt).end();
   csv.text(names::kFormationTemperature).number(conditions.formationTempF).end();
   csv.text(names::kPressureBase).number(conditions.pressureBase).end();
+  // A well file's named values that TARVO does not know, kept after its own.
+  if (kept) {
+    for (const auto& [name, value] : kept->values) csv.text(name).text(value).end();
+  }
   csv.text(names::kReadingsTable).end();
   csv.text(names::kPressure).text(names::kTemperature).text(names::kProduction).text(names::kGasGravity);
   if (liquids) csv.text(names::kApiGravity).text(names::kGasFluidRatio);
+  // A well file's columns that TARVO does not read, kept beside its own.
+  const bool keeping = kept && !kept->columns.empty();
+  if (keeping) {
+    for (const std::string& name : kept->names) csv.text(name);
+  }
   csv.end();
+  std::optional<platform::WellKeptRows> keptRows;
+  if (keeping) keptRows.emplace(*kept);
   for (int k = 0; k < study.points.count; ++k) {
     const PressurePoint& point = study.points.rows[k];
     csv.number(tubing ? point.tubingPressure : point.bottomHolePressure)
@@ -134,6 +146,9 @@ void writeWellTables(std::ostream& out, const GasWellStudy& study) {
         .number(point.cumulativeMcf)
         .number(point.gasGravity);
     if (liquids) csv.number(point.apiGravity).number(point.gasFluidRatio);
+    if (keptRows) {
+      for (const std::string& cell : keptRows->next()) csv.text(cell);
+    }
     csv.end();
   }
   out.flush();

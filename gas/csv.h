@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "gas/study.h"
+#include "platform/tables/well_mapping.h"
 #include "platform/tables/csv_writer.h"
 
 // The well and the tables of each pass for a spreadsheet, as a well file
@@ -28,7 +29,7 @@ std::string csvNumber(double value);
 
 // The well's named values and its readings, as typed; the stream is
 // flushed after them.
-void writeWellTables(std::ostream& csv, const GasWellStudy& study);
+void writeWellTables(std::ostream& csv, const GasWellStudy& study, const platform::WellKept* kept = nullptr);
 
 // The pass's tables, in the order the screens show them: the points, the
 // fitted line, the projection rows and the abandonment point. The stream

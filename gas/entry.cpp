@@ -122,7 +122,7 @@ double askNumber(Console& console, const platform::Wait& wait, std::string_view 
                                     : refusal                ? refusal(number)
                                                              : "";
     if (reason.empty()) return number;
-    console.refused(wait);
+    console.refused(wait, reason);
     console.write(reason);
     console.write("\n");
     console.write(prompt.substr(std::min(prompt.find_first_not_of('\n'), prompt.size())));
@@ -196,7 +196,8 @@ void readPressurePoints(Console& console, GasWellStudy& study) {
         break;
       }
       // The point is refused with the last of its values, and typed again.
-      console.refused(study.conditions.liquidsProduced ? waits::pointGasFluidRatio(k) : waits::pointGasGravity(k));
+      console.refused(study.conditions.liquidsProduced ? waits::pointGasFluidRatio(k) : waits::pointGasGravity(k),
+                      check.reason());
       console.write(check.reason());
       console.write("\n");
       // A mistyped formation temperature puts every point outside the

@@ -27,12 +27,13 @@ using platform::WellAnswer;
 using platform::WellAnswers;
 using platform::WellFault;
 
-// The answers of the well, then of the deck, by their waits.
+// The answers of the well (its readings' series included, which are at
+// most 36), then of the deck, by their waits.
 class Values {
  public:
-  Values(const WellAnswers& well, const WellAnswers& deck) : deck_(deck) {
-    for (const WellAnswers* answers : {&well, &deck}) {
-      for (const WellAnswer& answer : answers->answers) {
+  Values(const WellAnswers& well, const WellAnswers& deck) : deck_(deck), well_(well.listed()) {
+    for (const std::vector<WellAnswer>* answers : {&well_, &deck.answers}) {
+      for (const WellAnswer& answer : *answers) {
         if (!answer.tryingOnly) byWait_.emplace(answer.wait, &answer);
       }
     }
@@ -54,6 +55,7 @@ class Values {
 
  private:
   const WellAnswers& deck_;
+  const std::vector<WellAnswer> well_;
   std::map<std::string, const WellAnswer*> byWait_;
 };
 

@@ -150,7 +150,8 @@ void showStartScreens(Console& console) {
 }  // namespace tarvo
 
 int runTarvo(platform::Terminal& terminal, platform::Printer& printer, const platform::Display& display,
-             std::ostream* csv, const std::string& svgFolder) {
+             std::ostream* csv, const std::string& svgFolder,
+             const platform::WellKept* kept) {
   using namespace tarvo;
   Console console(terminal);
   GasWellStudy study;
@@ -172,7 +173,7 @@ int runTarvo(platform::Terminal& terminal, platform::Printer& printer, const pla
   readPointCount(console, study);
   console.clearAndHome();
   readPressurePoints(console, study);
-  if (csv) writeWellTables(*csv, study);
+  if (csv) writeWellTables(*csv, study, kept);
 
   bool svgProblemTold = false;
   const Outputs outputs{printer, display, csv, svgFolder, &svgProblemTold};

@@ -5,6 +5,7 @@
 
 #include "platform/pictures/plot.h"
 #include "platform/printing/printer.h"
+#include "platform/tables/well_mapping.h"
 #include "platform/terminal/terminal.h"
 
 // TARVO, the gas-well P/Z analysis: the whole dialogue on the terminal, its
@@ -16,7 +17,8 @@
 // <well>-pass-<n>.svg; a file that cannot be written is told once, on the
 // projection's screen. Without either the program is as it always was.
 int runTarvo(platform::Terminal& terminal, platform::Printer& printer, const platform::Display& display,
-             std::ostream* csv = nullptr, const std::string& svgFolder = {});
+             std::ostream* csv = nullptr, const std::string& svgFolder = {},
+             const platform::WellKept* kept = nullptr);
 
 namespace tarvo {
 

@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
   const platform::Display display{screen.graphics, screen.unicode, screen.colour};
   return program::runProgram(argc, argv, texts,
                               [&display](platform::Terminal& terminal, platform::Printer& printer, std::ostream* csv,
-                                         const program::ProgramPictures& pictures) {
-                                return runTarvo(terminal, printer, display, csv, pictures.svgFolder);
+                                         const platform::WellKept* kept, const program::ProgramPictures& pictures) {
+                                return runTarvo(terminal, printer, display, csv, pictures.svgFolder, kept);
                               });
 }

@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "gas/waits.h"
-#include "platform/tables/csv_reader.h"
-#include "platform/tables/well_groups.h"
+#include "platform/tables/csv_layout.h"
+#include "platform/tables/well_mapping.h"
 
 namespace tarvo {
 
@@ -18,69 +18,55 @@ using platform::WellAnswer;
 using platform::WellAnswers;
 using platform::WellFault;
 
-// A value's cell: its text and place.
-struct Cell {
-  std::string text;
-  long row = 0;
-  std::size_t column = 0;
-};
+using Cell = platform::WellCell;
 
 constexpr std::array<std::string_view, 11> kValueNames = {
     names::kOperator, names::kWell,  names::kLocation, names::kCounty, names::kState, names::kMeasuredAt,
     names::kLiquids,  names::kDepth, names::kFormationTemperature,     names::kPressureBase,
     names::kAbandonmentPressure};
 
+bool isColumnName(std::string_view name) {
+  for (const std::string_view known : {names::kPressure, names::kTemperature, names::kProduction, names::kGasGravity,
+                                       names::kApiGravity, names::kGasFluidRatio}) {
+    if (csvName(known) == name) return true;
+  }
+  return false;
+}
 
-class Mapping {
+// The answers given and the faults found, in the order the dialogue asks.
+class Answers {
  public:
-  explicit Mapping(WellAnswers& out) : out_(out) {}
+  Answers(WellAnswers& out, const platform::WellMapping& file) : out_(out), file_(file) {}
 
   void fault(long row, std::size_t column, std::string reason) {
     out_.faults.push_back(WellFault{row, column, std::move(reason)});
   }
-
-  void values(const std::vector<platform::CsvRow>& rows) {
-    for (const platform::CsvRow& row : rows) {
-      const std::string name = csvName(row.cell(0));
-      if (const auto seen = values_.find(name); seen != values_.end()) {
-        fault(row.row, 1, platform::csvQuoted(row.cell(0)) + " given again (first in row " +
-                              std::to_string(seen->second.row) + ")");
-        continue;
-      }
-      values_[name] = Cell{std::string(platform::csvTrimmed(row.cell(1))), row.row, 2};
-    }
-  }
-
-  const Cell* value(std::string_view name) const {
-    const auto found = values_.find(csvName(name));
-    return found == values_.end() ? nullptr : &found->second;
-  }
+  const Cell* value(std::string_view name) const { return file_.value(name); }
 
   void line(std::string_view wait, const Cell* cell) {
-    if (cell) out_.answers.push_back(WellAnswer{std::string(wait), cell->text, false, cell->row, cell->column, {}, false});
+    if (cell) out_.answers.push_back(WellAnswer{std::string(wait), cell->text, false, cell->row, cell->column, {}, false, false});
   }
   void tryingOnly(std::string_view wait, std::string text) {
-    out_.answers.push_back(WellAnswer{std::string(wait), std::move(text), false, 0, 0, {}, true});
+    out_.answers.push_back(WellAnswer{std::string(wait), std::move(text), false, 0, 0, {}, true, false});
   }
   void key(std::string_view wait, char key, const Cell* cell) {
-    out_.answers.push_back(
-        WellAnswer{std::string(wait), std::string(1, key), true, cell ? cell->row : 0, cell ? cell->column : 0, {}, false});
+    out_.answers.push_back(WellAnswer{std::string(wait), std::string(1, key), true, cell ? cell->row : 0,
+                                      cell ? cell->column : 0, {}, false, false});
   }
   // A number, as the file's own rule takes it; nothing when it is refused.
   void number(std::string_view wait, const Cell* cell) {
     if (!cell) return;
-    const platform::Result<std::string> text = platform::csvNumberCell(cell->text);
-    if (!text) return fault(cell->row, cell->column, text.reason());
-    out_.answers.push_back(WellAnswer{std::string(wait), *text, false, cell->row, cell->column, {}, false});
+    const std::optional<std::string> text = file_.number(*cell, out_.faults);
+    if (text) out_.answers.push_back(WellAnswer{std::string(wait), *text, false, cell->row, cell->column, {}, false, false});
   }
 
  private:
   WellAnswers& out_;
-  std::map<std::string, Cell> values_;
+  const platform::WellMapping& file_;
 };
 
 // One of two words; nullopt (and a fault) for another.
-std::optional<bool> choice(Mapping& mapping, const Cell& cell, std::string_view first, std::string_view second,
+std::optional<bool> choice(Answers& mapping, const Cell& cell, std::string_view first, std::string_view second,
                            std::string_view name) {
   const std::string word = csvName(cell.text);
   if (word == csvName(first)) return true;
@@ -109,39 +95,23 @@ bool isResultTable(std::string_view name) {
 
 WellAnswers readWellFile(std::string_view bytes, std::string_view wellName) {
   WellAnswers out;
-  Mapping mapping(out);
-  const platform::Result<platform::CsvRows> rows = platform::readCsvRows(bytes);
-  if (!rows) {
-    mapping.fault(0, 0, rows.reason());
+  const platform::Result<platform::WellMapping> file =
+      platform::WellMapping::read(bytes, platform::WellNames{isValueName, isResultTable, isColumnName}, wellName);
+  if (!file) {
+    out.faults.push_back(WellFault{0, 0, file.reason()});
     return out;
   }
-  const platform::Result<platform::CsvLayout> layout = platform::layoutCsv(*rows, isValueName, isResultTable);
-  if (!layout) {
-    mapping.fault(0, 0, layout.reason());
-    return out;
-  }
-  mapping.values(layout->values);
+  out.faults = file->faults();
+  out.kept.values = file->kept({}).values;
+  Answers mapping(out, *file);
 
   // In an export of several wells, the readings of one: the only well of
   // its column, or the one picked by name.
-  const platform::CsvTable& table = layout->table;
-  const std::optional<std::size_t> wellColumn = platform::wellColumn(table.header.cells);
-  platform::WellGroups wells;
-  std::vector<const platform::CsvRow*> readings;
-  const std::string wantedWell = platform::wellKey(wellName);
-  for (const platform::CsvRow& row : table.rows) {
-    if (wellColumn) {
-      const std::size_t group = wells.add(row.cell(*wellColumn), row.row);
-      if (!wellName.empty() && wells.wells()[group].key != wantedWell) continue;
-    }
-    readings.push_back(&row);
-  }
-  platform::PickedWell picked;
-  if (const auto pickFault = platform::pickWell(wells, wellColumn.has_value(), wellName, picked)) {
-    mapping.fault(pickFault->row, pickFault->row != 0 && wellColumn ? *wellColumn + 1 : 0, pickFault->reason);
+  if (const std::optional<WellFault>& fault = file->wellFault()) {
+    out.faults.push_back(*fault);
     return out;
   }
-  const Cell wellFromColumn{picked.name, picked.firstRow, wellColumn ? *wellColumn + 1 : 0};
+  const Cell& wellFromColumn = file->wellFromColumn();
 
   // The start screens are shown, not waited at.
   mapping.key(waits::kDisclaimer.name, ' ', nullptr);
@@ -153,7 +123,7 @@ WellAnswers readWellFile(std::string_view bytes, std::string_view wellName) {
                                                                                  {waits::kState.name, names::kState}}};
   for (const auto& [wait, name] : header) {
     const Cell* cell = mapping.value(name);
-    if (!cell && name == names::kWell && !picked.name.empty()) cell = &wellFromColumn;
+    if (!cell && name == names::kWell && wellFromColumn.row != 0) cell = &wellFromColumn;
     if (cell && wait == waits::kOperator.name && cell->text.empty()) {
       mapping.fault(cell->row, cell->column, "no operator name (an empty one ends the program)");
       continue;
@@ -183,7 +153,8 @@ WellAnswers readWellFile(std::string_view bytes, std::string_view wellName) {
   mapping.number(waits::kPressureBase.name, mapping.value(names::kPressureBase));
   mapping.number(waits::kAbandonmentPressure.name, mapping.value(names::kAbandonmentPressure));
 
-  if (!layout->hasTable()) return out;
+  if (!file->hasTable()) return out;
+  const platform::CsvTable& table = file->table();
   // The columns by name: the first of each name.
   struct Column {
     std::string_view name;
@@ -197,46 +168,52 @@ WellAnswers readWellFile(std::string_view bytes, std::string_view wellName) {
                                     {names::kGasGravity, "gas gravity", false, {}},
                                     {names::kApiGravity, "fluid gravity", true, {}},
                                     {names::kGasFluidRatio, "gas/fluid ratio", true, {}}}};
-  for (std::size_t k = 0; k < table.header.cells.size(); ++k) {
-    for (Column& column : columns) {
-      if (!column.at && csvName(table.header.cells[k]) == csvName(column.name)) column.at = k;
-    }
-  }
+  for (Column& column : columns) column.at = file->column(column.name);
   const std::size_t before = out.faults.size();
   for (const Column& column : columns) {
     // Without a liquids answer the keyboard gives it, and takes the
     // liquids' values too when the file has no column for them.
     if (column.at || (column.withLiquids && liquids != true)) continue;
-    mapping.fault(table.header.row, 0, "the readings have no column '" + std::string(column.name) + "'");
+    mapping.fault(table.header.row, 0,
+                  "the readings have no column '" + std::string(column.name) + "' (its columns: " + file->columnsFound() + ")");
   }
   if (out.faults.size() > before) return out;
-  if (readings.size() > kMostReadings) {
-    mapping.fault(readings[kMostReadings]->row, 0,
-                  "more than " + std::to_string(kMostReadings) + " readings (" + std::to_string(readings.size()) +
-                      ")");
+  const std::size_t readings = file->rowCount();
+  if (readings > kMostReadings) {
+    mapping.fault(file->rowNumber(kMostReadings), 0,
+                  "more than " + std::to_string(kMostReadings) + " readings (" + std::to_string(readings) + ")");
     return out;
   }
-  if (readings.empty()) {
+  if (readings == 0) {
     mapping.fault(table.header.row, 0, "a table of readings without a reading");
     return out;
   }
-  const Cell count{std::to_string(readings.size()), 0, 0};
+  // A formation temperature that puts every reading outside the equations
+  // is asked again: a refusal then is the temperature's.
+  out.askedAgain.emplace_back(waits::kFormationTemperatureAgain.name, waits::kFormationTemperature.name);
+  const Cell count{std::to_string(readings), 0, 0};
   mapping.number(waits::kPointCount.name, &count);
-  unsigned number = 0;
-  for (const platform::CsvRow* reading : readings) {
-    const platform::CsvRow& row = *reading;
-    ++number;
-    for (const Column& column : columns) {
-      if (!column.at) continue;
-      if (column.withLiquids && liquids == false) continue;
-      const Cell cell{std::string(row.cell(*column.at)), row.row, *column.at + 1};
-      mapping.number(waits::point(number, column.what).name, &cell);
-    }
-    // The dialogue refuses a reading as a whole with its last value.
-    if (!out.answers.empty() && out.answers.back().row == row.row) {
-      out.answers.back().refusedAs = "reading " + std::to_string(number);
-    }
+  // The readings are answers of a series, read again from the bytes; here
+  // only their cells' faults are kept.
+  platform::WellSeries& series = out.series;
+  series.table = file->tablePlace();
+  series.rowRefusedAs = "reading ";
+  for (const Column& column : columns) {
+    if (!column.at) continue;
+    if (column.withLiquids && liquids == false) continue;
+    // Asked only when the liquids are, which the keyboard may yet say not.
+    series.columns.push_back(platform::WellSeriesColumn{*column.at, "point ", std::string(" ") + column.what,
+                                                        file->numbers(*column.at), column.withLiquids && !liquids, {}});
   }
+  std::vector<std::size_t> used;
+  for (const platform::WellSeriesColumn& column : series.columns) used.push_back(column.column);
+  out.kept = file->kept(used);
+  file->forEachRow([&](const platform::CsvRow& row) {
+    for (const platform::WellSeriesColumn& column : series.columns) {
+      const platform::Result<std::string> text = column.numbers.read(row.cell(column.column));
+      if (!text) mapping.fault(row.row, column.column + 1, text.reason());
+    }
+  });
   return out;
 }
 

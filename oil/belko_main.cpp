@@ -16,11 +16,11 @@ int main(int argc, char** argv) {
   const platform::Display display{screen.graphics, screen.unicode, screen.colour};
   return program::runProgram(argc, argv, texts,
                               [&display](platform::Terminal& terminal, platform::Printer& printer, std::ostream* csv,
-                                         const program::ProgramPictures& asked) {
+                                         const platform::WellKept* kept, const program::ProgramPictures& asked) {
                                 belko::Pictures pictures;
                                 pictures.display = display;
                                 pictures.onScreen = asked.chart;
                                 pictures.svgFolder = asked.svgFolder;
-                                return runBelko(terminal, printer, csv, &pictures);
+                                return runBelko(terminal, printer, csv, &pictures, kept);
                               });
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <optional>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -62,10 +63,13 @@ std::string isoMonth(float monthIndex, float yearNumber) {
   return text;
 }
 
-CsvTables::CsvTables(std::ostream& out) : out_(out), csv_(out) {}
+CsvTables::CsvTables(std::ostream& out, const platform::WellKept* kept) : out_(out), csv_(out), kept_(kept) {}
 
-void CsvTables::line(std::initializer_list<std::string_view> fields) {
+void CsvTables::line(std::initializer_list<std::string_view> fields) { line(fields, {}); }
+
+void CsvTables::line(std::initializer_list<std::string_view> fields, const std::vector<std::string>& more) {
   for (const std::string_view field : fields) csv_.text(field);
+  for (const std::string& field : more) csv_.text(field);
   csv_.end();
 }
 
@@ -90,8 +94,16 @@ void CsvTables::writeWell(const BelkoRecords& records) {
   for (std::size_t k = 0; k < kEconomicValues.size(); ++k) {
     csv_.text(kEconomicNames[k]).number(storedSingle(economics.*kEconomicValues[k].typed)).end();
   }
+  // A well file's named values that BELKO does not know, kept after its own.
+  if (kept_) {
+    for (const auto& [name, value] : kept_->values) line({name, value});
+  }
   line({names::kProductionTable});
-  line({names::kMonth, names::kLabel, names::kOil});
+  // A well file's columns that BELKO does not read, kept beside its own.
+  const bool keeping = kept_ && !kept_->columns.empty();
+  line({names::kMonth, names::kLabel, names::kOil}, keeping ? kept_->names : std::vector<std::string>{});
+  std::optional<platform::WellKeptRows> keptRows;
+  if (keeping) keptRows.emplace(*kept_);
   float monthIndex = month.monthIndex;
   float yearNumber = history.firstYear;
   // The months counted on from the first one's full year, so that they go
@@ -116,8 +128,11 @@ void CsvTables::writeWell(const BelkoRecords& records) {
   for (std::size_t k = 0; k < history.barrels.size(); ++k) {
     csv_.text(k < months.size() ? std::string_view(months[k]) : std::string_view())
         .text(monthLabel(monthIndex, yearNumber))
-        .number(storedSingle(history.barrels[k]))
-        .end();
+        .number(storedSingle(history.barrels[k]));
+    if (keptRows) {
+      for (const std::string& cell : keptRows->next()) csv_.text(cell);
+    }
+    csv_.end();
     stepMonth(monthIndex, yearNumber);
   }
   out_.flush();

@@ -4,9 +4,11 @@
 #include <iosfwd>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "oil/month_loop.h"
 #include "oil/records.h"
+#include "platform/tables/well_mapping.h"
 #include "platform/tables/csv_writer.h"
 
 // The well and its projections for a spreadsheet, as a well file that
@@ -33,7 +35,9 @@ std::string isoMonth(float monthIndex, float yearNumber);
 
 class CsvTables : private TableSink {
  public:
-  explicit CsvTables(std::ostream& out);
+  // kept: a well file's columns that BELKO does not read, written beside
+  // its own in the table of months.
+  explicit CsvTables(std::ostream& out, const platform::WellKept* kept = nullptr);
 
   // The well's named values and its table of months, once the months are
   // typed; then everything written so far goes out.
@@ -47,6 +51,7 @@ class CsvTables : private TableSink {
 
  private:
   void monthRow(const BelkoRecords& records) override;
+  void line(std::initializer_list<std::string_view> fields, const std::vector<std::string>& more);
   void periodLine(PeriodKind kind, const PeriodSums& sums) override;
   void stopLine(const TableStop& stop) override;
   // One record of any table.
@@ -54,6 +59,7 @@ class CsvTables : private TableSink {
 
   std::ostream& out_;
   platform::CsvWriter csv_;
+  const platform::WellKept* kept_ = nullptr;
   int tables_ = 0;
   DeclineCurve curve_ = DeclineCurve::Hyperbolic;
 };

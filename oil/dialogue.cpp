@@ -107,12 +107,13 @@ DialogueState runState(DialogueState state, Console& console, BelkoRecords& reco
   return DialogueState::ProgramEnd;
 }
 
-int runBelko(platform::Terminal& terminal, platform::Printer& printer, std::ostream* csv, Pictures* pictures) {
+int runBelko(platform::Terminal& terminal, platform::Printer& printer, std::ostream* csv, Pictures* pictures,
+             const platform::WellKept* kept) {
   Console console(terminal);
   BelkoRecords records;
   records.history.keepBarrels = csv != nullptr;
   std::optional<CsvTables> tables;
-  if (csv) tables.emplace(*csv);
+  if (csv) tables.emplace(*csv, kept);
   DialogueState state = DialogueState::TitleScreen;
   while (state != DialogueState::ProgramEnd) {
     state = runState(state, console, records, printer, tables ? &*tables : nullptr, pictures);

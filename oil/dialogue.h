@@ -5,6 +5,7 @@
 #include "oil/records.h"
 #include "oil/typed_input.h"
 #include "platform/printing/printer.h"
+#include "platform/tables/well_mapping.h"
 #include "platform/terminal/terminal.h"
 
 // BELKO's dialogue: the start screens and the state that follows each screen.
@@ -28,7 +29,7 @@ DialogueState runState(DialogueState state, Console& console, BelkoRecords& reco
 // With a CSV stream, each projection table shown on the screen goes to it
 // too (see CsvTables); without one, nothing else is written.
 int runBelko(platform::Terminal& terminal, platform::Printer& printer, std::ostream* csv = nullptr,
-             Pictures* pictures = nullptr);
+             Pictures* pictures = nullptr, const platform::WellKept* kept = nullptr);
 
 }  // namespace belko
 

@@ -172,14 +172,14 @@ FieldOutcome computeWell(const WellAnswers& well, const WellAnswers& deck, bool 
   economics.monthlyExpenseChange = toSingle(economics.annualExpenseChange / 12.0);
 
   const WellAnswer* count = values.find(waits::kMonths.name);
-  if (!count || well.series.count == 0) {
+  if (!count || well.series.table.rows == 0) {
     outcome.fault = WellFault{0, 0, "a well without its table of months"};
     return outcome;
   }
   const std::optional<float> points = typedNumber(values, *count, pointCountRefusal, outcome.fault);
   if (!points) {
-    outcome.fault->reason = std::to_string(well.series.count) + " months are refused: " +
-                            std::string(pointCountRefusal(static_cast<float>(well.series.count)));
+    outcome.fault->reason = std::to_string(well.series.table.rows) + " months are refused: " +
+                            std::string(pointCountRefusal(static_cast<float>(well.series.table.rows)));
     return outcome;
   }
   ProductionHistory& history = records.history;
@@ -299,7 +299,7 @@ std::string profileChart(long firstMonth, long endMonth, const std::vector<doubl
 }
 
 std::vector<WellFault> checkDeck(const WellAnswers& deck) {
-  if (deck.series.count != 0) return {WellFault{deck.series.from.row, 0, "a deck holds named values only, not months"}};
+  if (deck.series.table.rows != 0) return {WellFault{deck.series.table.from.row, 0, "a deck holds named values only, not months"}};
   return {};
 }
 

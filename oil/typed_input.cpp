@@ -149,13 +149,13 @@ std::optional<float> Console::inputNumberOrWord(const platform::Wait& wait, std:
     }
     const std::optional<float> value = parseNumber(line);
     if (!value) {
-      terminal_.refused(wait);
+      terminal_.refused(wait, kRedo);
       writeLine(kRedo);
       continue;
     }
     const std::string_view reason = refusal ? refusal(*value) : std::string_view{};
     if (reason.empty()) return *value;
-    terminal_.refused(wait);
+    terminal_.refused(wait, reason);
     writeLine(reason);
   }
 }
@@ -165,7 +165,7 @@ std::string Console::inputLine(const platform::Wait& wait, std::string_view prom
 std::string Console::inputText(const platform::Wait& wait, std::string_view prompt) {
   for (;;) {
     if (std::optional<std::string> item = parseTextItem(readAnswer(wait, prompt))) return *item;
-    terminal_.refused(wait);
+    terminal_.refused(wait, kRedo);
     writeLine(kRedo);
   }
 }

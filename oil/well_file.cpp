@@ -8,8 +8,8 @@
 #include "oil/calendar.h"
 #include "oil/typed_input.h"
 #include "oil/waits.h"
-#include "platform/tables/csv_reader.h"
-#include "platform/tables/well_groups.h"
+#include "platform/tables/csv_layout.h"
+#include "platform/tables/well_mapping.h"
 
 namespace belko {
 
@@ -21,11 +21,7 @@ using platform::WellAnswer;
 using platform::WellAnswers;
 using platform::WellFault;
 
-struct Cell {
-  std::string text;
-  long row = 0;
-  std::size_t column = 0;
-};
+using Cell = platform::WellCell;
 
 // The economic values in the order they are asked, each with its wait.
 const std::array<std::pair<std::string_view, std::string_view>, 8> kEconomics = {{
@@ -38,6 +34,13 @@ const std::array<std::pair<std::string_view, std::string_view>, 8> kEconomics = 
     {names::kWorkingInterest, waits::kWorkingInterestFraction.name},
     {names::kDiscountRate, waits::kAnnualInterestRate.name},
 }};
+
+bool isColumnName(std::string_view name) {
+  for (const std::string_view known : {names::kMonth, names::kDate, names::kOil, names::kLabel}) {
+    if (csvName(known) == name) return true;
+  }
+  return false;
+}
 
 
 // A month of the table: "1990-01" or a date "1990-01-31" (any day), with
@@ -75,52 +78,37 @@ std::string monthText(YearMonth month) {
   return text + std::to_string(month.month + 1);
 }
 
-class Mapping {
+// The answers given and the faults found, in the order the dialogue asks.
+class Answers {
  public:
-  explicit Mapping(WellAnswers& out) : out_(out) {}
+  Answers(WellAnswers& out, const platform::WellMapping& file) : out_(out), file_(file) {}
 
   void fault(long row, std::size_t column, std::string reason) {
     out_.faults.push_back(WellFault{row, column, std::move(reason)});
   }
-
-  void values(const std::vector<platform::CsvRow>& rows) {
-    for (const platform::CsvRow& row : rows) {
-      const std::string name = csvName(row.cell(0));
-      if (const auto seen = values_.find(name); seen != values_.end()) {
-        fault(row.row, 1, platform::csvQuoted(row.cell(0)) + " given again (first in row " +
-                              std::to_string(seen->second.row) + ")");
-        continue;
-      }
-      values_[name] = Cell{std::string(platform::csvTrimmed(row.cell(1))), row.row, 2};
-    }
-  }
-  const Cell* value(std::string_view name) const {
-    const auto found = values_.find(csvName(name));
-    return found == values_.end() ? nullptr : &found->second;
-  }
+  const Cell* value(std::string_view name) const { return file_.value(name); }
 
   void line(std::string_view wait, const Cell& cell) {
-    out_.answers.push_back(WellAnswer{std::string(wait), cell.text, false, cell.row, cell.column, {}, false});
+    out_.answers.push_back(WellAnswer{std::string(wait), cell.text, false, cell.row, cell.column, {}, false, false});
   }
   void tryingOnly(std::string_view wait, std::string text) {
-    out_.answers.push_back(WellAnswer{std::string(wait), std::move(text), false, 0, 0, {}, true});
+    out_.answers.push_back(WellAnswer{std::string(wait), std::move(text), false, 0, 0, {}, true, false});
   }
-  void key(std::string_view wait) { out_.answers.push_back(WellAnswer{std::string(wait), " ", true, 0, 0, {}, false}); }
+  void key(std::string_view wait) {
+    out_.answers.push_back(WellAnswer{std::string(wait), " ", true, 0, 0, {}, false, false});
+  }
   // A number as the file's own rule takes it; nullopt (and a fault) otherwise.
   std::optional<double> number(std::string_view wait, const Cell* cell) {
     if (!cell) return std::nullopt;
-    const platform::Result<std::string> text = platform::csvNumberCell(cell->text);
-    if (!text) {
-      fault(cell->row, cell->column, text.reason());
-      return std::nullopt;
-    }
-    out_.answers.push_back(WellAnswer{std::string(wait), *text, false, cell->row, cell->column, {}, false});
+    const std::optional<std::string> text = file_.number(*cell, out_.faults);
+    if (!text) return std::nullopt;
+    out_.answers.push_back(WellAnswer{std::string(wait), *text, false, cell->row, cell->column, {}, false, false});
     return std::strtod(text->c_str(), nullptr);
   }
 
  private:
   WellAnswers& out_;
-  std::map<std::string, Cell> values_;
+  const platform::WellMapping& file_;
 };
 
 // The month index of a month's name, or nullopt.
@@ -133,18 +121,14 @@ std::optional<int> monthIndex(std::string_view text) {
 }
 
 // A month of no oil: an empty cell, or a number that is zero as the
-// dialogue takes it (0, -0, 1e-50). It is shut in.
-bool isShutIn(std::string_view cell) {
+// dialogue takes it (0, -0, 1e-50, 0,0 in a decimal-comma file). It is
+// shut in.
+bool isShutIn(std::string_view cell, const platform::NumberColumn& numbers) {
   if (platform::csvTrimmed(cell).empty()) return true;
-  const platform::Result<std::string> text = platform::csvNumberCell(cell);
+  const platform::Result<std::string> text = numbers.read(cell);
   if (!text) return false;
   const std::optional<float> barrels = parseNumber(*text);
   return barrels && *barrels == 0;
-}
-
-std::optional<std::string> shutInAnswer(std::string_view cell) {
-  if (!isShutIn(cell)) return std::nullopt;
-  return std::string(waits::kShutIn);
 }
 
 }  // namespace
@@ -169,48 +153,26 @@ long fullYear(long year) {
 
 WellAnswers readWellFile(std::string_view bytes, std::string_view wellName) {
   WellAnswers out;
-  Mapping mapping(out);
-  if (const platform::Status read = platform::checkCsvRows(bytes); !read) {
-    mapping.fault(0, 0, read.reason());
+  const platform::Result<platform::WellMapping> file =
+      platform::WellMapping::read(bytes, platform::WellNames{isValueName, isResultTable, isColumnName}, wellName);
+  if (!file) {
+    out.faults.push_back(WellFault{0, 0, file.reason()});
     return out;
   }
+  Answers mapping(out, *file);
+  out.kept.values = file->kept({}).values;
   // The table's rows are looked at as they are read, and only their faults
   // kept: the dialogue reads the months again from the bytes.
-  std::optional<std::size_t> monthColumn, oilColumn;
-  bool columnsFound = false;
+  const std::optional<std::size_t> monthColumn = file->column({names::kMonth, names::kDate});
+  const std::optional<std::size_t> oilColumn = file->column(names::kOil);
   std::optional<YearMonth> firstInTable, expected;
   bool monthsBroken = false;
   std::optional<WellFault> monthFault;
   std::optional<long> emptyMonthAt;  // the first row whose month is left empty
   std::vector<WellFault> oilFaults;
-  std::size_t months = 0, shutIns = 0;
-  platform::CsvRowReader::Place tableFrom;
-  // In an export of several wells, the rows of the well picked by name;
-  // the wells are told apart by their column, so that one well's months
-  // never run on into another's.
-  std::optional<std::size_t> wellColumn;
-  platform::WellGroups wells;
-  const std::string wantedWell = platform::wellKey(wellName);
-  bool rowsTaken = false;
-  auto tableRow = [&](const platform::CsvTable& table, const platform::CsvRow& row) {
-    if (!columnsFound) {
-      columnsFound = true;
-      for (std::size_t k = 0; k < table.header.cells.size(); ++k) {
-        const std::string name = csvName(table.header.cells[k]);
-        if (!monthColumn && (name == csvName(names::kMonth) || name == csvName(names::kDate))) monthColumn = k;
-        if (!oilColumn && name == csvName(names::kOil)) oilColumn = k;
-      }
-      wellColumn = platform::wellColumn(table.header.cells);
-    }
-    if (wellColumn) {
-      const std::size_t group = wells.add(row.cell(*wellColumn), row.row);
-      if (!wellName.empty() && wells.wells()[group].key != wantedWell) return;
-    }
-    if (!rowsTaken) {
-      rowsTaken = true;
-      tableFrom = platform::CsvRowReader::Place{row.at, row.row};
-    }
-    ++months;
+  const std::size_t months = file->rowCount();
+  std::size_t shutIns = 0;
+  file->forEachRow([&](const platform::CsvRow& row) {
     // A column of months left empty, as --csv writes it for a first year
     // that is no calendar year (99.5, 10000), gives no months: they follow
     // from the first month and year. Empty above a month, it is a fault.
@@ -236,9 +198,11 @@ WellAnswers readWellFile(std::string_view bytes, std::string_view wellName) {
     }
     if (oilColumn) {
       const std::string_view cell = row.cell(*oilColumn);
-      if (isShutIn(cell)) {
+      const platform::NumberColumn& numbers = file->numbers(*oilColumn);
+      const platform::Result<std::string> text = numbers.read(cell);
+      if (isShutIn(cell, numbers)) {
         ++shutIns;
-      } else if (const platform::Result<std::string> text = platform::csvNumberCell(cell); !text) {
+      } else if (!text) {
         oilFaults.push_back(WellFault{row.row, *oilColumn + 1, text.reason()});
       } else if (const std::optional<float> barrels = parseNumber(*text); barrels && *barrels < 0) {
         // An export's adjustment: no month produces less than nothing.
@@ -246,28 +210,19 @@ WellAnswers readWellFile(std::string_view bytes, std::string_view wellName) {
             WellFault{row.row, *oilColumn + 1, platform::csvQuoted(*text) + " barrels: a month's oil cannot be negative"});
       }
     }
-  };
-  const platform::Result<platform::CsvLayout> layout = platform::layoutCsv(bytes, isValueName, isResultTable, tableRow);
-  if (!layout) {
-    mapping.fault(0, 0, layout.reason());
+  });
+  out.faults = file->faults();
+  // In an export of several wells, the months of one: the only well of its
+  // column, or the one picked by name.
+  if (const std::optional<WellFault>& fault = file->wellFault()) {
+    out.faults.push_back(*fault);
     return out;
   }
-  mapping.values(layout->values);
 
-  const platform::CsvTable& table = layout->table;
-  if (!columnsFound) {
-    for (std::size_t k = 0; k < table.header.cells.size(); ++k) {
-      if (!oilColumn && csvName(table.header.cells[k]) == csvName(names::kOil)) oilColumn = k;
-    }
-    wellColumn = platform::wellColumn(table.header.cells);
-  }
-  platform::PickedWell picked;
-  if (const auto pickFault = platform::pickWell(wells, wellColumn.has_value(), wellName, picked)) {
-    mapping.fault(pickFault->row, pickFault->row != 0 && wellColumn ? *wellColumn + 1 : 0, pickFault->reason);
-    return out;
-  }
-  if (layout->hasTable() && !oilColumn) {
-    mapping.fault(table.header.row, 0, "the months have no column '" + std::string(names::kOil) + "'");
+  const platform::CsvTable& table = file->table();
+  if (file->hasTable() && !oilColumn) {
+    mapping.fault(table.header.row, 0,
+                  "the months have no column '" + std::string(names::kOil) + "' (its columns: " + file->columnsFound() + ")");
   }
   if (monthFault) out.faults.push_back(*monthFault);
 
@@ -284,8 +239,8 @@ WellAnswers readWellFile(std::string_view bytes, std::string_view wellName) {
   }
   if (const Cell* cell = mapping.value(names::kWell)) {
     mapping.line(waits::kWell.name, *cell);
-  } else if (!picked.name.empty()) {
-    mapping.line(waits::kWell.name, Cell{picked.name, picked.firstRow, *wellColumn + 1});
+  } else if (file->wellFromColumn().row != 0) {
+    mapping.line(waits::kWell.name, file->wellFromColumn());
   } else {
     mapping.tryingOnly(waits::kWell.name, "-");
   }
@@ -314,6 +269,8 @@ WellAnswers readWellFile(std::string_view bytes, std::string_view wellName) {
   } else if (firstInTable) {
     const Cell derived{std::to_string(firstInTable->year), 0, 0};
     firstYear = mapping.number(waits::kFirstYear.name, &derived);
+  } else {
+    mapping.tryingOnly(waits::kFirstYear.name, "90");
   }
   // Given twice, as values and by the table's first date, they must agree.
   if (firstInTable && firstMonth && firstYear && (monthCell || yearCell)) {
@@ -325,9 +282,20 @@ WellAnswers readWellFile(std::string_view bytes, std::string_view wellName) {
                     "the first month is not the table's first, " + monthText(*firstInTable));
     }
   }
-  for (const auto& [name, wait] : kEconomics) mapping.number(wait, mapping.value(name));
+  // A value the file lacks has a stand-in in the run that tries the
+  // values, so that the months after it are tried too: none of the
+  // dialogue's rules ties a month to the economics.
+  static constexpr std::array<std::string_view, 8> kStandIns = {"18.5", "0", "0", "1500", "0", "1", "1", "0.1"};
+  for (std::size_t k = 0; k < kEconomics.size(); ++k) {
+    const auto& [name, wait] = kEconomics[k];
+    if (const Cell* cell = mapping.value(name)) {
+      mapping.number(wait, cell);
+    } else {
+      mapping.tryingOnly(wait, std::string(kStandIns[k]));
+    }
+  }
 
-  if (!layout->hasTable() || !oilColumn) return out;
+  if (!file->hasTable() || !oilColumn) return out;
   if (months == 0) {
     mapping.fault(table.header.row, 0, "a table of months without a month");
     return out;
@@ -342,17 +310,19 @@ WellAnswers readWellFile(std::string_view bytes, std::string_view wellName) {
                   std::string(months == shutIns ? "every month is shut in" : "one month of oil, the others shut in") +
                       " (0 or empty); the fits need two months of oil at least");
   }
-  out.series = platform::WellSeries{bytes,
-                                    layout->separator,
-                                    tableFrom,
-                                    *oilColumn,
-                                    static_cast<long>(months),
-                                    std::string(waits::kMonthOilBefore),
-                                    std::string(waits::kMonthOilAfter),
-                                    // the rows of other wells passed over
-                                    wellName.empty() ? std::nullopt : wellColumn,
-                                    wellName.empty() ? std::string() : picked.key,
-                                    shutInAnswer};
+  out.series.table = file->tablePlace();
+  // The columns --csv writes itself; the others are kept beside them.
+  std::vector<std::size_t> used = {*oilColumn};
+  if (monthColumn) used.push_back(*monthColumn);
+  if (const std::optional<std::size_t> label = file->column(names::kLabel)) used.push_back(*label);
+  out.kept = file->kept(used);
+  const platform::NumberColumn numbers = file->numbers(*oilColumn);
+  out.series.columns.push_back(platform::WellSeriesColumn{
+      *oilColumn, std::string(waits::kMonthOilBefore), std::string(waits::kMonthOilAfter), numbers, false,
+      [numbers](std::string_view cell) -> std::optional<std::string> {
+        if (!isShutIn(cell, numbers)) return std::nullopt;
+        return std::string(waits::kShutIn);
+      }});
   return out;
 }
 

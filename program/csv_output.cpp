@@ -1,6 +1,6 @@
 #include "program/csv_output.h"
 
-namespace platform {
+namespace program {
 
 CsvOutput::CsvOutput(std::ostream& file, bool mark) : buffer_(file, mark), stream_(&buffer_) {}
 
@@ -26,4 +26,4 @@ std::streamsize CsvOutput::Buffer::xsputn(const char* text, std::streamsize coun
 
 int CsvOutput::Buffer::sync() { return file_.flush() ? 0 : -1; }
 
-}  // namespace platform
+}  // namespace program

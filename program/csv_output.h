@@ -9,7 +9,7 @@
 #include <ostream>
 #include <streambuf>
 
-namespace platform {
+namespace program {
 
 #ifdef _WIN32
 inline constexpr bool kCsvByteOrderMark = true;
@@ -45,4 +45,4 @@ class CsvOutput {
   std::ostream stream_;
 };
 
-}  // namespace platform
+}  // namespace program

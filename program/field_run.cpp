@@ -18,7 +18,7 @@
 #include "platform/files/file_identity.h"
 #include "platform/files/replacing_file.h"
 #include "platform/pictures/picture_files.h"
-#include "platform/tables/csv_reader.h"
+#include "platform/tables/csv_layout.h"
 #include "platform/tables/csv_writer.h"
 #include "platform/tables/well_groups.h"
 #include "program/csv_output.h"
@@ -168,7 +168,7 @@ std::string faultText(const WellFault& fault) {
 void writeProfile(ReplacingFile& file, const std::vector<std::string>& columns, const std::vector<double>& months,
                   long firstMonth, long endMonth) {
   const std::size_t width = columns.size();
-  platform::CsvOutput output(file.stream());
+  CsvOutput output(file.stream());
   CsvWriter profileCsv(output.stream());
   profileCsv.text("month");
   for (const std::string& column : columns) profileCsv.text(column);
@@ -595,7 +595,7 @@ int runField(const char* program, const CommandLine& options, const FieldProgram
 
   // The table, a row a well in input order, and the Total row.
   std::ostringstream tableText;
-  platform::CsvOutput output(table ? table->stream() : tableText);
+  CsvOutput output(table ? table->stream() : tableText);
   CsvWriter csv(output.stream());
   csv.text("well").text("operator").text("source").text("status");
   for (const FieldColumn& column : field.columns) csv.text(column.name);

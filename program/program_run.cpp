@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -17,10 +18,12 @@
 #include "program/well_bytes.h"
 #include "platform/terminal/console_session.h"
 #include "platform/base/display_width.h"
+#include "platform/files/dry_run.h"
 #include "platform/files/file_identity.h"
 #include "platform/base/files.h"
 #include "platform/pictures/picture_files.h"
 #include "platform/files/replacing_file.h"
+#include "platform/tables/csv_tokens.h"
 #include "platform/terminal/screen_grid.h"
 #include "platform/terminal/session_ending.h"
 #include "platform/files/session_files.h"
@@ -51,15 +54,29 @@ constexpr std::size_t kFaultsShown = 10;
 // table from the file's bytes, kept in wellBytes.
 bool readWell(const char* program, const std::string& path, const std::string& wellName, const ProgramTexts& texts,
               const ProgramDialogue& dialogue, Printer& printer, std::string& wellBytes, WellAnswers& well) {
-  Result<std::string> bytes = readWellBytes(path);
+  // Memory run out of while the file is read is a refusal of the file.
+  Result<std::string> bytes = Failure{"there is not the memory to read it"};
+  try {
+    bytes = readWellBytes(path);
+  } catch (const std::bad_alloc&) {
+  }
   if (!bytes) {
     writeStandardError(std::string(program) + ": the well file '" + path + "' cannot be read: " + bytes.reason() + "\n");
     return false;
   }
   wellBytes = std::move(*bytes);
-  well = texts.readWellFile(wellBytes, wellName);
-  if (well.faults.empty()) {
-    well.faults = dryRunRefusals(well, [&](Terminal& terminal) { dialogue(terminal, printer, nullptr, ProgramPictures{}); });
+  try {
+    if (std::optional<std::string> text = windows1252AsUtf8(wellBytes)) {
+      wellBytes = std::move(*text);
+      writeStandardError(std::string(program) + ": " + path + ": read as Windows-1252 (Latin-1) text, not UTF-8\n");
+    }
+    well = texts.readWellFile(wellBytes, wellName);
+    if (well.faults.empty()) {
+      well.faults = dryRunRefusals(well, [&](Terminal& terminal) { dialogue(terminal, printer, nullptr, nullptr, ProgramPictures{}); });
+    }
+  } catch (const std::bad_alloc&) {
+    well = WellAnswers{};
+    well.faults.push_back(WellFault{0, 0, "there is not the memory to read the file"});
   }
   if (well.faults.empty()) return true;
   for (std::size_t k = 0; k < well.faults.size() && k < kFaultsShown; ++k) {
@@ -247,7 +264,7 @@ int runProgram(int argc, char** argv, const ProgramTexts& texts, const ProgramDi
     }
     // A dialogue that cannot go on ends the run here, as when it returns.
     try {
-      status = dialogue(session.terminal(), printer, csv, pictures);
+      status = dialogue(session.terminal(), printer, csv, options.wellFile.empty() ? nullptr : &well.kept, pictures);
     } catch (const EndOfRun& end) {
       status = end.status;
     }

@@ -38,8 +38,11 @@ struct ProgramPictures {
 };
 
 // The dialogue on the console, its reports to the printer, its tables to
-// csv (null without --csv), its pictures as asked; returns the exit status.
-using ProgramDialogue = std::function<int(platform::Terminal&, platform::Printer&, std::ostream* csv, const ProgramPictures&)>;
+// csv (null without --csv) with a well file's columns it does not read
+// kept beside its own (null without), its pictures as asked; returns the
+// exit status.
+using ProgramDialogue = std::function<int(platform::Terminal&, platform::Printer&, std::ostream* csv,
+                                          const platform::WellKept* kept, const ProgramPictures&)>;
 
 int runProgram(int argc, char** argv, const ProgramTexts& texts, const ProgramDialogue& dialogue);
 

@@ -289,11 +289,9 @@ Section "Uninstall"
   Delete "$INSTDIR\belko.txt"
   Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\runtime-notices.txt"
-  Delete "$INSTDIR\examples\examples.txt"
-  Delete "$INSTDIR\examples\tarvo-keys.txt"
-  Delete "$INSTDIR\examples\belko-keys.txt"
-  Delete "$INSTDIR\examples\smith-1.csv"
-  Delete "$INSTDIR\examples\jones-2-export.csv"
+  ; Each example installed, by name (the list is made from the staged
+  ; folder when the installer is built), so that a file a user put there stays.
+  !include "${EXAMPLES_LIST}"
   RMDir "$INSTDIR\examples"
 
   Call un.TakeOutOfPath

@@ -1,113 +1,8 @@
 #include "platform/files/well_answers.h"
 
-#include "platform/tables/csv_reader.h"
-#include "platform/tables/well_groups.h"
+#include "platform/tables/csv_tokens.h"
 
 namespace platform {
-
-namespace {
-
-// What the dry run writes: the screen's bytes, kept to find the reason of
-// a refusal in.
-class KeptScreen : public ScreenDevice {
- public:
-  void send(std::string_view bytes) override {
-    if (keeping) text += bytes;
-  }
-  // From now on the bytes are kept (after a refusal), or none are.
-  void keep(bool on) {
-    keeping = on;
-    text.clear();
-  }
-  std::string text;
-  bool keeping = false;
-};
-
-// The end of a dry run: a wait that the well does not answer.
-struct DryRunEnd {};
-
-class NoKeys : public KeySource {
- public:
-  int readKey() override { throw DryRunEnd{}; }
-  bool keyWaiting(int) override { return false; }
-  bool interactive() const override { return false; }
-  std::string readScriptLine() override { throw DryRunEnd{}; }
-};
-
-// The first line of text of the screen's bytes, without control sequences
-// and the blanks around it.
-std::string firstTextLine(std::string_view bytes) {
-  std::string line;
-  for (std::size_t at = 0; at < bytes.size(); ++at) {
-    const char c = bytes[at];
-    if (c == '\x1b') {
-      if (at + 1 < bytes.size() && bytes[at + 1] == '[') {
-        at += 2;
-        while (at < bytes.size() && !(bytes[at] >= 0x40 && bytes[at] <= 0x7e)) ++at;
-      } else {
-        ++at;
-      }
-      continue;
-    }
-    if (c == '\n') {
-      if (line.find_first_not_of(' ') != std::string::npos) break;
-      line.clear();
-      continue;
-    }
-    if (static_cast<unsigned char>(c) >= 0x20) line += c;
-  }
-  const std::size_t first = line.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return line.substr(first, line.find_last_not_of(' ') - first + 1);
-}
-
-class DryRunHook : public WellHook {
- public:
-  DryRunHook(const WellAnswers& well, KeptScreen& screen) : WellHook(well, nullptr, true), screen_(screen) {}
-
-  std::optional<int> keyInstead(Terminal& terminal, const Wait& wait) override {
-    noteRefusal(terminal);
-    if (const WellAnswer* answer = take(wait, true)) return static_cast<unsigned char>(answer->text[0]);
-    throw DryRunEnd{};
-  }
-  std::optional<std::string> lineInstead(Terminal& terminal, const Wait& wait) override {
-    noteRefusal(terminal);
-    if (const WellAnswer* answer = take(wait, false)) return answer->text;
-    throw DryRunEnd{};
-  }
-  void refused(const Wait& wait) override {
-    if (!lastGiven_ || wait.name != lastWait_) return;
-    pending_ = *lastGiven_;
-    terminal_->flush();
-    screen_.keep(true);
-  }
-  void setTerminal(Terminal& terminal) { terminal_ = &terminal; }
-  // At the end of the run, a refusal whose reason is still to be read.
-  void finish() {
-    if (!terminal_) return;
-    noteRefusal(*terminal_);
-  }
-
-  std::vector<WellFault> faults;
-
- private:
-  void noteRefusal(Terminal& terminal) {
-    if (!pending_) return;
-    terminal.flush();
-    std::string reason = firstTextLine(screen_.text);
-    screen_.keep(false);
-    if (reason.empty()) reason = "refused";
-    const std::string what = pending_->refusedAs.empty() ? csvQuoted(pending_->text) : pending_->refusedAs;
-    faults.push_back(WellFault{pending_->row, pending_->column, what + " is refused: " + reason});
-    pending_.reset();
-  }
-
-  KeptScreen& screen_;
-  Terminal* terminal_ = nullptr;
-  std::optional<WellAnswer> pending_;
-};
-
-}  // namespace
 
 std::string wellFaultLine(std::string_view file, const WellFault& fault) {
   std::string line = std::string(file) + ": ";
@@ -116,40 +11,52 @@ std::string wellFaultLine(std::string_view file, const WellFault& fault) {
     if (fault.column > 0) line += ", column " + std::to_string(fault.column);
     line += ": ";
   }
-  return line + fault.reason;
+  // A cell's control characters shown, never sent to the terminal.
+  for (const char c : fault.reason) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      line += "\\x";
+      line += kHex[byte >> 4];
+      line += kHex[byte & 15];
+    } else {
+      line += c;
+    }
+  }
+  return line;
 }
 
-namespace {
-// The bytes as a reader counts its places: after a byte order mark.
-std::string_view afterMark(std::string_view bytes) {
-  return bytes.starts_with("\xEF\xBB\xBF") ? bytes.substr(3) : bytes;
-}
-}  // namespace
-
-WellSeriesReader::WellSeriesReader(const WellSeries& series)
-    : series_(series), reader_(afterMark(series.bytes), series.separator, series.from) {}
+WellSeriesReader::WellSeriesReader(const WellSeries& series) : series_(&series), rows_(series.table) {}
 
 std::optional<WellAnswer> WellSeriesReader::next() {
-  if (given_ >= series_.count) return std::nullopt;
-  for (;;) {
-    const Result<bool> read = reader_.next(row_);
-    if (!read || !*read) return std::nullopt;
-    if (!series_.wellColumn || wellKey(row_.cell(*series_.wellColumn)) == series_.wellKey) break;
+  const WellSeries& series = *series_;
+  if (series.columns.empty()) return std::nullopt;
+  if (!inRow_ || nextColumn_ >= series.columns.size()) {
+    inRow_ = rows_.next() != nullptr;
+    if (!inRow_) return std::nullopt;
+    nextColumn_ = 0;
+    ++given_;
   }
-  ++given_;
-  const std::string_view cell = row_.cell(series_.column);
-  std::optional<std::string> text = series_.answerOf ? series_.answerOf(cell) : std::nullopt;
+  const CsvRow& row = rows_.current();
+  const WellSeriesColumn& column = series.columns[nextColumn_++];
+  const std::string_view cell = row.cell(column.column);
+  std::optional<std::string> text = column.answerOf ? column.answerOf(cell) : std::nullopt;
   if (!text) {
-    const Result<std::string> number = csvNumberCell(cell);
+    const Result<std::string> number = column.numbers.read(cell);
     text = number ? *number : std::string(csvTrimmed(cell));
   }
-  return WellAnswer{series_.waitBefore + std::to_string(given_) + series_.waitAfter,
+  WellAnswer answer{column.waitBefore + std::to_string(given_) + column.waitAfter,
                     std::move(*text),
                     false,
-                    row_.row,
-                    series_.column + 1,
+                    row.row,
+                    column.column + 1,
                     {},
-                    false};
+                    false,
+                    column.unaskedPassedOver};
+  if (nextColumn_ == series.columns.size() && !series.rowRefusedAs.empty()) {
+    answer.refusedAs = series.rowRefusedAs + std::to_string(given_);
+  }
+  return answer;
 }
 
 std::vector<WellAnswer> WellAnswers::listed() const {
@@ -173,10 +80,23 @@ const WellAnswer* WellHook::take(const Wait& wait, bool key) {
   if (found != byWait_.end() && found->second->key == key) {
     answer = found->second;
     byWait_.erase(found);
-  } else if (found == byWait_.end() && !key && nextInSeries_ && nextInSeries_->wait == wait.name) {
-    fromSeries_ = std::move(*nextInSeries_);
-    nextInSeries_ = series_.next();
-    answer = &fromSeries_;
+  } else if (found == byWait_.end() && !key && nextInSeries_) {
+    // A value the dialogue does not ask of this row is passed over when
+    // it asks for one after it.
+    if (nextInSeries_->wait != wait.name && nextInSeries_->unaskedPassedOver) {
+      std::optional<WellAnswer> ahead = nextInSeries_;
+      WellSeriesReader probe = series_;
+      while (ahead && ahead->wait != wait.name && ahead->unaskedPassedOver) ahead = probe.next();
+      if (ahead && ahead->wait == wait.name) {
+        series_ = probe;
+        nextInSeries_ = std::move(ahead);
+      }
+    }
+    if (nextInSeries_ && nextInSeries_->wait == wait.name) {
+      fromSeries_ = std::move(*nextInSeries_);
+      nextInSeries_ = series_.next();
+      answer = &fromSeries_;
+    }
   }
   if (!answer) {
     fromWell_ = false;
@@ -220,6 +140,10 @@ void WellHook::refused(const Wait& wait) {
   if (next_) next_->refused(wait);
 }
 
+void WellHook::refusedBecause(const Wait& wait, std::string_view reason) {
+  if (next_) next_->refusedBecause(wait, reason);
+}
+
 void WellHook::sessionEnded() {
   if (next_) next_->sessionEnded();
 }
@@ -230,21 +154,6 @@ void WellHook::passedOver(const Wait& wait) {
 
 bool WellHook::answersWaiting() const {
   return (fromWell_ && (!byWait_.empty() || nextInSeries_)) || (next_ && next_->answersWaiting());
-}
-
-std::vector<WellFault> dryRunRefusals(const WellAnswers& well, const std::function<void(Terminal&)>& dialogue) {
-  NoKeys keys;
-  KeptScreen screen;
-  Terminal terminal(keys, screen);
-  DryRunHook hook(well, screen);
-  hook.setTerminal(terminal);
-  terminal.setAnswerHook(&hook);
-  try {
-    dialogue(terminal);
-  } catch (const DryRunEnd&) {
-  }
-  hook.finish();
-  return hook.faults;
 }
 
 }  // namespace platform

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/tables/csv_reader.h"
+#include "platform/tables/number_cell.h"
+#include "platform/tables/well_mapping.h"
 
 // What a well file gives the dialogue: each value as it would be typed, for
 // the wait of its name, with its place in the file for a refusal.
@@ -25,38 +27,37 @@ struct WellAnswer {
   // Given only in the run that tries the values: a text the file does not
   // hold, which no rule depends on, so that the values after it are tried.
   bool tryingOnly = false;
+  // Of a series: passed over when the dialogue asks for a later one of its
+  // row instead (a value the keyboard's answer leaves unasked).
+  bool unaskedPassedOver = false;
 };
 
-// A fault of a well file, at its place ("row 4, column 2: ...").
-struct WellFault {
-  long row = 0;
-  std::size_t column = 0;
-  std::string reason;
-};
-
-// Line answers that a table of the file gives, one a row, asked for after
-// all the other answers: kept as the table's place in the file's bytes and
-// read again as the dialogue asks for them, so that a table of any length
-// is not held in memory. The wait of the k-th (from 1) is waitBefore, k,
-// waitAfter ("month 3 oil"); its text is the number of the row's cell.
-struct WellSeries {
-  std::string_view bytes;  // the file's; they outlive the answers
-  char separator = ',';
-  CsvRowReader::Place from;  // the table's first row
-  std::size_t column = 0;    // the cell, counted from 0
-  long count = 0;            // 0: no series
+// One column of a series: the wait of its cell in the k-th row (from 1) is
+// waitBefore, k, waitAfter ("month 3 oil"); its text is the cell's number.
+struct WellSeriesColumn {
+  std::size_t column = 0;  // the cell, counted from 0
   std::string waitBefore, waitAfter;
-  // In a file of several wells, the well column and the well's key
-  // (platform/tables/well_groups.h): the rows of other wells are passed over.
-  std::optional<std::size_t> wellColumn;
-  std::string wellKey;
+  NumberColumn numbers;            // how the column writes its numbers
+  bool unaskedPassedOver = false;  // see WellAnswer
   // The answer a cell gives in place of its number where the program has
-  // one (a month of no oil, "shut in"); nullptr, or nullopt: the number.
-  std::optional<std::string> (*answerOf)(std::string_view cell) = nullptr;
+  // one (a month of no oil, "shut in"); empty, or nullopt: the number.
+  std::function<std::optional<std::string>(std::string_view cell)> answerOf;
 };
 
-// The series' answers one after another, each read from the file's bytes
-// when it is asked for.
+// Line answers that the table of the file gives, some a row, asked for
+// after all the other answers: kept as the table's place in the file's
+// bytes and read again as the dialogue asks for them, so that a table of
+// any length is not held in memory.
+struct WellSeries {
+  WellTablePlace table;  // rows 0: no series
+  std::vector<WellSeriesColumn> columns;
+  // When not empty, what a refusal at a row's last answer is of: this and
+  // the row's number from 1 ("reading 3"): the dialogue refuses the row.
+  std::string rowRefusedAs;
+};
+
+// The series' answers one after another, a row's in the columns' order,
+// each read from the file's bytes when it is asked for.
 class WellSeriesReader {
  public:
   explicit WellSeriesReader(const WellSeries& series);
@@ -64,16 +65,24 @@ class WellSeriesReader {
   std::optional<WellAnswer> next();
 
  private:
-  const WellSeries& series_;
-  CsvRowReader reader_;
-  CsvRow row_;
-  long given_ = 0;
+  const WellSeries* series_;
+  WellTableRows rows_;
+  bool inRow_ = false;
+  std::size_t nextColumn_ = 0;
+  long given_ = 0;  // rows begun
 };
 
 struct WellAnswers {
   std::vector<WellAnswer> answers;  // in the order the dialogue asks
   WellSeries series;                // after them
   std::vector<WellFault> faults;    // empty: the file can be used
+  // Waits the dialogue asks after a refusal when an earlier answer is what
+  // is wrong, each with that answer's wait: the refusal is told at the
+  // earlier answer's place ("formation temperature again": the formation
+  // temperature).
+  std::vector<std::pair<std::string, std::string>> askedAgain;
+  // The table's columns that no answer comes from, for --csv to keep.
+  WellKept kept;
   // Every answer in order, the series' included, each as a copy.
   std::vector<WellAnswer> listed() const;
 };
@@ -106,6 +115,7 @@ class WellHook : public AnswerHook {
   void keyTaken(const Wait& wait, int key) override;
   void lineTaken(const Wait& wait, const std::string& line) override;
   void refused(const Wait& wait) override;
+  void refusedBecause(const Wait& wait, std::string_view reason) override;
   void sessionEnded() override;
   void passedOver(const Wait& wait) override;
   // True until the first wait the well does not answer: the pauses of the
@@ -128,12 +138,5 @@ class WellHook : public AnswerHook {
   AnswerHook* next_;
   bool fromWell_ = true;
 };
-
-// The dialogue run once on a terminal without a screen or keys, with the
-// well's answers, up to the first wait they do not answer: the answers it
-// refuses, each at its place with the reason the dialogue gives. The
-// screen's bytes are looked at only after a refusal, for its reason; none
-// are kept otherwise.
-std::vector<WellFault> dryRunRefusals(const WellAnswers& well, const std::function<void(Terminal&)>& dialogue);
 
 }  // namespace platform

@@ -8,7 +8,10 @@
 namespace platform {
 
 void appendCsvField(std::string& line, std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+  // A blank at either end is quoted, to be kept when the file is read.
+  const bool edgeBlank = !text.empty() && (text.front() == ' ' || text.front() == '\t' || text.back() == ' ' ||
+                                           text.back() == '\t');
+  if (!edgeBlank && text.find_first_of(",\"\r\n") == std::string_view::npos) {
     line += text;
     return;
   }

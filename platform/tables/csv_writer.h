@@ -6,7 +6,8 @@
 
 // CSV as RFC 4180 writes it, the one writer of every CSV file: fields
 // separated by commas, a field in double quotes with its quotes doubled
-// where it holds a comma, a quote, a carriage return or a line feed, every
+// where it holds a comma, a quote, a carriage return or a line feed or
+// begins or ends with a blank (which a reader keeps only in quotes), every
 // record ended by CR LF. Numbers in the fewest digits that read back as the
 // same number, without an exponent (platform/tables/shortest_number.h),
 // set down with std::to_chars straight into the record's one line buffer.

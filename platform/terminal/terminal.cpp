@@ -295,8 +295,8 @@ bool Terminal::keyWaiting(int milliseconds) {
   return keys_.keyWaiting(milliseconds);
 }
 
-void Terminal::refused(const Wait& wait) {
-  if (hook_) hook_->refused(wait);
+void Terminal::refused(const Wait& wait, std::string_view reason) {
+  if (hook_) hook_->refusedBecause(wait, reason);
 }
 
 void Terminal::passOver(const Wait& wait) {

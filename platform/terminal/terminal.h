@@ -102,6 +102,9 @@ class AnswerHook {
   // The dialogue refused the answer it just took at the wait (given by the
   // hook or typed), and asks again.
   virtual void refused(const Wait& wait) = 0;
+  // The same, with the reason the dialogue tells for it; by default the
+  // reason is not looked at.
+  virtual void refusedBecause(const Wait& wait, std::string_view) { refused(wait); }
   // The dialogue ended the session with the answer it just took: the
   // program ends on it.
   virtual void sessionEnded() = 0;
@@ -151,7 +154,7 @@ class Terminal {
   std::string readLine(const Wait& wait);
   // Told by the dialogue where it refuses the answer just taken at the wait,
   // before it asks again.
-  void refused(const Wait& wait);
+  void refused(const Wait& wait, std::string_view reason = {});
   // An optional wait this run does not make (its screen cannot be shown).
   void passOver(const Wait& wait);
   // Told by the dialogue when the answer just taken ends the session.

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-namespace platform {
+namespace program {
 namespace {
 
 const std::string kMark = "\xEF\xBB\xBF";
@@ -50,4 +50,4 @@ TEST(CsvOutput, TheMarkIsWindowsOwn) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace program

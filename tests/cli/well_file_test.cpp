@@ -3,6 +3,11 @@
 // trip keeps it, and every fault of a file is told before any screen.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
 #include <fstream>
 #include <random>
 #include <string>
@@ -37,7 +42,41 @@ struct Well {
   std::string typed;  // the keys and lines up to the step the file leaves at
   std::string file;
   std::string after;  // the rest of the session, typed after either
+  // The file's columns the program does not read, which its --csv file
+  // keeps at the end of the well's table: their number, and their header
+  // and cells row by row, joined by commas.
+  std::size_t keptColumns = 0;
+  std::string kept;
 };
+
+// The CSV without the last `count` fields of the well's table (the header
+// under its "readings" or "production" row, and the rows as wide as it),
+// and those fields joined by commas. The fields hold no quotes.
+std::pair<std::string, std::string> withoutKept(const std::string& csv, std::size_t count) {
+  if (count == 0) return {csv, ""};
+  std::string rest, kept;
+  std::size_t width = 0;  // the table's fields; 0 before and after it
+  bool header = false, done = false;
+  for (std::size_t at = 0; at < csv.size();) {
+    const std::size_t end = std::min(csv.find("\r\n", at), csv.size());
+    std::string line = csv.substr(at, end - at);
+    at = std::min(end + 2, csv.size());
+    const std::size_t fields = std::count(line.begin(), line.end(), ',') + 1;
+    if (!done && (header || (width > 0 && fields == width))) {
+      if (header) width = fields;
+      header = false;
+      std::size_t cut = line.size();
+      for (std::size_t k = 0; k < count; ++k) cut = line.rfind(',', cut - 1);
+      kept += (kept.empty() ? "" : ",") + line.substr(cut + 1);
+      line.erase(cut);
+    } else if (width > 0) {
+      done = true;
+    }
+    if (!done && width == 0 && (line == "readings" || line == "production")) header = true;
+    rest += line + "\r\n";
+  }
+  return {rest, kept};
+}
 
 // The README's TARVO example, and the same well as its file.
 const Well kReadmeTarvo = {
@@ -46,7 +85,9 @@ const Well kReadmeTarvo = {
     "depth (ft),5000\nformation temperature (\xC2\xB0" "F),150\npressure base (psia),14.65\nreadings\n"
     "pressure (psig),temperature (\xC2\xB0" "F),cumulative production (mcf),gas gravity\n"
     "3000,70,0,0.7\n2500,70,1000000,0.7\n2000,70,2000000,0.7\n",
-    "500\n100\n  ny0\n"};
+    "500\n100\n  ny0\n",
+    0,
+    ""};
 
 // The README's BELKO example, the month as the README types it.
 const Well kReadmeBelko = {
@@ -55,7 +96,9 @@ const Well kReadmeBelko = {
     "annual price change,0.05\nseverance tax,0.07\nmonthly expense ($),1500\nannual expense change,0.03\n"
     "division order interest,0.875\nworking interest,1\ndiscount rate,0.1\nproduction\nmonth,label,oil (bbl)\n"
     "1990-01,Jan 90,1000\n1990-02,Feb 90,800\n1990-03,Mar 90,640\n",
-    "1\n12\ny\nn\n0\n"};
+    "1\n12\ny\nn\n0\n",
+    0,
+    ""};
 
 // A well with months shut in, typed ("shut in" at their prompts) and as an
 // export writes it: a zero, an empty cell, a figure that is zero as a single.
@@ -67,7 +110,9 @@ const Well kShutInBelko = {
     "division order interest,0.875\nworking interest,1\ndiscount rate,0.1\n"
     "Date,Oil (bbl),Gas (mcf)\n1990-01-31,1000,7\n1990-02-28,800,6\n1990-03-31,0,0\n1990-04-30,512,5\n"
     "1990-05-31,,\n1990-06-30,1e-50,0\n",
-    "1\n3\ny\nn\n2\n3\ny\nn\n0\n"};
+    "1\n3\ny\nn\n2\n3\ny\nn\n0\n",
+    1,
+    "Gas (mcf),7,6,0,5,,0"};
 
 std::string number(std::mt19937& random, double low, double high, int decimals) {
   std::uniform_real_distribution<double> pick(low, high);
@@ -111,6 +156,9 @@ Well randomTarvo(std::mt19937& random) {
     well.file += "\n";
   }
   well.after = number(random, 100, 400, 0) + "\n" + number(random, 50, 300, 0) + "\n  ny" + "0\n";
+  well.keptColumns = 1;
+  well.kept = "note";
+  for (int k = 0; k < points; ++k) well.kept += ",x";
   return well;
 }
 
@@ -152,6 +200,9 @@ Well randomBelko(std::mt19937& random) {
     }
   }
   well.after = "1\n" + std::to_string(1 + random() % 30) + "\ny\n" + "3\n1\ny\nn\n" + "0\n";
+  well.keptColumns = 1;
+  well.kept = "Gas (mcf)";
+  for (int k = 0; k < months; ++k) well.kept += ",7";
   return well;
 }
 
@@ -172,7 +223,9 @@ void expectSameAsTyped(const Program& program, const Well& well, bool screensToo
   ASSERT_EQ(loaded.status, 0) << loaded.errors << "\n" << well.file;
   EXPECT_FALSE(typed.report.empty());
   EXPECT_EQ(loaded.report, typed.report);
-  EXPECT_EQ(loaded.csv, typed.csv);
+  const auto [loadedWithout, kept] = withoutKept(loaded.csv, well.keptColumns);
+  EXPECT_EQ(loadedWithout, typed.csv);
+  EXPECT_EQ(kept, well.kept);
   if (screensToo) {
     EXPECT_EQ(loaded.screens, typed.screens);
   }
@@ -193,6 +246,19 @@ TEST(WellFile, TheReadmeExamplesAsWellFilesGiveTheScreensAndReportsTyped) {
   expectSameAsTyped(kBelko, kReadmeBelko, true);
 }
 
+// A production export's dates give the first month and year: the same
+// screens as the month and the year typed.
+TEST(WellFile, AnExportsFirstDateIsTheFirstMonthAndYearAsTyped) {
+  Well well = kReadmeBelko;
+  well.typed.replace(well.typed.find("JAN\n90\n"), 7, "Jan\n2019\n");
+  well.file.erase(well.file.find("first month,JAN\nfirst year,90\n"), 29);
+  well.file.replace(well.file.find("production\n"), std::string::npos,
+                    "Date,Oil (bbl),Gas (mcf)\n2019-01-31,1000,5\n2019-02-28,800,4\n2019-03-31,640,3\n");
+  well.keptColumns = 1;
+  well.kept = "Gas (mcf),5,4,3";
+  expectSameAsTyped(kBelko, well, true);
+}
+
 // Months shut in, typed or from the file: the same screens (each such
 // month's prompt followed by the words), report and CSV file, whose months
 // shut in load back as such; the projections start after the last month.
@@ -207,7 +273,7 @@ TEST(WellFile, MonthsShutInLoadedRunAsTypedAndTheirCsvLoadsBack) {
                            "Enter data point  5 ? shut in\n", "Enter data point  6 ? shut in\n"}) {
     EXPECT_NE(loaded.screens.find(line), std::string::npos) << line << "\n" << loaded.screens;
   }
-  EXPECT_NE(loaded.csv.find("\r\n1990-05,May 90,0\r\n1990-06,Jun 90,0\r\nprojection 1"), std::string::npos)
+  EXPECT_NE(loaded.csv.find("\r\n1990-05,May 90,0,\r\n1990-06,Jun 90,0,0\r\nprojection 1"), std::string::npos)
       << loaded.csv;
   EXPECT_NE(loaded.csv.find("\r\n1,1990-07,Jul 90,7,"), std::string::npos) << loaded.csv;
   EXPECT_NE(loaded.report.find("              Jul 90         "), std::string::npos) << loaded.report;
@@ -227,8 +293,28 @@ TEST(WellFile, ASessionSavedFromMonthsShutInReplaysThem) {
   const ProgramRun replayed = run(BELKO_PROGRAM, folder.path, "s.belko", "0\n");
   ASSERT_EQ(replayed.status, 0) << replayed.errors;
   EXPECT_EQ(replayed.report, loaded.report);
-  EXPECT_EQ(replayed.csv, loaded.csv);
+  // The session holds the answers, not the file's other columns.
+  EXPECT_EQ(replayed.csv, withoutKept(loaded.csv, kShutInBelko.keptColumns).first);
   EXPECT_EQ(replayed.screens, loaded.screens);
+}
+
+// A tubing-head file without its liquids answer, with the liquids' columns:
+// the keyboard's "no" leaves them unasked, and the readings go on.
+TEST(WellFile, LiquidsColumnsTheKeyboardLeavesUnaskedArePassedOver) {
+  const e2e::ScratchFolder folder;
+  writeFile(folder.path + "/well.csv",
+            "operator,A\npressures measured at,tubing head\ndepth,5000\nformation temperature,150\n"
+            "pressure base,14.65\npressure,temperature,cumulative production,gas gravity,API gravity,gas-fluid ratio\n"
+            "3000,70,0,0.7,45,5000\n2500,70,1000000,0.7,45,5000\n");
+  const std::string after = "500\n100\n  ny0\n";
+  const ProgramRun loaded = run(TARVO_PROGRAM, folder.path, "well.csv", "W\nL\nC\nS\nn" + after);
+  const ProgramRun typed = run(TARVO_PROGRAM, folder.path, "",
+                               "  A\nW\nL\nC\nS\n2n5000\n150\n14.65\n2\n3000\n70\n0\n0.7\n2500\n70\n1000000\n0.7\n" +
+                                   after);
+  ASSERT_EQ(typed.status, 0) << typed.errors;
+  ASSERT_EQ(loaded.status, 0) << loaded.errors;
+  EXPECT_FALSE(typed.report.empty());
+  EXPECT_EQ(loaded.report, typed.report);
 }
 
 TEST(WellFile, RandomWellsLoadedRunAsTyped) {
@@ -237,6 +323,221 @@ TEST(WellFile, RandomWellsLoadedRunAsTyped) {
     SCOPED_TRACE("well " + std::to_string(k));
     expectSameAsTyped(kTarvo, randomTarvo(random), false);
     expectSameAsTyped(kBelko, randomBelko(random), false);
+  }
+}
+
+// A file as Excel's "CSV UTF-8" saves it (a byte order mark), as Windows
+// ends its lines (CR LF), or both: each reads as the file itself, in both
+// programs.
+TEST(WellFile, AByteOrderMarkAndCrLfLineEndsReadAsThePlainFile) {
+  std::mt19937 random(7);
+  const std::vector<std::pair<const Program*, Well>> wells = {{&kTarvo, kReadmeTarvo},
+                                                              {&kBelko, kReadmeBelko},
+                                                              {&kTarvo, randomTarvo(random)},
+                                                              {&kBelko, randomBelko(random)}};
+  auto crLf = [](const std::string& text) {
+    std::string ended;
+    for (const char c : text) ended += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return ended;
+  };
+  const std::string mark = "\xEF\xBB\xBF";
+  for (const auto& [program, well] : wells) {
+    const e2e::ScratchFolder folder;
+    writeFile(folder.path + "/well.csv", well.file);
+    const ProgramRun plain = run(program->path, folder.path, "well.csv", well.after);
+    ASSERT_EQ(plain.status, 0) << plain.errors;
+    for (const auto& [what, file] : std::vector<std::pair<std::string, std::string>>{
+             {"a byte order mark", mark + well.file}, {"CR LF", crLf(well.file)}, {"both", mark + crLf(well.file)}}) {
+      SCOPED_TRACE(std::string(program->name) + ", " + what);
+      writeFile(folder.path + "/well.csv", file);
+      const ProgramRun shaped = run(program->path, folder.path, "well.csv", well.after);
+      EXPECT_EQ(shaped.status, 0) << shaped.errors;
+      EXPECT_EQ(shaped.report, plain.report);
+      EXPECT_EQ(shaped.csv, plain.csv);
+      EXPECT_EQ(shaped.screens, plain.screens);
+    }
+  }
+}
+
+// The same wells as exports and spreadsheets write them in other locales
+// and shapes: each reads as the plain file.
+TEST(WellFile, ExportShapesReadAsThePlainFile) {
+  auto replaced = [](std::string text, const std::vector<std::pair<std::string, std::string>>& changes) {
+    for (const auto& [from, to] : changes) {
+      for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) text.replace(at, from.size(), to);
+    }
+    return text;
+  };
+  struct Case {
+    const Program& program;
+    const char* what;
+    std::string plain, shaped, after;
+  };
+  const std::vector<Case> cases = {
+      {kBelko, "a tab file", kReadmeBelko.file, replaced(kReadmeBelko.file, {{",", "\t"}}), kReadmeBelko.after},
+      {kBelko, "a semicolon file with decimal commas", kReadmeBelko.file,
+       replaced(kReadmeBelko.file, {{",", ";"}, {"18.5", "18,5"}, {"0.05", "0,05"}, {"0.875", "0,875"}, {"1500", "1.500"},
+                                    {"0.1\n", "0,1\n"}, {"0.07", "0,07"}, {"0.03", "0,03"}}),
+       kReadmeBelko.after},
+      {kTarvo, "a comma file with quoted thousands", kReadmeTarvo.file,
+       replaced(kReadmeTarvo.file, {{",1000000,", ",\"1,000,000\","}, {",2000000,", ",\"2,000,000\","}}), kReadmeTarvo.after},
+      {kTarvo, "a semicolon file with points between thousands", kReadmeTarvo.file,
+       replaced(kReadmeTarvo.file, {{",", ";"}, {"14.65", "14,65"}, {"0.7", "0,7"}, {"1000000", "1.000.000"},
+                                    {"2000000", "2.000.000"}}),
+       kReadmeTarvo.after},
+      {kTarvo, "an export's units row and totals", kReadmeTarvo.file,
+       replaced(kReadmeTarvo.file, {{"gas gravity\n", "gas gravity\npsig,F,mcf,\n"}}) + "Total,,3000000,\n",
+       kReadmeTarvo.after},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.program.name) + ", " + c.what);
+    const e2e::ScratchFolder folder;
+    writeFile(folder.path + "/well.csv", c.plain);
+    const ProgramRun plain = run(c.program.path, folder.path, "well.csv", c.after);
+    ASSERT_EQ(plain.status, 0) << plain.errors;
+    writeFile(folder.path + "/well.csv", c.shaped);
+    const ProgramRun shaped = run(c.program.path, folder.path, "well.csv", c.after);
+    EXPECT_EQ(shaped.status, 0) << shaped.errors << "\n" << c.shaped;
+    EXPECT_EQ(shaped.report, plain.report);
+    EXPECT_EQ(shaped.csv, plain.csv);
+  }
+}
+
+// FILE --csv FILE keeps the columns the program does not read, each cell
+// as it was, and a second rewrite changes nothing.
+TEST(WellFile, ACsvRewriteKeepsTheColumnsTheProgramDoesNotRead) {
+  struct Case {
+    const Program& program;
+    std::string file, after, keptHeader, keptRow;
+  };
+  const std::vector<Case> cases = {
+      {kBelko,
+       "API,42-123\noperator,A\nLease,\"Jones, North\"\nwell,W\nfirst month,Jan\nfirst year,90\n" +
+           kReadmeBelko.file.substr(kReadmeBelko.file.find("oil price"), kReadmeBelko.file.find("production") -
+                                                                             kReadmeBelko.file.find("oil price")) +
+           "Date,Oil (bbl),Gas (mcf),Remark,Water (bbl)\n1990-01-31,1000,7,\"shut, then on\",\n"
+           "1990-02-28,800,6,,1.5\n1990-03-31,640,5, x ,2\n",
+       kReadmeBelko.after, "month,label,oil (bbl),Gas (mcf),Remark,Water (bbl)", "1990-02,Feb 90,800,6,,1.5"},
+      {kTarvo,
+       kReadmeTarvo.file.substr(0, kReadmeTarvo.file.find("pressure (psig)")) +
+           "Well test,pressure (psig),temperature (\xC2\xB0" "F),cumulative production (mcf),gas gravity\n"
+           "DST 1,3000,70,0,0.7\n,2500,70,1000000,0.7\n\"a \"\"b\"\"\",2000,70,2000000,0.7\n",
+       kReadmeTarvo.after, "pressure (psig),temperature (\xC2\xB0" "F),cumulative production (mcf),gas gravity,Well test",
+       "2000,70,2000000,0.7,\"a \"\"b\"\"\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program.name);
+    const e2e::ScratchFolder folder;
+    writeFile(folder.path + "/w.csv", c.file);
+    const std::string variable = std::string(c.program.name) == "tarvo" ? "TARVO" : "BELKO";
+    const std::string command = "cd " + quoted(folder.path) + " && " + variable + "_PRINTER='|cat > /dev/null' " +
+                                c.program.path + " w.csv --csv w.csv > /dev/null";
+    const e2e::ScriptRun first = e2e::runWithInput(command, c.after);
+    ASSERT_EQ(first.status, 0) << first.errors;
+    const std::string once = e2e::readFile(folder.path + "/w.csv");
+    EXPECT_NE(once.find(c.keptHeader + "\r\n"), std::string::npos) << once;
+    EXPECT_NE(once.find("\r\n" + c.keptRow + "\r\n"), std::string::npos) << once;
+    if (c.program.name == std::string("belko")) {
+      // The named values BELKO does not know, after its own, before the table.
+      EXPECT_NE(once.find("discount rate,0.1\r\nAPI,42-123\r\nLease,\"Jones, North\"\r\nproduction\r\n"),
+                std::string::npos)
+          << once;
+    }
+    const e2e::ScriptRun second = e2e::runWithInput(command, c.after);
+    ASSERT_EQ(second.status, 0) << second.errors;
+    EXPECT_EQ(e2e::readFile(folder.path + "/w.csv"), once);
+  }
+}
+
+// LibreOffice's default CSV (Latin-1, the degree sign a byte 0xB0) reads
+// as the UTF-8 file, and a line on standard error says how it was read.
+TEST(WellFile, Latin1TextReadsAsTheUtf8FileAndIsSaidSo) {
+  const e2e::ScratchFolder folder;
+  writeFile(folder.path + "/well.csv", kReadmeTarvo.file);
+  const ProgramRun utf8 = run(kTarvo.path, folder.path, "well.csv", kReadmeTarvo.after);
+  std::string latin1 = kReadmeTarvo.file;
+  for (std::size_t at; (at = latin1.find("\xC2\xB0")) != std::string::npos;) latin1.replace(at, 2, "\xB0");
+  writeFile(folder.path + "/well.csv", latin1);
+  const ProgramRun read = run(kTarvo.path, folder.path, "well.csv", kReadmeTarvo.after);
+  ASSERT_EQ(read.status, 0) << read.errors;
+  EXPECT_EQ(read.errors, "tarvo: well.csv: read as Windows-1252 (Latin-1) text, not UTF-8\n");
+  EXPECT_EQ(utf8.errors, "");
+  EXPECT_EQ(read.report, utf8.report);
+  EXPECT_EQ(read.csv, utf8.csv);
+}
+
+// Names with blanks at their ends, and one that the header's width cuts to
+// blanks: the --csv file loads back to the same screens, report and file.
+TEST(WellFile, NamesKeepTheirBlanksOnACsvRoundTrip) {
+  struct Case {
+    const Program& program;
+    const char* what;
+    std::string typed, after;
+  };
+  const std::string tarvoRest = kReadmeTarvo.typed.substr(kReadmeTarvo.typed.find("\n\n\nTexas"));
+  const std::string belkoRest = kReadmeBelko.typed.substr(kReadmeBelko.typed.find("\nJAN"));
+  const std::vector<Case> cases = {
+      {kTarvo, "blanks at both ends", "   Acme   \n Smith #1" + tarvoRest, kReadmeTarvo.after},
+      {kTarvo, "cut to blanks", "  " + std::string(80, ' ') + "X\n Smith #1" + tarvoRest, kReadmeTarvo.after},
+      {kBelko, "blanks at both ends", "ab  Acme Oil \n Smith #1 " + belkoRest, kReadmeBelko.after},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.program.name) + ", " + c.what);
+    const e2e::ScratchFolder folder;
+    const ProgramRun typed = run(c.program.path, folder.path, "", c.typed + c.after);
+    ASSERT_EQ(typed.status, 0) << typed.errors;
+    writeFile(folder.path + "/well.csv", typed.csv);
+    const ProgramRun loaded = run(c.program.path, folder.path, "well.csv", c.after);
+    ASSERT_EQ(loaded.status, 0) << loaded.errors << "\n" << typed.csv;
+    EXPECT_EQ(loaded.csv, typed.csv);
+    EXPECT_EQ(loaded.report, typed.report);
+  }
+}
+
+// The memory a run of a program on a file took at its peak, in KiB, and its
+// status; its standard input and output are /dev/null.
+std::pair<long, int> peakMemory(const char* program, const std::string& file) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  std::vector<char*> arguments = {const_cast<char*>(program), const_cast<char*>(file.c_str()), nullptr};
+  pid_t child = 0;
+  const int started = posix_spawn(&child, program, &actions, nullptr, arguments.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (started != 0) return {-1, -1};
+  int status = 0;
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
+  return {usage.ru_maxrss, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TARVO_BELKO_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TARVO_BELKO_SANITIZED 1
+#endif
+#endif
+
+// Reading takes memory of the order of the file's: a 50 MB line of commas
+// and a table of half a million readings are refused in under 100 MiB.
+TEST(WellFile, ALongFileIsRefusedInMemoryOfTheOrderOfItsSize) {
+#ifdef TARVO_BELKO_SANITIZED
+  GTEST_SKIP() << "a sanitizer's memory is not the program's";
+#endif
+  const e2e::ScratchFolder folder;
+  writeFile(folder.path + "/line.csv", std::string(50'000'000, ',') + "\n");
+  std::string readings = "pressure,temperature,cumulative production,gas gravity\n";
+  readings.reserve(8'000'000);
+  for (int k = 0; readings.size() < 8'000'000; ++k) readings += "3000,70," + std::to_string(k) + ",0.7\n";
+  writeFile(folder.path + "/readings.csv", readings);
+  for (const auto& [program, file] : {std::pair{kBelko.path, "/line.csv"}, std::pair{kTarvo.path, "/line.csv"},
+                                      std::pair{kTarvo.path, "/readings.csv"}}) {
+    const auto [kib, status] = peakMemory(program, folder.path + file);
+    EXPECT_EQ(status, 2) << program << file;
+    EXPECT_LT(kib, 100 * 1024) << program << file;
   }
 }
 
@@ -258,7 +559,10 @@ TEST(WellFile, EveryFaultIsToldBeforeAnyScreenWithItsRowAndColumn) {
     std::string errors;  // after "<program>: w.csv: "
   };
   const std::vector<Case> cases = {
-      {kTarvo, "not UTF-8", tarvoHead + "3000,\xFF,0,0.7\n", "row 7, column 2: the file is not UTF-8 text\n"},
+      {kTarvo, "neither UTF-8 nor Windows-1252", tarvoHead + "3000,\xFF\x81,0,0.7\n",
+       "row 7, column 2: the file is not UTF-8 text\n"},
+      {kTarvo, "Windows-1252, its fault told after the line that says so", tarvoHead + "3000,\xFF,0,0.7\n",
+       "read as Windows-1252 (Latin-1) text, not UTF-8\n<program>: <file>: row 7, column 2: '\xC3\xBF' is not a number\n"},
       {kTarvo, "a byte order mark in the middle", tarvoHead + "\xEF\xBB\xBF" "3000,70,0,0.7\n",
        "row 7, column 1: a byte order mark after the start of the file\n"},
       {kTarvo, "a cell with a line break", "operator,\"A\nB\"\n", "row 1, column 2: a cell holds a line break\n"},
@@ -266,8 +570,14 @@ TEST(WellFile, EveryFaultIsToldBeforeAnyScreenWithItsRowAndColumn) {
       {kBelko, "two tables", belkoHead + "1990-01,5\n\nproduction\nmonth,oil\n1990-02,4\n",
        "row 7: a second table; a well file holds one, from row 4\n"},
       {kBelko, "a row of the wrong width", belkoHead + "1990-01,5,6\n", "row 5, column 3: a cell past the table's 2 columns\n"},
-      {kBelko, "thousands separators", belkoHead + "1990-01,\"1,500\"\n",
+      {kBelko, "thousands separators", belkoHead + "1990-01,1 500\n",
        "row 5, column 2: a number with a thousands separator; write it without\n"},
+      {kBelko, "a cell's control characters", belkoHead + "1990-01,\"\x1b]0;title\x07\x1b[2J\"\n",
+       "row 5, column 2: '\\x1B]0;title\\x07\\x1B[2J' is not a number\n"},
+      {kTarvo, "a workbook", "PK\x03\x04\x14\x00\x06\x00",
+       "a spreadsheet workbook: save it as CSV UTF-8 (comma or semicolon)\n"},
+      {kBelko, "a table the dialogue refuses, though the file lacks the economics", belkoHead + "1990-01,5\n",
+       "'1' is refused: The number of entry points must be a whole number from 2 to 9999999\n"},
       {kBelko, "a month missing", belkoHead + "1990-01,5\n1990-03,4\n",
        "row 6, column 1: 1990-03 where 1990-02 follows; the months go one by one\n"},
       {kBelko, "months out of order", "month,oil\n1990-02,5\n1990-01,4\n",
@@ -281,6 +591,11 @@ TEST(WellFile, EveryFaultIsToldBeforeAnyScreenWithItsRowAndColumn) {
       {kTarvo, "a reading whose Z falls outside the correlation", tarvoHead + "3000,70,0,0.7\n3000,70,10,2\n",
        "row 8, column 4: reading 2 is refused: Point No. 2: reduced temp. 0.7410 at the formation, Z needs 1.05 to "
        "3.0\n"},
+      {kTarvo, "a formation temperature that puts every reading outside the equations",
+       std::string(tarvoHead).replace(tarvoHead.find("temperature,150"), 15, "temperature,1900") +
+           "3000,70,0,0.7\n2500,70,1000000,0.7\n",
+       "row 4, column 2: '1900' is refused: reading 1 is refused with it: Point No. 1: reduced temp. 6.0381 at the "
+       "formation, Z needs 1.05 to 3.0\n"},
       {kBelko, "negative months", belkoHead + "1990-01,5\n1990-02,-3\n1990-03,4\n1990-04,-1e3\n",
        "row 6, column 2: '-3' barrels: a month's oil cannot be negative\n"
        "belko: W.CSVrow 8, column 2: '-1e3' barrels: a month's oil cannot be negative\n"},
@@ -300,6 +615,9 @@ TEST(WellFile, EveryFaultIsToldBeforeAnyScreenWithItsRowAndColumn) {
     const std::string prefix = std::string(c.program.name) + ": " + folder.path + "/w.csv: ";
     if (!c.errors.empty()) {
       std::string errors = c.errors;
+      if (const std::size_t at = errors.find("<program>: <file>: "); at != std::string::npos) {
+        errors.replace(at, 19, prefix);
+      }
       for (std::size_t at; (at = errors.find("belko: W.CSV")) != std::string::npos;) errors.replace(at, 12, prefix);
       EXPECT_EQ(r.errors, prefix + errors);
     } else {

@@ -101,7 +101,10 @@ TEST(TarvoCsv, AFieldIsQuotedWhenItHoldsACommaAQuoteOrALineEnd) {
       {"points pass 1", "points pass 1"},
       {"", ""},
       {"P\u00e9rez Hermanos", "P\u00e9rez Hermanos"},
-      {" leading and trailing ", " leading and trailing "},
+      // Blanks at an end are quoted, so that reading the file keeps them.
+      {" leading and trailing ", "\" leading and trailing \""},
+      {"   ", "\"   \""},
+      {"inner blanks", "inner blanks"},
       {"1,000", "\"1,000\""},
       {"say \"when\"", "\"say \"\"when\"\"\""},
       {"\"", "\"\"\"\""},

@@ -19,7 +19,7 @@ std::string shown(const platform::WellAnswers& read) {
     }
     return text;
   }
-  for (const platform::WellAnswer& answer : read.answers) {
+  for (const platform::WellAnswer& answer : read.listed()) {
     if (answer.tryingOnly) continue;  // see TriesTheValuesAfterATextTheFileDoesNotHold
     add(answer.wait + (answer.key ? "<" + answer.text + ">" : "=" + answer.text));
   }
@@ -56,19 +56,22 @@ const std::vector<Case> kCases = {
     {"only the table: the rest is asked", "pressure,temperature,cumulative production,gas gravity\n1,2,3,4\n",
      std::string(kStart) +
          "point count=1 | point 1 pressure=1 | point 1 temperature=2 | point 1 production=3 | point 1 gas gravity=4"},
-    {"a thousands separator, a decimal comma, a word",
-     "depth (ft),\"5,000\"\nformation temperature,\"0,5\"\npressure base,abc\n",
+    {"a blank between thousands, a decimal comma, a word",
+     "depth (ft),5 000\nformation temperature,\"0,5\"\npressure base,abc\n",
      "row 1, column 2: a number with a thousands separator; write it without | "
      "row 2, column 2: a decimal comma; write the decimal point as '.' | "
      "row 3, column 2: 'abc' is not a number"},
     {"a reading's empty cell", "pressure,temperature,cumulative production,gas gravity\n1,,3,4\n",
      "row 2, column 2: no value"},
     {"a column missing", "pressure,temperature,gas gravity\n1,2,4\n",
-     "row 1, column 0: the readings have no column 'cumulative production (mcf)'"},
+     "row 1, column 0: the readings have no column 'cumulative production (mcf)' (its columns: 'pressure', "
+     "'temperature', 'gas gravity')"},
     {"liquids with tubing head, no liquids columns",
      "pressures measured at,tubing head\nliquids,yes\npressure,temperature,cumulative production,gas gravity\n1,2,3,4\n",
-     "row 3, column 0: the readings have no column 'API gravity' | "
-     "row 3, column 0: the readings have no column 'gas-fluid ratio (cu.ft./bbl)'"},
+     "row 3, column 0: the readings have no column 'API gravity' (its columns: 'pressure', 'temperature', "
+     "'cumulative production', 'gas gravity') | "
+     "row 3, column 0: the readings have no column 'gas-fluid ratio (cu.ft./bbl)' (its columns: 'pressure', "
+     "'temperature', 'cumulative production', 'gas gravity')"},
     {"liquids at the formation", "pressures measured at,formation\nliquids,yes\n",
      "row 2, column 2: liquids are asked of tubing head pressures only"},
     {"a source that is neither", "pressures measured at,casing\n",
@@ -81,6 +84,26 @@ const std::vector<Case> kCases = {
        return file;
      }(),
      "row 38, column 0: more than 36 readings (37)"},
+    {"exactly 36 readings, the most a well holds", [] {
+       std::string file = "pressure,temperature,cumulative production,gas gravity\n";
+       for (int k = 0; k < 36; ++k) file += "1,2,3,4\n";
+       return file;
+     }(),
+     [] {
+       std::string answers = std::string(kStart) + "point count=36";
+       for (int k = 1; k <= 36; ++k) {
+         const std::string point = " | point " + std::to_string(k);
+         answers += point + " pressure=1" + point + " temperature=2" + point + " production=3" + point + " gas gravity=4";
+       }
+       return answers;
+     }()},
+    {"a quoted operator holding the separator, a blank before its quote",
+     "operator, \"Acme Gas, Inc.\"\nwell,W\n",
+     std::string(kStart) + "operator=Acme Gas, Inc. | well=W"},
+    {"a units row and a total row passed over",
+     "pressure,temperature,cumulative production,gas gravity\npsig,deg F,mcf,\n1,2,3,4\nTOTAL,,3,\n",
+     std::string(kStart) +
+         "point count=1 | point 1 pressure=1 | point 1 temperature=2 | point 1 production=3 | point 1 gas gravity=4"},
     {"the CSV reader's refusal", "depth,1\n\xFF\n", "row 2, column 1: the file is not UTF-8 text"},
     {"the result tables of --csv passed over",
      "pressure,temperature,cumulative production,gas gravity\n1,2,3,4\npoints pass 1\npass,point\n1,1\n",

@@ -84,7 +84,9 @@ TEST(CsvField, QuotedOnlyWhereItMustBeWithItsQuotesDoubled) {
       {"plain", "plain"},
       {"", ""},
       {"Y = a * e^(b * X)", "Y = a * e^(b * X)"},
-      {" blanks kept ", " blanks kept "},
+      // Blanks at an end are quoted, so that reading the file keeps them.
+      {" blanks kept ", "\" blanks kept \""},
+      {"\tx", "\"\tx\""},
       {"a,b", "\"a,b\""},
       {"say \"hi\"", "\"say \"\"hi\"\"\""},
       {"\"", "\"\"\"\""},

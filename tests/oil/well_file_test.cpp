@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -62,11 +63,23 @@ const std::vector<Case> kCases = {
      "row 3, column 1: 1990-03 where 1990-02 follows; the months go one by one"},
     {"months out of order", "date,oil\n2019-02-28,5\n2019-01-31,4\n",
      "row 3, column 1: 2019-01 where 2019-03 follows; the months go one by one"},
+    {"a month of two digits in a refusal", "month,oil\n2019-09,5\n2019-11,4\n",
+     "row 3, column 1: 2019-11 where 2019-10 follows; the months go one by one"},
+    {"months that run over the year's end", "month,oil\n2019-12,5\n2020-01,4\n",
+     std::string(kStart) + "first month=Dec | first year=2019 | months=2 | month 1 oil=5 | month 2 oil=4"},
+    {"a first year of two digits against the table's", "first month,Jan\nfirst year,19\nmonth,oil\n2019-01,5\n",
+     std::string(kStart) + "first month=Jan | first year=19 | months=1 | month 1 oil=5"},
+    {"a first year of another century", "first month,Jan\nfirst year,19\nmonth,oil\n1919-01,5\n",
+     "row 1, column 2: the first month is not the table's first, 1919-01"},
+    {"a quoted operator holding the separator", "operator,\"Acme Gas, Inc.\"\n",
+     std::string(kStart) + "operator=Acme Gas, Inc."},
     {"not a month", "month,oil\nJanuary,5\n", "row 2, column 1: 'January' is no month; write 1990-01 or 1990-01-31"},
     {"the first month against the table", "first month,Feb\nfirst year,90\nmonth,oil\n1990-01,5\n",
      "row 1, column 2: the first month is not the table's first, 1990-01"},
     {"a first month that is none", "first month,Jum\n", "row 1, column 2: 'Jum' is no month; write Jan, Feb, ... Dec"},
-    {"thousands separators", "month;oil\n1990-01;1,500\n1990-02;1.500,5\n",
+    {"decimal commas and points between thousands in a semicolon file", "month;oil\n1990-01;1,500\n1990-02;1.500,5\n",
+     std::string(kStart) + "first month=Jan | first year=1990 | months=2 | month 1 oil=1.500 | month 2 oil=1500.5"},
+    {"thousands separators no file takes", "month,oil\n1990-01,1'500\n1990-02,\"1,50\"\n",
      "row 2, column 2: a number with a thousands separator; write it without | "
      "row 3, column 2: a decimal comma; write the decimal point as '.'"},
     // A month of no oil is shut in, with or without dates: a zero in any
@@ -88,7 +101,21 @@ const std::vector<Case> kCases = {
      "row 1, column 0: every month is shut in (0 or empty); the fits need two months of oil at least"},
     {"one month of oil", "first month,Jan\noil\n0\n5\n0\n",
      "row 2, column 0: one month of oil, the others shut in (0 or empty); the fits need two months of oil at least"},
-    {"no oil column", "date,gas\n2019-01-31,5\n", "row 1, column 0: the months have no column 'oil (bbl)'"},
+    {"no oil column", "date,gas\n2019-01-31,5\n",
+     "row 1, column 0: the months have no column 'oil (bbl)' (its columns: 'date', 'gas')"},
+    {"an export's units row under the header and its total row at the end",
+     "Date,Oil,Gas,Water\n,BBL,MCF,BBL\n2019-01-31,100,7,1\n2019-02-28,90,6,1\nTotal,190,13,2\n",
+     std::string(kStart) + "first month=Jan | first year=2019 | months=2 | month 1 oil=100 | month 2 oil=90"},
+    {"units in parentheses on their row, a sum row", "month;oil (bbl)\n(yyyy-mm);(bbl)\n2019-01;5\n;\nSum:;5\n",
+     std::string(kStart) + "first month=Jan | first year=2019 | months=1 | month 1 oil=5"},
+    {"a total row that is not the last is a fault", "month,oil\n2019-01,5\nTotal,5\n2019-02,4\n",
+     "row 3, column 1: 'Total' is no month; write 1990-01 or 1990-01-31"},
+    {"a workbook, not CSV text", "PK\x03\x04\x14\x00\x06\x00", "a spreadsheet workbook: save it as CSV UTF-8 (comma or semicolon)"},
+    {"an old workbook", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\x00", "a spreadsheet workbook: save it as CSV UTF-8 (comma or semicolon)"},
+    {"a row wider than a spreadsheet's", "oil\n" + std::string(16384, ',') + "\n",
+     "row 2, column 16385: more than 16384 cells in a row"},
+    {"a row as wide as a spreadsheet's", "oil" + std::string(16383, ',') + "\n5\n",
+     std::string(kStart) + "months=1 | month 1 oil=5"},
     {"an operator that ends", "operator,0\n", "row 1, column 2: an operator of 0 ends the program"},
     {"a row too wide", "month,oil\n1990-01,5,6\n", "row 2, column 3: a cell past the table's 2 columns"},
     {"empty file", "", "the file holds no rows"},
@@ -118,7 +145,9 @@ TEST(BelkoWellFile, TriesTheValuesAfterATextTheFileDoesNotHold) {
   for (const platform::WellAnswer& answer : read.listed()) {
     if (answer.tryingOnly) trying += answer.wait + "=" + answer.text + " ";
   }
-  EXPECT_EQ(trying, "operator=- well=- ");
+  EXPECT_EQ(trying,
+            "operator=- well=- oil price=18.5 annual price change=0 severance tax=0 operating expense=1500 "
+            "annual expense change=0 division order interest=1 working interest fraction=1 annual interest rate=0.1 ");
 }
 
 }  // namespace
@@ -133,8 +162,10 @@ TEST(BelkoWellFile, KeepsNoAnswerPerMonth) {
   for (int month = 1; month <= 5000; ++month) file += (month % 1000 == 0 ? "# a note\n" : "") + std::to_string(month) + "\n";
   const platform::WellAnswers read = belko::readWellFile(file);
   ASSERT_TRUE(read.faults.empty());
-  EXPECT_LT(read.answers.size(), 10u);
-  EXPECT_EQ(read.series.count, 5000);
+  EXPECT_LT(std::count_if(read.answers.begin(), read.answers.end(),
+                          [](const platform::WellAnswer& answer) { return !answer.tryingOnly; }),
+            10);
+  EXPECT_EQ(read.series.table.rows, 5000u);
   const std::vector<platform::WellAnswer> all = read.listed();
   ASSERT_EQ(all.size(), read.answers.size() + 5000);
   EXPECT_EQ(all.back().wait, "month 5000 oil");

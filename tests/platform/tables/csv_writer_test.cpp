@@ -25,7 +25,9 @@ TEST(CsvWriter, QuotesAFieldOnlyWhereItHoldsASeparatorAQuoteOrALineEnd) {
       {"two\r\nlines", "\"two\r\nlines\""},
       {"line\nfeed", "\"line\nfeed\""},
       {"semi;colon", "semi;colon"},
-      {" blanks kept ", " blanks kept "},
+      // Blanks at an end are quoted, so that reading the file keeps them.
+      {" blanks kept ", "\" blanks kept \""},
+      {"   ", "\"   \""},
       {"Höhe °F", "Höhe °F"},
   };
   for (const auto& [text, field] : cases) EXPECT_EQ(platform::csvField(text), field) << text;

@@ -1,7 +1,9 @@
-#include "platform/tables/csv_reader.h"
+#include "platform/tables/csv_layout.h"
+#include "platform/tables/number_cell.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,6 +68,45 @@ TEST(CsvReader, TellsTheSeparatorFromTheFirstRowThatIsNotAComment) {
   EXPECT_EQ(readCsvRows("# a,b,c\nx;y\n")->separator, ';');
   EXPECT_EQ(readCsvRows("x,y\n")->separator, ',');
   EXPECT_EQ(readCsvRows("\"a;b\",c\n")->separator, ',');
+}
+
+// A file that is not UTF-8 is read as Windows-1252 (of which Latin-1's
+// printable characters are a part) unless it holds a byte that code page
+// leaves undefined; UTF-8 and a file with a byte order mark are left as
+// they are.
+TEST(CsvReader, ReadsWindows1252TextThatIsNotUtf8) {
+  struct Case {
+    std::string bytes;
+    std::optional<std::string> text;
+  };
+  const std::vector<Case> cases = {
+      {"temperature (\xB0" "F);150\n", "temperature (\xC2\xB0" "F);150\n"},
+      {"\x80 \x9F \xFF \xE9", "\xE2\x82\xAC \xC5\xB8 \xC3\xBF \xC3\xA9"},
+      {"temperature (\xC2\xB0" "F),150\n", std::nullopt},
+      {"plain,ascii\n", std::nullopt},
+      {"\xEF\xBB\xBF" "a,\xB0\n", std::nullopt},
+      {"a,\xB0\x81\n", std::nullopt},
+      {"a,\x8D", std::nullopt},
+      {"a,\x8F", std::nullopt},
+      {"a,\x90", std::nullopt},
+      {"a,\x9D", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::windows1252AsUtf8(c.bytes), c.text) << c.bytes;
+}
+
+// The separator is judged from the whole file: the rows that hold one
+// alone decide, then the rows that hold it at all.
+TEST(CsvReader, TellsTheSeparatorFromTheWholeFile) {
+  const std::vector<std::pair<std::string, char>> cases = {
+      {"operator;Acme, Inc.\nwell;W\nmonth;oil\n1990-01;5\n", ';'},
+      {"operator,\"Acme; Inc.\"\nwell,W\n", ','},
+      {"a\tb\n1,5\t2\nx\ty\n", '\t'},
+      {"month;oil\n1990-01;1,5\n1990-02;2,5\n", ';'},
+      {"a,b;c\n", ','},
+      {"one cell\n", ','},
+  };
+  for (const auto& [bytes, separator] : cases) EXPECT_EQ(readCsvRows(bytes)->separator, separator) << bytes;
+  EXPECT_EQ(shown(*readCsvRows("operator;Acme, Inc.\nwell;W\n")), "1:operator|Acme, Inc. / 2:well|W");
 }
 
 TEST(CsvReader, NamesIgnoreCaseBlanksAndUnits) {
@@ -147,8 +188,10 @@ TEST(CsvReader, ARowReaderStartsAgainAtARowsPlace) {
   ASSERT_TRUE(*first.next(row));
   ASSERT_TRUE(*first.next(row));
   ASSERT_EQ(row.row, 2);
-  const std::string_view unmarked = std::string_view(bytes).substr(3);
-  platform::CsvRowReader again(unmarked, first.separator(), {row.at, row.row});
+  // The place is counted in the bytes as given, the byte order mark
+  // included: the resumed reader is given them whole.
+  EXPECT_EQ(bytes.substr(row.at, 4), "1;2\n");
+  platform::CsvRowReader again(bytes, first.separator(), {row.at, row.row});
   CsvRows rest;
   while (*again.next(row)) rest.rows.push_back(row);
   EXPECT_EQ(shown(rest), "2:1|2 / 5:3|4 / 6:5|6");
@@ -166,7 +209,7 @@ TEST(CsvReader, NumberCellsAreNumbersAsTyped) {
       {"-2", "-2"},
       {"1e6", "1e6"},
       {".5", ".5"},
-      {"1,000,000", "a number with a thousands separator; write it without"},
+      {"1,000,000", "1000000"},
       {"1 000", "a number with a thousands separator; write it without"},
       {"1'000", "a number with a thousands separator; write it without"},
       {"0,7", "a decimal comma; write the decimal point as '.'"},

@@ -1,0 +1,106 @@
+#include "platform/files/dry_run.h"
+
+#include <algorithm>
+
+#include "platform/tables/csv_tokens.h"
+#include "platform/terminal/session_ending.h"
+
+namespace platform {
+
+namespace {
+
+// The dry run's screen: nothing it is sent is kept; a refusal's reason
+// comes from the dialogue as a value.
+class NoScreen : public ScreenDevice {
+ public:
+  void send(std::string_view) override {}
+};
+
+// The keys of a dry run: none. A wait that the well does not answer ends
+// the run as the core ends a run that cannot go on (EndOfRun).
+class NoKeys : public KeySource {
+ public:
+  int readKey() override { throw EndOfRun{0}; }
+  bool keyWaiting(int) override { return false; }
+  bool interactive() const override { return false; }
+  std::string readScriptLine() override { throw EndOfRun{0}; }
+};
+
+// The first line of a reason that holds text, without the blanks around it.
+std::string firstLine(std::string_view reason) {
+  while (!reason.empty()) {
+    const std::size_t end = std::min(reason.find('\n'), reason.size());
+    const std::string_view line = csvTrimmed(reason.substr(0, end));
+    if (!line.empty()) return std::string(line);
+    reason.remove_prefix(std::min(end + 1, reason.size()));
+  }
+  return {};
+}
+
+class DryRunHook : public WellHook {
+ public:
+  explicit DryRunHook(const WellAnswers& well) : WellHook(well, nullptr, true), well_(well) {}
+
+  std::optional<int> keyInstead(Terminal&, const Wait& wait) override {
+    justRefused_ = false;
+    if (const WellAnswer* answer = take(wait, true)) return static_cast<unsigned char>(answer->text[0]);
+    throw EndOfRun{0};
+  }
+  std::optional<std::string> lineInstead(Terminal&, const Wait& wait) override {
+    if (justRefused_) tellAtTheEarlierAnswer(wait);
+    justRefused_ = false;
+    if (const WellAnswer* answer = take(wait, false)) return answer->text;
+    throw EndOfRun{0};
+  }
+  void refused(const Wait& wait) override { refusedBecause(wait, {}); }
+  void refusedBecause(const Wait& wait, std::string_view told) override {
+    if (!lastGiven_ || wait.name != lastWait_ || lastGiven_->tryingOnly) return;
+    std::string reason = firstLine(told);
+    if (reason.empty()) reason = "refused";
+    const std::string what = lastGiven_->refusedAs.empty() ? csvQuoted(lastGiven_->text) : lastGiven_->refusedAs;
+    faults.push_back(WellFault{lastGiven_->row, lastGiven_->column, what + " is refused: " + reason});
+    refusedWhat_ = what;
+    refusedReason_ = reason;
+    justRefused_ = true;
+  }
+
+  std::vector<WellFault> faults;
+
+ private:
+  // The refusal just told, when the dialogue asks again for an earlier
+  // answer: told at that answer's place, for it is what is wrong.
+  void tellAtTheEarlierAnswer(const Wait& wait) {
+    for (const auto& [again, earlier] : well_.askedAgain) {
+      if (again != wait.name) continue;
+      for (const WellAnswer& answer : well_.answers) {
+        if (answer.wait != earlier || answer.row == 0) continue;
+        faults.back() = WellFault{answer.row, answer.column,
+                                  csvQuoted(answer.text) + " is refused: " + refusedWhat_ + " is refused with it: " +
+                                      refusedReason_};
+        return;
+      }
+    }
+  }
+
+  const WellAnswers& well_;
+  bool justRefused_ = false;
+  std::string refusedWhat_, refusedReason_;
+};
+
+}  // namespace
+
+std::vector<WellFault> dryRunRefusals(const WellAnswers& well, const std::function<void(Terminal&)>& dialogue) {
+  NoKeys keys;
+  NoScreen screen;
+  Terminal terminal(keys, screen);
+  DryRunHook hook(well);
+  terminal.setAnswerHook(&hook);
+  try {
+    dialogue(terminal);
+  } catch (const EndOfRun&) {
+    // A wait the well does not answer: the run cannot go on, and is over.
+  }
+  return hook.faults;
+}
+
+}  // namespace platform

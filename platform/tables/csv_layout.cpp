@@ -1,0 +1,193 @@
+#include "platform/tables/csv_layout.h"
+
+#include "platform/tables/well_groups.h"
+
+namespace platform {
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The number of cells that are not blank, counted to the last one.
+std::size_t usedWidth(const CsvRow& row) {
+  std::size_t width = row.cells.size();
+  while (width > 0 && csvBlank(row.cells[width - 1])) --width;
+  return width;
+}
+
+}  // namespace
+
+std::string csvName(std::string_view text) {
+  std::string name;
+  int depth = 0;
+  for (const char c : text) {
+    if (c == '(') ++depth;
+    if (depth == 0 && !isBlank(c) && c != '_') name += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    if (c == ')' && depth > 0) --depth;
+  }
+  return name;
+}
+
+namespace {
+
+// Rows one at a time with the one after in view, from a list or a reader.
+class RowStream {
+ public:
+  virtual ~RowStream() = default;
+  // The current row (ahead 0) or the one after it (ahead 1); nullptr past the end.
+  virtual CsvRow* at(int ahead) = 0;
+  virtual void advance() = 0;
+};
+
+class ListedRows : public RowStream {
+ public:
+  explicit ListedRows(const CsvRows& rows) : rows_(rows.rows) {}
+  CsvRow* at(int ahead) override {
+    const std::size_t k = next_ + static_cast<std::size_t>(ahead);
+    if (k >= rows_.size()) return nullptr;
+    if (ahead == 0) {
+      current_ = rows_[k];
+      return &current_;
+    }
+    return const_cast<CsvRow*>(&rows_[k]);
+  }
+  void advance() override { ++next_; }
+
+ private:
+  const std::vector<CsvRow>& rows_;
+  std::size_t next_ = 0;
+  CsvRow current_;
+};
+
+// Rows read as they are needed; the bytes have been checked whole before
+// (checkCsvRows), so a refusal here ends the rows.
+class ReadRows : public RowStream {
+ public:
+  explicit ReadRows(CsvRowReader& reader) : reader_(reader) {
+    fill(0);
+    fill(1);
+  }
+  CsvRow* at(int ahead) override { return has_[ahead] ? &rows_[ahead] : nullptr; }
+  void advance() override {
+    std::swap(rows_[0], rows_[1]);
+    has_[0] = has_[1];
+    fill(1);
+  }
+
+ private:
+  void fill(int k) {
+    const Result<bool> read = reader_.next(rows_[k]);
+    has_[k] = read && *read;
+  }
+  CsvRowReader& reader_;
+  CsvRow rows_[2];
+  bool has_[2] = {false, false};
+};
+
+// headerAt: the first row that holds a column's name (0: none known); the
+// rows of two cells at most above it are named values too, whatever their
+// names, but for a row of one cell right above it, which names the table.
+Result<CsvLayout> layoutRows(RowStream& rows, const std::function<bool(std::string_view)>& isValueName,
+                             const std::function<bool(std::string_view)>& isResultTable,
+                             const std::function<void(const CsvTable&, const CsvRow&)>& tableRow, long headerAt) {
+  CsvLayout layout;
+  for (; const CsvRow* row = rows.at(0); rows.advance()) {
+    const CsvRow* next = rows.at(1);
+    const bool aboveHeader = headerAt > 0 && row->row < headerAt && usedWidth(*row) <= 2 &&
+                             !(usedWidth(*row) == 1 && next && next->row == headerAt);
+    if (!aboveHeader && !isValueName(csvName(row->cell(0)))) break;
+    // An export's header may begin with its well column ("Well,Date,Oil").
+    if (usedWidth(*row) > 2 && isWellColumn(row->cell(0))) break;
+    if (usedWidth(*row) > 2) {
+      return Failure{csvPlace(row->row, usedWidth(*row)) + "a named value holds one value, in column 2"};
+    }
+    layout.values.push_back(*row);
+  }
+  bool resultTable = false;  // within a table of results, passed over
+  std::string headerNames;   // the header's names, to tell it repeated
+  auto namesOf = [](const CsvRow& row) {
+    std::string names;
+    for (std::size_t column = 0; column < usedWidth(row); ++column) names += csvName(row.cells[column]) + '\x1f';
+    return names;
+  };
+  auto secondTable = [&layout](const CsvRow& row) {
+    return Failure{csvPlace(row.row, 0) + "a second table; a well file holds one, from row " +
+                   std::to_string(layout.table.nameRow != 0 ? layout.table.nameRow : layout.table.header.row)};
+  };
+  for (; CsvRow* row = rows.at(0); rows.advance()) {
+    const std::size_t width = usedWidth(*row);
+    const CsvRow* next = rows.at(1);
+    if (!layout.hasTable()) {
+      CsvTable& table = layout.table;
+      // One cell over a row of several names the table; over a row of one
+      // it is the header of a table of one column.
+      if (width == 1 && next && usedWidth(*next) > 1) {
+        table.nameRow = row->row;
+        table.name = std::string(row->cell(0));
+        rows.advance();
+        row = rows.at(0);
+      }
+      table.header = *row;
+      table.header.cells.resize(usedWidth(table.header));
+      headerNames = namesOf(table.header);
+      continue;
+    }
+    if (width == 1 && isResultTable(csvName(row->cell(0)))) {
+      resultTable = true;
+      if (next) rows.advance();  // its header
+      continue;
+    }
+    if (namesOf(*row) == headerNames) return secondTable(*row);
+    if (width == 1 && next && namesOf(*next) == headerNames) return secondTable(*row);
+    if (resultTable) continue;
+    const std::size_t header = layout.table.header.cells.size();
+    if (width > header) {
+      return Failure{csvPlace(row->row, width) + "a cell past the table's " + std::to_string(header) + " columns"};
+    }
+    if (row->cells.size() < header) {
+      return Failure{csvPlace(row->row, row->cells.size() + 1) + "the row ends before the table's " +
+                     std::to_string(header) + " columns"};
+    }
+    row->cells.resize(header);
+    tableRow(layout.table, *row);
+  }
+  return layout;
+}
+
+}  // namespace
+
+Result<CsvLayout> layoutCsv(const CsvRows& rows, const std::function<bool(std::string_view)>& isValueName,
+                            const std::function<bool(std::string_view)>& isResultTable) {
+  ListedRows listed(rows);
+  std::vector<CsvRow> tableRows;
+  Result<CsvLayout> layout = layoutRows(
+      listed, isValueName, isResultTable, [&tableRows](const CsvTable&, const CsvRow& row) { tableRows.push_back(row); }, 0);
+  if (layout) {
+    layout->separator = rows.separator;
+    layout->table.rows = std::move(tableRows);
+  }
+  return layout;
+}
+
+Result<CsvLayout> layoutCsv(std::string_view bytes, const std::function<bool(std::string_view)>& isValueName,
+                            const std::function<bool(std::string_view)>& isResultTable,
+                            const std::function<void(const CsvTable&, const CsvRow&)>& tableRow,
+                            const std::function<bool(std::string_view)>& isColumnName) {
+  long headerAt = 0;
+  if (isColumnName) {
+    CsvRowReader scan(bytes);
+    CsvRow row;
+    for (Result<bool> read = scan.next(row); read && *read && headerAt == 0; read = scan.next(row)) {
+      for (const std::string& cell : row.cells) {
+        if (isColumnName(csvName(cell))) headerAt = row.row;
+      }
+    }
+  }
+  CsvRowReader reader(bytes);
+  ReadRows read(reader);
+  Result<CsvLayout> layout = layoutRows(read, isValueName, isResultTable, tableRow, headerAt);
+  if (layout) layout->separator = reader.separator();
+  return layout;
+}
+
+}  // namespace platform

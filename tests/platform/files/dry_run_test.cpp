@@ -1,0 +1,77 @@
+#include "platform/files/dry_run.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::Terminal;
+using platform::Wait;
+using platform::WellAnswer;
+
+// A dialogue of two numbers, "a" below 10 and "b" below a, each asked
+// again until it is taken; "a again" is asked when b cannot be below a.
+void twoNumbers(Terminal& terminal) {
+  double a = 0;
+  for (;;) {
+    a = std::stod("0" + terminal.readLine(Wait{"a"}));
+    if (a < 10) break;
+    terminal.refused(Wait{"a"}, "\n  An a must be below 10  \n");
+  }
+  for (;;) {
+    const double b = std::stod("0" + terminal.readLine(Wait{"b"}));
+    if (b < a) break;
+    terminal.refused(Wait{"b"}, "A b must be below a");
+    if (a == 0) a = std::stod("0" + terminal.readLine(Wait{"a again"}));
+  }
+  terminal.readKey(Wait{"menu"});
+}
+
+std::string shown(const std::vector<platform::WellFault>& faults) {
+  std::string text;
+  for (const platform::WellFault& fault : faults) {
+    text += (text.empty() ? "" : " | ") + std::to_string(fault.row) + "," + std::to_string(fault.column) + ": " +
+            fault.reason;
+  }
+  return text;
+}
+
+WellAnswer answer(std::string wait, std::string text, long row, bool tryingOnly = false) {
+  return WellAnswer{std::move(wait), std::move(text), false, row, 2, {}, tryingOnly, false};
+}
+
+// The refusals of a run that tries the answers, each with the reason the
+// dialogue gives (its first line of text), at the place of the answer; a
+// stand-in's own refusal is not told, and an answer the dialogue asks for
+// again because of an earlier one is told at the earlier one's place.
+TEST(DryRun, TellsEachRefusalWithTheDialoguesReasonAtItsPlace) {
+  struct Case {
+    const char* what;
+    std::vector<WellAnswer> answers;
+    bool askedAgain;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"every answer taken", {answer("a", "5", 1), answer("b", "2", 2)}, false, ""},
+      {"a refused, its reason's first line", {answer("a", "50", 1), answer("b", "2", 2)}, false,
+       "1,2: '50' is refused: An a must be below 10"},
+      {"b refused", {answer("a", "5", 1), answer("b", "7", 2)}, false, "2,2: '7' is refused: A b must be below a"},
+      {"a stand-in refused is not told", {answer("a", "50", 0, true)}, false, ""},
+      {"b refused because of a", {answer("a", "0", 1), answer("b", "7", 2)}, true,
+       "1,2: '0' is refused: '7' is refused with it: A b must be below a"},
+      {"b refused, asked again itself", {answer("a", "5", 1), answer("b", "7", 2)}, true,
+       "2,2: '7' is refused: A b must be below a"},
+      {"b refused, a asked again but not tied to it", {answer("a", "0", 1), answer("b", "7", 2)}, false,
+       "2,2: '7' is refused: A b must be below a"},
+  };
+  for (const Case& c : cases) {
+    platform::WellAnswers well;
+    well.answers = c.answers;
+    if (c.askedAgain) well.askedAgain.emplace_back("a again", "a");
+    EXPECT_EQ(shown(platform::dryRunRefusals(well, twoNumbers)), c.expected) << c.what;
+  }
+}
+
+}  // namespace
