@@ -386,11 +386,9 @@ void spread(std::size_t count, std::size_t threads, const Work& work) {
   for (std::thread& thread : pool) thread.join();
 }
 
-}  // namespace
-
-namespace {
 // How many pieces a file is read in over `threads`: each a mebibyte at least.
 std::size_t piecesOf(std::size_t size, std::size_t threads) { return std::min<std::size_t>(threads, 1 + size / (1u << 20)); }
+
 }  // namespace
 
 std::vector<FieldWellFile> splitWells(std::string_view bytes, bool (*isValueName)(std::string_view)) {
