@@ -401,11 +401,10 @@ std::vector<FieldWellFile> splitWells(std::string_view bytes, bool (*isValueName
                                       std::size_t pieces, std::string& refused) {
   refused.clear();
   auto whole = [bytes] { return std::vector<FieldWellFile>{FieldWellFile{{}, std::string(bytes), 0, {}, 0, {}, {}}}; };
-  // The rows' places are counted after the byte order mark, which each
-  // well's file begins with again.
+  // The rows' places are counted in the bytes as given; each well's file
+  // begins with the file's byte order mark again.
   const std::size_t start = bytes.starts_with("\xEF\xBB\xBF") ? 3 : 0;
   const std::string_view mark = bytes.substr(0, start);
-  const std::string_view text = bytes.substr(start);
   CsvRowReader reader(bytes);
   CsvRow row;
   std::optional<CsvRow> header;
@@ -423,34 +422,34 @@ std::vector<FieldWellFile> splitWells(std::string_view bytes, bool (*isValueName
       valueColumns.push_back(k);
     }
   }
-  std::string prefix(text.substr(0, header->at));
-  prefix += rowBytes(text, header->at);
+  std::string prefix(bytes.substr(start, header->at - start));
+  prefix += rowBytes(bytes, header->at);
   if (prefix.back() != '\n') prefix += '\n';
 
   // The rows after the header in pieces of whole lines, each read apart.
-  const std::size_t first = header->at + rowBytes(text, header->at).size();
+  const std::size_t first = header->at + rowBytes(bytes, header->at).size();
   std::vector<std::size_t> starts = {first};
   std::vector<long> rowsAt = {header->row + 1};
-  const std::size_t size = text.size() > first ? text.size() - first : 0;
+  const std::size_t size = bytes.size() > first ? bytes.size() - first : 0;
   for (std::size_t k = 1; k < std::max<std::size_t>(1, pieces); ++k) {
-    const std::size_t at = text.find('\n', std::max(starts.back(), first + size / pieces * k));
-    if (at == std::string_view::npos || at + 1 >= text.size()) break;
+    const std::size_t at = bytes.find('\n', std::max(starts.back(), first + size / pieces * k));
+    if (at == std::string_view::npos || at + 1 >= bytes.size()) break;
     if (at + 1 <= starts.back()) continue;
-    rowsAt.push_back(rowsAt.back() + static_cast<long>(std::count(text.begin() + static_cast<std::ptrdiff_t>(starts.back()),
-                                                                  text.begin() + static_cast<std::ptrdiff_t>(at + 1), '\n')));
+    rowsAt.push_back(rowsAt.back() + static_cast<long>(std::count(bytes.begin() + static_cast<std::ptrdiff_t>(starts.back()),
+                                                                  bytes.begin() + static_cast<std::ptrdiff_t>(at + 1), '\n')));
     starts.push_back(at + 1);
   }
   std::vector<PieceWells> read(starts.size());
   spread(starts.size(), starts.size(), [&](std::size_t k) {
-    const std::size_t end = k + 1 < starts.size() ? starts[k + 1] : text.size();
-    readPiece(text.substr(0, end), starts[k], rowsAt[k], separator, column, valueColumns, read[k]);
+    const std::size_t end = k + 1 < starts.size() ? starts[k + 1] : bytes.size();
+    readPiece(bytes.substr(0, end), starts[k], rowsAt[k], separator, column, valueColumns, read[k]);
   });
   // A row refused: the rows up to it, read as one.
   bool anyRefused = false;
   for (const PieceWells& piece : read) anyRefused = anyRefused || piece.refused;
   if (anyRefused && read.size() > 1) {
     read.assign(1, PieceWells{});
-    readPiece(text, starts[0], rowsAt[0], separator, column, valueColumns, read[0]);
+    readPiece(bytes, starts[0], rowsAt[0], separator, column, valueColumns, read[0]);
   }
   if (!read.empty() && read.back().refused) refused = *read.back().refused;
 
@@ -485,7 +484,7 @@ std::vector<FieldWellFile> splitWells(std::string_view bytes, bool (*isValueName
     well.lines.reserve(count);
     for (const auto& [k, g] : parts[w]) {
       for (const auto& [at, number] : read[k].rows[g]) {
-        well.lines.push_back(rowBytes(text, at));
+        well.lines.push_back(rowBytes(bytes, at));
         well.rows.push_back(number);
       }
     }
