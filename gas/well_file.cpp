@@ -1,11 +1,19 @@
 #include "gas/well_file.h"
 
+#include <algorithm>
+#include <cctype>
 #include <array>
+#include <cstdlib>
 #include <map>
+#include <numeric>
 #include <optional>
 
 #include "gas/waits.h"
+#include "platform/tables/column_names.h"
 #include "platform/tables/csv_layout.h"
+#include "platform/tables/date_text.h"
+#include "platform/tables/shortest_number.h"
+#include "platform/tables/units.h"
 #include "platform/tables/well_mapping.h"
 
 namespace tarvo {
@@ -59,6 +67,44 @@ class Answers {
     const std::optional<std::string> text = file_.number(*cell, out_.faults);
     if (text) out_.answers.push_back(WellAnswer{std::string(wait), *text, false, cell->row, cell->column, {}, false, false});
   }
+  // A value's number in the unit its name gives ("Depth (m)"), taken in
+  // the dialogue's: the figure given, or nullopt (and a fault).
+  // A gauge pressure in psia is taken less the well's pressure base.
+  std::optional<double> number(std::string_view wait, std::string_view name, platform::Quantity quantity,
+                               std::optional<double> pressureBase = std::nullopt) {
+    const Cell* cell = file_.value(name);
+    if (!cell) return std::nullopt;
+    const std::string_view written = file_.valueName(name);
+    const platform::Result<platform::UnitConversion> unit =
+        platform::unitConversion(quantity, platform::splitUnit(written).unit);
+    if (!unit) {
+      fault(cell->row, 1, unit.reason());
+      return std::nullopt;
+    }
+    if (unit->pressureBase != 0 && !pressureBase) {
+      fault(cell->row, 1,
+            "a pressure in " + unit->unit + " needs the well's '" + std::string(well_names::kPressureBase) +
+                "' to be taken as psig, and the file does not give it");
+      return std::nullopt;
+    }
+    std::optional<std::string> text = file_.number(*cell, out_.faults);
+    if (!text) return std::nullopt;
+    if (unit->converts()) {
+      *text = unit->text(std::strtod(text->c_str(), nullptr), pressureBase.value_or(0));
+      converted(written, *unit);
+    }
+    out_.answers.push_back(WellAnswer{std::string(wait), *text, false, cell->row, cell->column, {}, false, false});
+    return std::strtod(text->c_str(), nullptr);
+  }
+  // A part of the line that says what the file's units were taken as.
+  void converted(std::string_view written, const platform::UnitConversion& unit) {
+    const std::string name(platform::splitUnit(written).name);
+    std::string part = name.empty() ? std::string() : std::string(1, static_cast<char>(std::tolower(
+                                                                         static_cast<unsigned char>(name[0])))) +
+                                                          name.substr(1);
+    told(part + " from " + platform::csvQuoted(platform::csvTrimmed(written)) + " converted to " + unit.asked);
+  }
+  void told(std::string part) { out_.summary += (out_.summary.empty() ? "" : ", ") + part; }
 
  private:
   WellAnswers& out_;
@@ -148,10 +194,12 @@ WellAnswers readWellFile(std::string_view bytes, std::string_view wellName) {
     }
   }
   if (tubing && !*tubing) liquids = false;
-  mapping.number(waits::kDepth.name, mapping.value(names::kDepth));
-  mapping.number(waits::kFormationTemperature.name, mapping.value(names::kFormationTemperature));
-  mapping.number(waits::kPressureBase.name, mapping.value(names::kPressureBase));
-  mapping.number(waits::kAbandonmentPressure.name, mapping.value(names::kAbandonmentPressure));
+  mapping.number(waits::kDepth.name, names::kDepth, platform::Quantity::length);
+  mapping.number(waits::kFormationTemperature.name, names::kFormationTemperature, platform::Quantity::temperature);
+  const std::optional<double> pressureBase =
+      mapping.number(waits::kPressureBase.name, names::kPressureBase, platform::Quantity::absolutePressure);
+  mapping.number(waits::kAbandonmentPressure.name, names::kAbandonmentPressure, platform::Quantity::gaugePressure,
+                 pressureBase);
 
   if (!file->hasTable()) return out;
   const platform::CsvTable& table = file->table();
@@ -160,14 +208,16 @@ WellAnswers readWellFile(std::string_view bytes, std::string_view wellName) {
     std::string_view name;
     const char* what;  // of the point's wait
     bool withLiquids;
+    platform::Quantity quantity;
     std::optional<std::size_t> at;
   };
-  std::array<Column, 6> columns = {{{names::kPressure, "pressure", false, {}},
-                                    {names::kTemperature, "temperature", false, {}},
-                                    {names::kProduction, "production", false, {}},
-                                    {names::kGasGravity, "gas gravity", false, {}},
-                                    {names::kApiGravity, "fluid gravity", true, {}},
-                                    {names::kGasFluidRatio, "gas/fluid ratio", true, {}}}};
+  std::array<Column, 6> columns = {{{names::kPressure, "pressure", false, platform::Quantity::gaugePressure, {}},
+                                    {names::kTemperature, "temperature", false, platform::Quantity::temperature, {}},
+                                    {names::kProduction, "production", false, platform::Quantity::gasVolume, {}},
+                                    {names::kGasGravity, "gas gravity", false, platform::Quantity::gasGravity, {}},
+                                    {names::kApiGravity, "fluid gravity", true, platform::Quantity::apiGravity, {}},
+                                    {names::kGasFluidRatio, "gas/fluid ratio", true, platform::Quantity::gasFluidRatio,
+                                     {}}}};
   for (Column& column : columns) column.at = file->column(column.name);
   const std::size_t before = out.faults.size();
   for (const Column& column : columns) {
@@ -198,22 +248,95 @@ WellAnswers readWellFile(std::string_view bytes, std::string_view wellName) {
   platform::WellSeries& series = out.series;
   series.table = file->tablePlace();
   series.rowRefusedAs = "reading ";
+  std::optional<std::size_t> productionAt;  // of the series' columns
   for (const Column& column : columns) {
     if (!column.at) continue;
     if (column.withLiquids && liquids == false) continue;
     // Asked only when the liquids are, which the keyboard may yet say not.
-    series.columns.push_back(platform::WellSeriesColumn{*column.at, "point ", std::string(" ") + column.what,
-                                                        file->numbers(*column.at), column.withLiquids && !liquids, {}});
+    platform::WellSeriesColumn answers{*column.at, "point ", std::string(" ") + column.what,
+                                       file->numbers(*column.at), column.withLiquids && !liquids, nullptr, {}};
+    // The figures in the unit of the column's header, taken in the dialogue's.
+    const std::string& header = table.header.cells[*column.at];
+    // Or on a units row under the header, when the header gives none.
+    std::string_view unitText = platform::splitUnit(header).unit;
+    const platform::CsvRow* unitsRow = file->unitsRow();
+    const bool unitFromRow = unitText.empty() && unitsRow && !platform::unitOfCell(unitsRow->cell(*column.at)).empty();
+    if (unitFromRow) unitText = platform::unitOfCell(unitsRow->cell(*column.at));
+    const platform::Result<platform::UnitConversion> unit = platform::unitConversion(column.quantity, unitText);
+    if (!unit) {
+      mapping.fault(unitFromRow ? unitsRow->row : table.header.row, *column.at + 1, unit.reason());
+    } else if (unit->pressureBase != 0 && !pressureBase) {
+      mapping.fault(table.header.row, *column.at + 1,
+                    "pressures in " + unit->unit + " need the well's '" + std::string(names::kPressureBase) +
+                        "' to be taken as psig, and the file does not give it");
+    } else if (unit->converts()) {
+      answers.figure = [conversion = *unit, base = pressureBase.value_or(0)](const std::string& figure) {
+        return conversion.text(std::strtod(figure.c_str(), nullptr), base);
+      };
+      mapping.converted(unitFromRow ? header + " (" + unit->unit + ")" : header, *unit);
+    }
+    if (column.quantity == platform::Quantity::gasVolume) productionAt = series.columns.size();
+    series.columns.push_back(std::move(answers));
   }
+  // The readings in date order where a column gives their dates.
+  std::optional<std::size_t> dateColumn;
+  for (std::size_t k = 0; k < table.header.cells.size() && !dateColumn; ++k) {
+    const platform::ColumnKind kind = platform::columnName(table.header.cells[k]).kind;
+    if (kind == platform::ColumnKind::date || kind == platform::ColumnKind::month) dateColumn = k;
+  }
+  // The columns --csv writes itself; the others (the date among them) are
+  // kept beside them, their rows in the readings' order.
   std::vector<std::size_t> used;
   for (const platform::WellSeriesColumn& column : series.columns) used.push_back(column.column);
   out.kept = file->kept(used);
+  platform::DateColumn dates;
+  std::vector<platform::CsvRowReader::Place> places;
+  std::vector<std::optional<double>> production;  // of each row, as written; nullopt where refused
   file->forEachRow([&](const platform::CsvRow& row) {
-    for (const platform::WellSeriesColumn& column : series.columns) {
+    places.push_back(platform::CsvRowReader::Place{row.at, row.row});
+    if (dateColumn) dates.add(row.cell(*dateColumn));
+    for (std::size_t k = 0; k < series.columns.size(); ++k) {
+      const platform::WellSeriesColumn& column = series.columns[k];
       const platform::Result<std::string> text = column.numbers.read(row.cell(column.column));
       if (!text) mapping.fault(row.row, column.column + 1, text.reason());
+      if (k == productionAt) {
+        production.push_back(text ? std::optional<double>(std::strtod(text->c_str(), nullptr)) : std::nullopt);
+      }
     }
   });
+  std::vector<std::size_t> order(places.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  if (dateColumn) {
+    const platform::DateColumn::Reading reading = dates.read();
+    for (const platform::DateColumn::Fault& fault : reading.faults) {
+      mapping.fault(places[fault.cell].row, *dateColumn + 1, fault.reason);
+    }
+    if (!reading.faults.empty()) return out;
+    std::stable_sort(order.begin(), order.end(), [&reading](std::size_t a, std::size_t b) {
+      if (reading.months[a] != reading.months[b]) return reading.months[a] < reading.months[b];
+      return reading.days[a] < reading.days[b];
+    });
+    if (!std::is_sorted(order.begin(), order.end())) {
+      for (const std::size_t k : order) series.order.push_back(places[k]);
+      out.kept.order = series.order;
+      mapping.told("readings put in date order from " +
+                   platform::csvQuoted(platform::csvTrimmed(table.header.cells[*dateColumn])));
+    }
+  }
+  // A cumulative production falls from one reading to the next only when
+  // the readings are out of order.
+  if (productionAt && production.size() == order.size()) {
+    for (std::size_t k = 1; k < order.size(); ++k) {
+      const std::optional<double> before = production[order[k - 1]], now = production[order[k]];
+      if (!before || !now || *now >= *before) continue;
+      const std::size_t column = series.columns[*productionAt].column;
+      mapping.fault(places[order[k]].row, column + 1,
+                    "the cumulative production falls from " + platform::shortestFixed(*before) + " in row " +
+                        std::to_string(places[order[k - 1]].row) + " to " + platform::shortestFixed(*now) +
+                        (dateColumn ? "" : "; the readings go oldest first (newest first?)"));
+      break;
+    }
+  }
   return out;
 }
 

@@ -1,5 +1,6 @@
 #include "oil/well_file.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -8,7 +9,12 @@
 #include "oil/calendar.h"
 #include "oil/typed_input.h"
 #include "oil/waits.h"
+#include "platform/tables/column_names.h"
 #include "platform/tables/csv_layout.h"
+#include "platform/tables/date_text.h"
+#include "platform/tables/month_order.h"
+#include "platform/tables/shortest_number.h"
+#include "platform/tables/units.h"
 #include "platform/tables/well_mapping.h"
 
 namespace belko {
@@ -39,43 +45,197 @@ bool isColumnName(std::string_view name) {
   for (const std::string_view known : {names::kMonth, names::kDate, names::kOil, names::kLabel}) {
     if (csvName(known) == name) return true;
   }
-  return false;
+  // And the months' and oil's names as exports give them (proddate, oilvolume).
+  const platform::ColumnKind kind = platform::columnName(name).kind;
+  return kind == platform::ColumnKind::date || kind == platform::ColumnKind::month ||
+         kind == platform::ColumnKind::year || kind == platform::ColumnKind::oil;
 }
 
 
-// A month of the table: "1990-01" or a date "1990-01-31" (any day), with
-// '/' in place of '-' as a spreadsheet may write a date ("1990/01/01").
-struct YearMonth {
-  long year = 0;
-  int month = 0;  // 0 = January
+// A month of no oil: an empty cell, or a number that is zero as the
+// dialogue takes it (0, -0, 1e-50, 0,0 in a decimal-comma file). It is
+// shut in.
+bool isShutIn(std::string_view cell, const platform::NumberColumn& numbers) {
+  if (platform::csvTrimmed(cell).empty()) return true;
+  const platform::Result<std::string> text = numbers.read(cell);
+  if (!text) return false;
+  const std::optional<float> barrels = parseNumber(*text);
+  return barrels && *barrels == 0;
+}
+
+
+// What the table's rows give: its months (from a date column, or a Year and
+// a Month column) in time order, and its oil column with its unit.
+struct TableMonths {
+  std::optional<std::size_t> monthColumn, yearColumn, oilColumn;
+  std::optional<platform::CalendarMonth> first;  // the oldest month
+  long firstRow = 0;                             // its row
+  std::size_t count = 0;                         // months, those left out included
+  platform::WellTablePlace rows;                 // a units row under the header left out
+  std::vector<platform::CsvRowReader::Place> order;  // empty: the file's order
+  platform::UnitConversion oilUnit;
+  std::vector<WellFault> oilFaults;
+  std::size_t shutIns = 0;  // rows of no oil (0 or empty); months left out are shut in too
+  std::string summary;  // what was taken from where, when not the dialogue's own names and units
 };
 
-std::optional<YearMonth> yearMonth(std::string_view text) {
-  text = platform::csvTrimmed(text);
-  auto digits = [&text](std::size_t from, std::size_t count) -> std::optional<long> {
-    if (from + count > text.size()) return std::nullopt;
-    long value = 0;
-    for (std::size_t k = from; k < from + count; ++k) {
-      if (text[k] < '0' || text[k] > '9') return std::nullopt;
-      value = value * 10 + (text[k] - '0');
+TableMonths readMonths(const platform::WellMapping& file, std::vector<WellFault>& faults) {
+  TableMonths months;
+  months.rows = file.tablePlace();
+  if (!file.hasTable()) return months;
+  const std::vector<std::string>& header = file.table().header.cells;
+  const long headerRow = file.table().header.row;
+  std::optional<std::size_t> dateColumn, monthOfYear, yearColumn;
+  std::string oilUnit;
+  for (std::size_t k = 0; k < header.size(); ++k) {
+    const platform::ColumnName name = platform::columnName(header[k]);
+    if (!dateColumn && name.kind == platform::ColumnKind::date) dateColumn = k;
+    if (!monthOfYear && name.kind == platform::ColumnKind::month) monthOfYear = k;
+    if (!yearColumn && name.kind == platform::ColumnKind::year) yearColumn = k;
+    if (!months.oilColumn && name.kind == platform::ColumnKind::oil) {
+      months.oilColumn = k;
+      oilUnit = name.unit;
     }
-    return value;
-  };
-  const std::optional<long> year = digits(0, 4);
-  const std::optional<long> month = digits(5, 2);
-  const char separator = text.size() > 4 ? text[4] : '\0';
-  if (!year || !month || (separator != '-' && separator != '/') || *month < 1 || *month > 12) return std::nullopt;
-  if (text.size() != 7) {
-    const std::optional<long> day = digits(8, 2);
-    if (text.size() != 10 || text[7] != separator || !day || *day < 1 || *day > 31) return std::nullopt;
   }
-  return YearMonth{*year, static_cast<int>(*month - 1)};
-}
+  // A Year and a Month column give the months when no column gives dates.
+  const bool yearAndMonth = !dateColumn && yearColumn && monthOfYear;
+  if (!dateColumn) dateColumn = monthOfYear;
+  months.monthColumn = dateColumn;
+  if (yearAndMonth) months.yearColumn = yearColumn;
+  const std::size_t dateAt = dateColumn.value_or(0);
 
-std::string monthText(YearMonth month) {
-  std::string text = std::to_string(month.year) + "-";
-  if (month.month < 9) text += '0';
-  return text + std::to_string(month.month + 1);
+  platform::DateColumn dates;
+  std::vector<platform::CalendarMonth> pairs;  // of a Year and a Month column
+  // A units row under the header gives the unit the header does not.
+  const platform::CsvRow* unitsRow = file.unitsRow();
+  if (unitsRow && months.oilColumn && oilUnit.empty()) {
+    oilUnit = std::string(platform::unitOfCell(unitsRow->cell(*months.oilColumn)));
+  }
+  const bool unitFromRow =
+      unitsRow && months.oilColumn && !oilUnit.empty() && platform::columnName(header[*months.oilColumn]).unit.empty();
+  bool anyDate = false;
+  std::size_t pairFaults = 0;
+  file.forEachRow([&](const platform::CsvRow& row) {
+    if (yearAndMonth) {
+      const platform::Result<std::int32_t> year = platform::yearOfCell(row.cell(*yearColumn));
+      const platform::Result<std::int32_t> month = platform::monthOfCell(row.cell(*monthOfYear));
+      // The first ten told: columns with more are wrong throughout.
+      if (!year && ++pairFaults <= 10) faults.push_back(WellFault{row.row, *yearColumn + 1, year.reason()});
+      if (!month && ++pairFaults <= 10) faults.push_back(WellFault{row.row, *monthOfYear + 1, month.reason()});
+      pairs.push_back(year && month ? platform::CalendarMonth{*year, *month} : platform::CalendarMonth{0, 0});
+      anyDate = true;
+    } else if (dateColumn) {
+      const std::string_view cell = row.cell(*dateColumn);
+      anyDate = anyDate || !platform::csvTrimmed(cell).empty();
+      dates.add(cell);
+    }
+    if (months.oilColumn) {
+      const std::string_view cell = row.cell(*months.oilColumn);
+      const platform::Result<std::string> text = file.numbers(*months.oilColumn).read(cell);
+      if (isShutIn(cell, file.numbers(*months.oilColumn))) {
+        ++months.shutIns;
+      } else if (!text) {
+        months.oilFaults.push_back(WellFault{row.row, *months.oilColumn + 1, text.reason()});
+      } else if (const std::optional<float> barrels = parseNumber(*text); barrels && *barrels < 0) {
+        // An export's adjustment: no month produces less than nothing.
+        months.oilFaults.push_back(WellFault{row.row, *months.oilColumn + 1,
+                                             platform::csvQuoted(*text) + " barrels: a month's oil cannot be negative"});
+      }
+    }
+  });
+  months.count = months.rows.rows;
+
+  std::vector<std::string> taken;  // the summary's parts
+  auto quoted = [](std::string_view text) { return platform::csvQuoted(platform::csvTrimmed(text)); };
+  if (months.oilColumn) {
+    const platform::Result<platform::UnitConversion> unit =
+        platform::unitConversion(platform::Quantity::oilVolume, oilUnit);
+    if (!unit) {
+      faults.push_back(WellFault{unitFromRow ? unitsRow->row : headerRow, *months.oilColumn + 1, unit.reason()});
+    } else {
+      months.oilUnit = *unit;
+      const bool ownName = csvName(header[*months.oilColumn]) == csvName(names::kOil) && !unitFromRow;
+      if (!ownName || unit->converts()) {
+        std::string part = "oil from " + quoted(header[*months.oilColumn]);
+        if (unitFromRow) part += " in " + unit->unit + " (the row under the header)";
+        if (unit->converts()) part += " converted to " + unit->asked;
+        taken.push_back(part);
+      }
+    }
+  }
+
+  // A column of months left empty, as --csv writes it for a first year
+  // that is no calendar year (99.5, 10000), gives no months: they follow
+  // from the first month and year.
+  if (dateColumn && anyDate) {
+    std::vector<platform::CalendarMonth> rowMonths;  // a row each
+    std::string order;
+    if (yearAndMonth) {
+      rowMonths = std::move(pairs);
+    } else {
+      platform::DateColumn::Reading reading = dates.read();
+      for (const platform::DateColumn::Fault& fault : reading.faults) {
+        faults.push_back(WellFault{file.rowNumber(fault.cell), dateAt + 1, fault.reason});
+      }
+      rowMonths = std::move(reading.months);
+      order = reading.order;
+    }
+    dates = platform::DateColumn();
+    const bool refused = std::any_of(rowMonths.begin(), rowMonths.end(),
+                                     [](const platform::CalendarMonth& month) { return month.month == 0; });
+    if (!refused) {
+      const bool ownName = !yearAndMonth && (csvName(header[dateAt]) == csvName(names::kMonth) ||
+                                             csvName(header[dateAt]) == csvName(names::kDate));
+      if (!ownName || !order.empty()) {
+        std::string part = "months from " + (yearAndMonth ? quoted(header[*yearColumn]) + " and " : std::string()) +
+                           quoted(header[dateAt]);
+        if (!order.empty()) part += ", read " + order;
+        taken.insert(taken.begin(), part);
+      }
+      // Oldest first and one by one, as most files are: nothing more is
+      // held. Otherwise the rows' places, to read them in time order.
+      bool oneByOne = true;
+      for (std::size_t k = 1; k < rowMonths.size() && oneByOne; ++k) {
+        oneByOne = rowMonths[k].ordinal() == rowMonths[k - 1].ordinal() + 1;
+      }
+      if (oneByOne) {
+        months.first = rowMonths.front();
+        months.firstRow = months.rows.from.row;
+      } else {
+        std::vector<platform::DatedRow> dated;
+        std::vector<platform::CsvRowReader::Place> places;
+        dated.reserve(rowMonths.size());
+        places.reserve(rowMonths.size());
+        file.forEachRow([&](const platform::CsvRow& row) {
+          if (dated.size() == rowMonths.size()) return;
+          dated.push_back(platform::DatedRow{rowMonths[dated.size()], row.row});
+          places.push_back(platform::CsvRowReader::Place{row.at, row.row});
+        });
+        rowMonths = {};
+        const platform::MonthOrder ordered = platform::orderMonths(dated);
+        for (const platform::MonthOrder::Fault& fault : ordered.faults) {
+          faults.push_back(WellFault{fault.row, dateAt + 1, fault.reason});
+        }
+        if (ordered.faults.empty() && !ordered.months.empty()) {
+          months.first = ordered.first;
+          months.firstRow = dated[ordered.months.front()].row;
+          months.count = ordered.months.size();
+          for (const std::size_t row : ordered.months) {
+            months.order.push_back(row == platform::MonthOrder::kMissing
+                                       ? platform::CsvRowReader::Place{platform::WellSeries::kGap, 0}
+                                       : places[row]);
+          }
+          if (ordered.reordered) {
+            taken.push_back(std::string("rows put in time order") +
+                            (ordered.newestFirst ? " (the file is newest first)" : ""));
+          }
+          if (ordered.missingCount() > 0) taken.push_back(ordered.missingText() + ": shut in");
+        }
+      }
+    }
+  }
+  for (const std::string& part : taken) months.summary += (months.summary.empty() ? "" : ", ") + part;
+  return months;
 }
 
 // The answers given and the faults found, in the order the dialogue asks.
@@ -120,17 +280,6 @@ std::optional<int> monthIndex(std::string_view text) {
   return static_cast<int>(probe.monthIndex);
 }
 
-// A month of no oil: an empty cell, or a number that is zero as the
-// dialogue takes it (0, -0, 1e-50, 0,0 in a decimal-comma file). It is
-// shut in.
-bool isShutIn(std::string_view cell, const platform::NumberColumn& numbers) {
-  if (platform::csvTrimmed(cell).empty()) return true;
-  const platform::Result<std::string> text = numbers.read(cell);
-  if (!text) return false;
-  const std::optional<float> barrels = parseNumber(*text);
-  return barrels && *barrels == 0;
-}
-
 }  // namespace
 
 bool isValueName(std::string_view name) {
@@ -161,70 +310,22 @@ WellAnswers readWellFile(std::string_view bytes, std::string_view wellName) {
   }
   Answers mapping(out, *file);
   out.kept.values = file->kept({}).values;
-  // The table's rows are looked at as they are read, and only their faults
-  // kept: the dialogue reads the months again from the bytes.
-  const std::optional<std::size_t> monthColumn = file->column({names::kMonth, names::kDate});
-  const std::optional<std::size_t> oilColumn = file->column(names::kOil);
-  std::optional<YearMonth> firstInTable, expected;
-  bool monthsBroken = false;
-  std::optional<WellFault> monthFault;
-  std::optional<long> emptyMonthAt;  // the first row whose month is left empty
-  std::vector<WellFault> oilFaults;
-  const std::size_t months = file->rowCount();
-  std::size_t shutIns = 0;
-  file->forEachRow([&](const platform::CsvRow& row) {
-    // A column of months left empty, as --csv writes it for a first year
-    // that is no calendar year (99.5, 10000), gives no months: they follow
-    // from the first month and year. Empty above a month, it is a fault.
-    if (monthColumn && !monthsBroken && platform::csvTrimmed(row.cell(*monthColumn)).empty() && !firstInTable) {
-      if (!emptyMonthAt) emptyMonthAt = row.row;
-    } else if (monthColumn && !monthsBroken && emptyMonthAt) {
-      monthFault = WellFault{*emptyMonthAt, *monthColumn + 1, "'' is no month; write 1990-01 or 1990-01-31"};
-      monthsBroken = true;
-    } else if (monthColumn && !monthsBroken) {
-      const std::optional<YearMonth> month = yearMonth(row.cell(*monthColumn));
-      if (!month) {
-        monthFault = WellFault{row.row, *monthColumn + 1,
-                               platform::csvQuoted(row.cell(*monthColumn)) + " is no month; write 1990-01 or 1990-01-31"};
-        monthsBroken = true;
-      } else if (expected && (month->year != expected->year || month->month != expected->month)) {
-        monthFault = WellFault{row.row, *monthColumn + 1,
-                               monthText(*month) + " where " + monthText(*expected) + " follows; the months go one by one"};
-        monthsBroken = true;
-      } else {
-        if (!firstInTable) firstInTable = month;
-        expected = YearMonth{month->month == 11 ? month->year + 1 : month->year, (month->month + 1) % 12};
-      }
-    }
-    if (oilColumn) {
-      const std::string_view cell = row.cell(*oilColumn);
-      const platform::NumberColumn& numbers = file->numbers(*oilColumn);
-      const platform::Result<std::string> text = numbers.read(cell);
-      if (isShutIn(cell, numbers)) {
-        ++shutIns;
-      } else if (!text) {
-        oilFaults.push_back(WellFault{row.row, *oilColumn + 1, text.reason()});
-      } else if (const std::optional<float> barrels = parseNumber(*text); barrels && *barrels < 0) {
-        // An export's adjustment: no month produces less than nothing.
-        oilFaults.push_back(
-            WellFault{row.row, *oilColumn + 1, platform::csvQuoted(*text) + " barrels: a month's oil cannot be negative"});
-      }
-    }
-  });
-  out.faults = file->faults();
   // In an export of several wells, the months of one: the only well of its
   // column, or the one picked by name.
   if (const std::optional<WellFault>& fault = file->wellFault()) {
+    out.faults = file->faults();
     out.faults.push_back(*fault);
     return out;
   }
-
   const platform::CsvTable& table = file->table();
+  TableMonths months = readMonths(*file, out.faults);
+  const std::optional<std::size_t> oilColumn = months.oilColumn;
+  const std::optional<platform::CalendarMonth> firstInTable = months.first;
+  out.faults.insert(out.faults.begin(), file->faults().begin(), file->faults().end());
   if (file->hasTable() && !oilColumn) {
     mapping.fault(table.header.row, 0,
                   "the months have no column '" + std::string(names::kOil) + "' (its columns: " + file->columnsFound() + ")");
   }
-  if (monthFault) out.faults.push_back(*monthFault);
 
   mapping.key(waits::kTitleScreen.name);
   mapping.key(waits::kNoticeScreen.name);
@@ -256,8 +357,8 @@ WellAnswers readWellFile(std::string_view bytes, std::string_view wellName) {
       mapping.line(waits::kFirstMonth.name, *monthCell);
     }
   } else if (firstInTable) {
-    const Cell derived{std::string(monthName(static_cast<float>(firstInTable->month))), 0, 0};
-    firstMonth = firstInTable->month;
+    const Cell derived{std::string(monthName(static_cast<float>(firstInTable->month - 1))), 0, 0};
+    firstMonth = firstInTable->month - 1;
     mapping.line(waits::kFirstMonth.name, derived);
   } else {
     mapping.tryingOnly(waits::kFirstMonth.name, "Jan");
@@ -266,6 +367,12 @@ WellAnswers readWellFile(std::string_view bytes, std::string_view wellName) {
   std::optional<double> firstYear;
   if (yearCell) {
     firstYear = mapping.number(waits::kFirstYear.name, yearCell);
+  } else if (firstInTable && firstInTable->year < 100) {
+    // The dialogue takes every year below 100 as two digits (0 is 2000).
+    mapping.fault(months.firstRow, *months.monthColumn + 1,
+                  "the year " + platform::monthText(*firstInTable).substr(0, 4) + " is taken as " +
+                      std::to_string(fullYear(firstInTable->year)) + " by BELKO's two-digit years; it has no year " +
+                      "before 100");
   } else if (firstInTable) {
     const Cell derived{std::to_string(firstInTable->year), 0, 0};
     firstYear = mapping.number(waits::kFirstYear.name, &derived);
@@ -276,10 +383,10 @@ WellAnswers readWellFile(std::string_view bytes, std::string_view wellName) {
   if (firstInTable && firstMonth && firstYear && (monthCell || yearCell)) {
     const bool whole = std::floor(*firstYear) == *firstYear && std::fabs(*firstYear) < 1e9;
     const long year = whole ? fullYear(static_cast<long>(*firstYear)) : -1;
-    if (*firstMonth != firstInTable->month || year != firstInTable->year) {
+    if (*firstMonth != firstInTable->month - 1 || year != firstInTable->year) {
       const Cell& cell = monthCell ? *monthCell : *yearCell;
       mapping.fault(cell.row, cell.column,
-                    "the first month is not the table's first, " + monthText(*firstInTable));
+                    "the first month is not the table's first, " + platform::monthText(*firstInTable));
     }
   }
   // A value the file lacks has a stand-in in the run that tries the
@@ -296,33 +403,47 @@ WellAnswers readWellFile(std::string_view bytes, std::string_view wellName) {
   }
 
   if (!file->hasTable() || !oilColumn) return out;
-  if (months == 0) {
+  if (months.count == 0) {
     mapping.fault(table.header.row, 0, "a table of months without a month");
     return out;
   }
-  const Cell count{std::to_string(months), 0, 0};
+  const Cell count{std::to_string(months.count), 0, 0};
   mapping.number(waits::kMonths.name, &count);
-  out.faults.insert(out.faults.end(), oilFaults.begin(), oilFaults.end());
+  out.faults.insert(out.faults.end(), months.oilFaults.begin(), months.oilFaults.end());
   // One month is refused as a count of months; more, with too few of oil,
   // would be refused only at the last month's wait.
-  if (months >= 2 && months - shutIns < 2) {
+  const std::size_t ofOil = months.rows.rows - months.shutIns;
+  if (months.count >= 2 && ofOil < 2) {
     mapping.fault(table.header.row, 0,
-                  std::string(months == shutIns ? "every month is shut in" : "one month of oil, the others shut in") +
+                  std::string(ofOil == 0 ? "every month is shut in" : "one month of oil, the others shut in") +
                       " (0 or empty); the fits need two months of oil at least");
   }
-  out.series.table = file->tablePlace();
-  // The columns --csv writes itself; the others are kept beside them.
+  out.series.table = months.rows;
+  out.series.order = std::move(months.order);
+  out.series.gapAnswer = std::string(waits::kShutIn);
+  // The columns --csv writes itself; the others are kept beside them, their
+  // rows in the months' order.
   std::vector<std::size_t> used = {*oilColumn};
-  if (monthColumn) used.push_back(*monthColumn);
-  if (const std::optional<std::size_t> label = file->column(names::kLabel)) used.push_back(*label);
+  for (const std::optional<std::size_t>& column : {months.monthColumn, months.yearColumn, file->column(names::kLabel)}) {
+    if (column) used.push_back(*column);
+  }
   out.kept = file->kept(used);
+  out.kept.order = out.series.order;
   const platform::NumberColumn numbers = file->numbers(*oilColumn);
-  out.series.columns.push_back(platform::WellSeriesColumn{
-      *oilColumn, std::string(waits::kMonthOilBefore), std::string(waits::kMonthOilAfter), numbers, false,
-      [numbers](std::string_view cell) -> std::optional<std::string> {
-        if (!isShutIn(cell, numbers)) return std::nullopt;
-        return std::string(waits::kShutIn);
-      }});
+  platform::WellSeriesColumn oil{*oilColumn, std::string(waits::kMonthOilBefore), std::string(waits::kMonthOilAfter),
+                                 numbers, false,
+                                 [numbers](std::string_view cell) -> std::optional<std::string> {
+                                   if (!isShutIn(cell, numbers)) return std::nullopt;
+                                   return std::string(waits::kShutIn);
+                                 },
+                                 {}};
+  if (months.oilUnit.converts()) {
+    oil.figure = [conversion = months.oilUnit](const std::string& figure) {
+      return conversion.text(std::strtod(figure.c_str(), nullptr));
+    };
+  }
+  out.series.columns.push_back(std::move(oil));
+  out.summary = std::move(months.summary);
   return out;
 }
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "platform/base/files.h"
+#include "platform/terminal/script_encoding.h"
 
 namespace program {
 
@@ -38,6 +39,16 @@ platform::Result<std::string> readWellBytes(const std::string& path) {
   const bool failed = std::ferror(file) != 0;
   std::fclose(file);
   if (failed) return platform::Failure{"it could not be read"};
+  // Notepad's "Unicode" and PowerShell's own files are UTF-16 with a mark:
+  // read as the UTF-8 they hold.
+  const bool utf16 = bytes.size() >= 2 && ((bytes[0] == '\xFF' && bytes[1] == '\xFE') ||
+                                            (bytes[0] == '\xFE' && bytes[1] == '\xFF'));
+  if (utf16) {
+    platform::ScriptEncoding encoding;
+    std::string text = encoding.take(bytes);
+    text += encoding.finish();
+    return text;
+  }
   return bytes;
 }
 

@@ -28,28 +28,49 @@ std::string wellFaultLine(std::string_view file, const WellFault& fault) {
 
 WellSeriesReader::WellSeriesReader(const WellSeries& series) : series_(&series), rows_(series.table) {}
 
+bool WellSeriesReader::nextRow() {
+  const WellSeries& series = *series_;
+  if (series.order.empty()) return rows_.next() != nullptr;
+  if (step_ >= series.order.size()) return false;
+  const CsvRowReader::Place place = series.order[step_++];
+  gap_ = place.at == WellSeries::kGap;
+  if (gap_) return true;
+  CsvRowReader reader(series.table.bytes, series.table.separator, place);
+  const Result<bool> read = reader.next(ordered_);
+  if (!read || !*read) return false;
+  ordered_.cells.resize(series.table.width);
+  return true;
+}
+
 std::optional<WellAnswer> WellSeriesReader::next() {
   const WellSeries& series = *series_;
   if (series.columns.empty()) return std::nullopt;
   if (!inRow_ || nextColumn_ >= series.columns.size()) {
-    inRow_ = rows_.next() != nullptr;
+    inRow_ = nextRow();
     if (!inRow_) return std::nullopt;
     nextColumn_ = 0;
     ++given_;
   }
-  const CsvRow& row = rows_.current();
+  const CsvRow& row = series.order.empty() ? rows_.current() : ordered_;
   const WellSeriesColumn& column = series.columns[nextColumn_++];
-  const std::string_view cell = row.cell(column.column);
-  std::optional<std::string> text = column.answerOf ? column.answerOf(cell) : std::nullopt;
-  if (!text) {
-    const Result<std::string> number = column.numbers.read(cell);
-    text = number ? *number : std::string(csvTrimmed(cell));
+  std::string text;
+  if (gap_) {
+    text = series.gapAnswer;
+  } else {
+    const std::string_view cell = row.cell(column.column);
+    std::optional<std::string> own = column.answerOf ? column.answerOf(cell) : std::nullopt;
+    if (own) {
+      text = std::move(*own);
+    } else {
+      const Result<std::string> number = column.numbers.read(cell);
+      text = number ? (column.figure ? column.figure(*number) : *number) : std::string(csvTrimmed(cell));
+    }
   }
   WellAnswer answer{column.waitBefore + std::to_string(given_) + column.waitAfter,
-                    std::move(*text),
+                    std::move(text),
                     false,
-                    row.row,
-                    column.column + 1,
+                    gap_ ? 0 : row.row,
+                    gap_ ? 0 : column.column + 1,
                     {},
                     false,
                     column.unaskedPassedOver};

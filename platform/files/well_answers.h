@@ -42,6 +42,9 @@ struct WellSeriesColumn {
   // The answer a cell gives in place of its number where the program has
   // one (a month of no oil, "shut in"); empty, or nullopt: the number.
   std::function<std::optional<std::string>(std::string_view cell)> answerOf;
+  // The number as the dialogue takes it, when not as the file writes it
+  // (a figure in another unit); empty: as written.
+  std::function<std::string(const std::string&)> figure;
 };
 
 // Line answers that the table of the file gives, some a row, asked for
@@ -54,6 +57,12 @@ struct WellSeries {
   // When not empty, what a refusal at a row's last answer is of: this and
   // the row's number from 1 ("reading 3"): the dialogue refuses the row.
   std::string rowRefusedAs;
+  // When not empty, the rows in the order the dialogue asks for them (the
+  // file's put in time order): each a row's place, or kGap for a row the
+  // file does not hold, whose answers are gapAnswer (a month shut in).
+  static constexpr std::size_t kGap = static_cast<std::size_t>(-1);
+  std::vector<CsvRowReader::Place> order;
+  std::string gapAnswer;
 };
 
 // The series' answers one after another, a row's in the columns' order,
@@ -66,7 +75,12 @@ class WellSeriesReader {
 
  private:
   const WellSeries* series_;
+  // The next row, in the series' order when it has one.
+  bool nextRow();
   WellTableRows rows_;
+  std::size_t step_ = 0;  // of the series' order
+  CsvRow ordered_;        // the row at that step
+  bool gap_ = false;      // the step is a gap
   bool inRow_ = false;
   std::size_t nextColumn_ = 0;
   long given_ = 0;  // rows begun
@@ -76,6 +90,10 @@ struct WellAnswers {
   std::vector<WellAnswer> answers;  // in the order the dialogue asks
   WellSeries series;                // after them
   std::vector<WellFault> faults;    // empty: the file can be used
+  // What was taken from which column and what converted, for a line
+  // before the first screen; empty when the file used the dialogue's own
+  // names and units.
+  std::string summary;
   // Waits the dialogue asks after a refusal when an earlier answer is what
   // is wrong, each with that answer's wait: the refusal is told at the
   // earlier answer's place ("formation temperature again": the formation

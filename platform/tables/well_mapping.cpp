@@ -144,6 +144,7 @@ Result<WellMapping> WellMapping::read(std::string_view bytes, const WellNames& n
     // A quoted value keeps its blanks: a name may begin or end with some.
     const std::string_view text = row.cellQuoted(1) ? row.cell(1) : csvTrimmed(row.cell(1));
     mapping.values_[name] = WellCell{std::string(text), row.row, 2};
+    mapping.valueNames_[name] = std::string(csvTrimmed(row.cell(0)));
   }
   return mapping;
 }
@@ -151,6 +152,11 @@ Result<WellMapping> WellMapping::read(std::string_view bytes, const WellNames& n
 const WellCell* WellMapping::value(std::string_view name) const {
   const auto found = values_.find(csvName(name));
   return found == values_.end() ? nullptr : &found->second;
+}
+
+std::string_view WellMapping::valueName(std::string_view name) const {
+  const auto found = valueNames_.find(csvName(name));
+  return found == valueNames_.end() ? std::string_view() : std::string_view(found->second);
 }
 
 std::optional<std::string> WellMapping::number(const WellCell& cell, std::vector<WellFault>& faults) const {
@@ -214,7 +220,20 @@ WellKept WellMapping::kept(const std::vector<std::size_t>& used) const {
 }
 
 const std::vector<std::string>& WellKeptRows::next() {
-  const CsvRow* row = rows_.next();
+  const CsvRow* row = nullptr;
+  if (kept_->order.empty()) {
+    row = rows_.next();
+  } else if (step_ < kept_->order.size()) {
+    const CsvRowReader::Place place = kept_->order[step_++];
+    if (place.at != WellKept::kGap) {
+      CsvRowReader reader(kept_->table.bytes, kept_->table.separator, place);
+      const Result<bool> read = reader.next(row_);
+      if (read && *read) {
+        row_.cells.resize(kept_->table.width);
+        row = &row_;
+      }
+    }
+  }
   cells_.assign(kept_->columns.size(), std::string());
   for (std::size_t k = 0; row && k < kept_->columns.size(); ++k) cells_[k] = std::string(row->cell(kept_->columns[k]));
   return cells_;

@@ -85,6 +85,10 @@ struct WellKept {
   std::vector<std::string> names;    // their headers as written
   std::vector<std::size_t> columns;  // their places in the table, from 0
   WellTablePlace table;              // rows 0: none
+  // When not empty, the rows in the order the program writes its own (put
+  // in time order): each a row's place, or a gap (at: kGap) of empty cells.
+  static constexpr std::size_t kGap = static_cast<std::size_t>(-1);
+  std::vector<CsvRowReader::Place> order;
   bool empty() const { return values.empty() && columns.empty(); }
 };
 
@@ -99,6 +103,8 @@ class WellKeptRows {
  private:
   const WellKept* kept_;
   WellTableRows rows_;
+  std::size_t step_ = 0;  // of the kept order
+  CsvRow row_;            // the row at that step
   std::vector<std::string> cells_;
 };
 
@@ -124,6 +130,9 @@ class WellMapping {
   // A value by its name (as csvName takes it), the first given; nullptr
   // when the file does not hold it.
   const WellCell* value(std::string_view name) const;
+  // The name of that value as the file writes it ("Depth (m)"), for its
+  // unit; empty when the file does not hold it.
+  std::string_view valueName(std::string_view name) const;
   // A value read as a number, or nullopt and a fault in faults.
   std::optional<std::string> number(const WellCell& cell, std::vector<WellFault>& faults) const;
 
@@ -154,6 +163,7 @@ class WellMapping {
  private:
   CsvLayout layout_;
   std::map<std::string, WellCell> values_;
+  std::map<std::string, std::string> valueNames_;  // as written
   std::vector<WellFault> faults_;
   WellTablePlace place_;
   std::vector<NumberColumn> numbers_;

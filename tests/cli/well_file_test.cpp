@@ -8,6 +8,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <fstream>
 #include <random>
 #include <string>
@@ -246,8 +247,75 @@ TEST(WellFile, TheReadmeExamplesAsWellFilesGiveTheScreensAndReportsTyped) {
   expectSameAsTyped(kBelko, kReadmeBelko, true);
 }
 
-// A production export's dates give the first month and year: the same
-// screens as the month and the year typed.
+// The exports in examples/, each against the same figures typed in BELKO's
+// units and time order: the same report and CSV file, and one line on
+// standard error that says what was taken from where.
+TEST(WellFile, TheExampleExportsGiveTheReportsOfTheSameFiguresTyped) {
+  // Typed after the well's name: the economics, and after the months the
+  // menu's steps.
+  const std::string economics = "20\n0\n0\n500\n0\n1\n1\n0.1\n";
+  const std::string after = "1\n12\ny\nn\n0\n";
+  struct Example {
+    const char* file;
+    std::string typedMonths;  // from the first month to the months' figures
+    std::string told;         // on standard error
+  };
+  const std::vector<Example> examples = {
+      {"agency-metric-export.csv",
+       // The cubic metres over 0.158987294928 m3 a barrel.
+       "Jul\n2018\n" + economics +
+           "18\n2400.19178999689\n2290.74908259137\n2207.09459934463\n2122.18215394379\n2030.35091669548\n"
+           "1959.2760549896\n1880.6534203592\n1815.86836942375\n1742.90656448674\n1685.04030539876\n"
+           "1624.65812200261\n1569.93676829985\n1510.81254705779\n1464.26794735659\n1412.06251796201\n"
+           "1364.88893718377\n1320.2312807137\n1277.46056747476\n",
+       "months from 'Production Month', oil from 'Oil (m3)' converted to bbl"},
+      {"database-newest-first.csv",
+       "Mar\n2020\n" + economics +
+           "14\n1850\n1772\n1701\n1630\n1566\n1503\n1446\n1389\n1337\n1286\n1239\n1193\n1150\n1109\n",
+       "months from 'PROD_DATE', oil from 'OIL_BBL', rows put in time order (the file is newest first)"},
+  };
+  for (const Example& example : examples) {
+    SCOPED_TRACE(example.file);
+    const e2e::ScratchFolder folder;
+    const std::string file = e2e::readFile(std::string(EXAMPLES_FOLDER) + "/" + example.file);
+    ASSERT_FALSE(file.empty());
+    writeFile(folder.path + "/" + example.file, file);
+    const ProgramRun typed = run(kBelko.path, folder.path, "", "abOp\nW\n" + example.typedMonths + after);
+    // The file gives the start screens' keys, the first month and year and the months.
+    const ProgramRun loaded = run(kBelko.path, folder.path, example.file, "Op\nW\n" + economics + after);
+    ASSERT_EQ(typed.status, 0) << typed.errors;
+    ASSERT_EQ(loaded.status, 0) << loaded.errors;
+    EXPECT_FALSE(typed.report.empty());
+    EXPECT_EQ(loaded.report, typed.report);
+    // The export's other columns are kept beside BELKO's, each row beside
+    // its month: the file's rows sorted by their dates.
+    std::vector<std::vector<std::string>> rows;
+    for (std::size_t at = 0; at < file.size();) {
+      const std::size_t end = file.find('\n', at);
+      std::vector<std::string> cells;
+      for (std::size_t from = at; from <= end;) {
+        const std::size_t comma = std::min(file.find(',', from), end);
+        cells.push_back(file.substr(from, comma - from));
+        from = comma + 1;
+      }
+      rows.push_back(cells);
+      at = end + 1;
+    }
+    std::sort(rows.begin() + 1, rows.end());
+    std::string kept;
+    for (const std::vector<std::string>& cells : rows) {
+      for (std::size_t k = 2; k < cells.size(); ++k) kept += (kept.empty() ? "" : ",") + cells[k];
+    }
+    const auto [loadedWithout, loadedKept] = withoutKept(loaded.csv, rows.front().size() - 2);
+    EXPECT_EQ(loadedWithout, typed.csv);
+    EXPECT_EQ(loadedKept, kept);
+    EXPECT_EQ(typed.errors, "");
+    EXPECT_EQ(loaded.errors, std::string("belko: ") + example.file + ": " + example.told + "\n");
+  }
+}
+
+// A production export's dates give the first month and year as the prompts
+// ask them: the same screens as the two-digit year typed.
 TEST(WellFile, AnExportsFirstDateIsTheFirstMonthAndYearAsTyped) {
   Well well = kReadmeBelko;
   well.typed.replace(well.typed.find("JAN\n90\n"), 7, "Jan\n2019\n");
@@ -277,6 +345,49 @@ TEST(WellFile, MonthsShutInLoadedRunAsTypedAndTheirCsvLoadsBack) {
       << loaded.csv;
   EXPECT_NE(loaded.csv.find("\r\n1,1990-07,Jul 90,7,"), std::string::npos) << loaded.csv;
   EXPECT_NE(loaded.report.find("              Jul 90         "), std::string::npos) << loaded.report;
+}
+
+// A gas well as a metric export, its readings newest first: TARVO's report
+// and CSV file of the same figures typed in its units and in date order.
+TEST(WellFile, TheMetricGasExportGivesTheReportOfTheSameFiguresTyped) {
+  const std::string file = e2e::readFile(std::string(EXAMPLES_FOLDER) + "/tarvo-metric-export.csv");
+  ASSERT_FALSE(file.empty());
+  // m over 0.3048, deg C x 9/5 + 32, kPa over 6.894757293168, e3m3 x 35.3146667.
+  const Well well = {"  Acme Gas\nMetric #1\n\n\nAlberta\n1"
+                     "8000\n194\n14.6959487755142\n4\n2900.75475460434\n86\n0\n0.65\n2610.6792791439\n87.8\n"
+                     "353146.667\n0.65\n2320.60380368347\n84.2\n706293.334\n0.66\n2030.52832822304\n86\n"
+                     "1059440.001\n0.66\n",
+                     file, "500\n100\n  ny0\n",
+                     // The date, kept beside TARVO's columns, in date order.
+                     1, "Test Date,2016-03-15,2017-03-20,2018-03-12,2019-03-18"};
+  expectSameAsTyped(kTarvo, well, true);
+  const e2e::ScratchFolder folder;
+  writeFile(folder.path + "/well.csv", file);
+  const ProgramRun loaded = run(TARVO_PROGRAM, folder.path, "well.csv", well.after);
+  EXPECT_EQ(loaded.errors,
+            "tarvo: well.csv: depth from 'Depth (m)' converted to ft, formation temperature from 'Formation "
+            "temperature (\xC2\xB0" "C)' converted to \xC2\xB0" "F, pressure base from 'Pressure base (kPa)' converted to "
+            "psia, pressure from 'Pressure (kPa)' converted to psig, temperature from 'Temperature (\xC2\xB0" "C)' "
+            "converted to \xC2\xB0" "F, cumulative production from 'Cumulative production (e3m3)' converted to mcf, "
+            "readings put in date order from 'Test Date'\n");
+}
+
+// A month an export leaves out between two it gives is shut in, whatever
+// the rows' order: the same run as the months typed oldest first.
+TEST(WellFile, AMonthLeftOutOfANewestFirstExportIsShutIn) {
+  Well well = kShutInBelko;
+  well.file.replace(well.file.find("Date,"), std::string::npos,
+                    "Production Date,Oil (bbl),Gas (mcf)\n06/30/1990,1e-50,0\n05/31/1990,,\n04/30/1990,512,5\n"
+                    "02/28/1990,800,6\n01/31/1990,1000,7\n");
+  // The gas kept beside the months in time order, the month left out empty.
+  well.kept = "Gas (mcf),7,6,,5,,0";
+  expectSameAsTyped(kBelko, well, true);
+  const e2e::ScratchFolder folder;
+  writeFile(folder.path + "/well.csv", well.file);
+  const ProgramRun loaded = run(BELKO_PROGRAM, folder.path, "well.csv", well.after);
+  EXPECT_EQ(loaded.errors,
+            "belko: well.csv: months from 'Production Date', read month first (m/d/y), rows put in time order (the "
+            "file is newest first), 1990-03 is missing: shut in\n");
 }
 
 // A session saved from a well file with months shut in keeps them by the
@@ -327,8 +438,8 @@ TEST(WellFile, RandomWellsLoadedRunAsTyped) {
 }
 
 // A file as Excel's "CSV UTF-8" saves it (a byte order mark), as Windows
-// ends its lines (CR LF), or both: each reads as the file itself, in both
-// programs.
+// ends its lines (CR LF), both, or as Notepad's "Unicode" (UTF-16 with its
+// mark): each reads as the file itself, in both programs.
 TEST(WellFile, AByteOrderMarkAndCrLfLineEndsReadAsThePlainFile) {
   std::mt19937 random(7);
   const std::vector<std::pair<const Program*, Well>> wells = {{&kTarvo, kReadmeTarvo},
@@ -341,13 +452,40 @@ TEST(WellFile, AByteOrderMarkAndCrLfLineEndsReadAsThePlainFile) {
     return ended;
   };
   const std::string mark = "\xEF\xBB\xBF";
+  // Notepad's "Unicode" (little-endian) and its big-endian twin, each with
+  // its mark: the UTF-8 text as UTF-16 units.
+  auto utf16 = [](const std::string& text, bool little) {
+    std::string out = little ? "\xFF\xFE" : "\xFE\xFF";
+    auto unit = [&](unsigned value) {
+      const char high = static_cast<char>(value >> 8), low = static_cast<char>(value & 0xFF);
+      out += little ? std::string{low, high} : std::string{high, low};
+    };
+    for (std::size_t at = 0; at < text.size();) {
+      const unsigned char lead = static_cast<unsigned char>(text[at]);
+      const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+      unsigned point = length == 1 ? lead : lead & (0x7F >> length);
+      for (int k = 1; k < length; ++k) point = point << 6 | (static_cast<unsigned char>(text[at + k]) & 0x3F);
+      at += static_cast<std::size_t>(length);
+      if (point < 0x10000) {
+        unit(point);
+      } else {
+        unit(0xD800 + ((point - 0x10000) >> 10));
+        unit(0xDC00 + ((point - 0x10000) & 0x3FF));
+      }
+    }
+    return out;
+  };
   for (const auto& [program, well] : wells) {
     const e2e::ScratchFolder folder;
     writeFile(folder.path + "/well.csv", well.file);
     const ProgramRun plain = run(program->path, folder.path, "well.csv", well.after);
     ASSERT_EQ(plain.status, 0) << plain.errors;
     for (const auto& [what, file] : std::vector<std::pair<std::string, std::string>>{
-             {"a byte order mark", mark + well.file}, {"CR LF", crLf(well.file)}, {"both", mark + crLf(well.file)}}) {
+             {"a byte order mark", mark + well.file},
+             {"CR LF", crLf(well.file)},
+             {"both", mark + crLf(well.file)},
+             {"UTF-16 little-endian, CR LF", utf16(crLf(well.file), true)},
+             {"UTF-16 big-endian", utf16(well.file, false)}}) {
       SCOPED_TRACE(std::string(program->name) + ", " + what);
       writeFile(folder.path + "/well.csv", file);
       const ProgramRun shaped = run(program->path, folder.path, "well.csv", well.after);
@@ -576,12 +714,16 @@ TEST(WellFile, EveryFaultIsToldBeforeAnyScreenWithItsRowAndColumn) {
        "row 5, column 2: '\\x1B]0;title\\x07\\x1B[2J' is not a number\n"},
       {kTarvo, "a workbook", "PK\x03\x04\x14\x00\x06\x00",
        "a spreadsheet workbook: save it as CSV UTF-8 (comma or semicolon)\n"},
+      {kBelko, "a month the dialogue refuses, though the file lacks the economics",
+       belkoHead + "1990-01,5\n1990-02,1e39\n", "row 6, column 2: '1e39' is refused: Redo from start\n"},
+      {kBelko, "a month twice", belkoHead + "1990-01,5\n1990-02,4\n1990-01,3\n",
+       "row 7, column 1: 1990-01 twice (rows 5 and 7)\n"},
+      {kBelko, "a day the month lacks", "month,oil\n1990-02-31,5\n1990-03-31,4\n",
+       "row 2, column 1: '1990-02-31' is no date: February 1990 has 28 days\n"},
+      {kBelko, "a unit not known", "date,oil (gal)\n1990-02,5\n1990-03,4\n",
+       "row 1, column 2: 'gal' is not a unit of oil volume this program knows; write bbl, Mbbl or m3\n"},
       {kBelko, "a table the dialogue refuses, though the file lacks the economics", belkoHead + "1990-01,5\n",
        "'1' is refused: The number of entry points must be a whole number from 2 to 9999999\n"},
-      {kBelko, "a month missing", belkoHead + "1990-01,5\n1990-03,4\n",
-       "row 6, column 1: 1990-03 where 1990-02 follows; the months go one by one\n"},
-      {kBelko, "months out of order", "month,oil\n1990-02,5\n1990-01,4\n",
-       "row 3, column 1: 1990-01 where 1990-03 follows; the months go one by one\n"},
       {kBelko, "a first month that is not the table's", belkoHead + "1990-02,5\n",
        "row 2, column 2: the first month is not the table's first, 1990-02\n"},
       {kTarvo, "more than 36 readings", manyReadings, "row 43: more than 36 readings (37)\n"},
@@ -598,7 +740,7 @@ TEST(WellFile, EveryFaultIsToldBeforeAnyScreenWithItsRowAndColumn) {
        "formation, Z needs 1.05 to 3.0\n"},
       {kBelko, "negative months", belkoHead + "1990-01,5\n1990-02,-3\n1990-03,4\n1990-04,-1e3\n",
        "row 6, column 2: '-3' barrels: a month's oil cannot be negative\n"
-       "belko: W.CSVrow 8, column 2: '-1e3' barrels: a month's oil cannot be negative\n"},
+       "<program>: <file>: row 8, column 2: '-1e3' barrels: a month's oil cannot be negative\n"},
       {kBelko, "every month shut in", belkoHead + "1990-01,0\n1990-02,\n1990-03,0.0\n",
        "row 4: every month is shut in (0 or empty); the fits need two months of oil at least\n"},
       {kBelko, "one month of oil", belkoHead + "1990-01,0\n1990-02,7\n",
@@ -615,9 +757,7 @@ TEST(WellFile, EveryFaultIsToldBeforeAnyScreenWithItsRowAndColumn) {
     const std::string prefix = std::string(c.program.name) + ": " + folder.path + "/w.csv: ";
     if (!c.errors.empty()) {
       std::string errors = c.errors;
-      if (const std::size_t at = errors.find("<program>: <file>: "); at != std::string::npos) {
-        errors.replace(at, 19, prefix);
-      }
+      for (std::size_t at; (at = errors.find("<program>: <file>: ")) != std::string::npos;) errors.replace(at, 19, prefix);
       for (std::size_t at; (at = errors.find("belko: W.CSV")) != std::string::npos;) errors.replace(at, 12, prefix);
       EXPECT_EQ(r.errors, prefix + errors);
     } else {

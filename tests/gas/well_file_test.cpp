@@ -111,6 +111,100 @@ const std::vector<Case> kCases = {
          "point count=1 | point 1 pressure=1 | point 1 temperature=2 | point 1 production=3 | point 1 gas gravity=4"},
 };
 
+// Wells as exports and agencies write them: metric units, readings in any
+// order under a date.
+const std::vector<Case> kExports = {
+    {"metric values and readings",
+     "operator,A\npressures measured at,formation\nDepth (m),1524\nFormation temperature (\xC2\xB0" "C),65\n"
+     "Pressure base (kPa),101.325\nDate,Pressure (kPa),Temperature (\xC2\xB0" "C),Cumulative production (e3m3),"
+     "Gas gravity\n2019-01-15,20684.271879504,21,0,0.7\n2019-07-15,17236.89323292,21,1000,0.7\n",
+     std::string(kStart) +
+         "operator=A | pressures measured at<1> | depth=5000 | formation temperature=149 | "
+         "pressure base=14.6959487755142 | point count=2 | point 1 pressure=3000 | point 1 temperature=69.8 | "
+         "point 1 production=0 | point 1 gas gravity=0.7 | point 2 pressure=2500 | point 2 temperature=69.8 | "
+         "point 2 production=35314.6667 | point 2 gas gravity=0.7"},
+    {"pressures in psia less the file's pressure base, production in MMcf",
+     "pressure base (psia),15\npressure (psia),temperature,cumulative production (MMcf),gas gravity\n"
+     "3015,70,0,0.7\n2515,70,1.5,0.7\n",
+     std::string(kStart) +
+         "pressure base=15 | point count=2 | point 1 pressure=3000 | point 1 temperature=70 | point 1 production=0 | "
+         "point 1 gas gravity=0.7 | point 2 pressure=2500 | point 2 temperature=70 | point 2 production=1500 | "
+         "point 2 gas gravity=0.7"},
+    {"readings newest first under a date, put in date order",
+     "Report Date,pressure,temperature,cumulative production,gas gravity\n"
+     "2020-01-20,2500,70,1000,0.7\n2020-01-05,2800,70,400,0.7\n2019-06-30 00:00:00,3000,70,0,0.7\n",
+     std::string(kStart) +
+         "point count=3 | point 1 pressure=3000 | point 1 temperature=70 | point 1 production=0 | "
+         "point 1 gas gravity=0.7 | point 2 pressure=2800 | point 2 temperature=70 | point 2 production=400 | "
+         "point 2 gas gravity=0.7 | point 3 pressure=2500 | point 3 temperature=70 | point 3 production=1000 | "
+         "point 3 gas gravity=0.7"},
+    {"a date header not known is passed over",
+     "Entered,pressure,temperature,cumulative production,gas gravity\n"
+     "2020-01-20,2500,70,1000,0.7\n2019-06-30,3000,70,0,0.7\n",
+     "row 3, column 4: the cumulative production falls from 1000 in row 2 to 0; the readings go oldest first "
+     "(newest first?)"},
+    {"readings under Date in any order",
+     "Date,pressure,temperature,cumulative production,gas gravity\n"
+     "01/20/2020,2500,70,1000,0.7\n01/05/2020,2800,70,400,0.7\n06/30/2019,3000,70,0,0.7\n",
+     std::string(kStart) +
+         "point count=3 | point 1 pressure=3000 | point 1 temperature=70 | point 1 production=0 | "
+         "point 1 gas gravity=0.7 | point 2 pressure=2800 | point 2 temperature=70 | point 2 production=400 | "
+         "point 2 gas gravity=0.7 | point 3 pressure=2500 | point 3 temperature=70 | point 3 production=1000 | "
+         "point 3 gas gravity=0.7"},
+    {"newest first without dates",
+     "pressure,temperature,cumulative production,gas gravity\n2500,70,1000,0.7\n3000,70,0,0.7\n",
+     "row 3, column 3: the cumulative production falls from 1000 in row 2 to 0; the readings go oldest first "
+     "(newest first?)"},
+    {"a bad date among the readings",
+     "Date,pressure,temperature,cumulative production,gas gravity\n2019-02-30,3000,70,0,0.7\n",
+     "row 2, column 1: '2019-02-30' is no date: February 2019 has 28 days"},
+    {"units on a row under the header",
+     "pressure base,14.7\nDate,Pressure,Temperature,Cumulative production,Gas gravity\n,psia,degC,MMcf,\n"
+     "2019-01,3014.7,20,0,0.7\n2019-06,2514.7,20,1.5,0.7\n",
+     std::string(kStart) +
+         "pressure base=14.7 | point count=2 | point 1 pressure=3000 | point 1 temperature=68 | point 1 production=0 | "
+         "point 1 gas gravity=0.7 | point 2 pressure=2500 | point 2 temperature=68 | point 2 production=1500 | "
+         "point 2 gas gravity=0.7"},
+    {"a unit not known on the units row",
+     "Pressure,Temperature,Cumulative production,Gas gravity\n(atm),(F),(mcf),\n3000,70,0,0.7\n",
+     "row 2, column 1: 'atm' is not a unit of pressure this program knows; write psig, psia, kPa or bar"},
+    {"psia without a pressure base", "pressure (psia),temperature,cumulative production,gas gravity\n3015,70,0,0.7\n",
+     "row 1, column 1: pressures in psia need the well's 'pressure base (psia)' to be taken as psig, and the file "
+     "does not give it"},
+    {"units not known",
+     "depth (furlong),1\npressure (atm),temperature (\xC2\xB0" "R),cumulative production (bbl),gas gravity (kg/m3)\n"
+     "1,2,3,4\n",
+     "row 1, column 1: 'furlong' is not a unit of length this program knows; write ft or m | "
+     "row 2, column 1: 'atm' is not a unit of pressure this program knows; write psig, psia, kPa or bar | "
+     "row 2, column 2: '\xC2\xB0" "R' is not a unit of temperature this program knows; write \xC2\xB0" "F or \xC2\xB0" "C | "
+     "row 2, column 3: 'bbl' is not a unit of gas volume this program knows; write Mcf, MMcf, cu ft or m3 | "
+     "row 2, column 4: 'kg/m3' is not a unit of gas gravity this program knows; write none (air = 1)"},
+};
+
+TEST(TarvoWellFile, ReadsExportsInTheirShapes) {
+  for (const Case& c : kExports) EXPECT_EQ(shown(tarvo::readWellFile(c.file)), c.expected) << c.what;
+}
+
+TEST(TarvoWellFile, SaysWhatItConvertedAndPutInOrder) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"depth (ft),5000\npressure (psig),temperature (\xC2\xB0" "F),cumulative production (mcf),gas gravity\n"
+       "3000,70,0,0.7\n",
+       ""},
+      {"Depth (m),1524\npressure base (kPa),101.325\n"
+       "pressure (bar),temperature,cumulative production (MMcf),gas gravity\n200,70,0,0.7\n",
+       "depth from 'Depth (m)' converted to ft, pressure base from 'pressure base (kPa)' converted to psia, "
+       "pressure from 'pressure (bar)' converted to psig, cumulative production from 'cumulative production "
+       "(MMcf)' converted to mcf"},
+      {"Date,pressure,temperature,cumulative production,gas gravity\n2020-01,2500,70,1000,0.7\n2019-06,3000,70,0,0.7\n",
+       "readings put in date order from 'Date'"},
+  };
+  for (const auto& [file, summary] : cases) {
+    const platform::WellAnswers read = tarvo::readWellFile(file);
+    EXPECT_TRUE(read.faults.empty()) << file;
+    EXPECT_EQ(read.summary, summary) << file;
+  }
+}
+
 TEST(TarvoWellFile, GivesTheAnswersOrTheFaultsOfEachFile) {
   for (const Case& c : kCases) EXPECT_EQ(shown(tarvo::readWellFile(c.file)), c.expected) << c.what;
 }
