@@ -9,11 +9,14 @@ namespace platform {
 
 namespace {
 
-// The dry run's screen: nothing it is sent is kept; a refusal's reason
-// comes from the dialogue as a value.
+// The dry run's screen: the terminal keeps its model (the dialogue may look
+// at it) but renders nothing of it, neither bytes nor cells; a refusal's
+// reason comes from the dialogue as a value.
 class NoScreen : public ScreenDevice {
  public:
+  Rendering rendering() const override { return Rendering::kCells; }
   void send(std::string_view) override {}
+  void present(const ScreenGrid&, const GraphicsScreen*) override {}
 };
 
 // The keys of a dry run: none. A wait that the well does not answer ends

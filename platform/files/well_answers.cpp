@@ -62,8 +62,8 @@ std::optional<WellAnswer> WellSeriesReader::next() {
     if (own) {
       text = std::move(*own);
     } else {
-      const Result<std::string> number = column.numbers.read(cell);
-      text = number ? (column.figure ? column.figure(*number) : *number) : std::string(csvTrimmed(cell));
+      Result<std::string> number = column.numbers.read(cell);
+      text = number ? (column.figure ? column.figure(*number) : std::move(*number)) : std::string(csvTrimmed(cell));
     }
   }
   WellAnswer answer{column.waitBefore + std::to_string(given_) + column.waitAfter,
