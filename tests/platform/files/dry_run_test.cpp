@@ -74,4 +74,35 @@ TEST(DryRun, TellsEachRefusalWithTheDialoguesReasonAtItsPlace) {
   }
 }
 
+// The run renders nothing but keeps the screen's model, which a dialogue may
+// look at: here it refuses an answer unless the screen shows it echoed. And
+// the run ends, returning, at the first wait the answers leave unanswered,
+// a line's or a key's, however many screens of text came before it.
+TEST(DryRun, KeepsTheScreenItRendersNotAndEndsAtTheFirstUnansweredWait) {
+  auto echoed = [](Terminal& terminal) {
+    for (int k = 0; k < 200; ++k) terminal.write("a line that scrolls away\n");
+    terminal.write("x? ");
+    const std::string line = terminal.readLine(Wait{"x"});
+    if (terminal.screen().rowText(terminal.row() - 1).find("x? " + line) == std::string::npos) {
+      terminal.refused(Wait{"x"}, "not on the screen");
+    }
+    terminal.readLine(Wait{"y"});
+    terminal.readKey(Wait{"menu"});
+    ADD_FAILURE() << "the run went on past a wait it had no answer for";
+  };
+  struct Case {
+    const char* what;
+    std::vector<WellAnswer> answers;
+  };
+  const std::vector<Case> cases = {
+      {"ends at a line's wait", {answer("x", "12", 1)}},
+      {"ends at a key's wait", {answer("x", "12", 1), answer("y", "3", 2)}},
+  };
+  for (const Case& c : cases) {
+    platform::WellAnswers well;
+    well.answers = c.answers;
+    EXPECT_EQ(shown(platform::dryRunRefusals(well, echoed)), "") << c.what;
+  }
+}
+
 }  // namespace
