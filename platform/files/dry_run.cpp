@@ -20,7 +20,11 @@ class NoScreen : public ScreenDevice {
 };
 
 // The keys of a dry run: none. A wait that the well does not answer ends
-// the run as the core ends a run that cannot go on (EndOfRun).
+// the run as the core ends a run that cannot go on (EndOfRun), caught
+// below and nowhere else. A real end of input never returns to the
+// dialogue either (the session ends at the read), so no dialogue loop has
+// a way back for an input that has ended; one through every loop would be
+// a check at each, and a loop that missed it would ask again for ever.
 class NoKeys : public KeySource {
  public:
   int readKey() override { throw EndOfRun{0}; }
