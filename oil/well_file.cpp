@@ -54,10 +54,9 @@ bool isColumnName(std::string_view name) {
 
 // A month of no oil: an empty cell, or a number that is zero as the
 // dialogue takes it (0, -0, 1e-50, 0,0 in a decimal-comma file). It is
-// shut in.
-bool isShutIn(std::string_view cell, const platform::NumberColumn& numbers) {
+// shut in. The cell's number as the column reads it is given, read once.
+bool isShutIn(std::string_view cell, const platform::Result<std::string>& text) {
   if (platform::csvTrimmed(cell).empty()) return true;
-  const platform::Result<std::string> text = numbers.read(cell);
   if (!text) return false;
   const std::optional<float> barrels = parseNumber(*text);
   return barrels && *barrels == 0;
@@ -132,7 +131,7 @@ TableMonths readMonths(const platform::WellMapping& file, std::vector<WellFault>
     if (months.oilColumn) {
       const std::string_view cell = row.cell(*months.oilColumn);
       const platform::Result<std::string> text = file.numbers(*months.oilColumn).read(cell);
-      if (isShutIn(cell, file.numbers(*months.oilColumn))) {
+      if (isShutIn(cell, text)) {
         ++months.shutIns;
       } else if (!text) {
         months.oilFaults.push_back(WellFault{row.row, *months.oilColumn + 1, text.reason()});
@@ -432,8 +431,9 @@ WellAnswers readWellFile(std::string_view bytes, std::string_view wellName) {
   const platform::NumberColumn numbers = file->numbers(*oilColumn);
   platform::WellSeriesColumn oil{*oilColumn, std::string(waits::kMonthOilBefore), std::string(waits::kMonthOilAfter),
                                  numbers, false,
-                                 [numbers](std::string_view cell) -> std::optional<std::string> {
-                                   if (!isShutIn(cell, numbers)) return std::nullopt;
+                                 [](std::string_view cell,
+                                    const platform::Result<std::string>& number) -> std::optional<std::string> {
+                                   if (!isShutIn(cell, number)) return std::nullopt;
                                    return std::string(waits::kShutIn);
                                  },
                                  {}};

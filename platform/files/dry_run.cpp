@@ -9,15 +9,22 @@ namespace platform {
 
 namespace {
 
-// The dry run's screen: nothing it is sent is kept; a refusal's reason
-// comes from the dialogue as a value.
+// The dry run's screen: the terminal keeps its model (the dialogue may look
+// at it) but renders nothing of it, neither bytes nor cells; a refusal's
+// reason comes from the dialogue as a value.
 class NoScreen : public ScreenDevice {
  public:
+  Rendering rendering() const override { return Rendering::kCells; }
   void send(std::string_view) override {}
+  void present(const ScreenGrid&, const GraphicsScreen*) override {}
 };
 
 // The keys of a dry run: none. A wait that the well does not answer ends
-// the run as the core ends a run that cannot go on (EndOfRun).
+// the run as the core ends a run that cannot go on (EndOfRun), caught
+// below and nowhere else. A real end of input never returns to the
+// dialogue either (the session ends at the read), so no dialogue loop has
+// a way back for an input that has ended; one through every loop would be
+// a check at each, and a loop that missed it would ask again for ever.
 class NoKeys : public KeySource {
  public:
   int readKey() override { throw EndOfRun{0}; }

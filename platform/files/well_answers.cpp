@@ -58,12 +58,12 @@ std::optional<WellAnswer> WellSeriesReader::next() {
     text = series.gapAnswer;
   } else {
     const std::string_view cell = row.cell(column.column);
-    std::optional<std::string> own = column.answerOf ? column.answerOf(cell) : std::nullopt;
+    Result<std::string> number = column.numbers.read(cell);
+    std::optional<std::string> own = column.answerOf ? column.answerOf(cell, number) : std::nullopt;
     if (own) {
       text = std::move(*own);
     } else {
-      const Result<std::string> number = column.numbers.read(cell);
-      text = number ? (column.figure ? column.figure(*number) : *number) : std::string(csvTrimmed(cell));
+      text = number ? (column.figure ? column.figure(*number) : std::move(*number)) : std::string(csvTrimmed(cell));
     }
   }
   WellAnswer answer{column.waitBefore + std::to_string(given_) + column.waitAfter,

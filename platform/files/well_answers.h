@@ -41,7 +41,8 @@ struct WellSeriesColumn {
   bool unaskedPassedOver = false;  // see WellAnswer
   // The answer a cell gives in place of its number where the program has
   // one (a month of no oil, "shut in"); empty, or nullopt: the number.
-  std::function<std::optional<std::string>(std::string_view cell)> answerOf;
+  // Given the cell and its number as the column reads it (read once).
+  std::function<std::optional<std::string>(std::string_view cell, const Result<std::string>& number)> answerOf;
   // The number as the dialogue takes it, when not as the file writes it
   // (a figure in another unit); empty: as written.
   std::function<std::string(const std::string&)> figure;

@@ -173,9 +173,17 @@ Result<CsvLayout> layoutCsv(std::string_view bytes, const std::function<bool(std
                             const std::function<bool(std::string_view)>& isResultTable,
                             const std::function<void(const CsvTable&, const CsvRow&)>& tableRow,
                             const std::function<bool(std::string_view)>& isColumnName) {
+  return layoutCsv(bytes, csvSeparatorAfterMark(bytes), isValueName, isResultTable, tableRow, isColumnName);
+}
+
+Result<CsvLayout> layoutCsv(std::string_view bytes, char separator,
+                            const std::function<bool(std::string_view)>& isValueName,
+                            const std::function<bool(std::string_view)>& isResultTable,
+                            const std::function<void(const CsvTable&, const CsvRow&)>& tableRow,
+                            const std::function<bool(std::string_view)>& isColumnName) {
   long headerAt = 0;
   if (isColumnName) {
-    CsvRowReader scan(bytes);
+    CsvRowReader scan(bytes, separator);
     CsvRow row;
     for (Result<bool> read = scan.next(row); read && *read && headerAt == 0; read = scan.next(row)) {
       for (const std::string& cell : row.cells) {
@@ -183,7 +191,7 @@ Result<CsvLayout> layoutCsv(std::string_view bytes, const std::function<bool(std
       }
     }
   }
-  CsvRowReader reader(bytes);
+  CsvRowReader reader(bytes, separator);
   ReadRows read(reader);
   Result<CsvLayout> layout = layoutRows(read, isValueName, isResultTable, tableRow, headerAt);
   if (layout) layout->separator = reader.separator();

@@ -56,5 +56,11 @@ Result<CsvLayout> layoutCsv(std::string_view bytes, const std::function<bool(std
                             const std::function<bool(std::string_view)>& isResultTable,
                             const std::function<void(const CsvTable&, const CsvRow&)>& tableRow,
                             const std::function<bool(std::string_view)>& isColumnName = {});
+// The same, the separator judged already (see CsvRowReader).
+Result<CsvLayout> layoutCsv(std::string_view bytes, char separator,
+                            const std::function<bool(std::string_view)>& isValueName,
+                            const std::function<bool(std::string_view)>& isResultTable,
+                            const std::function<void(const CsvTable&, const CsvRow&)>& tableRow,
+                            const std::function<bool(std::string_view)>& isColumnName = {});
 
 }  // namespace platform

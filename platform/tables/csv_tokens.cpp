@@ -77,9 +77,15 @@ std::string csvPlace(long row, std::size_t column) {
 
 // The places a reader gives are counted in the bytes as given, the byte
 // order mark included, so that a reader resumed at one reads that row.
-CsvRowReader::CsvRowReader(std::string_view bytes) : bytes_(bytes) {
+char csvSeparatorAfterMark(std::string_view bytes) {
+  if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) bytes.remove_prefix(kByteOrderMark.size());
+  return csvSeparator(bytes);
+}
+
+CsvRowReader::CsvRowReader(std::string_view bytes) : CsvRowReader(bytes, csvSeparatorAfterMark(bytes)) {}
+
+CsvRowReader::CsvRowReader(std::string_view bytes, char separator) : bytes_(bytes), separator_(separator) {
   if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) at_ = kByteOrderMark.size();
-  separator_ = csvSeparator(bytes.substr(at_));
 }
 
 CsvRowReader::CsvRowReader(std::string_view bytes, char separator, Place from)
@@ -205,8 +211,10 @@ Result<CsvRows> readCsvRows(std::string_view bytes) {
   return result;
 }
 
-Status checkCsvRows(std::string_view bytes) {
-  CsvRowReader reader(bytes);
+Status checkCsvRows(std::string_view bytes) { return checkCsvRows(bytes, csvSeparatorAfterMark(bytes)); }
+
+Status checkCsvRows(std::string_view bytes, char separator) {
+  CsvRowReader reader(bytes, separator);
   CsvRow row;
   bool any = false;
   for (;;) {

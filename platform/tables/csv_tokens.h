@@ -49,6 +49,10 @@ class CsvRowReader {
   // A reader that starts at a row another found in the same bytes
   // (CsvRow::at, CsvRow::row).
   CsvRowReader(std::string_view bytes, char separator, Place from);
+  // A reader of the whole bytes whose separator has been judged already
+  // (csvSeparator of the bytes after their byte order mark), so that a
+  // long file is not judged again by every reader of it.
+  CsvRowReader(std::string_view bytes, char separator);
   char separator() const { return separator_; }
   // The next row into row: true; false past the last; or the refusal, as
   // readCsvRows gives it.
@@ -77,6 +81,11 @@ char csvSeparator(std::string_view bytes);
 Result<CsvRows> readCsvRows(std::string_view bytes);
 // The same refusals, without keeping the rows.
 Status checkCsvRows(std::string_view bytes);
+// The same, the separator judged already (see CsvRowReader).
+Status checkCsvRows(std::string_view bytes, char separator);
+// The separator a reader of the whole bytes takes: csvSeparator of the
+// bytes after their byte order mark.
+char csvSeparatorAfterMark(std::string_view bytes);
 
 // Text that LibreOffice's and Excel's plain "CSV" save (Latin-1, Windows-
 // 1252) as UTF-8: nullopt when the bytes are UTF-8 already, begin with a

@@ -57,12 +57,14 @@ bool isTotalRow(const CsvRow& row) {
 
 Result<WellMapping> WellMapping::read(std::string_view bytes, const WellNames& names, std::string_view wellName) {
   if (isWorkbook(bytes)) return Failure{"a spreadsheet workbook: save it as CSV UTF-8 (comma or semicolon)"};
-  if (const Status checked = checkCsvRows(bytes); !checked) return checked.failure();
+  // The separator judged once for every reading of the bytes below.
+  const char separator = csvSeparatorAfterMark(bytes);
+  if (const Status checked = checkCsvRows(bytes, separator); !checked) return checked.failure();
   WellMapping mapping;
   bool first = true;
   bool unitsLooked = false;
   bool lastIsTotal = false;
-  mapping.place_.separator = csvSeparator(bytes);
+  mapping.place_.separator = bytes.starts_with("\xEF\xBB\xBF") ? csvSeparator(bytes) : separator;
   NumberColumn fileNumbers(mapping.place_.separator);  // every number cell of the file
   // In an export of several wells, the rows of the well picked by name;
   // the wells are told apart by their column, so that one well's rows
@@ -101,7 +103,7 @@ Result<WellMapping> WellMapping::read(std::string_view bytes, const WellNames& n
       fileNumbers.see(row.cells[k]);
     }
   };
-  Result<CsvLayout> layout = layoutCsv(bytes, names.isValueName, names.isResultTable, tableRow, names.isColumnName);
+  Result<CsvLayout> layout = layoutCsv(bytes, separator, names.isValueName, names.isResultTable, tableRow, names.isColumnName);
   if (!layout) return layout.failure();
   if (lastIsTotal) --mapping.place_.rows;
   mapping.layout_ = std::move(*layout);

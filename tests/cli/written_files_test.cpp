@@ -247,9 +247,24 @@ TEST(WrittenFiles, ScratchFilesLeftBehindAreRemovedAndToldByTheNextRun) {
 // no scratch file behind.
 TEST(WrittenFiles, RandomKillsLeaveEveryOldFileWholeAndTheNextRunClearsWhatIsLeft) {
   std::mt19937 random(20270104);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(6);
+  // The kills fall anywhere in a whole run, however long a run takes on
+  // this machine and build (a sanitizer's is many times slower).
+  std::chrono::microseconds wholeRun{0};
+  for (const Program& p : kPrograms) {
+    const e2e::ScratchFolder folder;
+    const auto start = std::chrono::steady_clock::now();
+    e2e::runWithInput(inFolder(folder.path) + (p.name == "tarvo" ? "TARVO" : "BELKO") + "_PRINTER=report.txt " +
+                          p.path + " --csv w.csv --svg . --save s.txt > /dev/null",
+                      p.whole);
+    wholeRun = std::max(wholeRun, std::chrono::duration_cast<std::chrono::microseconds>(
+                                      std::chrono::steady_clock::now() - start));
+  }
+  const long longestDelay = std::max(8000L, static_cast<long>(wholeRun.count() * 5 / 4));
+  const auto start = std::chrono::steady_clock::now();
   int kills = 0, cutShort = 0, replaced = 0;
-  for (int round = 0; std::chrono::steady_clock::now() < deadline; ++round) {
+  for (int round = 0;; ++round) {
+    const auto spent = std::chrono::steady_clock::now() - start;
+    if ((round >= 32 && spent >= std::chrono::seconds(6)) || spent >= std::chrono::seconds(40)) break;
     const Program& p = kPrograms[round % 2];
     const e2e::ScratchFolder folder;
     const std::string picture = p.name == "tarvo" ? "W-pass-1.svg" : "W-projection-1.svg";
@@ -276,7 +291,7 @@ TEST(WrittenFiles, RandomKillsLeaveEveryOldFileWholeAndTheNextRunClearsWhatIsLef
       ::_exit(127);
     }
     ::close(typed[0]);
-    std::this_thread::sleep_for(std::chrono::microseconds(random() % 8000));
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % static_cast<unsigned long>(longestDelay)));
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);

@@ -74,4 +74,40 @@ TEST(DryRun, TellsEachRefusalWithTheDialoguesReasonAtItsPlace) {
   }
 }
 
+// The run renders nothing but keeps the screen's model, which a dialogue may
+// look at: here it refuses an answer unless the screen shows it echoed. And
+// the run ends, returning, at the first wait the answers leave unanswered,
+// a line's or a key's, however many screens of text came before it.
+TEST(DryRun, KeepsTheScreenItRendersNotAndEndsAtTheFirstUnansweredWait) {
+  struct Case {
+    const char* what;
+    std::vector<WellAnswer> answers;
+    std::string passed;  // the waits the dialogue got past
+  };
+  const std::vector<Case> cases = {
+      {"ends at a line's wait", {answer("x", "12", 1)}, "x"},
+      {"ends at a key's wait", {answer("x", "12", 1), answer("y", "3", 2)}, "x y"},
+  };
+  for (const Case& c : cases) {
+    std::string passed;
+    auto echoed = [&passed](Terminal& terminal) {
+      for (int k = 0; k < 200; ++k) terminal.write("a line that scrolls away\n");
+      terminal.write("x? ");
+      const std::string line = terminal.readLine(Wait{"x"});
+      if (terminal.screen().rowText(terminal.row() - 1).find("x? " + line) == std::string::npos) {
+        terminal.refused(Wait{"x"}, "not on the screen");
+      }
+      passed += "x";
+      terminal.readLine(Wait{"y"});
+      passed += " y";
+      terminal.readKey(Wait{"menu"});
+      passed += " menu";
+    };
+    platform::WellAnswers well;
+    well.answers = c.answers;
+    EXPECT_EQ(shown(platform::dryRunRefusals(well, echoed)), "") << c.what;
+    EXPECT_EQ(passed, c.passed) << c.what;
+  }
+}
+
 }  // namespace
