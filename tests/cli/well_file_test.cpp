@@ -314,8 +314,8 @@ TEST(WellFile, TheExampleExportsGiveTheReportsOfTheSameFiguresTyped) {
   }
 }
 
-// A production export's dates give the first month and year as the prompts
-// ask them: the same screens as the two-digit year typed.
+// A production export's dates give the first month and the year with its
+// four digits: the same screens as that year typed.
 TEST(WellFile, AnExportsFirstDateIsTheFirstMonthAndYearAsTyped) {
   Well well = kReadmeBelko;
   well.typed.replace(well.typed.find("JAN\n90\n"), 7, "Jan\n2019\n");
@@ -325,6 +325,67 @@ TEST(WellFile, AnExportsFirstDateIsTheFirstMonthAndYearAsTyped) {
   well.keptColumns = 1;
   well.kept = "Gas (mcf),5,4,3";
   expectSameAsTyped(kBelko, well, true);
+}
+
+// The year an export's dates give is taken with its four digits, so that
+// every output names the calendar year: the prompt's echo, the report's
+// months, the --csv months and --field's limit month. The same well with
+// the year as two digits (as typed at the prompt) has the same calendar
+// months in the --csv file and the field's table, its labels in two digits.
+TEST(WellFile, AnExportsYearIsTheCalendarYearInEveryOutput) {
+  const std::string economics =
+      "oil price ($/bbl),18.5\nannual price change,0\nseverance tax,0\nmonthly expense ($),9000\n"
+      "annual expense change,0\ndivision order interest,1\nworking interest,1\ndiscount rate,0.1\n";
+  const std::string dated = "operator,Op\nwell,W\n" + economics +
+                            "Date,Oil (bbl)\n2019-11-30,1000\n2019-12-31,800\n2020-01-31,640\n";
+  const std::string twoDigits = "operator,Op\nwell,W\nfirst month,Nov\nfirst year,19\n" + economics +
+                                "oil (bbl)\n1000\n800\n640\n";
+  const std::string after = "1\n12\ny\nn\n0\n";
+  const e2e::ScratchFolder folder;
+  writeFile(folder.path + "/dated.csv", dated);
+  writeFile(folder.path + "/two.csv", twoDigits);
+  const ProgramRun four = run(BELKO_PROGRAM, folder.path, "dated.csv", after);
+  ASSERT_EQ(four.status, 0) << four.errors;
+  const ProgramRun two = run(BELKO_PROGRAM, folder.path, "two.csv", after);
+  ASSERT_EQ(two.status, 0) << two.errors;
+  struct Shown {
+    const ProgramRun& run;
+    std::vector<std::string> lines;  // each in the screens, the report or the CSV file
+  };
+  const std::vector<Shown> shown = {
+      {four,
+       {"(yy):  2019\n", "              Feb 2020 ", "\r\n2019-11,Nov 2019,1000\r\n2019-12,Dec 2019,800\r\n2020-01,Jan 2020,640\r\n",
+        "\r\n1,2020-02,Feb 2020,4,"}},
+      {two,
+       {"(yy):  19\n", "              Feb 20 ", "\r\n2019-11,Nov 19,1000\r\n2019-12,Dec 19,800\r\n2020-01,Jan 20,640\r\n",
+        "\r\n1,2020-02,Feb 20,4,"}},
+  };
+  for (const Shown& s : shown) {
+    for (const std::string& line : s.lines) {
+      EXPECT_TRUE(s.run.screens.find(line) != std::string::npos || s.run.report.find(line) != std::string::npos ||
+                  s.run.csv.find(line) != std::string::npos)
+          << line << "\n" << s.run.csv;
+    }
+  }
+  // The field's limit months, the same calendar months for both: 4 and 2
+  // months from Feb 2020.
+  const e2e::ScriptRun field = e2e::runWithInput(
+      "cd " + quoted(folder.path) + " && " + BELKO_PROGRAM + " --field dated.csv two.csv", "");
+  ASSERT_EQ(field.status, 0) << field.errors;
+  std::vector<std::string> rows;
+  for (std::size_t at = 0; at < field.output.size();) {
+    const std::size_t end = field.output.find('\n', at);
+    rows.push_back(field.output.substr(at, end - at));
+    at = end + 1;
+  }
+  ASSERT_EQ(rows.size(), 4u) << field.output;
+  auto limitMonths = [](std::string row) {
+    std::string months;
+    for (std::size_t at = 0; (at = row.find(",2020-", at)) != std::string::npos; at += 8) months += row.substr(at + 1, 7) + " ";
+    return months;
+  };
+  EXPECT_EQ(limitMonths(rows[1]), "2020-05 2020-03 ") << rows[1];
+  EXPECT_EQ(limitMonths(rows[2]), limitMonths(rows[1])) << rows[2];
 }
 
 // Months shut in, typed or from the file: the same screens (each such
