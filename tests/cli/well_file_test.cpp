@@ -617,6 +617,14 @@ TEST(WellFile, ACsvRewriteKeepsTheColumnsTheProgramDoesNotRead) {
            "Date,Oil (bbl),Gas (mcf),Remark,Water (bbl)\n1990-01-31,1000,7,\"shut, then on\",\n"
            "1990-02-28,800,6,,1.5\n1990-03-31,640,5, x ,2\n",
        kReadmeBelko.after, "month,label,oil (bbl),Gas (mcf),Remark,Water (bbl)", "1990-02,Feb 90,800,6,,1.5"},
+      // A units row's units go with the names of the columns kept.
+      {kBelko,
+       "operator,A\nwell,W\n" +
+           kReadmeBelko.file.substr(kReadmeBelko.file.find("oil price"), kReadmeBelko.file.find("production") -
+                                                                             kReadmeBelko.file.find("oil price")) +
+           "Year,Month,Oil,Gas,Water (bbl),Days\n,,Mbbl, MMcf ,m3,\n1990,1,1,0.007,,31\n1990,2,0.8,0.006,1.5,28\n"
+           "1990,3,0.64,0.005,2,31\n",
+       kReadmeBelko.after, "month,label,oil (bbl),Gas (MMcf),Water (bbl),Days", "1990-02,Feb 1990,800,0.006,1.5,28"},
       {kTarvo,
        kReadmeTarvo.file.substr(0, kReadmeTarvo.file.find("pressure (psig)")) +
            "Well test,pressure (psig),temperature (\xC2\xB0" "F),cumulative production (mcf),gas gravity\n"
@@ -636,7 +644,7 @@ TEST(WellFile, ACsvRewriteKeepsTheColumnsTheProgramDoesNotRead) {
     const std::string once = e2e::readFile(folder.path + "/w.csv");
     EXPECT_NE(once.find(c.keptHeader + "\r\n"), std::string::npos) << once;
     EXPECT_NE(once.find("\r\n" + c.keptRow + "\r\n"), std::string::npos) << once;
-    if (c.program.name == std::string("belko")) {
+    if (c.file.find("API,42-123") != std::string::npos) {
       // The named values BELKO does not know, after its own, before the table.
       EXPECT_NE(once.find("discount rate,0.1\r\nAPI,42-123\r\nLease,\"Jones, North\"\r\nproduction\r\n"),
                 std::string::npos)
