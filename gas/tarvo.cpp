@@ -78,7 +78,7 @@ struct Outputs {
   platform::Printer& printer;
   const platform::Display& display;
   std::ostream* csv;
-  const std::string& svgFolder;
+  const platform::PictureFolder& svgFolder;
   bool* svgProblemTold;
 };
 
@@ -86,11 +86,10 @@ struct Outputs {
 // written is told on the screen, under the projection.
 void writePassPicture(Console& console, const GasWellStudy& study, const Outputs& outputs, int pass) {
   const std::string name = pzPictureFileName(study, pass);
-  const std::string path = platform::pathInFolder(outputs.svgFolder, name);
-  const std::string problem = platform::writeWholeFile(path, platform::svgChart(pzPicture(study)));
-  if (problem.empty() || *outputs.svgProblemTold) return;
+  const platform::Status written = platform::writePicture(outputs.svgFolder, name, platform::svgChart(pzPicture(study)));
+  if (written || *outputs.svgProblemTold) return;
   *outputs.svgProblemTold = true;
-  console.write("\nThe chart file " + name + " could not be written: " + problem + ".");
+  console.write("\nThe chart file " + name + " could not be written: " + written.reason() + ".");
 }
 
 // One pass of the analysis; false when a zero decrement ends the program.
@@ -150,7 +149,7 @@ void showStartScreens(Console& console) {
 }  // namespace tarvo
 
 int runTarvo(platform::Terminal& terminal, platform::Printer& printer, const platform::Display& display,
-             std::ostream* csv, const std::string& svgFolder,
+             std::ostream* csv, const platform::PictureFolder& svgFolder,
              const platform::WellKept* kept) {
   using namespace tarvo;
   Console console(terminal);

@@ -3,6 +3,7 @@
 #include <iosfwd>
 #include <string>
 
+#include "platform/pictures/picture_files.h"
 #include "platform/pictures/plot.h"
 #include "platform/printing/printer.h"
 #include "platform/tables/well_mapping.h"
@@ -17,7 +18,7 @@
 // <well>-pass-<n>.svg; a file that cannot be written is told once, on the
 // projection's screen. Without either the program is as it always was.
 int runTarvo(platform::Terminal& terminal, platform::Printer& printer, const platform::Display& display,
-             std::ostream* csv = nullptr, const std::string& svgFolder = {},
+             std::ostream* csv = nullptr, const platform::PictureFolder& svgFolder = {},
              const platform::WellKept* kept = nullptr);
 
 namespace tarvo {

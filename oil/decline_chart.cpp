@@ -198,11 +198,10 @@ void showPassPictures(Console& console, const BelkoRecords& records, Pictures& p
     ++pictures.projections;
     const std::string name = platform::safeFileStem(records.economics.wellName) + "-projection-" +
                              std::to_string(pictures.projections) + ".svg";
-    const std::string path = platform::pathInFolder(pictures.svgFolder, name);
-    const std::string problem = platform::writeWholeFile(path, platform::svgChart(chart));
-    if (!problem.empty() && !pictures.problemTold) {
+    const platform::Status written = platform::writePicture(pictures.svgFolder, name, platform::svgChart(chart));
+    if (!written && !pictures.problemTold) {
       pictures.problemTold = true;
-      std::string line = "The chart file " + name + " could not be written: " + problem + ".";
+      std::string line = "The chart file " + name + " could not be written: " + written.reason() + ".";
       // The screen's lines are ASCII.
       for (char& c : line)
         if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7e) c = '?';

@@ -5,6 +5,7 @@
 #include "oil/month_loop.h"
 #include "oil/records.h"
 #include "oil/typed_input.h"
+#include "platform/pictures/picture_files.h"
 #include "platform/pictures/plot.h"
 
 // The decline chart: the monthly production as points on a logarithmic rate
@@ -65,7 +66,7 @@ std::string chartMonthLabel(const ChartHistory& history, double month);
 struct Pictures {
   platform::Display display;  // what the screen can show
   bool onScreen = false;  // --chart
-  std::string svgFolder;  // --svg DIR, or empty
+  platform::PictureFolder svgFolder;  // --svg DIR, or empty
   ChartHistory history;
   ChartPass pass;
   int projections = 0;  // projection files written so far

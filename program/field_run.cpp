@@ -43,8 +43,8 @@ using platform::csvTrimmed;
 using platform::fileOrNothing;
 using platform::filePath;
 using platform::openFile;
-using platform::pathInFolder;
-using platform::pictureFolderProblem;
+using platform::checkPictureFolder;
+using platform::PictureFolder;
 using platform::safeFileStem;
 using platform::sameFile;
 using platform::standardErrorIsTerminal;
@@ -54,7 +54,7 @@ using platform::wellFaultLine;
 using platform::wellKey;
 using platform::writeStandardError;
 using platform::writeStandardOutput;
-using platform::writeWholeFile;
+using platform::writePicture;
 
 namespace {
 
@@ -455,11 +455,18 @@ int runField(const char* program, const CommandLine& options, const FieldProgram
     }
   }
   if (!options.svgFolder.empty()) {
-    if (const std::string problem = pictureFolderProblem(options.svgFolder); !problem.empty()) {
-      writeStandardError(name + ": the SVG charts cannot be written: " + problem + "\n");
+    if (const Status usable = checkPictureFolder(options.svgFolder); !usable) {
+      writeStandardError(name + ": the SVG charts cannot be written: " + usable.reason() + "\n");
       return 2;
     }
   }
+  // No chart takes the place of the field's own files.
+  PictureFolder charts(options.svgFolder);
+  if (!options.csvFile.empty()) {
+    charts.otherFiles.push_back({"the CSV file", options.csvFile});
+    if (!field.profileColumns.empty()) charts.otherFiles.push_back({"the CSV file", profilePath(options.csvFile)});
+  }
+  if (!options.economicsFile.empty()) charts.otherFiles.push_back({"the deck", options.economicsFile});
   bool pictureProblemTold = false;
   platform::ThinSeries wellFigures(1024, 1);  // for the field's chart of wells
   std::size_t wellNumber = 0;  // of the field, for the charts' file names
@@ -522,7 +529,8 @@ int runField(const char* program, const CommandLine& options, const FieldProgram
         char number[24];
         std::snprintf(number, sizeof number, "%05zu-", wellNumber);
         const std::string file = number + safeFileStem(job.outcome.well) + "-" + end;
-        const std::string problem = writeWholeFile(pathInFolder(options.svgFolder, file), svg);
+        const Status written = writePicture(charts, file, svg);
+        const std::string problem = written ? std::string() : written.reason();
         if (!problem.empty() && !pictureProblemTold) {
           pictureProblemTold = true;
           failed = true;
@@ -677,8 +685,8 @@ int runField(const char* program, const CommandLine& options, const FieldProgram
   csv.end();
   if (!options.svgFolder.empty() && field.profileChart && firstMonth < endMonth) {
     const std::string file = "field-profile.svg";
-    const std::string problem = writeWholeFile(pathInFolder(options.svgFolder, file),
-                                               field.profileChart(firstMonth, endMonth, months));
+    const Status written = writePicture(charts, file, field.profileChart(firstMonth, endMonth, months));
+    const std::string problem = written ? std::string() : written.reason();
     if (!problem.empty()) {
       failed = true;
       writeStandardError(name + ": the chart file " + file + " could not be written: " + problem + "\n");
@@ -686,7 +694,8 @@ int runField(const char* program, const CommandLine& options, const FieldProgram
   }
   if (!options.svgFolder.empty() && field.wellsChart && !wellFigures.empty()) {
     const std::string file = "field-wells.svg";
-    const std::string problem = writeWholeFile(pathInFolder(options.svgFolder, file), field.wellsChart(wellFigures));
+    const Status written = writePicture(charts, file, field.wellsChart(wellFigures));
+    const std::string problem = written ? std::string() : written.reason();
     if (!problem.empty()) {
       failed = true;
       writeStandardError(name + ": the chart file " + file + " could not be written: " + problem + "\n");

@@ -23,6 +23,7 @@
 #include "platform/base/files.h"
 #include "platform/pictures/picture_files.h"
 #include "platform/files/replacing_file.h"
+#include "platform/files/scratch_file.h"
 #include "platform/tables/csv_tokens.h"
 #include "platform/terminal/screen_grid.h"
 #include "platform/terminal/session_ending.h"
@@ -92,17 +93,10 @@ bool readWell(const char* program, const std::string& path, const std::string& w
   return false;
 }
 
-// The files of the command line that the program writes or reads: no two may
-// be one file (by what they name, not how they are spelt), or one would
-// spoil the other. A session loaded and saved to is one exception: that is
-// how a session is gone on with; a well file and its CSV file the other, the
-// well refreshed. A device (/dev/null) may be named twice.
-Status filesApart(const CommandLine& options, const PrinterDestination& printer) {
-  struct Named {
-    std::string what;
-    std::string path;
-  };
-  std::vector<Named> files;
+// The files of the command line that the program writes or reads, each
+// with what it is.
+std::vector<NamedFile> namedFiles(const CommandLine& options, const PrinterDestination& printer) {
+  std::vector<NamedFile> files;
   if (!options.loadFile.empty()) files.push_back({"the session file", options.loadFile});
   if (!options.saveFile.empty()) files.push_back({"the session file", options.saveFile});
   if (!options.wellFile.empty()) files.push_back({"the well file", options.wellFile});
@@ -110,6 +104,16 @@ Status filesApart(const CommandLine& options, const PrinterDestination& printer)
   if (printer.kind == PrinterDestination::Kind::File && !printer.target.empty()) {
     files.push_back({"the printer path", printer.target});
   }
+  return files;
+}
+
+// No two of the files may be one file (by what they name, not how they are
+// spelt), or one would spoil the other. A session loaded and saved to is
+// one exception: that is how a session is gone on with; a well file and its
+// CSV file the other, the well refreshed. A device (/dev/null) may be named
+// twice. Nor may one of them lie in the SVG folder under a name of a
+// chart's shape, which a chart could take.
+Status filesApart(const std::vector<NamedFile>& files, const std::string& svgFolder) {
   for (size_t i = 0; i < files.size(); ++i) {
     for (size_t j = i + 1; j < files.size(); ++j) {
       const bool sessionTwice = files[i].what == "the session file" && files[j].what == "the session file";
@@ -120,7 +124,42 @@ Status filesApart(const CommandLine& options, const PrinterDestination& printer)
                      "' are one file; give each its own"};
     }
   }
+  if (svgFolder.empty()) return {};
+  for (const NamedFile& file : files) {
+    const std::filesystem::path path = filePath(file.path);
+    if (!fileOrNothing(file.path) || !hasPictureShape(utf8Path(path.filename()))) continue;
+    const std::string folder = utf8Path(path.parent_path());
+    if (!sameFile(folder.empty() ? "." : folder, svgFolder)) continue;
+    return Failure{file.what + " '" + file.path + "' has the name of a chart in the SVG folder; give each its own"};
+  }
   return {};
+}
+
+// The CSV file, as far as can be told before any file is made: a file that
+// can be written whole in its place, and no session file by another name.
+Status csvTarget(const std::string& path) {
+  if (Status writable = checkReplaceable(path); !writable) return writable;
+  std::error_code error;
+  if (std::filesystem::is_regular_file(filePath(path), error) && std::filesystem::file_size(filePath(path), error) > 0) {
+    if (std::FILE* file = openFile(path, "rb")) {
+      std::fclose(file);
+      if (beginsAsSessionFile(path)) return Failure{"it is a session file"};
+    }
+  }
+  return {};
+}
+
+// Scratch files that runs cut short left in the folders this run writes in,
+// removed and told.
+void tellAndRemoveLeftBehind(const char* program, const std::vector<std::string>& folders) {
+  for (size_t k = 0; k < folders.size(); ++k) {
+    bool seen = false;
+    for (size_t before = 0; before < k && !seen; ++before) seen = sameFile(folders[before], folders[k]);
+    if (seen) continue;
+    for (const std::string& path : removeLeftBehindIn(folders[k])) {
+      writeStandardError(std::string(program) + ": '" + path + "', left by a run that was cut short, removed\n");
+    }
+  }
 }
 
 // A session file that could not be written, told at once, as the answer is
@@ -156,6 +195,8 @@ int printerWaitSeconds() {
 
 
 int runProgram(int argc, char** argv, const ProgramTexts& texts, const ProgramDialogue& dialogue) {
+  // A write past a file-size limit is told like one to a full disk.
+  failWritesPastSizeLimit();
   const std::vector<std::string> arguments = takeCommandLine(argc, argv);
   std::vector<const char*> argumentTexts;
   for (const std::string& argument : arguments) argumentTexts.push_back(argument.c_str());
@@ -186,24 +227,26 @@ int runProgram(int argc, char** argv, const ProgramTexts& texts, const ProgramDi
                                         "', a session file: it picks the well of a well file"));
     return 2;
   }
-  const ProgramPictures pictures{options.chart, options.svgFolder};
-  if (!pictures.svgFolder.empty()) {
-    if (const std::string problem = pictureFolderProblem(pictures.svgFolder); !problem.empty()) {
-      writeStandardError(std::string(texts.name) + ": the SVG charts cannot be written: " + problem + "\n");
+  // Every check of the command line and of its files comes before the
+  // first file is opened for writing: a command line refused makes and
+  // changes no file.
+  const std::optional<std::string> printerSetting = environmentValue(texts.printerVariable);
+  const PrinterDestination printerDestination = parsePrinterSetting(printerSetting ? printerSetting->c_str() : nullptr);
+  const std::vector<NamedFile> named = namedFiles(options, printerDestination);
+  const ProgramPictures pictures{options.chart, PictureFolder(options.svgFolder, named)};
+  if (!options.svgFolder.empty()) {
+    if (const Status usable = checkPictureFolder(options.svgFolder); !usable) {
+      writeStandardError(std::string(texts.name) + ": the SVG charts cannot be written: " + usable.reason() + "\n");
       return 2;
     }
   }
-
-  const std::optional<std::string> printerSetting = environmentValue(texts.printerVariable);
-  const PrinterDestination printerDestination = parsePrinterSetting(printerSetting ? printerSetting->c_str() : nullptr);
-  if (const Status apart = filesApart(options, printerDestination); !apart) {
+  if (const Status apart = filesApart(named, options.svgFolder); !apart) {
     writeStandardError(std::string(texts.name) + ": " + apart.reason() + "\n");
     return 2;
   }
-  // Found out without changing it, so that a command line refused for it
-  // has touched no other file; a FIFO or a device is refused at once.
+  // Found out without changing it; a FIFO or a device is refused at once.
   if (!options.csvFile.empty()) {
-    if (const Status writable = checkReplaceable(options.csvFile); !writable) {
+    if (const Status writable = csvTarget(options.csvFile); !writable) {
       writeStandardError(std::string(texts.name) + ": the CSV file '" + options.csvFile + "' cannot be written: " +
                          writable.reason() + "\n");
       return 2;
@@ -214,6 +257,21 @@ int runProgram(int argc, char** argv, const ProgramTexts& texts, const ProgramDi
   WellAnswers well;
   if (!options.wellFile.empty() && !readWell(texts.name, options.wellFile, options.wellName, texts, dialogue, printer, wellBytes, well)) {
     return 2;
+  }
+  // The tables go to a scratch file beside the CSV file, which takes its
+  // place only when the program ends by itself: any other ending leaves
+  // the old file as it was. Made before the session file, so that a folder
+  // where it cannot be made leaves no session file either; a session file
+  // refused after it removes it again.
+  std::unique_ptr<ReplacingFile> csvFile;
+  if (!options.csvFile.empty()) {
+    Result<std::unique_ptr<ReplacingFile>> opened = ReplacingFile::open(options.csvFile);
+    if (!opened) {
+      writeStandardError(std::string(texts.name) + ": the CSV file '" + options.csvFile + "' cannot be written: " +
+                         opened.reason() + "\n");
+      return 2;
+    }
+    csvFile = std::move(*opened);
   }
   // A session file that cannot be written is told on the screen when it
   // happens, on standard error (at once when a script is read, since the run
@@ -236,19 +294,12 @@ int runProgram(int argc, char** argv, const ProgramTexts& texts, const ProgramDi
     writeStandardError(std::string(texts.name) + ": " + started.reason() + "\n");
     return 2;
   }
-  // The tables go to a temporary beside the CSV file, which takes its
-  // place only when the program ends by itself: any other ending leaves
-  // the old file as it was.
-  std::unique_ptr<ReplacingFile> csvFile;
-  if (!options.csvFile.empty()) {
-    Result<std::unique_ptr<ReplacingFile>> opened = ReplacingFile::open(options.csvFile);
-    if (!opened) {
-      writeStandardError(std::string(texts.name) + ": the CSV file '" + options.csvFile + "' cannot be written: " +
-                         opened.reason() + "\n");
-      return 2;
-    }
-    csvFile = std::move(*opened);
-  }
+  // The command line taken: what runs cut short left where this one writes
+  // is cleared away.
+  std::vector<std::string> scratchFolders;
+  if (csvFile && !csvFile->scratchFolder().empty()) scratchFolders.push_back(csvFile->scratchFolder());
+  if (!options.svgFolder.empty()) scratchFolders.push_back(options.svgFolder);
+  tellAndRemoveLeftBehind(texts.name, scratchFolders);
   std::optional<CsvOutput> csvOutput;
   if (csvFile) csvOutput.emplace(csvFile->stream());
   std::ostream* csv = csvOutput ? &csvOutput->stream() : nullptr;
@@ -273,7 +324,9 @@ int runProgram(int argc, char** argv, const ProgramTexts& texts, const ProgramDi
     }
     screen = nullptr;
     // Put in place before the session's end, whose way out removes the
-    // temporaries of files not yet in place.
+    // scratch files of files not yet in place. A dialogue that ended before
+    // the well was whole wrote nothing: the old file stays as it was.
+    if (csvFile && csvFile->bytesGiven() == 0) csvFile->discard();
     if (csvFile) csvPut = csvFile->commit();
   }
   // The terminal given back: standard error is seen now.

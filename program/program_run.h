@@ -4,6 +4,7 @@
 #include <iosfwd>
 #include <string>
 
+#include "platform/pictures/picture_files.h"
 #include "platform/printing/printer.h"
 #include "platform/terminal/terminal.h"
 #include "platform/files/well_answers.h"
@@ -34,7 +35,7 @@ struct ProgramTexts {
 // empty without), checked before any screen.
 struct ProgramPictures {
   bool chart = false;
-  std::string svgFolder;
+  platform::PictureFolder svgFolder;  // with the run's other files, which no chart may take the place of
 };
 
 // The dialogue on the console, its reports to the printer, its tables to

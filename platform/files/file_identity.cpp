@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "platform/base/files.h"
+#include "platform/files/scratch_file.h"
 
 namespace platform {
 
@@ -24,22 +25,6 @@ fs::path followed(fs::path path) {
   return path;
 }
 
-bool sameName(const fs::path& first, const fs::path& second) {
-#ifdef _WIN32
-  const std::wstring a = first.wstring();
-  const std::wstring b = second.wstring();
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    const wchar_t x = a[i] >= L'A' && a[i] <= L'Z' ? a[i] - L'A' + L'a' : a[i];
-    const wchar_t y = b[i] >= L'A' && b[i] <= L'Z' ? b[i] - L'A' + L'a' : b[i];
-    if (x != y) return false;
-  }
-  return true;
-#else
-  return first == second;
-#endif
-}
-
 }  // namespace
 
 bool sameFile(const std::string& firstName, const std::string& secondName) {
@@ -55,14 +40,14 @@ bool sameFile(const std::string& firstName, const std::string& secondName) {
   // Neither is there: the same name in the same folder.
   const fs::path a = fs::absolute(followed(first), error);
   const fs::path b = fs::absolute(followed(second), error);
-  if (!sameName(a.filename(), b.filename())) return false;
+  if (!sameNameHere(a.filename(), b.filename())) return false;
   const fs::path folderA = a.parent_path();
   const fs::path folderB = b.parent_path();
   if (fs::exists(folderA, error) && fs::exists(folderB, error)) {
     const bool same = fs::equivalent(folderA, folderB, error);
     return same && !error;
   }
-  return sameName(folderA.lexically_normal(), folderB.lexically_normal());
+  return sameNameHere(folderA.lexically_normal(), folderB.lexically_normal());
 }
 
 bool fileOrNothing(const std::string& path) {

@@ -1,12 +1,14 @@
 #include "platform/pictures/picture_files.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "platform/base/files.h"
+#include "platform/files/file_identity.h"
+#include "platform/files/replacing_file.h"
 #include "platform/base/utf8.h"
 
 namespace platform {
@@ -47,21 +49,22 @@ std::string safeFileStem(std::string_view name) {
   return stem;
 }
 
-std::string pictureFolderProblem(const std::string& folder) {
+Status checkPictureFolder(const std::string& folder) {
   std::error_code error;
   const std::filesystem::path path = pathOf(folder);
-  if (!std::filesystem::exists(path, error)) return "the folder '" + folder + "' does not exist";
-  if (!std::filesystem::is_directory(path, error)) return "'" + folder + "' is not a folder";
-  const std::filesystem::path trial = path / ".tarvo-belko-trial.tmp";
-  {
-    std::ofstream file(trial, std::ios::binary | std::ios::trunc);
-    if (!file || !(file << "trial") || !file.flush()) {
-      std::filesystem::remove(trial, error);
-      return "files cannot be written in the folder '" + folder + "'";
-    }
-  }
-  std::filesystem::remove(trial, error);
+  if (!std::filesystem::exists(path, error)) return Failure{"the folder '" + folder + "' does not exist"};
+  if (!std::filesystem::is_directory(path, error)) return Failure{"'" + folder + "' is not a folder"};
+  if (!checkScratchFolder(folder)) return Failure{"files cannot be written in the folder '" + folder + "'"};
   return {};
+}
+
+bool hasPictureShape(std::string_view fileName) {
+  if (!fileName.ends_with(".svg")) return false;
+  std::string_view rest = fileName.substr(0, fileName.size() - 4);
+  const std::size_t digits = rest.size() - std::min(rest.size(), rest.find_last_not_of("0123456789") + 1);
+  if (digits == 0) return false;
+  rest.remove_suffix(digits);
+  return rest.ends_with("-pass-") || rest.ends_with("-projection-");
 }
 
 std::string pathInFolder(const std::string& folder, const std::string& fileName) {
@@ -69,26 +72,21 @@ std::string pathInFolder(const std::string& folder, const std::string& fileName)
   return std::string(joined.begin(), joined.end());
 }
 
-std::string writeWholeFile(const std::string& path, std::string_view text) {
-  const std::filesystem::path target = pathOf(path);
-  std::filesystem::path part = target;
-  part += ".part";
-  std::error_code error;
-  {
-    std::ofstream file(part, std::ios::binary | std::ios::trunc);
-    if (!file) return "it cannot be made";
-    file.write(text.data(), static_cast<std::streamsize>(text.size()));
-    if (!file.flush()) {
-      file.close();
-      std::filesystem::remove(part, error);
-      return "it could not be written in full";
-    }
+Status writePicture(const PictureFolder& folder, const std::string& fileName, std::string_view svg) {
+  const std::string path = pathInFolder(folder.path, fileName);
+  // Looked at now, as the file is written: a name the well's name made may
+  // be another file of the run.
+  for (const NamedFile& other : folder.otherFiles) {
+    if (fileOrNothing(other.path) && sameFile(path, other.path)) return Failure{"it is " + other.what};
   }
-  if (!replaceFile(utf8Path(part), path)) {
-    std::filesystem::remove(part, error);
-    return "it could not take the place of the file there";
+  WriteStage failedAt = WriteStage::Made;
+  if (replaceWhole(path, svg, failedAt)) return {};
+  switch (failedAt) {
+    case WriteStage::Made: return Failure{"it cannot be made"};
+    case WriteStage::Written: return Failure{"it could not be written in full"};
+    case WriteStage::PutInPlace: break;
   }
-  return {};
+  return Failure{"it could not take the place of the file there"};
 }
 
 }  // namespace platform

@@ -54,16 +54,16 @@ class SignalsHeld {
 [[noreturn]] void runCommand(ChildProcess::Kind kind, const char* command, int input, int errors, int execCheck) {
   ::setpgid(0, 0);
   // The program's handlers are not the command's: a signal that comes
-  // before the exec acts as the system has it by default. SIGPIPE, which
-  // the program ignores, too; what the program was started ignoring stays
-  // ignored.
+  // before the exec acts as the system has it by default. SIGPIPE and
+  // SIGXFSZ, which the program ignores, too; what the program was started
+  // ignoring stays ignored.
   struct sigaction byDefault = {};
   byDefault.sa_handler = SIG_DFL;
   sigemptyset(&byDefault.sa_mask);
   for (int signal = 1; signal < NSIG; ++signal) {
     struct sigaction now = {};
     if (signal == SIGKILL || signal == SIGSTOP || ::sigaction(signal, nullptr, &now) != 0) continue;
-    if (signal == SIGPIPE || now.sa_handler != SIG_IGN) ::sigaction(signal, &byDefault, nullptr);
+    if (signal == SIGPIPE || signal == SIGXFSZ || now.sa_handler != SIG_IGN) ::sigaction(signal, &byDefault, nullptr);
   }
   sigset_t none;
   sigemptyset(&none);

@@ -265,10 +265,11 @@ void onWindowChange(int) {
 
 // Every signal whose default action ends the process. SIGPIPE is ignored
 // instead: a screen or printer that goes away is a write that fails, told
-// as such.
+// as such; and SIGXFSZ, which the run ignores from its start, so that a
+// write past a file-size limit fails like one to a full disk.
 void forEachEndingSignal(void (*act)(int)) {
   for (int s : {SIGHUP, SIGINT, SIGQUIT, SIGILL, SIGTRAP, SIGABRT, SIGBUS, SIGFPE, SIGSEGV, SIGALRM, SIGTERM, SIGUSR1,
-                SIGUSR2, SIGXCPU, SIGXFSZ, SIGSYS, SIGVTALRM, SIGPROF,
+                SIGUSR2, SIGXCPU, SIGSYS, SIGVTALRM, SIGPROF,
 #ifdef SIGIO
                 SIGIO,
 #endif

@@ -79,12 +79,13 @@ TEST(CommandLine, ACsvFileThatCannotBeWrittenIsToldBeforeAnyScreen) {
       EXPECT_EQ(r.errors.rfind(p.name + ": the CSV file '" + path + "' cannot be written: ", 0), 0u) << r.errors;
       EXPECT_EQ(std::count(r.errors.begin(), r.errors.end(), '\n'), 1) << r.errors;
     }
-    // A file that can be written is made (emptied) and the dialogue runs.
+    // A file that can be written is taken and the dialogue runs; ended
+    // before the well is whole, it leaves the file as it was.
     const std::string csv = folder.path + "/t.csv";
     e2e::runWithInput("printf old > " + e2e::quoted(csv), "");
     const e2e::ScriptRun r = run(p, "--csv=" + e2e::quoted(csv), p.name == "tarvo" ? "  \n" : "ab0\n");
     EXPECT_EQ(r.status, 0) << r.errors;
-    EXPECT_EQ(e2e::readFile(csv).find("old"), std::string::npos);
+    EXPECT_EQ(e2e::readFile(csv), "old");
   }
 }
 

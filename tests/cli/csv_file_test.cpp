@@ -118,9 +118,16 @@ TEST(CsvFile, TheLinuxBuildWritesNoByteOrderMark) {
         e2e::runWithInput(std::string(p.path) + " --csv " + e2e::quoted(csv), p.stopsMidway + (p.name == "tarvo" ? "n0\n" : "n\n0\n"));
     EXPECT_EQ(done.status, 0) << done.errors;
     EXPECT_EQ(e2e::readFile(csv).rfind("operator,Acme", 0), 0u) << e2e::readFile(csv).substr(0, 40);
+    // A run that wrote nothing leaves the file as it was, no mark added,
+    // and makes none where there was none.
+    const std::string before = e2e::readFile(csv);
     const e2e::ScriptRun none = e2e::runWithInput(std::string(p.path) + " --csv " + e2e::quoted(csv), p.endsAtOnce);
     EXPECT_EQ(none.status, 0) << none.errors;
-    EXPECT_EQ(e2e::readFile(csv), "");
+    EXPECT_EQ(e2e::readFile(csv), before);
+    const e2e::ScriptRun fresh =
+        e2e::runWithInput(std::string(p.path) + " --csv " + e2e::quoted(folder.path + "/new.csv"), p.endsAtOnce);
+    EXPECT_EQ(fresh.status, 0) << fresh.errors;
+    EXPECT_FALSE(std::filesystem::exists(folder.path + "/new.csv"));
   }
 }
 

@@ -1177,7 +1177,8 @@ TEST_F(WindowsBuild, CsvFilesBeginWithAByteOrderMarkAndHoldTheLinuxBuildsBytes) 
     const e2e::ScriptRun none =
         e2e::runWithInput(exe + " --csv " + e2e::quoted(windowsPath(unix) + "\\none.csv"), run.endsAtOnce);
     EXPECT_EQ(none.status, 0) << none.errors;
-    EXPECT_EQ(e2e::readFile(unix + "/none.csv"), "");
+    // Nothing written: no file made, and so no mark.
+    EXPECT_FALSE(isFile(unix + "/none.csv"));
   }
 }
 
@@ -1587,6 +1588,67 @@ std::string spooled(const std::string& path, const std::string& end) {
     bytes = e2e::readFile(path);
   }
   return bytes;
+}
+
+// A CSV file held open as Excel holds a workbook's (shared for reading
+// only): held before the run, it is refused at once with that reason; held
+// from the middle of the run, the new tables cannot be put in place and are
+// kept beside it as "NAME (unsaved).csv", told with that reason, status 1;
+// the old file is as it was either way. Wine keeps Windows' sharing rules
+// for opening and for replacing a file; how far it keeps them beyond that
+// (other programs' own modes) is not proven here.
+TEST_F(WindowsBuild, ACsvFileHeldOpenByAnotherProgramIsToldAndTheTablesKept) {
+  const std::string helpers = environmentOrEmpty("TARVO_BELKO_WINDOWS_TEST_DIR");
+  ASSERT_TRUE(isFile(helpers + "/hold_open.exe")) << "TARVO_BELKO_WINDOWS_TEST_DIR names no folder of the test helpers";
+  const std::string unix = made("held é");
+  const std::string csv = windowsPath(unix) + "\\w.csv";
+  const std::string hold = std::string(WINE_RUN) + " " + helpers + "/hold_open.exe " + e2e::quoted(csv);
+  const std::string inFolder = "cd " + e2e::quoted(unix) + " && printf 'old\\n' > w.csv; ";
+  const std::string untilHeld = "i=0; until grep -q held held.txt 2>/dev/null || [ $i -gt 300 ]; do i=$((i+1)); sleep 0.1; done; ";
+  const std::string run = "env TARVO_PRINTER=NUL " + tarvo() + " --csv " + e2e::quoted(csv);
+
+  const e2e::ScriptRun before =
+      e2e::runWithInput(inFolder + hold + " 5 > held.txt & " + untilHeld + run + "; s=$?; wait; exit $s", kTarvoScript);
+  EXPECT_EQ(before.status, 2);
+  EXPECT_EQ(before.errors, "tarvo: the CSV file '" + csv + "' cannot be written: it is held open by another program\n");
+  EXPECT_EQ(e2e::readFile(unix + "/w.csv"), "old\n");
+
+  // Held once the run has made its scratch file; the keys come once it is held.
+  const std::string whenMade =
+      "{ i=0; until ls w.csv.*.tarvo-belko.tmp >/dev/null 2>&1 || [ $i -gt 300 ]; do i=$((i+1)); sleep 0.1; done; " +
+      hold + " 10 > held.txt; } & ";
+  const e2e::ScriptRun during = e2e::runWithInput(
+      inFolder + "rm -f held.txt; " + whenMade + "{ " + untilHeld + "cat; } | " + run,
+      kTarvoScript);
+  EXPECT_EQ(during.status, 1);
+  EXPECT_EQ(during.errors, "tarvo: the CSV file '" + csv +
+                               "' could not be put in place: it is held open by another program; its new contents are "
+                               "kept in '" + windowsPath(unix) + "\\w (unsaved).csv'\n");
+  EXPECT_EQ(e2e::readFile(unix + "/w.csv"), "old\n");
+  EXPECT_NE(e2e::readFile(unix + "/w (unsaved).csv").find("operator,Acme"), std::string::npos);
+}
+
+// A scratch file that a run still writes is never taken for one left
+// behind by another run in the folder (here one waiting at its first
+// screen); one that no run holds, and old, is removed and told.
+TEST_F(WindowsBuild, OnlyScratchFilesThatNoRunHoldsAreRemoved) {
+  const std::string unix = made("scratch é");
+  const std::string inFolder = "cd " + e2e::quoted(unix) + " && printf 'old\\n' > w.csv; ";
+  const std::string untilMade =
+      "i=0; until ls w.csv.*.tarvo-belko.tmp >/dev/null 2>&1 || [ $i -gt 300 ]; do i=$((i+1)); sleep 0.1; done; ";
+  const std::string planted =
+      "printf half > x.csv.0badf00d.tarvo-belko.tmp; touch -d '1 hour ago' x.csv.0badf00d.tarvo-belko.tmp w.csv.*.tmp; ";
+  const e2e::ScriptRun r = e2e::runWithInput(
+      inFolder + "{ sleep 8 | env TARVO_PRINTER=NUL " + tarvo() + " --csv w.csv > /dev/null 2>&1; } & " + untilMade +
+          planted + "printf '  \\n' | env TARVO_PRINTER=NUL " + tarvo() +
+          " --csv w2.csv > /dev/null; s=$?; ls *.tmp >&2; exit $s",
+      "");
+  EXPECT_EQ(r.status, 0) << r.errors;
+  const std::size_t told = r.errors.find("tarvo: 'x.csv.0badf00d.tarvo-belko.tmp', left by a run that was cut short, removed\n");
+  EXPECT_EQ(told, 0u) << r.errors;
+  // Still there, held by the run that waits.
+  EXPECT_NE(r.errors.find("\nw.csv."), std::string::npos) << r.errors;
+  EXPECT_EQ(r.errors.find("x.csv.", told + 10), std::string::npos) << r.errors;
 }
 
 // With the setting unset, the report goes to the default printer drawn as

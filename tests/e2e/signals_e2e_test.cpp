@@ -22,11 +22,11 @@ using e2e::TmuxSession;
 const std::string kTarvo = TARVO_PROGRAM;
 const std::string kBelko = BELKO_PROGRAM;
 
-// Every signal whose default action ends the process, but SIGKILL; SIGPIPE,
-// which the programs ignore, has its own test.
+// Every signal whose default action ends the process, but SIGKILL; SIGPIPE
+// and SIGXFSZ, which the programs ignore, have their own tests.
 std::vector<int> endingSignals() {
   std::vector<int> signals = {SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT,   SIGBUS,  SIGFPE,
-                              SIGSEGV, SIGALRM, SIGTERM, SIGUSR1, SIGUSR2, SIGXCPU,   SIGXFSZ, SIGSYS,
+                              SIGSEGV, SIGALRM, SIGTERM, SIGUSR1, SIGUSR2, SIGXCPU,   SIGSYS,
                               SIGVTALRM, SIGPROF, SIGIO, SIGPWR,  SIGSTKFLT, SIGRTMIN, SIGRTMAX};
   return signals;
 }
@@ -137,16 +137,29 @@ TEST(EndingSignals, WhileBelkoPrintsEndThePrintCommandToo) {
   endBySignals({"BELKO printing", kBelko, std::string("BELKO_PRINTER=") + kPrinterSleeps, belkoPrinting, true});
 }
 
-// A report printed to a file beyond the file-size limit: the system sends
-// SIGXFSZ, which ends the program by the same path.
-TEST(EndingSignals, AFileSizeLimitReachedWhilePrintingToAFileEndsTheSameWay) {
+// A report printed to a file beyond the file-size limit: the write fails as
+// on a full disk (SIGXFSZ is ignored), the failure is told, and the
+// dialogue goes on.
+TEST(EndingSignals, AFileSizeLimitReachedWhilePrintingToAFileIsToldAndTheDialogueGoesOn) {
   e2e::ScratchFolder folder;
-  TmuxSession tarvo("stty -a > " + folder.path + "/before; (ulimit -c 0; ulimit -f 1; exec env TARVO_PRINTER=" +
-                    folder.path + "/report.txt " + kTarvo + ")");
+  TmuxSession tarvo("(ulimit -c 0; ulimit -f 1; exec env TARVO_PRINTER=" + folder.path + "/report.txt " + kTarvo + ")");
   ASSERT_TRUE(tarvoPrinting(tarvo));
-  EXPECT_EQ(tarvo.waitForExit(std::chrono::seconds(20)), 128 + SIGXFSZ);
-  EXPECT_EQ(tarvo.terminalModesAfterExit(), e2e::readFile(folder.path + "/before"));
-  e2e::expectTerminalGivenBack(tarvo);
+  EXPECT_TRUE(tarvo.waitForText("File too large", std::chrono::seconds(20))) << tarvo.screenText();
+  EXPECT_EQ(tarvo.waitForExit(std::chrono::milliseconds(0)), -1) << "it has not ended";
+}
+
+// SIGXFSZ sent at a prompt changes nothing either.
+TEST(EndingSignals, SigxfszAtAPromptChangesNothing) {
+  TmuxSession tarvo(kTarvo);
+  ASSERT_TRUE(tarvoAtAPromptWithTextTyped(tarvo));
+  const pid_t program = e2e::programPid(tarvo);
+  ASSERT_GT(program, 0);
+  ASSERT_EQ(::kill(program, SIGXFSZ), 0);
+  tarvo.type(" Gas");
+  tarvo.press("Enter");
+  EXPECT_TRUE(e2e::rowReads(tarvo, 5, "     Enter well/lease name :"));
+  EXPECT_TRUE(e2e::rowReads(tarvo, 4, "     Enter operators name  :Acme Gas"));
+  EXPECT_EQ(tarvo.waitForExit(std::chrono::milliseconds(0)), -1) << "it has not ended";
 }
 
 // SIGPIPE is ignored: a screen or printer that goes away is a failed write,

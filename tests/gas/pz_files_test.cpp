@@ -61,4 +61,25 @@ TEST(TarvoSvg, AFileThatCannotBeWrittenIsToldOnceUnderTheProjection) {
   std::filesystem::remove_all(folder);
 }
 
+// A pass's chart whose name is another file of the run (here the session
+// file, by a hard link in the folder) is refused there, told once, and the
+// dialogue goes on with the next pass's chart.
+TEST(TarvoSvg, AChartWhoseNameIsAnotherFileOfTheRunIsRefusedAndToldOnce) {
+  const std::filesystem::path folder = freshFolder("apart");
+  const std::filesystem::path session = folder / "w.tarvo";
+  std::ofstream(session, std::ios::binary) << "# tarvo session file\n";
+  std::filesystem::create_hard_link(session, folder / "SMITH 1-pass-1.svg");
+  const platform::PictureFolder pictures(folder.string(), {{"the session file", session.string()}});
+  RecordingPrinter printer;
+  ScriptedConsole console{typed(kTwoPasses)};
+  EXPECT_EQ(runTarvo(console.terminal, printer, {}, nullptr, pictures), 0);
+  const std::string told = "The chart file SMITH 1-pass-1.svg could not be written: it is the session file.";
+  const std::size_t first = console.device.bytes.find(told);
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_EQ(console.device.bytes.find("could not be written", first + told.size()), std::string::npos);
+  EXPECT_EQ(contents(session), "# tarvo session file\n");
+  EXPECT_NE(contents(folder / "SMITH 1-pass-2.svg").find("</svg>"), std::string::npos);
+  std::filesystem::remove_all(folder);
+}
+
 }  // namespace

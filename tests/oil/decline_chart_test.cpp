@@ -221,6 +221,29 @@ TEST(DeclineChartDialogue, AFileThatCannotBeWrittenIsToldOnceAndTheDialogueGoesO
   std::filesystem::remove_all(folder);
 }
 
+TEST(DeclineChartDialogue, AChartWhoseNameIsAnotherFileOfTheRunIsRefusedAndToldOnce) {
+  const std::filesystem::path folder = freshFolder("apart");
+  const std::filesystem::path csv = folder / "w.csv";
+  std::ofstream(csv, std::ios::binary) << "operator,Acme\n";
+  std::filesystem::create_hard_link(csv, folder / "W1-projection-1.svg");
+  Pictures files;
+  files.svgFolder = platform::PictureFolder(folder.string(), {{"the CSV file", csv.string()}});
+  const ChartRun run(kTwoProjections + "0\n", &files);
+  const std::string told = "The chart file W1-projection-1.svg could not be written: it is the CSV file.";
+  const std::size_t first = run.console.device.bytes.find(told);
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_EQ(run.console.device.bytes.find("could not be written", first + told.size()), std::string::npos);
+  EXPECT_NE(run.console.device.bytes.find("Is a print out desired"), std::string::npos);
+  {
+    std::ifstream kept(csv, std::ios::binary);
+    std::stringstream text;
+    text << kept.rdbuf();
+    EXPECT_EQ(text.str(), "operator,Acme\n");
+  }
+  EXPECT_TRUE(std::filesystem::exists(folder / "W1-projection-2.svg"));
+  std::filesystem::remove_all(folder);
+}
+
 TEST(DeclineChartDialogue, WithTheChartItIsDrawnAfterTheFitsAndAfterTheTotalsAndAKeyGoesOn) {
   Pictures chart;
   chart.onScreen = true;

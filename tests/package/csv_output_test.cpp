@@ -71,12 +71,20 @@ TEST(CsvOutput, ATableThatCouldNotBeWrittenInFullLeavesTheOldFile) {
     EXPECT_EQ(full.errors, std::string(name) +
                                ": the CSV file '/dev/full' cannot be written: it is not a regular file (a FIFO, a "
                                "device or a socket)\n");
-    // A file size limit cuts the table: the run ends by SIGXFSZ, and the old
-    // file is as it was, without a temporary beside it.
+    // A file size limit cuts the table: a line says so, the run ends with
+    // status 1, and the old file is as it was, without a scratch file beside
+    // it. (The report goes nowhere, so that only the table meets the limit.)
     shell("cd " + e2e::quoted(folder.path) + " && printf 'old\\n' > t.csv");
+    std::string quiet = script;
+    const std::size_t printer = quiet.find("'|cat > report.txt'");
+    ASSERT_NE(printer, std::string::npos) << quiet;
+    quiet.replace(printer, std::string("'|cat > report.txt'").size(), "/dev/null");
     const e2e::ScriptRun cut =
-        shell("cd " + e2e::quoted(folder.path) + " && (ulimit -f 1; " + script + " --csv t.csv > /dev/null)");
-    EXPECT_EQ(cut.status, 128 + 25) << cut.errors;
+        shell("cd " + e2e::quoted(folder.path) + " && (ulimit -f 1; " + quiet + " --csv t.csv > /dev/null)");
+    EXPECT_EQ(cut.status, 1) << cut.errors;
+    EXPECT_EQ(cut.errors, std::string(name) +
+                              ": the CSV file 't.csv' could not be written in full (File too large); the old file is "
+                              "kept\n");
     EXPECT_EQ(e2e::readFile(folder.path + "/t.csv"), "old\n");
     const e2e::ScriptRun listed = shell("ls " + e2e::quoted(folder.path) + " | grep -v '^report'");
     EXPECT_EQ(listed.output, "t.csv\n");
