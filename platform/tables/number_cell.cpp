@@ -133,7 +133,7 @@ Result<std::string> NumberColumn::read(std::string_view cell) const {
   }
   const bool pointsGroup = decimalComma && (comma_ || twoPoints_);
   const bool hasComma = text.find(',') != std::string_view::npos;
-  if (separator_ == ';' && !pointsGroup && !pointNotGroup_ && pointGroupShaped_ &&
+  if ((separator_ == ';' || separator_ == '\t') && !pointsGroup && !comma_ && !pointNotGroup_ && pointGroupShaped_ &&
       text.find('.') != std::string_view::npos) {
     std::string asGroups;
     ungrouped(text, '.', asGroups);

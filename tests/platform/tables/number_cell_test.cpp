@@ -60,6 +60,8 @@ const std::vector<Case> kCases = {
     {"a semicolon file's point that could be either", ';', {"1.250", "-1.100", "7"},
      "'1.250' could be 1250 or 1.250; write it without the point, or with a decimal comma | "
      "'-1.100' could be -1100 or -1.100; write it without the point, or with a decimal comma | 7"},
+    {"a tab file's point that could be either", '\t', {"1.250", "980"},
+     "'1.250' could be 1250 or 1.250; write it without the point, or with a decimal comma | 980"},
 };
 
 TEST(NumberCell, ReadsEachColumnByItsFileAndItsCells) {
