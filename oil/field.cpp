@@ -238,8 +238,9 @@ FieldOutcome computeWell(const WellAnswers& well, const WellAnswers& deck, bool 
     startPass(records);
     ChartPass chartPass;
     chartPass.start(curve, StoppingRule::EconomicLimit);
+    // The chart's sink only when its chart is drawn: it thins every month.
     BothSinks both(pass, chartPass);
-    runMonthLoop(both, records, curve, StoppingRule::EconomicLimit);
+    runMonthLoop(pictures ? static_cast<TableSink&>(both) : pass, records, curve, StoppingRule::EconomicLimit);
     // The chart the economic limit pass draws, as the dialogue writes it.
     if (pictures) {
       outcome.pictures.emplace_back(std::string(kCurveNames[c]) + ".svg",

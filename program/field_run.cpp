@@ -307,7 +307,7 @@ class WellStream {
       values += quotedValue(header_->cells[k]) + separator_ + quotedValue(csvTrimmed(row.cell(k))) + "\n";
     }
     well_ = FieldWellFile{std::string(csvTrimmed(row.cell(column_))), values + prefix_, header_->row, {}, lineNumber_,
-                          valueColumns_};
+                          valueColumns_, {}};
   }
 
   void finishWell(std::vector<WellJob>& jobs) {
@@ -349,48 +349,171 @@ class WellStream {
 
 }  // namespace
 
+namespace {
+
+// The rows of one piece of an export, each piece whole lines (a cell never
+// holds a line break, so every line end is a row's end): its wells in the
+// order of their first rows there, each with the places of its rows.
+struct PieceWells {
+  WellGroups groups;
+  std::vector<std::vector<std::pair<std::size_t, long>>> rows;  // each row's byte and number
+  std::vector<std::vector<std::string>> values;                 // the value columns' cells of its first row
+  std::optional<std::string> refused;  // a row refused: why, and no row after it read
+};
+
+void readPiece(std::string_view bytes, std::size_t at, long row, char separator, std::size_t column,
+               const std::vector<std::size_t>& valueColumns, PieceWells& piece) {
+  CsvRowReader reader(bytes, separator, CsvRowReader::Place{at, row});
+  CsvRow read;
+  for (;;) {
+    const Result<bool> more = reader.next(read);
+    if (!more) piece.refused = more.reason();
+    if (!more || !*more) return;
+    const std::size_t group = piece.groups.add(read.cell(column), read.row);
+    if (group == piece.rows.size()) {
+      piece.rows.emplace_back();
+      std::vector<std::string>& values = piece.values.emplace_back();
+      for (const std::size_t k : valueColumns) values.emplace_back(csvTrimmed(read.cell(k)));
+    }
+    piece.rows[group].emplace_back(read.at, read.row);
+  }
+}
+
+// Runs work(0) to work(count - 1) over up to `threads` threads.
+template <typename Work>
+void spread(std::size_t count, std::size_t threads, const Work& work) {
+  threads = std::max<std::size_t>(1, std::min(threads, count));
+  if (threads == 1) {
+    for (std::size_t k = 0; k < count; ++k) work(k);
+    return;
+  }
+  std::atomic<std::size_t> next{0};
+  std::vector<std::thread> pool;
+  for (std::size_t t = 0; t < threads; ++t) {
+    pool.emplace_back([&] {
+      for (std::size_t k; (k = next++) < count;) work(k);
+    });
+  }
+  for (std::thread& thread : pool) thread.join();
+}
+
+// How many pieces a file is read in over `threads`: each a mebibyte at least.
+std::size_t piecesOf(std::size_t size, std::size_t threads) { return std::min<std::size_t>(threads, 1 + size / (1u << 20)); }
+
+}  // namespace
+
 std::vector<FieldWellFile> splitWells(std::string_view bytes, bool (*isValueName)(std::string_view)) {
-  std::vector<FieldWellFile> wells;
+  std::string refused;
+  return splitWells(bytes, isValueName, piecesOf(bytes.size(), std::max(1u, std::thread::hardware_concurrency())),
+                    refused);
+}
+
+std::vector<FieldWellFile> splitWells(std::string_view bytes, bool (*isValueName)(std::string_view),
+                                      std::size_t pieces, std::string& refused) {
+  refused.clear();
+  auto whole = [bytes] { return std::vector<FieldWellFile>{FieldWellFile{{}, std::string(bytes), 0, {}, 0, {}, {}}}; };
+  // The rows' places are counted in the bytes as given; each well's file
+  // begins with the file's byte order mark again.
+  const std::size_t start = bytes.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+  const std::string_view mark = bytes.substr(0, start);
   CsvRowReader reader(bytes);
   CsvRow row;
   std::optional<CsvRow> header;
-  std::size_t column = 0;
-  std::vector<std::size_t> valueColumns;
-  WellGroups groups;
-  std::string prefix;
-  const std::size_t start = bytes.starts_with("\xEF\xBB\xBF") ? 3 : 0;
   for (;;) {
     const Result<bool> read = reader.next(row);
-    if (!read || !*read) break;  // a refusal is the well file's own, told when it is read
-    if (!header) {
-      if (!isWellHeader(row)) continue;
-      header = row;
-      column = *wellColumn(row.cells);
-      for (std::size_t k = 0; k < row.cells.size() && isValueName; ++k) {
-        if (k != column && !csvTrimmed(row.cells[k]).empty() && isValueName(csvName(row.cells[k]))) {
-          valueColumns.push_back(k);
-        }
-      }
-      prefix = std::string(bytes.substr(start, row.at - start));
-      prefix += rowBytes(bytes, row.at);
-      if (prefix.back() != '\n') prefix += '\n';
-      continue;
-    }
-    const std::size_t group = groups.add(row.cell(column), row.row);
-    if (group == wells.size()) {
-      std::string values(bytes.substr(0, start));
-      for (const std::size_t k : valueColumns) {
-        values += quotedValue(header->cells[k]) + reader.separator() + quotedValue(csvTrimmed(row.cell(k))) + "\n";
-      }
-      wells.push_back(FieldWellFile{groups.wells()[group].name, values + prefix, header->row, {}, row.row, valueColumns});
-    }
-    FieldWellFile& well = wells[group];
-    well.bytes += rowBytes(bytes, row.at);
-    if (well.bytes.back() != '\n') well.bytes += '\n';
-    well.rows.push_back(row.row);
+    if (!read || !*read) return whole();  // a refusal is the well file's own, told when it is read
+    if (isWellHeader(row)) break;
   }
-  if (!header || wells.empty()) return {FieldWellFile{{}, std::string(bytes), 0, {}, 0, {}}};
+  header = row;
+  const char separator = reader.separator();
+  const std::size_t column = *wellColumn(header->cells);
+  std::vector<std::size_t> valueColumns;
+  for (std::size_t k = 0; k < header->cells.size() && isValueName; ++k) {
+    if (k != column && !csvTrimmed(header->cells[k]).empty() && isValueName(csvName(header->cells[k]))) {
+      valueColumns.push_back(k);
+    }
+  }
+  std::string prefix(bytes.substr(start, header->at - start));
+  prefix += rowBytes(bytes, header->at);
+  if (prefix.back() != '\n') prefix += '\n';
+
+  // The rows after the header in pieces of whole lines, each read apart.
+  const std::size_t first = header->at + rowBytes(bytes, header->at).size();
+  std::vector<std::size_t> starts = {first};
+  std::vector<long> rowsAt = {header->row + 1};
+  const std::size_t size = bytes.size() > first ? bytes.size() - first : 0;
+  for (std::size_t k = 1; k < std::max<std::size_t>(1, pieces); ++k) {
+    const std::size_t at = bytes.find('\n', std::max(starts.back(), first + size / pieces * k));
+    if (at == std::string_view::npos || at + 1 >= bytes.size()) break;
+    if (at + 1 <= starts.back()) continue;
+    rowsAt.push_back(rowsAt.back() + static_cast<long>(std::count(bytes.begin() + static_cast<std::ptrdiff_t>(starts.back()),
+                                                                  bytes.begin() + static_cast<std::ptrdiff_t>(at + 1), '\n')));
+    starts.push_back(at + 1);
+  }
+  std::vector<PieceWells> read(starts.size());
+  spread(starts.size(), starts.size(), [&](std::size_t k) {
+    const std::size_t end = k + 1 < starts.size() ? starts[k + 1] : bytes.size();
+    readPiece(bytes.substr(0, end), starts[k], rowsAt[k], separator, column, valueColumns, read[k]);
+  });
+  // A row refused: the rows up to it, read as one.
+  bool anyRefused = false;
+  for (const PieceWells& piece : read) anyRefused = anyRefused || piece.refused;
+  if (anyRefused && read.size() > 1) {
+    read.assign(1, PieceWells{});
+    readPiece(bytes, starts[0], rowsAt[0], separator, column, valueColumns, read[0]);
+  }
+  if (!read.empty() && read.back().refused) refused = *read.back().refused;
+
+  // The pieces' wells as the field's, in the order of their first rows.
+  WellGroups groups;
+  std::vector<FieldWellFile> wells;
+  std::vector<std::vector<std::pair<std::size_t, std::size_t>>> parts;  // each well's pieces and their wells
+  for (std::size_t k = 0; k < read.size(); ++k) {
+    for (std::size_t g = 0; g < read[k].rows.size(); ++g) {
+      const platform::WellGroup& local = read[k].groups.wells()[g];
+      const std::size_t group = groups.add(local.name, local.firstRow);
+      if (group == wells.size()) {
+        std::string values(mark);
+        for (std::size_t v = 0; v < valueColumns.size(); ++v) {
+          values += quotedValue(header->cells[valueColumns[v]]) + separator + quotedValue(read[k].values[g][v]) + "\n";
+        }
+        wells.push_back(FieldWellFile{local.name, values + prefix, header->row, {}, local.firstRow, valueColumns, {}});
+        parts.emplace_back();
+      }
+      parts[group].emplace_back(k, g);
+    }
+  }
+  if (wells.empty()) {
+    refused.clear();  // told by the file's own reader
+    return whole();
+  }
+  for (std::size_t w = 0; w < wells.size(); ++w) {
+    FieldWellFile& well = wells[w];
+    std::size_t count = 0;
+    for (const auto& [k, g] : parts[w]) count += read[k].rows[g].size();
+    well.rows.reserve(count);
+    well.lines.reserve(count);
+    for (const auto& [k, g] : parts[w]) {
+      for (const auto& [at, number] : read[k].rows[g]) {
+        well.lines.push_back(rowBytes(bytes, at));
+        well.rows.push_back(number);
+      }
+    }
+  }
   return wells;
+}
+
+std::string wellFileBytes(const FieldWellFile& well) {
+  std::size_t length = well.bytes.size();
+  for (const std::string_view line : well.lines) length += line.size() + 1;
+  std::string bytes;
+  bytes.reserve(length);
+  bytes += well.bytes;
+  for (const std::string_view line : well.lines) {
+    bytes += line;
+    if (bytes.back() != '\n') bytes += '\n';
+  }
+  return bytes;
 }
 
 WellFault placeInFile(const FieldWellFile& well, WellFault fault) {
@@ -582,7 +705,10 @@ int runField(const char* program, const CommandLine& options, const FieldProgram
         }
         WellJob& job = jobs[k];
         if (job.readFault.empty()) {
-          const WellAnswers answers = field.readWellFile(job.well.bytes, {});
+          // The well's file is made here, on the thread, and let go after.
+          const std::string bytes = job.well.lines.empty() ? std::move(job.well.bytes) : wellFileBytes(job.well);
+          job.well.lines = {};
+          const WellAnswers answers = field.readWellFile(bytes, {});
           if (!answers.faults.empty()) {
             job.outcome.well = job.well.name;
             job.outcome.fault = placeInFile(job.well, answers.faults.front());
@@ -632,17 +758,56 @@ int runField(const char* program, const CommandLine& options, const FieldProgram
   };
   // A file too large to read whole is read as it streams, a batch of wells
   // at a time.
-  constexpr std::size_t kBatchWells = 4096;
+  constexpr std::size_t kBatchWells = 2048;
   for (const std::string& path : options.fieldFiles) {
     std::error_code error;
     const auto size = std::filesystem::file_size(filePath(path), error);
     if (!error && size > kLargestWellBytes && std::filesystem::is_regular_file(filePath(path), error)) {
+      // The next batch is read while one is computed, by one thread for
+      // the whole file (so that it reuses its memory): two are held.
       WellStream stream(path, field.isValueName);
-      std::vector<WellJob> jobs;
-      while (!g_interrupted && stream.next(jobs, kBatchWells)) {
+      std::mutex handing;
+      std::condition_variable handed;
+      std::vector<WellJob> ahead;
+      bool aheadReady = false, aheadMore = false, stop = false;
+      std::thread reader([&] {
+        for (bool more = true; more;) {
+          {
+            std::unique_lock<std::mutex> guard(handing);
+            handed.wait(guard, [&] { return !aheadReady || stop; });
+            if (stop) return;
+          }
+          std::vector<WellJob> batch;
+          more = !g_interrupted && stream.next(batch, kBatchWells);
+          std::lock_guard<std::mutex> guard(handing);
+          ahead = std::move(batch);
+          aheadMore = more;
+          aheadReady = true;
+          handed.notify_all();
+        }
+      });
+      for (;;) {
+        std::vector<WellJob> jobs;
+        bool more = false;
+        {
+          std::unique_lock<std::mutex> guard(handing);
+          handed.wait(guard, [&] { return aheadReady; });
+          jobs = std::move(ahead);
+          ahead = {};
+          more = aheadMore;
+          aheadReady = false;
+          handed.notify_all();
+        }
+        if (!more || g_interrupted) break;
         computeAndWrite(jobs);
-        jobs.clear();
+        if (g_interrupted) break;
       }
+      {
+        std::lock_guard<std::mutex> guard(handing);
+        stop = true;
+        handed.notify_all();
+      }
+      reader.join();
       if (g_interrupted) break;
       continue;
     }
@@ -655,16 +820,24 @@ int runField(const char* program, const CommandLine& options, const FieldProgram
       jobs.push_back(std::move(job));
     } else {
       asUtf8(name, path, *bytes);
-      for (FieldWellFile& well : splitWells(*bytes, field.isValueName)) {
+      std::string refused;
+      const std::size_t threads = options.jobs > 0 ? static_cast<std::size_t>(options.jobs) : processors;
+      for (FieldWellFile& well : splitWells(*bytes, field.isValueName, piecesOf(bytes->size(), threads), refused)) {
         WellJob job;
         job.file = path;
         job.well = std::move(well);
         jobs.push_back(std::move(job));
       }
-      bytes->clear();
-      bytes->shrink_to_fit();
+      // The wells before a row refused are computed; the file's rows from
+      // it on are not read, and the file is told as not read to its end.
+      if (!refused.empty()) {
+        WellJob job;
+        job.file = path;
+        job.readFault = refused + "; the rows from there on are not read";
+        jobs.push_back(std::move(job));
+      }
     }
-    computeAndWrite(jobs);
+    computeAndWrite(jobs);  // the wells' rows are the file's, held until they are done
     if (g_interrupted) break;
   }
   progress.erase();

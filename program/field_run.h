@@ -95,13 +95,25 @@ int runField(const char* program, const platform::CommandLine& options, const Fi
 // set down before the file's own.
 struct FieldWellFile {
   std::string name;         // the well column's value, or empty
-  std::string bytes;        // a well file of this well alone
+  std::string bytes;        // a well file of this well alone, or its start (see lines)
   long headerRow = 0;       // 0: the file as it is
   std::vector<long> rows;   // the file's row of each row after the header
   long firstRow = 0;        // in the file
   std::vector<std::size_t> valueColumns;  // each a named value row at the start
+  // The well's rows in the file split, after bytes (which then hold the
+  // values and the header): the well file is wellFileBytes.
+  std::vector<std::string_view> lines;
 };
+// A well file of splitWells whole: its bytes, then its lines, each with its
+// line end.
+std::string wellFileBytes(const FieldWellFile& well);
 std::vector<FieldWellFile> splitWells(std::string_view bytes, bool (*isValueName)(std::string_view) = nullptr);
+// The lines are the bytes', which must outlive them.
+// The same, the file read in up to `pieces` pieces of whole lines at once
+// (the wells are the same for any number); a row the reader refuses ends
+// the wells, and `refused` tells why (else it is empty).
+std::vector<FieldWellFile> splitWells(std::string_view bytes, bool (*isValueName)(std::string_view), std::size_t pieces,
+                                      std::string& refused);
 
 // A fault of a well file of splitWells at its place in the original file.
 platform::WellFault placeInFile(const FieldWellFile& well, platform::WellFault fault);

@@ -48,9 +48,13 @@ char csvSeparator(std::string_view text) {
     std::array<bool, 3> holds = {false, false, false};
     bool quoted = false;
     for (const char c : line) {
-      if (c == '"') quoted = !quoted;
-      if (quoted) continue;
-      for (std::size_t k = 0; k < kSeparators.size(); ++k) holds[k] = holds[k] || c == kSeparators[k];
+      switch (c) {
+        case '"': quoted = !quoted; break;
+        case ',': holds[0] = holds[0] || !quoted; break;
+        case ';': holds[1] = holds[1] || !quoted; break;
+        case '\t': holds[2] = holds[2] || !quoted; break;
+        default: break;
+      }
     }
     const int count = int(holds[0]) + int(holds[1]) + int(holds[2]);
     for (std::size_t k = 0; k < kSeparators.size(); ++k) {

@@ -67,9 +67,9 @@ TEST(FieldRun, SplitsAnExportIntoItsWellsAndPlacesTheirFaults) {
       program::splitWells(file, [](std::string_view name) { return name == "depth"; });
   ASSERT_EQ(wells.size(), 2u);
   EXPECT_EQ(wells[0].name, "A");
-  EXPECT_EQ(wells[0].bytes, "\"depth (ft)\";\"1\"\noperator;Acme\nWell;depth (ft);x\nA;1;a1\nA;1;a2\n");
+  EXPECT_EQ(program::wellFileBytes(wells[0]), "\"depth (ft)\";\"1\"\noperator;Acme\nWell;depth (ft);x\nA;1;a1\nA;1;a2\n");
   EXPECT_EQ(wells[0].rows, (std::vector<long>{3, 6}));
-  EXPECT_EQ(wells[1].bytes, "\"depth (ft)\";\"2\"\noperator;Acme\nWell;depth (ft);x\nB;2;b1\nB;2;b2\n");
+  EXPECT_EQ(program::wellFileBytes(wells[1]), "\"depth (ft)\";\"2\"\noperator;Acme\nWell;depth (ft);x\nB;2;b1\nB;2;b2\n");
   EXPECT_EQ(wells[1].firstRow, 5);
   struct Place {
     long row;
@@ -86,7 +86,51 @@ TEST(FieldRun, SplitsAnExportIntoItsWellsAndPlacesTheirFaults) {
   const std::vector<program::FieldWellFile> one = program::splitWells("well,Jones\nmonth,oil\n1990-01,5\n");
   ASSERT_EQ(one.size(), 1u);
   EXPECT_EQ(one[0].headerRow, 0) << "a file without a well column is its own well file";
-  EXPECT_EQ(one[0].bytes, "well,Jones\nmonth,oil\n1990-01,5\n");
+  EXPECT_EQ(program::wellFileBytes(one[0]), "well,Jones\nmonth,oil\n1990-01,5\n");
+}
+
+// An export read in pieces gives the wells it gives read as one, whatever
+// line the pieces end at: rows of a well on both sides of a piece's end,
+// blank and comment lines, CR LF, quoted cells, a mark, a last line without
+// its end, and a row refused (its rows up to it, read as one).
+TEST(FieldRun, SplitsAnExportInPiecesIntoTheWellsItHoldsReadWhole) {
+  const std::vector<std::string> files = {
+      "Well,depth (ft),x\nA,1,a1\nB,2,b1\nA,1,a2\nC,3,c1\nB,2,b2\nA,1,a3\nC,3,c2\nD,4,d1\n",
+      "\xEF\xBB\xBFoperator;Acme\r\nWell;depth (ft);x\r\nA;1;a1\r\n\r\n# a note\r\nB;2;b1\r\nb ;2;b2\r\n"
+      "\"A\";\"1\";\"x;\"\"y\"\"\"\r\nA ;7;a3",
+      "Well,depth (ft),x\nA,1,a1\nB,2,\"b\n1\"\nA,1,a2\nC,3,c1\n",
+      "Well,depth (ft),x\nA,1,a1\nA,1,a2\n",
+  };
+  auto depth = [](std::string_view name) { return name == "depth"; };
+  for (const std::string& file : files) {
+    std::string wholeRefused;
+    const std::vector<program::FieldWellFile> whole = program::splitWells(file, depth, 1, wholeRefused);
+    ASSERT_FALSE(whole.empty());
+    for (std::size_t pieces = 2; pieces <= 12; ++pieces) {
+      std::string refused;
+      const std::vector<program::FieldWellFile> split = program::splitWells(file, depth, pieces, refused);
+      ASSERT_EQ(split.size(), whole.size()) << file << " in " << pieces;
+      EXPECT_EQ(refused, wholeRefused) << file << " in " << pieces;
+      for (std::size_t w = 0; w < whole.size(); ++w) {
+        EXPECT_EQ(split[w].name, whole[w].name) << file << " in " << pieces;
+        EXPECT_EQ(program::wellFileBytes(split[w]), program::wellFileBytes(whole[w])) << file << " in " << pieces;
+        EXPECT_EQ(split[w].rows, whole[w].rows) << file << " in " << pieces;
+        EXPECT_EQ(split[w].firstRow, whole[w].firstRow) << file << " in " << pieces;
+        EXPECT_EQ(split[w].headerRow, whole[w].headerRow) << file << " in " << pieces;
+      }
+    }
+  }
+  std::string refused;
+  const std::vector<program::FieldWellFile> wells = program::splitWells(files[1], depth, 5, refused);
+  EXPECT_EQ(refused, "");
+  ASSERT_EQ(wells.size(), 2u);
+  EXPECT_EQ(wells[0].rows, (std::vector<long>{3, 8, 9}));
+  EXPECT_EQ(wells[1].name, "B");
+  EXPECT_EQ(program::wellFileBytes(wells[1]), "\xEF\xBB\xBF\"depth (ft)\";\"2\"\noperator;Acme\r\nWell;depth (ft);x\r\nB;2;b1\r\nb ;2;b2\r\n");
+  const std::vector<program::FieldWellFile> before = program::splitWells(files[2], depth, 3, refused);
+  ASSERT_EQ(before.size(), 1u) << "the wells before the row refused";
+  EXPECT_EQ(before[0].rows, (std::vector<long>{2}));
+  EXPECT_EQ(refused.rfind("row 3, column 3: ", 0), 0u) << refused;
 }
 
 }  // namespace

@@ -261,6 +261,41 @@ TEST(Field, ABadWellGetsItsRowAndItsLineAndTheOthersGoOn) {
   EXPECT_NE(r.errors.find("belko: missing.csv: the file cannot be read: there is no such file\n"), std::string::npos) << r.errors;
 }
 
+// An export as Excel saves it (its mark, CR LF) gives the rows the plain
+// one gives; a row the reader refuses in the middle of an export is told
+// in a row of its own and in the status, after the wells before it.
+TEST(Field, AnExportWithAMarkIsThePlainOnesAndARowRefusedIsTold) {
+  const e2e::ScratchFolder folder;
+  writeFile(folder.path + "/deck.csv", deckFile());
+  const std::string plain = "Lease,Date,Oil (bbl)\nA,2019-01-31,900\nA,2019-02-28,850\nA,2019-03-31,800\n"
+                            "B,2019-01-31,700\nB,2019-02-28,650\nB,2019-03-31,600\n";
+  std::string excel = "\xEF\xBB\xBF";
+  for (const char c : plain) excel += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  writeFile(folder.path + "/plain.csv", plain);
+  writeFile(folder.path + "/excel.csv", excel);
+  auto field = [&](const std::string& file) {
+    return e2e::runWithInput("cd " + quoted(folder.path) + " && " + BELKO_PROGRAM + " --field --economics deck.csv " + file, "");
+  };
+  const e2e::ScriptRun fromPlain = field("plain.csv");
+  const e2e::ScriptRun fromExcel = field("excel.csv");
+  EXPECT_EQ(fromPlain.status, 0) << fromPlain.errors;
+  EXPECT_EQ(fromExcel.status, 0) << fromExcel.errors;
+  std::string expected = fromPlain.output;
+  for (std::size_t at; (at = expected.find("plain.csv")) != std::string::npos;) expected.replace(at, 9, "excel.csv");
+  EXPECT_EQ(fromExcel.output, expected);
+
+  writeFile(folder.path + "/broken.csv", "Lease,Date,Oil (bbl)\nA,2019-01-31,900\nA,2019-02-28,850\nA,2019-03-31,800\n"
+                                         "\"B\n\",2019-01-31,700\nB,2019-02-28,650\nB,2019-03-31,600\n");
+  const e2e::ScriptRun broken = field("broken.csv");
+  EXPECT_EQ(broken.status, 1);
+  const std::vector<Record> table = records(broken.output);
+  ASSERT_EQ(table.size(), 4u) << broken.output;
+  EXPECT_EQ(table[1][0] + " " + table[1][3], "A ok");
+  EXPECT_EQ(table[2][2], "broken.csv");
+  EXPECT_EQ(table[2][3].rfind("row 5, column 1: ", 0), 0u) << table[2][3];
+  EXPECT_NE(broken.errors.find("belko: broken.csv: row 5, column 1: "), std::string::npos) << broken.errors;
+}
+
 TEST(Field, ACommandLineOrADeckRefusedMakesNoTable) {
   const e2e::ScratchFolder folder;
   writeFile(folder.path + "/deck.csv", "oil price ($/bbl),abc\n");

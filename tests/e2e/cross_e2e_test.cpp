@@ -1182,6 +1182,51 @@ TEST_F(WindowsBuild, CsvFilesBeginWithAByteOrderMarkAndHoldTheLinuxBuildsBytes) 
   }
 }
 
+// A field of the examples, each program's: the .exe's reserves table is the
+// Linux build's, on standard output and in --csv OUT (and BELKO's profile
+// beside it), each behind the mark; its status and faults are the same.
+// Both run in the examples' folder with the files named as there, so that
+// the source column names them alike.
+TEST_F(WindowsBuild, AFieldsTablesAreTheLinuxBuildsBehindTheMark) {
+  struct Field {
+    const char* program;
+    const char* deck;
+    const char* wells;
+    bool profile;
+  };
+  for (const Field& field : {Field{"belko", "field-deck.csv", "lease-export.csv", true},
+                             Field{"tarvo", "gas-deck.csv", "gas-field.csv", false}}) {
+    SCOPED_TRACE(field.program);
+    const std::string unix = made(std::string(field.program) + " field é");
+    const std::string linuxProgram = std::string(field.program) == "tarvo" ? TARVO_PROGRAM : BELKO_PROGRAM;
+    const std::string exe = std::string(WINE_RUN) + " " + windowsDir_ + "/" + field.program + ".exe";
+    const std::string arguments = std::string(" --field --economics ") + field.deck + " " + field.wells;
+    const std::string here = "cd " + e2e::quoted(EXAMPLES_FOLDER) + " && ";
+    const e2e::ScriptRun linux = e2e::runWithInput(here + linuxProgram + arguments, "");
+    const e2e::ScriptRun windows = e2e::runWithInput(here + exe + arguments, "");
+    ASSERT_NE(linux.output.find("Total,"), std::string::npos) << linux.errors;
+    EXPECT_EQ(windows.status, linux.status) << windows.errors;
+    EXPECT_EQ(windows.errors, linux.errors);
+    EXPECT_TRUE(windows.output == kByteOrderMark + linux.output) << windows.output;
+
+    const e2e::ScriptRun linuxFile =
+        e2e::runWithInput(here + linuxProgram + arguments + " --csv " + e2e::quoted(unix + "/linux.csv"), "");
+    const e2e::ScriptRun windowsFile = e2e::runWithInput(
+        here + exe + arguments + " --csv " + e2e::quoted(windowsPath(unix) + "\\w 日本.csv"), "");
+    EXPECT_EQ(linuxFile.status, linux.status) << linuxFile.errors;
+    EXPECT_EQ(windowsFile.status, linux.status) << windowsFile.errors;
+    EXPECT_EQ(e2e::readFile(unix + "/linux.csv"), linux.output);
+    const std::string table = e2e::readFile(unix + "/w 日本.csv");
+    EXPECT_EQ(table.rfind(kByteOrderMark, 0), 0u) << table;
+    EXPECT_TRUE(table == kByteOrderMark + linux.output) << table;
+    if (field.profile) {
+      const std::string profile = e2e::readFile(unix + "/linux-profile.csv");
+      ASSERT_NE(profile.find("month,"), std::string::npos) << profile;
+      EXPECT_TRUE(e2e::readFile(unix + "/w 日本-profile.csv") == kByteOrderMark + profile);
+    }
+  }
+}
+
 // A spreadsheet's round trip: the .exe's table opened by LibreOffice's CSV
 // filter (UTF-8, comma, double quotes) with its mark taken off and the
 // accents whole, saved again as CSV, and read back by the .exe as a well

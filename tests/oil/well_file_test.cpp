@@ -48,6 +48,10 @@ const std::vector<Case> kCases = {
      "Date;Oil (bbl);Gas (mcf);Water (bbl)\n2019-12-31;100.5;7;\n2020-01-31;90;6;1\n",
      std::string(kStart) + "first month=Dec | first year=2019 | months=2 | month 1 oil=100.5 | "
                            "month 2 oil=90"},
+    {"an export as Excel saves CSV UTF-8: its mark, CR LF",
+     "\xEF\xBB\xBF" "Date,Oil (bbl)\r\n2019-12-31,100.5\r\n2020-01-31,90\r\n2020-02-29,80\r\n",
+     std::string(kStart) + "first month=Dec | first year=2019 | months=3 | month 1 oil=100.5 | "
+                           "month 2 oil=90 | month 3 oil=80"},
     {"dates as a spreadsheet writes them", "month,label,oil (bbl),,\n1990/01/01,Jan 90,5,,\n1990/02/01,Feb 90,4,,\n",
      std::string(kStart) + "first month=Jan | first year=1990 | months=2 | month 1 oil=5 | month 2 oil=4"},
     {"a column of months left empty, as --csv writes it for a year that is no calendar year",
