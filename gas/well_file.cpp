@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "gas/waits.h"
+#include "platform/files/well_answer_log.h"
 #include "platform/tables/column_names.h"
 #include "platform/tables/csv_layout.h"
 #include "platform/tables/date_text.h"
@@ -42,31 +43,18 @@ bool isColumnName(std::string_view name) {
 }
 
 // The answers given and the faults found, in the order the dialogue asks.
-class Answers {
+class Answers : public platform::WellAnswerLog {
  public:
-  Answers(WellAnswers& out, const platform::WellMapping& file) : out_(out), file_(file) {}
-
-  void fault(long row, std::size_t column, std::string reason) {
-    out_.faults.push_back(WellFault{row, column, std::move(reason)});
-  }
-  const Cell* value(std::string_view name) const { return file_.value(name); }
-
+  using WellAnswerLog::WellAnswerLog;
+  using WellAnswerLog::line;
   void line(std::string_view wait, const Cell* cell) {
-    if (cell) out_.answers.push_back(WellAnswer{std::string(wait), cell->text, false, cell->row, cell->column, {}, false, false});
-  }
-  void tryingOnly(std::string_view wait, std::string text) {
-    out_.answers.push_back(WellAnswer{std::string(wait), std::move(text), false, 0, 0, {}, true, false});
+    if (cell) line(wait, *cell);
   }
   void key(std::string_view wait, char key, const Cell* cell) {
     out_.answers.push_back(WellAnswer{std::string(wait), std::string(1, key), true, cell ? cell->row : 0,
                                       cell ? cell->column : 0, {}, false, false});
   }
-  // A number, as the file's own rule takes it; nothing when it is refused.
-  void number(std::string_view wait, const Cell* cell) {
-    if (!cell) return;
-    const std::optional<std::string> text = file_.number(*cell, out_.faults);
-    if (text) out_.answers.push_back(WellAnswer{std::string(wait), *text, false, cell->row, cell->column, {}, false, false});
-  }
+  using WellAnswerLog::number;
   // A value's number in the unit its name gives ("Depth (m)"), taken in
   // the dialogue's: the figure given, or nullopt (and a fault).
   // A gauge pressure in psia is taken less the well's pressure base.
@@ -93,7 +81,7 @@ class Answers {
       *text = unit->text(std::strtod(text->c_str(), nullptr), pressureBase.value_or(0));
       converted(written, *unit);
     }
-    out_.answers.push_back(WellAnswer{std::string(wait), *text, false, cell->row, cell->column, {}, false, false});
+    give(wait, *text, *cell);
     return std::strtod(text->c_str(), nullptr);
   }
   // A part of the line that says what the file's units were taken as.
@@ -105,10 +93,6 @@ class Answers {
     told(part + " from " + platform::csvQuoted(platform::csvTrimmed(written)) + " converted to " + unit.asked);
   }
   void told(std::string part) { out_.summary += (out_.summary.empty() ? "" : ", ") + part; }
-
- private:
-  WellAnswers& out_;
-  const platform::WellMapping& file_;
 };
 
 // One of two words; nullopt (and a fault) for another.

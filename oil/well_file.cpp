@@ -9,6 +9,7 @@
 #include "oil/calendar.h"
 #include "oil/typed_input.h"
 #include "oil/waits.h"
+#include "platform/files/well_answer_log.h"
 #include "platform/tables/column_names.h"
 #include "platform/tables/csv_layout.h"
 #include "platform/tables/date_text.h"
@@ -238,36 +239,12 @@ TableMonths readMonths(const platform::WellMapping& file, std::vector<WellFault>
 }
 
 // The answers given and the faults found, in the order the dialogue asks.
-class Answers {
+class Answers : public platform::WellAnswerLog {
  public:
-  Answers(WellAnswers& out, const platform::WellMapping& file) : out_(out), file_(file) {}
-
-  void fault(long row, std::size_t column, std::string reason) {
-    out_.faults.push_back(WellFault{row, column, std::move(reason)});
-  }
-  const Cell* value(std::string_view name) const { return file_.value(name); }
-
-  void line(std::string_view wait, const Cell& cell) {
-    out_.answers.push_back(WellAnswer{std::string(wait), cell.text, false, cell.row, cell.column, {}, false, false});
-  }
-  void tryingOnly(std::string_view wait, std::string text) {
-    out_.answers.push_back(WellAnswer{std::string(wait), std::move(text), false, 0, 0, {}, true, false});
-  }
+  using WellAnswerLog::WellAnswerLog;
   void key(std::string_view wait) {
     out_.answers.push_back(WellAnswer{std::string(wait), " ", true, 0, 0, {}, false, false});
   }
-  // A number as the file's own rule takes it; nullopt (and a fault) otherwise.
-  std::optional<double> number(std::string_view wait, const Cell* cell) {
-    if (!cell) return std::nullopt;
-    const std::optional<std::string> text = file_.number(*cell, out_.faults);
-    if (!text) return std::nullopt;
-    out_.answers.push_back(WellAnswer{std::string(wait), *text, false, cell->row, cell->column, {}, false, false});
-    return std::strtod(text->c_str(), nullptr);
-  }
-
- private:
-  WellAnswers& out_;
-  const platform::WellMapping& file_;
 };
 
 // The month index of a month's name, or nullopt.

@@ -49,6 +49,7 @@ using platform::safeFileStem;
 using platform::sameFile;
 using platform::standardErrorIsTerminal;
 using platform::wellColumn;
+using platform::windows1252AsUtf8;
 using platform::wellFaultLine;
 using platform::wellKey;
 using platform::writeStandardError;
@@ -179,6 +180,16 @@ void writeProfile(ReplacingFile& file, const std::vector<std::string>& columns, 
     profileCsv.text(text);
     for (std::size_t k = 0; k < width; ++k) profileCsv.number(months[static_cast<std::size_t>(month) * width + k]);
     profileCsv.end();
+  }
+}
+
+// A file of Latin-1 or Windows-1252 text (LibreOffice's and Excel's plain
+// CSV) as the UTF-8 it stands for, said on standard error, as a well file
+// named alone is read.
+void asUtf8(const std::string& program, const std::string& path, std::string& bytes) {
+  if (std::optional<std::string> text = windows1252AsUtf8(bytes)) {
+    bytes = std::move(*text);
+    writeStandardError(program + ": " + path + ": read as Windows-1252 (Latin-1) text, not UTF-8\n");
   }
 }
 
@@ -555,6 +566,7 @@ int runField(const char* program, const CommandLine& options, const FieldProgram
       return 2;
     }
     deckBytes = std::move(*bytes);
+    asUtf8(name, options.economicsFile, deckBytes);
     deck = field.readWellFile(deckBytes, {});
     std::vector<WellFault> faults = deck.faults;
     if (faults.empty()) faults = field.checkDeck(deck);
@@ -807,6 +819,7 @@ int runField(const char* program, const CommandLine& options, const FieldProgram
       job.readFault = "the file cannot be read: " + bytes.reason();
       jobs.push_back(std::move(job));
     } else {
+      asUtf8(name, path, *bytes);
       std::string refused;
       const std::size_t threads = options.jobs > 0 ? static_cast<std::size_t>(options.jobs) : processors;
       for (FieldWellFile& well : splitWells(*bytes, field.isValueName, piecesOf(bytes->size(), threads), refused)) {

@@ -120,8 +120,9 @@ Result<CsvLayout> layoutRows(RowStream& rows, const std::function<bool(std::stri
     if (!layout.hasTable()) {
       CsvTable& table = layout.table;
       // One cell over a row of several names the table; over a row of one
-      // it is the header of a table of one column.
-      if (width == 1 && next && usedWidth(*next) > 1) {
+      // it is the header of a table of one column, unless the row under it
+      // is the header by its name ("production" over "oil (bbl)").
+      if (width == 1 && next && (usedWidth(*next) > 1 || (headerAt > 0 && next->row == headerAt))) {
         table.nameRow = row->row;
         table.name = std::string(row->cell(0));
         rows.advance();

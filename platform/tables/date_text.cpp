@@ -78,6 +78,9 @@ bool isTimeOfDay(std::string_view text) {
 }
 
 std::string noMonth(std::string_view text) { return quoted(text) + " is no month; write 1990-01 or 1990-01-31"; }
+std::string twoDigitYear(std::string_view text) {
+  return quoted(text) + " has a year of two digits; write it with four";
+}
 
 // A day the month lacks, or nothing.
 std::optional<std::string> dayFault(std::string_view text, long year, int month, int day) {
@@ -145,6 +148,8 @@ void DateColumn::add(std::string_view cell) {
     }
     rest.remove_prefix(1);
     const std::string_view year = takeRun(rest, isDigit);
+    // Excel's "mmm-yy" (Jan-19): its year could be any century's.
+    if (year.size() == 2 && rest.empty()) return refuse(twoDigitYear(text));
     if (year.size() != 4 || !rest.empty()) return refuse(noMonth(text));
     return month(numberOf(year), *named, 0);
   }
@@ -168,6 +173,7 @@ void DateColumn::add(std::string_view cell) {
     if (!named || first.size() > 2 || rest.empty() || rest.front() != separator) return refuse(noMonth(text));
     rest.remove_prefix(1);
     const std::string_view year = takeRun(rest, isDigit);
+    if (year.size() == 2 && rest.empty()) return refuse(twoDigitYear(text));
     if (year.size() != 4 || !(rest.empty() || ((rest.front() == ' ' || rest.front() == 'T') && isTimeOfDay(rest.substr(1))))) {
       return refuse(noMonth(text));
     }
@@ -192,7 +198,7 @@ void DateColumn::add(std::string_view cell) {
     return month(numberOf(first), numberOf(second), numberOf(third));
   }
   if (first.size() > 2 || second.size() > 2 || third.empty()) return refuse(noMonth(text));
-  if (third.size() == 2) return refuse(quoted(text) + " has a year of two digits; write it with four");
+  if (third.size() == 2) return refuse(twoDigitYear(text));
   if (third.size() != 4) return refuse(noMonth(text));
   const long year = numberOf(third);
   const long a = numberOf(first), b = numberOf(second);

@@ -94,6 +94,15 @@ void NumberColumn::see(std::string_view cell) {
       if (commas > 0) commaThenPoint_ = true;
     }
   }
+  if (points == 1 && commas == 0) {
+    const std::size_t point = text.find('.');
+    // "0.650" is no thousands' group either.
+    if (groupShaped(text, point) && text[0] != '0' && point <= (text[0] == '-' || text[0] == '+' ? 4u : 3u)) {
+      pointGroupShaped_ = true;
+    } else {
+      pointNotGroup_ = true;
+    }
+  }
   comma_ = comma_ || commas > 0;
   twoCommas_ = twoCommas_ || commas > 1;
   twoPoints_ = twoPoints_ || points > 1;
@@ -104,6 +113,7 @@ void NumberColumn::seeFile(const NumberColumn& file) {
   commaNotGroup_ = commaNotGroup_ || file.commaNotGroup_;
   // Two points in a cell stay the column's own: a date may hold them.
   pointThenComma_ = pointThenComma_ || file.pointThenComma_;
+  pointNotGroup_ = pointNotGroup_ || file.pointNotGroup_;
 }
 
 Result<std::string> NumberColumn::read(std::string_view cell) const {
@@ -123,6 +133,13 @@ Result<std::string> NumberColumn::read(std::string_view cell) const {
   }
   const bool pointsGroup = decimalComma && (comma_ || twoPoints_);
   const bool hasComma = text.find(',') != std::string_view::npos;
+  if ((separator_ == ';' || separator_ == '\t') && !pointsGroup && !comma_ && !pointNotGroup_ && pointGroupShaped_ &&
+      text.find('.') != std::string_view::npos) {
+    std::string asGroups;
+    ungrouped(text, '.', asGroups);
+    return Failure{csvQuoted(text) + " could be " + asGroups + " or " + std::string(text) +
+                   "; write it without the point, or with a decimal comma"};
+  }
   if (doubt && hasComma) {
     std::string asGroups, asDecimal(text);
     ungrouped(text, ',', asGroups);

@@ -16,7 +16,9 @@
 // count too, for a file writes one decimal mark. A tab file may be either: its
 // column tells (a comma that is no thousands' group, two marks of one kind,
 // or the order of a point and a comma), and a comma that could be either is
-// refused with both readings. Other thousands separators ("1'000",
+// refused with both readings. So is a semicolon or tab file's point that
+// could be either ("1.250" where neither the column nor the file writes a
+// decimal comma or a decimal point). Other thousands separators ("1'000",
 // "1_000") and words are refused.
 
 namespace platform {
@@ -43,6 +45,10 @@ class NumberColumn {
   bool twoPoints_ = false;       // two points in a cell
   bool pointThenComma_ = false;  // 1.250,5
   bool commaThenPoint_ = false;  // 1,250.5
+  // Of cells with one point: a point where a thousands' group would put
+  // it (1.250), and one no group explains (2400.5).
+  bool pointGroupShaped_ = false;
+  bool pointNotGroup_ = false;
 };
 
 // A cell of a comma-separated file, alone.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/tables/units.h"
+
 namespace platform {
 
 WellTableRows::WellTableRows(const WellTablePlace& place)
@@ -214,7 +216,14 @@ WellKept WellMapping::kept(const std::vector<std::size_t>& used) const {
     for (const std::size_t column : used) isUsed = isUsed || column == k;
     // The well column picks the well; the program writes the well's name.
     if (isUsed || csvBlank(header[k]) || (wellColumnAt_ && *wellColumnAt_ == k)) continue;
-    kept.names.push_back(header[k]);
+    // A unit on the units row goes with its column's name, as the one
+    // header row a --csv file writes can hold it ("Gas (MMcf)").
+    std::string name = header[k];
+    if (unitsRow_ && k < unitsRow_->cells.size() && !csvBlank(unitsRow_->cells[k]) &&
+        splitUnit(name).unit.empty()) {
+      name = std::string(csvTrimmed(name)) + " (" + std::string(csvTrimmed(unitsRow_->cells[k])) + ")";
+    }
+    kept.names.push_back(std::move(name));
     kept.columns.push_back(k);
   }
   if (!kept.columns.empty()) kept.table = place_;

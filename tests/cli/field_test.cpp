@@ -434,6 +434,37 @@ TEST(Field, AColumnOfOneValueAWellIsThatWellsNamedValue) {
   EXPECT_EQ(table[3][0] + " " + table[3][2] + " " + table[3][3], "C gas.csv:6 row 8, column 6: 'x' is not a number");
 }
 
+// LibreOffice's plain CSV (Latin-1, the degree sign one byte) reads as the
+// same file saved as UTF-8, the deck and the export alike, as a well file
+// named alone does; a line on standard error says so.
+TEST(Field, LatinOneFilesReadAsTheirUtf8) {
+  const std::string deck = "pressures measured at,formation\nformation temperature (\xC2\xB0" "C),65\n"
+                           "pressure base (psia),14.65\nabandonment pressure (psig),500\n";
+  const std::string gas = "Lease,Depth (m),Pressure (bar),Temperature (\xC2\xB0" "C),Cumulative production (MMcf),"
+                          "Gas gravity\nA,1524,200,40,0,0.7\nA,1524,170,40,1.5,0.7\nA,1524,140,40,3,0.7\n";
+  auto latin = [](std::string text) {
+    for (std::size_t at = 0; (at = text.find("\xC2\xB0", at)) != std::string::npos;) text.replace(at, 2, "\xB0");
+    return text;
+  };
+  const e2e::ScratchFolder folder;
+  auto field = [&](const std::string& deckBytes, const std::string& gasBytes) {
+    writeFile(folder.path + "/deck.csv", deckBytes);
+    writeFile(folder.path + "/gas.csv", gasBytes);
+    return e2e::runWithInput("cd " + quoted(folder.path) + " && " + TARVO_PROGRAM +
+                                 " --field --economics deck.csv gas.csv",
+                             "");
+  };
+  const e2e::ScriptRun utf8 = field(deck, gas);
+  ASSERT_EQ(utf8.status, 0) << utf8.errors;
+  ASSERT_EQ(records(utf8.output).at(1).at(3), "ok") << utf8.output;
+  EXPECT_EQ(utf8.errors, "");
+  const e2e::ScriptRun latinOne = field(latin(deck), latin(gas));
+  EXPECT_EQ(latinOne.status, 0) << latinOne.errors;
+  EXPECT_EQ(latinOne.output, utf8.output);
+  EXPECT_EQ(latinOne.errors, "tarvo: deck.csv: read as Windows-1252 (Latin-1) text, not UTF-8\n"
+                             "tarvo: gas.csv: read as Windows-1252 (Latin-1) text, not UTF-8\n");
+}
+
 }  // namespace
 
 namespace {

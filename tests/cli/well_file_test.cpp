@@ -259,6 +259,10 @@ TEST(WellFile, TheExampleExportsGiveTheReportsOfTheSameFiguresTyped) {
     const char* file;
     std::string typedMonths;  // from the first month to the months' figures
     std::string told;         // on standard error
+    // The columns kept, their names and cells row by row; when empty, every
+    // column after the first two, each row's in date order.
+    std::size_t keptColumns = 0;
+    std::string kept;
   };
   const std::vector<Example> examples = {
       {"agency-metric-export.csv",
@@ -268,11 +272,41 @@ TEST(WellFile, TheExampleExportsGiveTheReportsOfTheSameFiguresTyped) {
            "1959.2760549896\n1880.6534203592\n1815.86836942375\n1742.90656448674\n1685.04030539876\n"
            "1624.65812200261\n1569.93676829985\n1510.81254705779\n1464.26794735659\n1412.06251796201\n"
            "1364.88893718377\n1320.2312807137\n1277.46056747476\n",
-       "months from 'Production Month', oil from 'Oil (m3)' converted to bbl"},
+       "months from 'Production Month', oil from 'Oil (m3)' converted to bbl", 0, ""},
       {"database-newest-first.csv",
        "Mar\n2020\n" + economics +
            "14\n1850\n1772\n1701\n1630\n1566\n1503\n1446\n1389\n1337\n1286\n1239\n1193\n1150\n1109\n",
-       "months from 'PROD_DATE', oil from 'OIL_BBL', rows put in time order (the file is newest first)"},
+       "months from 'PROD_DATE', oil from 'OIL_BBL', rows put in time order (the file is newest first)", 0, ""},
+      // Semicolons, decimal points, CR LF, BELKO's own names: nothing told.
+      {"jones-2-export.csv",
+       "Jan\n2019\n" + economics +
+           "24\n2400.0\n2292.0\n2188.9\n2090.4\n1996.3\n1906.5\n1820.7\n1738.7\n1660.5\n1585.8\n1514.4\n"
+           "1446.3\n1381.2\n1319.0\n1259.7\n1203.0\n1148.9\n1097.2\n1047.8\n1000.6\n955.6\n912.6\n871.5\n"
+           "832.3\n",
+       "", 0, ""},
+      // Excel's "CSV UTF-8": a byte order mark, CR LF, US dates, quoted
+      // thousands, a month of no oil, a row of totals.
+      {"excel-utf8-export.csv",
+       "Jan\n2021\n" + economics + "8\n2150\n1985\n1872\nshut in\n1760\n1668\n1590\n1519\n",
+       "months from 'Prod Date', read month first (m/d/y), oil from 'Oil Production'", 2,
+       "Gas Production,Water Production,3870,410,3573,398,3370,386,0,0,3168,377,3002,365,2862,352,2734,341"},
+      // LibreOffice's plain CSV in a decimal-comma locale: Windows-1252,
+      // semicolons, day-first dates, points between thousands; cubic metres
+      // over 0.158987294928 m3 a barrel.
+      {"libreoffice-semicolon-export.csv",
+       "Jan\n2020\n" + economics +
+           "6\n7865.40836842535\n7484.8748168142\n6926.96860147688\n6621.91277911092\n6279.74707319941\n"
+           "5982.86800483502\n",
+       "read as Windows-1252 (Latin-1) text, not UTF-8\nbelko: libreoffice-semicolon-export.csv: oil from 'Oil (m3)' "
+       "converted to bbl",
+       2, "Water (m3),Remark,40,,41,,43,Pumpe 45\xC2\xB0" "C,44,,46,,47,"},
+      // A Year and a Month column, a units row in thousands of barrels, a
+      // month left out (shut in).
+      {"year-month-export.csv",
+       "Sep\n2017\n" + economics + "7\n3250\n3080\n2940\nshut in\n2710\n2620\n2530\n",
+       "months from 'Year' and 'Month', oil from 'Oil' in Mbbl (the row under the header) converted to bbl, "
+       "2017-12 is missing: shut in",
+       2, "Gas (MMcf),Water (Mbbl),6.1,0.42,5.8,0.44,5.5,0.45,,,5.1,0.47,4.9,0.48,4.7,0.50"},
   };
   for (const Example& example : examples) {
     SCOPED_TRACE(example.file);
@@ -289,33 +323,39 @@ TEST(WellFile, TheExampleExportsGiveTheReportsOfTheSameFiguresTyped) {
     EXPECT_EQ(loaded.report, typed.report);
     // The export's other columns are kept beside BELKO's, each row beside
     // its month: the file's rows sorted by their dates.
-    std::vector<std::vector<std::string>> rows;
-    for (std::size_t at = 0; at < file.size();) {
-      const std::size_t end = file.find('\n', at);
-      std::vector<std::string> cells;
-      for (std::size_t from = at; from <= end;) {
-        const std::size_t comma = std::min(file.find(',', from), end);
-        cells.push_back(file.substr(from, comma - from));
-        from = comma + 1;
+    std::string kept = example.kept;
+    std::size_t keptColumns = example.keptColumns;
+    if (kept.empty()) {
+      const char separator = file.find(';') != std::string::npos ? ';' : ',';
+      std::vector<std::vector<std::string>> rows;
+      for (std::size_t at = 0; at < file.size();) {
+        const std::size_t end = file.find('\n', at);
+        const std::size_t last = file[end - 1] == '\r' ? end - 1 : end;
+        std::vector<std::string> cells;
+        for (std::size_t from = at; from <= last;) {
+          const std::size_t comma = std::min(file.find(separator, from), last);
+          cells.push_back(file.substr(from, comma - from));
+          from = comma + 1;
+        }
+        rows.push_back(cells);
+        at = end + 1;
       }
-      rows.push_back(cells);
-      at = end + 1;
+      std::sort(rows.begin() + 1, rows.end());
+      for (const std::vector<std::string>& cells : rows) {
+        for (std::size_t k = 2; k < cells.size(); ++k) kept += (kept.empty() ? "" : ",") + cells[k];
+      }
+      keptColumns = rows.front().size() - 2;
     }
-    std::sort(rows.begin() + 1, rows.end());
-    std::string kept;
-    for (const std::vector<std::string>& cells : rows) {
-      for (std::size_t k = 2; k < cells.size(); ++k) kept += (kept.empty() ? "" : ",") + cells[k];
-    }
-    const auto [loadedWithout, loadedKept] = withoutKept(loaded.csv, rows.front().size() - 2);
+    const auto [loadedWithout, loadedKept] = withoutKept(loaded.csv, keptColumns);
     EXPECT_EQ(loadedWithout, typed.csv);
     EXPECT_EQ(loadedKept, kept);
     EXPECT_EQ(typed.errors, "");
-    EXPECT_EQ(loaded.errors, std::string("belko: ") + example.file + ": " + example.told + "\n");
+    EXPECT_EQ(loaded.errors, example.told.empty() ? "" : std::string("belko: ") + example.file + ": " + example.told + "\n");
   }
 }
 
-// A production export's dates give the first month and year as the prompts
-// ask them: the same screens as the two-digit year typed.
+// A production export's dates give the first month and the year with its
+// four digits: the same screens as that year typed.
 TEST(WellFile, AnExportsFirstDateIsTheFirstMonthAndYearAsTyped) {
   Well well = kReadmeBelko;
   well.typed.replace(well.typed.find("JAN\n90\n"), 7, "Jan\n2019\n");
@@ -325,6 +365,67 @@ TEST(WellFile, AnExportsFirstDateIsTheFirstMonthAndYearAsTyped) {
   well.keptColumns = 1;
   well.kept = "Gas (mcf),5,4,3";
   expectSameAsTyped(kBelko, well, true);
+}
+
+// The year an export's dates give is taken with its four digits, so that
+// every output names the calendar year: the prompt's echo, the report's
+// months, the --csv months and --field's limit month. The same well with
+// the year as two digits (as typed at the prompt) has the same calendar
+// months in the --csv file and the field's table, its labels in two digits.
+TEST(WellFile, AnExportsYearIsTheCalendarYearInEveryOutput) {
+  const std::string economics =
+      "oil price ($/bbl),18.5\nannual price change,0\nseverance tax,0\nmonthly expense ($),9000\n"
+      "annual expense change,0\ndivision order interest,1\nworking interest,1\ndiscount rate,0.1\n";
+  const std::string dated = "operator,Op\nwell,W\n" + economics +
+                            "Date,Oil (bbl)\n2019-11-30,1000\n2019-12-31,800\n2020-01-31,640\n";
+  const std::string twoDigits = "operator,Op\nwell,W\nfirst month,Nov\nfirst year,19\n" + economics +
+                                "oil (bbl)\n1000\n800\n640\n";
+  const std::string after = "1\n12\ny\nn\n0\n";
+  const e2e::ScratchFolder folder;
+  writeFile(folder.path + "/dated.csv", dated);
+  writeFile(folder.path + "/two.csv", twoDigits);
+  const ProgramRun four = run(BELKO_PROGRAM, folder.path, "dated.csv", after);
+  ASSERT_EQ(four.status, 0) << four.errors;
+  const ProgramRun two = run(BELKO_PROGRAM, folder.path, "two.csv", after);
+  ASSERT_EQ(two.status, 0) << two.errors;
+  struct Shown {
+    const ProgramRun& run;
+    std::vector<std::string> lines;  // each in the screens, the report or the CSV file
+  };
+  const std::vector<Shown> shown = {
+      {four,
+       {"(yy):  2019\n", "              Feb 2020 ", "\r\n2019-11,Nov 2019,1000\r\n2019-12,Dec 2019,800\r\n2020-01,Jan 2020,640\r\n",
+        "\r\n1,2020-02,Feb 2020,4,"}},
+      {two,
+       {"(yy):  19\n", "              Feb 20 ", "\r\n2019-11,Nov 19,1000\r\n2019-12,Dec 19,800\r\n2020-01,Jan 20,640\r\n",
+        "\r\n1,2020-02,Feb 20,4,"}},
+  };
+  for (const Shown& s : shown) {
+    for (const std::string& line : s.lines) {
+      EXPECT_TRUE(s.run.screens.find(line) != std::string::npos || s.run.report.find(line) != std::string::npos ||
+                  s.run.csv.find(line) != std::string::npos)
+          << line << "\n" << s.run.csv;
+    }
+  }
+  // The field's limit months, the same calendar months for both: 4 and 2
+  // months from Feb 2020.
+  const e2e::ScriptRun field = e2e::runWithInput(
+      "cd " + quoted(folder.path) + " && " + BELKO_PROGRAM + " --field dated.csv two.csv", "");
+  ASSERT_EQ(field.status, 0) << field.errors;
+  std::vector<std::string> rows;
+  for (std::size_t at = 0; at < field.output.size();) {
+    const std::size_t end = field.output.find('\n', at);
+    rows.push_back(field.output.substr(at, end - at));
+    at = end + 1;
+  }
+  ASSERT_EQ(rows.size(), 4u) << field.output;
+  auto limitMonths = [](std::string row) {
+    std::string months;
+    for (std::size_t at = 0; (at = row.find(",2020-", at)) != std::string::npos; at += 8) months += row.substr(at + 1, 7) + " ";
+    return months;
+  };
+  EXPECT_EQ(limitMonths(rows[1]), "2020-05 2020-03 ") << rows[1];
+  EXPECT_EQ(limitMonths(rows[2]), limitMonths(rows[1])) << rows[2];
 }
 
 // Months shut in, typed or from the file: the same screens (each such
@@ -523,6 +624,10 @@ TEST(WellFile, ExportShapesReadAsThePlainFile) {
        replaced(kReadmeTarvo.file, {{",", ";"}, {"14.65", "14,65"}, {"0.7", "0,7"}, {"1000000", "1.000.000"},
                                     {"2000000", "2.000.000"}}),
        kReadmeTarvo.after},
+      {kBelko, "one column under a name row", kReadmeBelko.file,
+       replaced(kReadmeBelko.file, {{"month,label,oil (bbl)\n", "oil (bbl)\n"}, {"1990-01,Jan 90,", ""},
+                                    {"1990-02,Feb 90,", ""}, {"1990-03,Mar 90,", ""}}),
+       kReadmeBelko.after},
       {kTarvo, "an export's units row and totals", kReadmeTarvo.file,
        replaced(kReadmeTarvo.file, {{"gas gravity\n", "gas gravity\npsig,F,mcf,\n"}}) + "Total,,3000000,\n",
        kReadmeTarvo.after},
@@ -556,6 +661,14 @@ TEST(WellFile, ACsvRewriteKeepsTheColumnsTheProgramDoesNotRead) {
            "Date,Oil (bbl),Gas (mcf),Remark,Water (bbl)\n1990-01-31,1000,7,\"shut, then on\",\n"
            "1990-02-28,800,6,,1.5\n1990-03-31,640,5, x ,2\n",
        kReadmeBelko.after, "month,label,oil (bbl),Gas (mcf),Remark,Water (bbl)", "1990-02,Feb 90,800,6,,1.5"},
+      // A units row's units go with the names of the columns kept.
+      {kBelko,
+       "operator,A\nwell,W\n" +
+           kReadmeBelko.file.substr(kReadmeBelko.file.find("oil price"), kReadmeBelko.file.find("production") -
+                                                                             kReadmeBelko.file.find("oil price")) +
+           "Year,Month,Oil,Gas,Water (bbl),Days\n,,Mbbl, MMcf ,m3,\n1990,1,1,0.007,,31\n1990,2,0.8,0.006,1.5,28\n"
+           "1990,3,0.64,0.005,2,31\n",
+       kReadmeBelko.after, "month,label,oil (bbl),Gas (MMcf),Water (bbl),Days", "1990-02,Feb 1990,800,0.006,1.5,28"},
       {kTarvo,
        kReadmeTarvo.file.substr(0, kReadmeTarvo.file.find("pressure (psig)")) +
            "Well test,pressure (psig),temperature (\xC2\xB0" "F),cumulative production (mcf),gas gravity\n"
@@ -575,7 +688,7 @@ TEST(WellFile, ACsvRewriteKeepsTheColumnsTheProgramDoesNotRead) {
     const std::string once = e2e::readFile(folder.path + "/w.csv");
     EXPECT_NE(once.find(c.keptHeader + "\r\n"), std::string::npos) << once;
     EXPECT_NE(once.find("\r\n" + c.keptRow + "\r\n"), std::string::npos) << once;
-    if (c.program.name == std::string("belko")) {
+    if (c.file.find("API,42-123") != std::string::npos) {
       // The named values BELKO does not know, after its own, before the table.
       EXPECT_NE(once.find("discount rate,0.1\r\nAPI,42-123\r\nLease,\"Jones, North\"\r\nproduction\r\n"),
                 std::string::npos)

@@ -84,6 +84,9 @@ const std::vector<ColumnCase> kColumns = {
      "5: 'Janu-2019' is no month; write 1990-01 or 1990-01-31 | cell 6: '2019-01/31' is no month; write 1990-01 or "
      "1990-01-31 | cell 7: '1/31/19' has a year of two digits; write it with four | cell 8: '12345' is no month; "
      "write 1990-01 or 1990-01-31"},
+    {"Excel's month and two-digit year", {"Jan-19", "31-Jan-19", "Jan-190"},
+     "- - - | cell 0: 'Jan-19' has a year of two digits; write it with four | cell 1: '31-Jan-19' has a year of two "
+     "digits; write it with four | cell 2: 'Jan-190' is no month; write 1990-01 or 1990-01-31"},
 };
 
 TEST(DateText, ReadsEachColumnOrRefusesItsCells) {

@@ -55,6 +55,13 @@ const std::vector<Case> kCases = {
     {"a tab file whose commas could be either", '\t', {"12,450", "7"},
      "'12,450' could be 12450 or 12.450; write it without the comma, or with a decimal point | 7"},
     {"a tab file without commas", '\t', {"5000.5", "1.250"}, "5000.5 | 1.250"},
+    // A European export of whole barrels (1.250 is 1250) and one of
+    // decimal points (1.250 is 1.25) look alike: neither reading is taken.
+    {"a semicolon file's point that could be either", ';', {"1.250", "-1.100", "7"},
+     "'1.250' could be 1250 or 1.250; write it without the point, or with a decimal comma | "
+     "'-1.100' could be -1100 or -1.100; write it without the point, or with a decimal comma | 7"},
+    {"a tab file's point that could be either", '\t', {"1.250", "980"},
+     "'1.250' could be 1250 or 1.250; write it without the point, or with a decimal comma | 980"},
 };
 
 TEST(NumberCell, ReadsEachColumnByItsFileAndItsCells) {
@@ -73,8 +80,10 @@ TEST(NumberCell, TheFilesOtherCellsTellItsDecimalMark) {
   };
   const std::vector<Case> cases = {
       {"a decimal comma elsewhere", {"18,5"}, "1.500", "1500"},
-      {"no number elsewhere", {"Acme, Inc.", "Smith #1, upper zone"}, "1.500", "1.500"},
-      {"a date elsewhere", {"31.01.2019"}, "1.500", "1.500"},
+      {"no number elsewhere", {"Acme, Inc.", "Smith #1, upper zone"}, "1.500",
+       "'1.500' could be 1500 or 1.500; write it without the point, or with a decimal comma"},
+      {"a date elsewhere", {"31.01.2019"}, "1.500", "'1.500' could be 1500 or 1.500; write it without the point, or with a decimal comma"},
+      {"a decimal point elsewhere", {"2400.5"}, "1.500", "1.500"},
       {"a leading zero is no group", {"18,5"}, "0.650",
        "'0.650' is not a number (the column writes a decimal comma and '.' between thousands)"},
   };
