@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <map>
 #include <optional>
 #include <string>
 
@@ -14,6 +13,7 @@
 #include "gas/trend.h"
 #include "gas/waits.h"
 #include "gas/well_file.h"
+#include "program/field_values.h"
 #include "platform/pictures/svg_chart.h"
 
 namespace tarvo {
@@ -22,47 +22,18 @@ namespace {
 
 namespace names = well_names;
 using program::FieldCell;
+using program::FieldValues;
 using program::FieldOutcome;
 using platform::WellAnswer;
 using platform::WellAnswers;
 using platform::WellFault;
 
-// The answers of the well (its readings' series included, which are at
-// most 36), then of the deck, by their waits.
-class Values {
- public:
-  Values(const WellAnswers& well, const WellAnswers& deck) : deck_(deck), well_(well.listed()) {
-    for (const std::vector<WellAnswer>* answers : {&well_, &deck.answers}) {
-      for (const WellAnswer& answer : *answers) {
-        if (!answer.tryingOnly) byWait_.emplace(answer.wait, &answer);
-      }
-    }
-  }
-  // A fault of the answer: at its place in the well's file, or, for the
-  // deck's, at the deck's place told in its words (the well's own place is
-  // the row it begins at).
-  WellFault faultAt(const WellAnswer& answer, std::string reason) const {
-    const bool fromDeck = !deck_.answers.empty() && &answer >= &deck_.answers.front() && &answer <= &deck_.answers.back();
-    if (!fromDeck) return WellFault{answer.row, answer.column, std::move(reason)};
-    std::string place = "row " + std::to_string(answer.row);
-    if (answer.column > 0) place += ", column " + std::to_string(answer.column);
-    return WellFault{0, 0, "the deck's " + place + ": " + reason};
-  }
-  const WellAnswer* find(std::string_view wait) const {
-    const auto found = byWait_.find(std::string(wait));
-    return found == byWait_.end() ? nullptr : found->second;
-  }
-
- private:
-  const WellAnswers& deck_;
-  const std::vector<WellAnswer> well_;
-  std::map<std::string, const WellAnswer*> byWait_;
-};
-
 // A well's figures, or the first thing that stops them.
 class WellReader {
  public:
-  WellReader(const WellAnswers& well, const WellAnswers& deck) : values_(well, deck) {}
+  // The well's answers (its readings' series included, which are at most
+  // 36), then the deck's.
+  WellReader(const WellAnswers& well, const WellAnswers& deck) : well_(well.listed()), values_(well_, deck) {}
 
   const WellAnswer* find(std::string_view wait) const { return values_.find(wait); }
   std::string text(std::string_view wait) const {
@@ -74,12 +45,12 @@ class WellReader {
   std::optional<double> number(std::string_view wait, std::string_view name,
                                const std::function<std::string_view(double)>& refusal = {}) {
     const WellAnswer* answer = values_.find(wait);
-    if (!answer) return stop(WellFault{0, 0, "no '" + std::string(name) + "' in the well file or the deck"});
+    if (!answer) return stop(FieldValues::missing(name));
     const double value = std::strtod(answer->text.c_str(), nullptr);
     std::string_view reason = !std::isfinite(value) ? std::string_view("The number is too large.") : std::string_view();
     if (reason.empty() && refusal) reason = refusal(value);
     if (!reason.empty()) {
-      return stop(values_.faultAt(*answer, "'" + answer->text + "' is refused: " + std::string(reason)));
+      return stop(values_.refusedAt(*answer, reason));
     }
     return value;
   }
@@ -91,7 +62,8 @@ class WellReader {
   WellFault faultAt(const WellAnswer& answer, std::string reason) const { return values_.faultAt(answer, std::move(reason)); }
 
  private:
-  Values values_;
+  const std::vector<WellAnswer> well_;
+  FieldValues values_;
   std::optional<WellFault> fault_;
 };
 
@@ -115,14 +87,14 @@ FieldOutcome computeWell(const WellAnswers& well, const WellAnswers& deck, bool 
   WellConditions& conditions = study.conditions;
   const WellAnswer* source = values.find(waits::kPressureSource.name);
   if (!source) {
-    values.stop(WellFault{0, 0, "no '" + std::string(names::kMeasuredAt) + "' in the well file or the deck"});
+    values.stop(FieldValues::missing(names::kMeasuredAt));
     return failed();
   }
   conditions.source = source->text == "2" ? PressureSource::Tubing : PressureSource::Formation;
   if (conditions.source == PressureSource::Tubing) {
     const WellAnswer* liquids = values.find(waits::kLiquids.name);
     if (!liquids) {
-      values.stop(WellFault{0, 0, "no '" + std::string(names::kLiquids) + "' in the well file or the deck"});
+      values.stop(FieldValues::missing(names::kLiquids));
       return failed();
     }
     conditions.liquidsProduced = liquids->text == "y";

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cmath>
 #include <cstdlib>
-#include <map>
 #include <optional>
 #include <string>
 
@@ -20,6 +19,7 @@
 #include "oil/typed_input.h"
 #include "oil/waits.h"
 #include "oil/well_file.h"
+#include "program/field_values.h"
 #include "platform/pictures/svg_chart.h"
 
 namespace belko {
@@ -28,6 +28,7 @@ namespace {
 
 namespace names = well_names;
 using program::FieldCell;
+using program::FieldValues;
 using program::FieldOutcome;
 using platform::WellAnswer;
 using platform::WellAnswers;
@@ -57,51 +58,17 @@ const std::array<AskedValue, 9> kAskedValues = {{
     {waits::kAnnualInterestRate.name, names::kDiscountRate, &WellEconomics::annualInterestRate, interestRateRefusal},
 }};
 
-// The answers of the well, then of the deck, by their waits.
-class Values {
- public:
-  Values(const WellAnswers& well, const WellAnswers& deck) : deck_(deck) {
-    for (const WellAnswers* answers : {&well, &deck}) {
-      for (const WellAnswer& answer : answers->answers) {
-        if (!answer.tryingOnly) byWait_.emplace(answer.wait, &answer);
-      }
-    }
-  }
-  // A fault of the answer: at its place in the well's file, or, for the
-  // deck's, at the deck's place told in its words (the well's own place is
-  // the row it begins at).
-  WellFault faultAt(const WellAnswer& answer, std::string reason) const {
-    const bool fromDeck = !deck_.answers.empty() && &answer >= &deck_.answers.front() && &answer <= &deck_.answers.back();
-    if (!fromDeck) return WellFault{answer.row, answer.column, std::move(reason)};
-    std::string place = "row " + std::to_string(answer.row);
-    if (answer.column > 0) place += ", column " + std::to_string(answer.column);
-    return WellFault{0, 0, "the deck's " + place + ": " + reason};
-  }
-  const WellAnswer* find(std::string_view wait) const {
-    const auto found = byWait_.find(std::string(wait));
-    return found == byWait_.end() ? nullptr : found->second;
-  }
-
- private:
-  const WellAnswers& deck_;
-  std::map<std::string, const WellAnswer*> byWait_;
-};
-
-WellFault refusedAt(const Values& values, const WellAnswer& answer, std::string_view reason) {
-  return values.faultAt(answer, "'" + answer.text + "' is refused: " + std::string(reason));
-}
-
 // A typed number as the dialogue takes it, or the refusal it gives.
-std::optional<float> typedNumber(const Values& values, const WellAnswer& answer, std::string_view (*refusal)(float),
+std::optional<float> typedNumber(const FieldValues& values, const WellAnswer& answer, std::string_view (*refusal)(float),
                                  std::optional<WellFault>& fault) {
   const std::optional<float> value = parseNumber(answer.text);
   if (!value) {
-    fault = refusedAt(values, answer, "Redo from start");
+    fault = values.refusedAt(answer, "Redo from start");
     return std::nullopt;
   }
   if (refusal) {
     if (const std::string_view reason = refusal(*value); !reason.empty()) {
-      fault = refusedAt(values, answer, reason);
+      fault = values.refusedAt(answer, reason);
       return std::nullopt;
     }
   }
@@ -136,7 +103,7 @@ class LimitPass : public TableSink {
 
 FieldOutcome computeWell(const WellAnswers& well, const WellAnswers& deck, bool pictures) {
   FieldOutcome outcome;
-  const Values values(well, deck);
+  const FieldValues values(well.answers, deck);
   BelkoRecords records;
   records.history.keepBarrels = false;
   if (const WellAnswer* answer = values.find(waits::kOperator.name)) outcome.operatorName = answer->text;
@@ -144,9 +111,7 @@ FieldOutcome computeWell(const WellAnswers& well, const WellAnswers& deck, bool 
   records.economics.operatorName = outcome.operatorName;
   records.economics.wellName = outcome.well;
 
-  auto missing = [&outcome](std::string_view name) {
-    outcome.fault = WellFault{0, 0, "no '" + std::string(name) + "' in the well file or the deck"};
-  };
+  auto missing = [&outcome](std::string_view name) { outcome.fault = FieldValues::missing(name); };
   const WellAnswer* month = values.find(waits::kFirstMonth.name);
   if (!month) {
     missing(names::kFirstMonth);

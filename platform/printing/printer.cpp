@@ -99,6 +99,11 @@ Status printedInPart(const PrinterDestination& destination, const std::string& r
   return Failure{printFailure(destination, reason).reason() + "\n" + reached};
 }
 
+Status jobFailure(const PrinterDestination& destination, const std::string& reason, size_t taken, size_t offered) {
+  if (taken > 0) return printedInPart(destination, reason, partlyTaken(taken, offered));
+  return printFailure(destination, reason);
+}
+
 std::string tookNothingFor(int stallSeconds) { return "it took nothing for " + std::to_string(stallSeconds) + " seconds"; }
 
 std::string didNotTakeTheReportWithin(int stallSeconds) {

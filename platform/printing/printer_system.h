@@ -23,6 +23,10 @@ Status printFailure(const PrinterDestination& destination, const std::string& re
 // The same for a destination that took some of the report first: `reached`
 // (partlyTaken) goes on the notice's line of its own.
 Status printedInPart(const PrinterDestination& destination, const std::string& reason, const std::string& reached);
+// A job's problem after the destination took `taken` of the report's
+// `offered` bytes: printedInPart, saying how much, when it took some;
+// otherwise printFailure.
+Status jobFailure(const PrinterDestination& destination, const std::string& reason, size_t taken, size_t offered);
 
 // The reasons a job fails for, in the same words on every system.
 std::string tookNothingFor(int stallSeconds);             // a file or device

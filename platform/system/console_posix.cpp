@@ -17,6 +17,7 @@
 
 #include "platform/system/child_process_posix.h"
 #include "platform/system/console_posix.h"
+#include "platform/terminal/console_keys.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/files/replacing_file.h"
 #include "platform/terminal/script_reader.h"
@@ -378,6 +379,11 @@ class TerminalWindow : public WindowWatch {
       if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) keyboardOpen_ = false;  // the reader finds out
     }
   }
+  void noticeOver(bool waited) override {
+    g_windowChanged = 0;
+    if (waited || g_noticeShown) writeAll(kScreen, kTakeScreen, sizeof kTakeScreen - 1);
+    g_noticeShown = false;
+  }
 
  private:
   std::string& typed_;
@@ -391,10 +397,7 @@ constexpr int kWindowLookMilliseconds = 500;
 void waitForLargeEnoughWindow(std::string& typed) {
   if (!g_screenIsTerminal) return;
   TerminalWindow window(typed);
-  const bool waited = platform::waitForLargeEnoughWindow(window, g_ending.programName(), kWindowLookMilliseconds);
-  g_windowChanged = 0;
-  if (waited || g_noticeShown) writeAll(kScreen, kTakeScreen, sizeof kTakeScreen - 1);
-  g_noticeShown = false;
+  platform::waitForLargeEnoughWindow(window, g_ending.programName(), kWindowLookMilliseconds);
 }
 
 // What the shell left on the screen goes up into the scroll-back, so the
@@ -407,21 +410,22 @@ void startScreen() {
   writeAll(kScreen, start.data(), start.size());
 }
 
-[[noreturn]] void endOfInput() { g_ending.endOfInput(); }
-
 // The keyboard of the terminal, or the script on standard input. The bytes
 // of the keyboard go through the key decoder; a script's are keys as they are.
-class PosixKeys : public KeySource, ScriptSource {
+class PosixKeys : public ConsoleKeys {
  public:
-  PosixKeys() : interactive_(g_keyboardIsTerminal != 0) {}
+  PosixKeys() : ConsoleKeys(g_keyboardIsTerminal != 0, g_ending) {}
 
-  bool interactive() const override { return interactive_; }
+  void setScreenLost(Terminal* terminal) { terminal_ = terminal; }
 
-  int readKey() override {
-    if (!interactive_) {
-      if (const std::optional<int> key = script_.readKey()) return *key;
-      endOfInput();
-    }
+  void waitForWindow() {
+    std::string typed;
+    waitForLargeEnoughWindow(typed);
+    keep(typed);
+  }
+
+ private:
+  int keyboardKey() override {
     for (int key = 0;;) {
       if (decoder_.next(key)) return key;
       if (decoder_.pending()) {
@@ -433,34 +437,13 @@ class PosixKeys : public KeySource, ScriptSource {
     }
   }
 
-  bool keyWaiting(int milliseconds) override {
-    if (!interactive_) return script_.keyWaiting(milliseconds);
-    return decoder_.hasBytes() || ended_ || fill(milliseconds);
-  }
+  bool keyboardKeyWaiting(int milliseconds) override { return decoder_.hasBytes() || ended_ || fill(milliseconds); }
 
-  std::string readScriptLine() override {
-    if (std::optional<std::string> line = script_.readLine()) return *line;
-    endOfInput();
-  }
-
-  // A script's bytes already read, or standard input ready to be read
-  // (bytes, or its end) at once.
-  bool inputWaiting() override {
-    if (interactive_) return false;
-    if (script_.holdsInput()) return true;
+  bool scriptReadyNow() override {
     struct pollfd input = {kKeyboard, POLLIN, 0};
     return ::poll(&input, 1, 0) > 0;
   }
 
-  void setScreenLost(Terminal* terminal) { terminal_ = terminal; }
-
-  void waitForWindow() {
-    std::string typed;
-    waitForLargeEnoughWindow(typed);
-    keep(typed);
-  }
-
- private:
   void keep(std::string_view bytes) {
     if (interactive_) {
       decoder_.feed(bytes);
@@ -515,14 +498,12 @@ class PosixKeys : public KeySource, ScriptSource {
     g_windowChanged = 0;
     if (g_resumed) takeAgain();
     if (!g_screenIsTerminal || !terminal_) return;
-    waitForLargeEnoughWindow(typed);
-    terminal_->redraw();
+    TerminalWindow window(typed);
+    platform::redrawWhenLargeEnough(window, g_ending.programName(), kWindowLookMilliseconds, *terminal_);
   }
 
-  bool interactive_;
   bool ended_ = false;  // the keyboard's input
   KeyDecoder decoder_;
-  ScriptReader script_{*this};
   Terminal* terminal_ = nullptr;
 };
 

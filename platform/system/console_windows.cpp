@@ -17,6 +17,7 @@
 
 #include "platform/base/clock.h"
 #include "platform/terminal/console_cells.h"
+#include "platform/terminal/console_keys.h"
 #include "platform/terminal/console_session.h"
 #include "platform/files/replacing_file.h"
 #include "platform/terminal/screen_abilities.h"
@@ -336,46 +337,10 @@ void showSmallWindowNotice(const std::vector<std::string>& lines, WindowSize siz
   ::SetConsoleCursorPosition(g_screen, {window.Left, window.Top});
 }
 
-[[noreturn]] void endOfInput() { g_ending.endOfInput(); }
-
 // The keyboard of the console, or the script on standard input.
-class WindowsKeys : public KeySource, ScriptSource, WindowWatch {
+class WindowsKeys : public ConsoleKeys, WindowWatch {
  public:
-  WindowsKeys() : interactive_(g_keyboardIsConsole) {}
-
-  bool interactive() const override { return interactive_; }
-
-  int readKey() override {
-    if (!interactive_) {
-      if (const std::optional<int> key = script_.readKey()) return *key;
-      endOfInput();
-    }
-    while (keys_.empty()) fillKeys(INFINITE);
-    const int key = keys_.front();
-    keys_.pop_front();
-    return key;
-  }
-
-  bool keyWaiting(int milliseconds) override {
-    if (!interactive_) return script_.keyWaiting(milliseconds);
-    if (keys_.empty()) fillKeys(milliseconds < 0 ? INFINITE : static_cast<DWORD>(milliseconds));
-    return !keys_.empty();
-  }
-
-  std::string readScriptLine() override {
-    if (std::optional<std::string> line = script_.readLine()) return *line;
-    endOfInput();
-  }
-
-  // A script's bytes already read, or standard input ready to be read at
-  // once: a file always, a pipe that holds bytes or has ended.
-  bool inputWaiting() override {
-    if (interactive_) return false;
-    if (script_.holdsInput()) return true;
-    if (::GetFileType(g_keyboard) != FILE_TYPE_PIPE) return true;
-    DWORD available = 0;
-    return !::PeekNamedPipe(g_keyboard, nullptr, 0, nullptr, &available, nullptr) || available > 0;
-  }
+  WindowsKeys() : ConsoleKeys(g_keyboardIsConsole, g_ending) {}
 
   void setTerminal(Terminal* terminal) { terminal_ = terminal; }
 
@@ -384,15 +349,33 @@ class WindowsKeys : public KeySource, ScriptSource, WindowWatch {
   // True when it had to wait.
   bool waitForLargeEnoughWindow() {
     if (!g_screenIsConsole) return false;
-    const bool waited = platform::waitForLargeEnoughWindow(*this, g_ending.programName(), kWindowLookMilliseconds);
-    lastSize_ = windowSize();
-    return waited;
+    return platform::waitForLargeEnoughWindow(*this, g_ending.programName(), kWindowLookMilliseconds);
   }
 
  private:
+  int keyboardKey() override {
+    while (keys_.empty()) fillKeys(INFINITE);
+    const int key = keys_.front();
+    keys_.pop_front();
+    return key;
+  }
+
+  bool keyboardKeyWaiting(int milliseconds) override {
+    if (keys_.empty()) fillKeys(milliseconds < 0 ? INFINITE : static_cast<DWORD>(milliseconds));
+    return !keys_.empty();
+  }
+
+  // A file always, a pipe that holds bytes or has ended.
+  bool scriptReadyNow() override {
+    if (::GetFileType(g_keyboard) != FILE_TYPE_PIPE) return true;
+    DWORD available = 0;
+    return !::PeekNamedPipe(g_keyboard, nullptr, 0, nullptr, &available, nullptr) || available > 0;
+  }
+
   // --- The wait for a larger window: the console's calls ---
   WindowSize size() override { return windowSize(); }
   void showNotice(const std::vector<std::string>& lines, WindowSize size) override { showSmallWindowNotice(lines, size); }
+  void noticeOver(bool) override { lastSize_ = windowSize(); }
   void waitKeepingKeys(int milliseconds) override {
     endIfInterrupted();
     if (interactive_) {
@@ -447,8 +430,7 @@ class WindowsKeys : public KeySource, ScriptSource, WindowWatch {
     const WindowSize size = windowSize();
     if (size == lastSize_) return;
     lastSize_ = size;
-    waitForLargeEnoughWindow();
-    terminal_->redraw();
+    platform::redrawWhenLargeEnough(*this, g_ending.programName(), kWindowLookMilliseconds, *terminal_);
   }
 
   // Script bytes, waiting up to the time (-1: without limit).
@@ -487,9 +469,7 @@ class WindowsKeys : public KeySource, ScriptSource, WindowWatch {
     }
   }
 
-  bool interactive_;
   ScriptEncoding encoding_;
-  ScriptReader script_{*this};
   std::deque<int> keys_;  // console keys not yet taken
   WindowsKeyMapper mapper_;
   WindowSize lastSize_;

@@ -11,6 +11,7 @@
 
 #include "platform/base/files.h"
 #include "platform/files/scratch_file.h"
+#include "platform/system/system_reason_windows.h"
 #include "platform/system/wide_text_windows.h"
 
 namespace platform {
@@ -18,17 +19,6 @@ namespace platform {
 namespace {
 
 HANDLE handleOf(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
-
-std::string systemReason(DWORD error) {
-  char text[512] = {};
-  const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
-                                      text, sizeof text, nullptr);
-  std::string reason(text, length);
-  while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == '.' ||
-                             reason.back() == ' '))
-    reason.pop_back();
-  return reason.empty() ? "error " + std::to_string(error) : reason;
-}
 
 bool nameTakenBy(DWORD error) { return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS; }
 

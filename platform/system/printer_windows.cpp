@@ -109,10 +109,7 @@ class FileJob : public PrintJob {
     if (file_ != INVALID_HANDLE_VALUE && !::CloseHandle(file_) && problem_.empty())
       problem_ = errorText(::GetLastError());
     file_ = INVALID_HANDLE_VALUE;
-    if (!problem_.empty()) {
-      if (taken_ > 0) return printedInPart(destination_, problem_, partlyTaken(taken_, offered_));
-      return printFailure(destination_, problem_);
-    }
+    if (!problem_.empty()) return jobFailure(destination_, problem_, taken_, offered_);
     return {};
   }
 
@@ -177,17 +174,11 @@ class CommandJob : public PrintJob {
       endTree();
       stopReader(5000);
     }
-    if (!problem_.empty()) {
-      // Ended: what it had taken may have been printed.
-      if (taken_ > 0) return printedInPart(destination_, problem_, partlyTaken(taken_, offered_));
-      return printFailure(destination_, problem_);
-    }
+    // Ended: what it had taken may have been printed.
+    if (!problem_.empty()) return jobFailure(destination_, problem_, taken_, offered_);
     const std::string said = firstLine(complaints_->said());
     if (status != 0) return printFailure(destination_, endedWithStatus(status, status == kCommandNotFound, said));
-    if (taken_ < offered_) {
-      if (taken_ > 0) return printedInPart(destination_, stoppedReadingAfter(taken_, offered_), partlyTaken(taken_, offered_));
-      return printFailure(destination_, stoppedReadingAfter(taken_, offered_));
-    }
+    if (taken_ < offered_) return jobFailure(destination_, stoppedReadingAfter(taken_, offered_), taken_, offered_);
     return {};
   }
 
@@ -398,10 +389,7 @@ class RawPrinterJob : public PrintJob {
       started_ = false;
       if (!::EndDocPrinter(printer_)) problem_ = errorText(::GetLastError());
     }
-    if (!problem_.empty()) {
-      if (taken_ > 0) return printedInPart(destination_, problem_, partlyTaken(taken_, offered_));
-      return printFailure(destination_, problem_);
-    }
+    if (!problem_.empty()) return jobFailure(destination_, problem_, taken_, offered_);
     return {};
   }
 

@@ -2,6 +2,7 @@
 
 #include "platform/base/display_width.h"
 #include "platform/terminal/screen_grid.h"
+#include "platform/terminal/terminal.h"
 
 namespace platform {
 
@@ -31,7 +32,14 @@ bool waitForLargeEnoughWindow(WindowWatch& window, std::string_view programName,
     }
     window.waitKeepingKeys(lookMilliseconds);
   }
+  window.noticeOver(waited);
   return waited;
+}
+
+void redrawWhenLargeEnough(WindowWatch& window, std::string_view programName, int lookMilliseconds,
+                           Terminal& terminal) {
+  waitForLargeEnoughWindow(window, programName, lookMilliseconds);
+  terminal.redraw();
 }
 
 }  // namespace platform

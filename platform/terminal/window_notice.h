@@ -29,11 +29,22 @@ class WindowWatch {
   // Waits up to the time, or until something changes, keeping what is typed
   // meanwhile for the dialogue.
   virtual void waitKeepingKeys(int milliseconds) = 0;
+  // The window holds the screen (after a wait, or none): what the notice
+  // covered is the program's again.
+  virtual void noticeOver(bool /*waited*/) {}
 };
 
 // Shows the notice (again whenever the size changes) and waits until the
 // window holds 80 x 25, looking at it again at least this often. True when
 // it had to wait.
 bool waitForLargeEnoughWindow(WindowWatch& window, std::string_view programName, int lookMilliseconds);
+
+class Terminal;
+
+// After a resize, or a return from a stop, the window may have lost what
+// the program drew: the wait for a large enough window, then the screen
+// drawn again.
+void redrawWhenLargeEnough(WindowWatch& window, std::string_view programName, int lookMilliseconds,
+                           Terminal& terminal);
 
 }  // namespace platform

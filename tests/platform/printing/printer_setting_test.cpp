@@ -58,6 +58,16 @@ TEST(PrintProblem, SaysHowMuchOfTheReportADestinationTook) {
   EXPECT_EQ(console.keys.remaining(), 1u) << "exactly one key is taken";
 }
 
+TEST(PrintProblem, AJobsFailureSaysHowMuchWasTakenOnlyWhenSomeWas) {
+  const PrinterDestination spooler{Kind::RawPrinter, "Office Laser"};
+  const Status none = jobFailure(spooler, "the printer is offline", 0, 4000);
+  ASSERT_FALSE(none.ok());
+  EXPECT_EQ(none.reason(), "The report could not be printed to the printer \"Office Laser\" (raw): the printer is offline");
+  const Status some = jobFailure(spooler, "the printer is offline", 1, 4000);
+  ASSERT_FALSE(some.ok());
+  EXPECT_EQ(some.reason(), none.reason() + "\nIt took 1 of the report's 4000 bytes: some of it may have been printed.");
+}
+
 TEST(PrintProblem, NothingReachedKeepsItsOneLine) {
   testing_support::ScriptedConsole console(testing_support::typed("k"));
   showPrintProblem(console.terminal, "The report could not be printed to x: it failed");

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scripted_terminal.h"
+
 namespace platform {
 namespace {
 
@@ -39,7 +41,9 @@ class Sizes : public WindowWatch {
     EXPECT_EQ(lines, smallWindowNotice("probe", size.columns, size.rows));
   }
   void waitKeepingKeys(int milliseconds) override { waits.push_back(milliseconds); }
+  void noticeOver(bool waited) override { over.push_back(waited); }
   size_t looks = 0;
+  std::vector<bool> over;
   std::vector<WindowSize> shown;
   std::vector<int> waits;
 
@@ -64,6 +68,39 @@ TEST(WindowWait, TheNoticeAgainAtEveryNewSizeUntilTheWindowHoldsTheScreen) {
     EXPECT_EQ(waitForLargeEnoughWindow(window, "probe", 250), !c.shown.empty());
     EXPECT_EQ(window.shown, c.shown);
     EXPECT_EQ(window.waits, std::vector<int>(c.waits, 250));
+    EXPECT_EQ(window.over, std::vector<bool>{!c.shown.empty()});
+  }
+}
+
+// The grid drawn again after the window holds it, not before: a screen the
+// notice covered comes back whole.
+TEST(WindowWait, AfterAResizeTheScreenIsDrawnAgainOnceTheWindowHoldsIt) {
+  for (const std::vector<WindowSize>& sizes : {std::vector<WindowSize>{{80, 25}}, {{40, 10}, {80, 25}}}) {
+    testing_support::ScriptedConsole console;
+    console.terminal.write("Selection :");
+    console.terminal.flush();
+    const std::string before = console.device.bytes;
+
+    class Watch : public Sizes {
+     public:
+      Watch(std::vector<WindowSize> sizes, testing_support::CapturedDevice& device)
+          : Sizes(std::move(sizes)), device_(device) {}
+      void noticeOver(bool waited) override {
+        Sizes::noticeOver(waited);
+        sentBeforeOver = device_.bytes.size();
+      }
+      size_t sentBeforeOver = 0;
+
+     private:
+      testing_support::CapturedDevice& device_;
+    } window(sizes, console.device);
+    redrawWhenLargeEnough(window, "probe", 250, console.terminal);
+
+    EXPECT_EQ(window.shown.size(), sizes.size() - 1);
+    EXPECT_EQ(window.sentBeforeOver, before.size()) << "nothing drawn while the notice is up";
+    ASSERT_GT(console.device.bytes.size(), before.size()) << "the screen is drawn again";
+    EXPECT_NE(console.device.bytes.find("Selection :", before.size()), std::string::npos);
+    EXPECT_EQ(console.row(0), "Selection :");
   }
 }
 
