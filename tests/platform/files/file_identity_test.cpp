@@ -1,7 +1,10 @@
 #include "platform/files/file_identity.h"
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -11,10 +14,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A folder of the test's own, under the system's temporary folder.
+// A folder of the test's own, under the system's temporary folder: a name
+// no other test process is using (made new, never one that was there).
 class Folder {
  public:
-  Folder() : path_(fs::temp_directory_path() / ("file-identity-test-" + std::to_string(std::rand()))) {
+  Folder() {
+    std::random_device seed;
+    std::mt19937_64 names(seed() ^ static_cast<std::uint64_t>(
+                                       std::chrono::steady_clock::now().time_since_epoch().count()));
+    do {
+      path_ = fs::temp_directory_path() / ("file-identity-test-" + std::to_string(names()));
+    } while (!fs::create_directory(path_));
     fs::create_directories(path_ / "sub");
   }
   ~Folder() {
