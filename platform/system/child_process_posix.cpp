@@ -137,6 +137,18 @@ ChildProcess::~ChildProcess() {
   closeInput();
   closeErrors();
   signalGroup(SIGTERM);
+  // A process the shell was forking as the signal came can miss it (the
+  // shell holds its signals while it forks). Once the shell has ended, and
+  // while it is not yet reaped (so that its number still names this group
+  // alone), what is left of the group is killed.
+  const long deadline = millisecondsNow() + 1000;
+  siginfo_t ended = {};
+  while (::waitid(P_PID, static_cast<id_t>(pid_), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid == 0 &&
+         millisecondsNow() <= deadline) {
+    struct timespec pause = {0, 10 * 1000 * 1000};
+    ::nanosleep(&pause, nullptr);
+  }
+  ::kill(-pid_, SIGKILL);
   int status = 0;
   reap(1000, status);
 }

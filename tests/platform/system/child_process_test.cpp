@@ -32,29 +32,46 @@ std::string errorOutput(ChildProcess& child) {
   return said;
 }
 
+// The time since the system started, in the clock ticks /proc counts a
+// process's start in.
+long long ticksNow() {
+  std::ifstream uptime("/proc/uptime");
+  double seconds = 0;
+  uptime >> seconds;
+  return static_cast<long long>(seconds * static_cast<double>(::sysconf(_SC_CLK_TCK)));
+}
+
 // The processes of the group that still run (not the ones that have ended
-// and wait to be reaped by whoever inherited them), from /proc.
-int runningInGroup(pid_t group) {
+// and wait to be reaped by whoever inherited them), from /proc; only those
+// started by the tick given, since a busy machine (its numbers wrapping at
+// pid_max) may soon give the group's number to another test's new group.
+int runningInGroup(pid_t group, long long startedBy) {
   int running = 0;
   for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
     std::ifstream stat(entry.path() / "stat");
     std::string line;
     if (!std::getline(stat, line)) continue;
-    // pid (name) state ppid pgrp ...; the name may hold blanks and brackets.
+    // pid (name) state ppid pgrp ... starttime (the 22nd); the name may hold
+    // blanks and brackets.
     const size_t afterName = line.rfind(')');
     if (afterName == std::string::npos) continue;
     std::istringstream fields(line.substr(afterName + 1));
     char state = 0;
     long parent = 0, processGroup = 0;
-    if (fields >> state >> parent >> processGroup && processGroup == group && state != 'Z') ++running;
+    if (!(fields >> state >> parent >> processGroup) || processGroup != group || state == 'Z') continue;
+    std::string skipped;
+    for (int field = 6; field <= 21; ++field) fields >> skipped;
+    long long started = 0;
+    if (fields >> started && started <= startedBy) ++running;
   }
   return running;
 }
 
 // True once no process of the group runs, within about the time.
 bool groupGone(pid_t group, int milliseconds) {
+  const long long now = ticksNow() + 1;
   for (int waited = 0; waited <= milliseconds; waited += 10) {
-    if (runningInGroup(group) == 0) return true;
+    if (runningInGroup(group, now) == 0) return true;
     struct timespec pause = {0, 10 * 1000 * 1000};
     ::nanosleep(&pause, nullptr);
   }
