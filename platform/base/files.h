@@ -27,7 +27,4 @@ bool endsInFolderSeparator(std::string_view path);
 // opened.
 std::FILE* openFile(const std::string& path, const char* mode);
 
-// Renames `from` to `to`, replacing a file already there (on Windows too).
-Result<void> replaceFile(const std::string& from, const std::string& to);
-
 }  // namespace platform

@@ -28,11 +28,6 @@ bool endsInFolderSeparator(std::string_view path) { return path.ends_with('/'); 
 
 std::FILE* openFile(const std::string& path, const char* mode) { return std::fopen(path.c_str(), mode); }
 
-Result<void> replaceFile(const std::string& from, const std::string& to) {
-  if (std::rename(from.c_str(), to.c_str()) != 0) return Failure{std::strerror(errno)};
-  return {};
-}
-
 Result<std::unique_ptr<ScratchFile>> ScratchFile::make(const std::string& path, bool& nameTaken) {
   nameTaken = false;
   int fd;

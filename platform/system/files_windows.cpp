@@ -43,12 +43,6 @@ std::FILE* openFile(const std::string& path, const char* mode) {
   return ::_wfopen(wideText(path).c_str(), wideText(mode).c_str());
 }
 
-Result<void> replaceFile(const std::string& from, const std::string& to) {
-  if (!::MoveFileExW(wideText(from).c_str(), wideText(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    return Failure{"error " + std::to_string(::GetLastError())};
-  return {};
-}
-
 Result<std::unique_ptr<ScratchFile>> ScratchFile::make(const std::string& path, bool& nameTaken) {
   nameTaken = false;
   // CREATE_NEW fails on any file or link of the name. Others may read it;

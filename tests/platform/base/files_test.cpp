@@ -63,20 +63,6 @@ TEST_F(FilesTest, AFileThatCannotBeOpenedGivesNull) {
   EXPECT_EQ(openFile(in("no such folder/日本.txt"), "rb"), nullptr);
 }
 
-TEST_F(FilesTest, ReplaceFileReplacesWhatIsThere) {
-  const std::string from = in("新しい.csv"), to = in("日本.csv");
-  for (const auto& [path, text] : {std::pair{from, "new"}, std::pair{to, "old"}}) {
-    std::FILE* file = openFile(path, "wb");
-    ASSERT_NE(file, nullptr);
-    std::fputs(text, file);
-    std::fclose(file);
-  }
-  ASSERT_TRUE(replaceFile(from, to).ok());
-  EXPECT_FALSE(std::filesystem::exists(filePath(from)));
-  EXPECT_EQ(std::filesystem::file_size(filePath(to)), 3u);
-  EXPECT_FALSE(replaceFile(in("not there"), to).ok());
-}
-
 TEST(SystemText, AnEnvironmentValueInAnyLanguage) {
   const std::string value = "C:\\users\\José\\日本.txt";
 #ifdef _WIN32
