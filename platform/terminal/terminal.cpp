@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "platform/terminal/line_editor.h"
 #include "platform/terminal/plain_screen.h"
@@ -27,8 +28,8 @@ constexpr size_t kSendAtOnce = 8 * 1024;
 // no control character (a form feed, the ESC of a screen command, a tab)
 // reaches a screen, a report or a file; every byte that is not part of a
 // UTF-8 character shown and kept as U+FFFD.
-std::string cleanLine(std::string_view line) {
-  if (printableAsciiLength(line) == line.size()) return std::string(line);  // the most of them, as they are
+std::string cleanLine(std::string line) {
+  if (printableAsciiLength(line) == line.size()) return line;  // the most of them, as they are
   std::u32string text = decodeTypedText(line);
   std::erase_if(text, [](char32_t c) { return !typesCharacter(static_cast<int>(c)); });
   return encodeUtf8(text);
@@ -94,32 +95,52 @@ void Terminal::putAscii(std::string_view text) {
 }
 
 void Terminal::writeAscii(std::string_view text) {
-  settle();
-  putAscii(text);
+  if (!hold(text, false)) {
+    settle();
+    putAscii(text);
+  }
   if (due()) flush();
 }
 
 void Terminal::writeAsciiLine(std::string_view text) {
   // A line that would wrap, or one that does not start a row, as any text;
   // so is every line of the plain lines, which write each row that scrolls.
-  if (plain_ || text.size() >= static_cast<size_t>(kScreenColumns) || column() != 0) {
+  if (!hold(text, true)) {
     writeAscii(text);
     write("\n");
     return;
   }
+  if (due()) flush();
+}
+
+bool Terminal::hold(std::string_view text, bool endsRow) {
+  // The plain lines write each row as it scrolls, so they hold none.
+  if (plain_) return false;
+  const bool extending = heldCount_ > 0 && heldOpen_;
+  if (!extending && column() != 0) return false;
+  // Short of the last column: a row filled to it goes on to the next
+  // one by itself, which the held lines do not keep.
+  if ((extending ? lastHeld().size() : 0) + text.size() >= static_cast<size_t>(kScreenColumns)) return false;
+  if (text.empty() && !endsRow) return true;
   if (vt_) {
     pending_ += text;
-    pending_ += "\r\n";
+    if (endsRow) pending_ += "\r\n";
   }
-  changed(text.size() + 1);
-  if (heldCount_ == kScreenRows) {
-    heldFirst_ = (heldFirst_ + 1) % kScreenRows;
-    --heldCount_;
-    ++heldSkipped_;
+  changed(text.size() + (endsRow ? 1 : 0));
+  if (extending) {
+    heldLines_[(heldFirst_ + heldCount_ - 1) % kScreenRows].append(text);
+  } else {
+    // Only the last held row can be open, so the one that leaves is ended.
+    if (heldCount_ == kScreenRows) {
+      heldFirst_ = (heldFirst_ + 1) % kScreenRows;
+      --heldCount_;
+      ++heldSkipped_;
+    }
+    heldLines_[(heldFirst_ + heldCount_) % kScreenRows].assign(text);
+    ++heldCount_;
   }
-  heldLines_[(heldFirst_ + heldCount_) % kScreenRows].assign(text);
-  ++heldCount_;
-  if (due()) flush();
+  heldOpen_ = !endsRow;
+  return true;
 }
 
 void Terminal::settle() const {
@@ -127,10 +148,11 @@ void Terminal::settle() const {
   grid_.newLines(heldSkipped_);
   for (int k = 0; k < heldCount_; ++k) {
     grid_.putAscii(heldLines_[(heldFirst_ + k) % kScreenRows]);
-    grid_.put(U'\n');
+    if (k + 1 < heldCount_ || !heldOpen_) grid_.put(U'\n');
   }
   heldCount_ = 0;
   heldSkipped_ = 0;
+  heldOpen_ = false;
 }
 
 void Terminal::write(std::string_view text) {
@@ -307,16 +329,27 @@ void Terminal::sessionEnded() {
   if (hook_) hook_->sessionEnded();
 }
 
+void Terminal::echo(const std::string& line) {
+  // Most often after a prompt that is held too (see hold).
+  if (printableAsciiLength(line) == line.size() && hold(line, true)) {
+    if (due()) flush();
+    return;
+  }
+  write(line);
+  put(U'\n');
+}
+
+// The held lines stay held while a script's line or a given answer is read
+// (whatever looks at the screen meanwhile, the hook included, brings the
+// grid up to date by itself): the echo goes on the prompt's held row.
 std::string Terminal::readLine(const Wait& wait) {
-  settle();
   if (hook_) {
     if (std::optional<std::string> given = hook_->lineInstead(*this, wait)) {
       // Shown as a piped line is, after the screen it answers.
       waiting();
       sendBeforeWait(true);
-      std::string line = cleanLine(*given);
-      write(line);
-      put(U'\n');
+      std::string line = cleanLine(std::move(*given));
+      echo(line);
       return line;
     }
   }
@@ -324,11 +357,11 @@ std::string Terminal::readLine(const Wait& wait) {
   sendBeforeWait(false);
   std::string line;
   if (keys_.interactive()) {
+    settle();
     line = editLine();
   } else {
     line = cleanLine(keys_.readScriptLine());
-    write(line);
-    put(U'\n');
+    echo(line);
   }
   if (hook_) hook_->lineTaken(wait, line);
   return line;
