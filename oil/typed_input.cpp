@@ -138,7 +138,12 @@ float Console::inputNumber(const platform::Wait& wait, std::string_view prompt, 
 
 std::optional<float> Console::inputNumberOrWord(const platform::Wait& wait, std::string_view prompt, bool askMark,
                                                 Refusal refusal, std::string_view word, std::string_view wordRefusal) {
-  const std::string shown = std::string(prompt) + (askMark ? "? " : "");
+  std::string_view shown = prompt;
+  if (askMark) {
+    markedPrompt_.assign(prompt);
+    markedPrompt_ += "? ";
+    shown = markedPrompt_;
+  }
   for (;;) {
     const std::string line = readAnswer(wait, shown);
     if (!word.empty() && sameWord(trimmed(line), word)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <charconv>
 #include <string>
 
 #include "platform/terminal/terminal.h"
@@ -80,8 +81,14 @@ inline const std::array<platform::Wait, 8> kParameterValues = {{
 // around N.
 inline constexpr std::string_view kMonthOilBefore = "month ";
 inline constexpr std::string_view kMonthOilAfter = " oil";
-inline platform::Wait monthOil(long n) {
-  return {std::string(kMonthOilBefore) + std::to_string(n) + std::string(kMonthOilAfter)};
+// Names the wait month N's, in the room its name already has: the month
+// loop names one wait again for each month rather than make a new one.
+inline void nameMonthOil(platform::Wait& wait, long n) {
+  char digits[24];
+  const char* end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+  wait.name.assign(kMonthOilBefore);
+  wait.name.append(digits, static_cast<size_t>(end - digits));
+  wait.name.append(kMonthOilAfter);
 }
 // The answer at a month's wait for a month the well produced nothing (shut
 // in): the month keeps its place in time and stays out of the fits. A well
