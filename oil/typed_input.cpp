@@ -1,5 +1,7 @@
 #include "oil/typed_input.h"
 
+#include <array>
+#include <cfloat>
 #include <charconv>
 
 namespace belko {
@@ -7,6 +9,15 @@ namespace belko {
 namespace {
 
 constexpr std::string_view kRedo = "Redo from start";
+constexpr std::string_view kAskMark = "? ";
+
+// The powers of ten that a single holds exactly, 10^0 to 10^10.
+constexpr long kMostExactPower = 10;
+constexpr std::array<float, kMostExactPower + 1> kExactPowers = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                                                 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+// The quotient and product of singles are rounded to a single once, not
+// worked in a wider type first.
+static_assert(FLT_EVAL_METHOD == 0);
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -59,6 +70,24 @@ std::optional<float> parseNumber(std::string_view line) {
     if (negativeExponent) exponent = -exponent;
   }
   if (at != text.size()) return std::nullopt;
+
+  // A short figure, as most are typed ("812.35"): its digits as a whole
+  // number below 10^7 (< 2^24) and a power of ten up to 10^10 (5^10 <
+  // 2^24) are both exact in a single, so one single division or product of
+  // them is the single nearest to the text, the value from_chars finds by
+  // the general way below.
+  const size_t pointAt = mantissa.find('.');
+  const long decimals = pointAt == std::string_view::npos ? 0 : static_cast<long>(mantissa.size() - pointAt - 1);
+  const long scale = decimals - exponent;  // the number is its digits' whole number / 10^scale
+  if (mantissaDigits <= 7 && scale >= -kMostExactPower && scale <= kMostExactPower) {
+    long whole = 0;
+    for (char c : mantissa) {
+      if (c != '.') whole = whole * 10 + (c - '0');
+    }
+    const float digits = static_cast<float>(whole);
+    const float magnitude = scale >= 0 ? digits / kExactPowers[scale] : digits * kExactPowers[-scale];
+    return negative ? -magnitude : magnitude;
+  }
 
   float magnitude = 0;
   const std::string_view unsignedNumber = text.substr(mantissaAt);
@@ -138,10 +167,13 @@ float Console::inputNumber(const platform::Wait& wait, std::string_view prompt, 
 
 std::optional<float> Console::inputNumberOrWord(const platform::Wait& wait, std::string_view prompt, bool askMark,
                                                 Refusal refusal, std::string_view word, std::string_view wordRefusal) {
+  // The mark alone (a month's figure) or after the prompt, the same text.
   std::string_view shown = prompt;
-  if (askMark) {
+  if (askMark && prompt.empty()) {
+    shown = kAskMark;
+  } else if (askMark) {
     markedPrompt_.assign(prompt);
-    markedPrompt_ += "? ";
+    markedPrompt_ += kAskMark;
     shown = markedPrompt_;
   }
   for (;;) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <string>
@@ -84,11 +85,12 @@ inline constexpr std::string_view kMonthOilAfter = " oil";
 // Names the wait month N's, in the room its name already has: the month
 // loop names one wait again for each month rather than make a new one.
 inline void nameMonthOil(platform::Wait& wait, long n) {
-  char digits[24];
-  const char* end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-  wait.name.assign(kMonthOilBefore);
-  wait.name.append(digits, static_cast<size_t>(end - digits));
-  wait.name.append(kMonthOilAfter);
+  char name[kMonthOilBefore.size() + 20 + kMonthOilAfter.size()];
+  char* end = std::copy(kMonthOilBefore.begin(), kMonthOilBefore.end(), name);
+  end = std::to_chars(end, end + 20, n).ptr;  // a long has at most 20 characters
+  end = std::copy(kMonthOilAfter.begin(), kMonthOilAfter.end(), end);
+  wait.name.clear();
+  wait.name.append(name, static_cast<size_t>(end - name));
 }
 // The answer at a month's wait for a month the well produced nothing (shut
 // in): the month keeps its place in time and stays out of the fits. A well

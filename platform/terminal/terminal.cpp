@@ -27,9 +27,9 @@ constexpr size_t kSendAtOnce = 8 * 1024;
 // characters the line editor would have taken had it been typed, so that
 // no control character (a form feed, the ESC of a screen command, a tab)
 // reaches a screen, a report or a file; every byte that is not part of a
-// UTF-8 character shown and kept as U+FFFD.
-std::string cleanLine(std::string line) {
-  if (printableAsciiLength(line) == line.size()) return line;  // the most of them, as they are
+// UTF-8 character shown and kept as U+FFFD. (A line of printable ASCII
+// characters alone, the most of them, is taken as it is; see Terminal::echo.)
+std::string cleanLine(std::string_view line) {
   std::u32string text = decodeTypedText(line);
   std::erase_if(text, [](char32_t c) { return !typesCharacter(static_cast<int>(c)); });
   return encodeUtf8(text);
@@ -124,7 +124,11 @@ bool Terminal::hold(std::string_view text, bool endsRow) {
   if (text.empty() && !endsRow) return true;
   if (vt_) {
     pending_ += text;
-    if (endsRow) pending_ += "\r\n";
+    if (endsRow) {
+      // Two characters, not a copy of two bytes: this is made once a row.
+      pending_ += '\r';
+      pending_ += '\n';
+    }
   }
   changed(text.size() + (endsRow ? 1 : 0));
   if (extending) {
@@ -329,14 +333,16 @@ void Terminal::sessionEnded() {
   if (hook_) hook_->sessionEnded();
 }
 
-void Terminal::echo(const std::string& line) {
-  // Most often after a prompt that is held too (see hold).
-  if (printableAsciiLength(line) == line.size() && hold(line, true)) {
+std::string Terminal::echo(std::string line) {
+  if (printableAsciiLength(line) != line.size()) {
+    line = cleanLine(line);
+  } else if (hold(line, true)) {  // most often after a prompt that is held too
     if (due()) flush();
-    return;
+    return line;
   }
   write(line);
   put(U'\n');
+  return line;
 }
 
 // The held lines stay held while a script's line or a given answer is read
@@ -348,9 +354,7 @@ std::string Terminal::readLine(const Wait& wait) {
       // Shown as a piped line is, after the screen it answers.
       waiting();
       sendBeforeWait(true);
-      std::string line = cleanLine(std::move(*given));
-      echo(line);
-      return line;
+      return echo(std::move(*given));
     }
   }
   waiting();
@@ -360,8 +364,7 @@ std::string Terminal::readLine(const Wait& wait) {
     settle();
     line = editLine();
   } else {
-    line = cleanLine(keys_.readScriptLine());
-    echo(line);
+    line = echo(keys_.readScriptLine());
   }
   if (hook_) hook_->lineTaken(wait, line);
   return line;

@@ -222,8 +222,10 @@ class Terminal {
   // where it cannot be held (the plain lines, a row begun in the grid, text
   // that would reach the row's last column, where the grid wraps).
   bool hold(std::string_view text, bool endsRow);
-  // A script's line or a given answer, shown as typed and ended by Enter.
-  void echo(const std::string& line);
+  // A script's line or a given answer as the programs take it (without
+  // the characters the line editor would not have taken), shown as typed
+  // and ended by Enter.
+  std::string echo(std::string line);
   // The held lines into the grid.
   void settle() const;
   const std::string& lastHeld() const { return heldLines_[(heldFirst_ + heldCount_ - 1) % kScreenRows]; }
