@@ -333,39 +333,38 @@ void Terminal::sessionEnded() {
   if (hook_) hook_->sessionEnded();
 }
 
-std::string Terminal::echo(std::string line) {
+void Terminal::echo(std::string& line) {
   if (printableAsciiLength(line) != line.size()) {
     line = cleanLine(line);
   } else if (hold(line, true)) {  // most often after a prompt that is held too
     if (due()) flush();
-    return line;
+    return;
   }
   write(line);
   put(U'\n');
-  return line;
 }
 
 // The held lines stay held while a script's line or a given answer is read
 // (whatever looks at the screen meanwhile, the hook included, brings the
-// grid up to date by itself): the echo goes on the prompt's held row.
+// grid up to date by itself): the echo goes on the prompt's held row. The
+// line is made once and handed on, not copied (one line of each month of
+// a long history).
 std::string Terminal::readLine(const Wait& wait) {
   if (hook_) {
     if (std::optional<std::string> given = hook_->lineInstead(*this, wait)) {
       // Shown as a piped line is, after the screen it answers.
       waiting();
       sendBeforeWait(true);
-      return echo(std::move(*given));
+      echo(*given);
+      return std::move(*given);
     }
   }
   waiting();
   sendBeforeWait(false);
-  std::string line;
-  if (keys_.interactive()) {
-    settle();
-    line = editLine();
-  } else {
-    line = echo(keys_.readScriptLine());
-  }
+  const bool typed = keys_.interactive();
+  if (typed) settle();
+  std::string line = typed ? editLine() : keys_.readScriptLine();
+  if (!typed) echo(line);
   if (hook_) hook_->lineTaken(wait, line);
   return line;
 }

@@ -225,7 +225,7 @@ class Terminal {
   // A script's line or a given answer as the programs take it (without
   // the characters the line editor would not have taken), shown as typed
   // and ended by Enter.
-  std::string echo(std::string line);
+  void echo(std::string& line);
   // The held lines into the grid.
   void settle() const;
   const std::string& lastHeld() const { return heldLines_[(heldFirst_ + heldCount_ - 1) % kScreenRows]; }
