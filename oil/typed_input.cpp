@@ -11,7 +11,9 @@ namespace {
 constexpr std::string_view kRedo = "Redo from start";
 constexpr std::string_view kAskMark = "? ";
 
-// The powers of ten that a single holds exactly, 10^0 to 10^10.
+// The digits of a number a single holds exactly whatever they are (10^7 <
+// 2^24), and the powers of ten that it holds exactly, 10^0 to 10^10.
+constexpr size_t kShortDigits = 7;
 constexpr long kMostExactPower = 10;
 constexpr std::array<float, kMostExactPower + 1> kExactPowers = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
                                                                  1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
@@ -50,10 +52,18 @@ std::optional<float> parseNumber(std::string_view line) {
   if (text[at] == '+' || text[at] == '-') ++at;
   const size_t mantissaAt = at;
   size_t mantissaDigits = 0;
-  while (at < text.size() && isDigit(text[at])) ++at, ++mantissaDigits;
+  long decimals = 0;
+  // The mantissa's digits as a whole number, while it has few enough for
+  // the short way below.
+  long whole = 0;
+  auto takeDigit = [&] {
+    if (++mantissaDigits <= kShortDigits) whole = whole * 10 + (text[at] - '0');
+    ++at;
+  };
+  while (at < text.size() && isDigit(text[at])) takeDigit();
   if (at < text.size() && text[at] == '.') {
     ++at;
-    while (at < text.size() && isDigit(text[at])) ++at, ++mantissaDigits;
+    for (; at < text.size() && isDigit(text[at]); ++decimals) takeDigit();
   }
   if (mantissaDigits == 0) return std::nullopt;
   const std::string_view mantissa = text.substr(mantissaAt, at - mantissaAt);
@@ -76,14 +86,8 @@ std::optional<float> parseNumber(std::string_view line) {
   // 2^24) are both exact in a single, so one single division or product of
   // them is the single nearest to the text, the value from_chars finds by
   // the general way below.
-  const size_t pointAt = mantissa.find('.');
-  const long decimals = pointAt == std::string_view::npos ? 0 : static_cast<long>(mantissa.size() - pointAt - 1);
-  const long scale = decimals - exponent;  // the number is its digits' whole number / 10^scale
-  if (mantissaDigits <= 7 && scale >= -kMostExactPower && scale <= kMostExactPower) {
-    long whole = 0;
-    for (char c : mantissa) {
-      if (c != '.') whole = whole * 10 + (c - '0');
-    }
+  const long scale = decimals - exponent;  // the number is the whole number / 10^scale
+  if (mantissaDigits <= kShortDigits && scale >= -kMostExactPower && scale <= kMostExactPower) {
     const float digits = static_cast<float>(whole);
     const float magnitude = scale >= 0 ? digits / kExactPowers[scale] : digits * kExactPowers[-scale];
     return negative ? -magnitude : magnitude;
