@@ -19,9 +19,13 @@ using vt::appendCursorPosition;
 // Small pieces keep a long table flowing: a pseudo-terminal takes a piece
 // while the next one is made, where one of 64 KiB made the program wait for
 // the reader and then the reader for the program (a whole session took the
-// time of both, twice that of cat). Still larger than a screen of 25 full
-// rows, which goes out whole before the wait for input.
-constexpr size_t kSendAtOnce = 8 * 1024;
+// time of both, twice that of cat). A piece of 4 KiB, what Linux's line
+// discipline holds for its reader at a time, did better than 8 KiB for a
+// long history piped in (1.0 x cat against 1.2 to 1.4 x, read by the
+// bench) and as well for the long tables; 2 KiB made TARVO's table slower.
+// Still larger than a screen of 25 full rows of ASCII, which goes out
+// whole before the wait for input.
+constexpr size_t kSendAtOnce = 4 * 1024;
 
 // The text of a piped line or a saved answer as the programs take it: the
 // characters the line editor would have taken had it been typed, so that

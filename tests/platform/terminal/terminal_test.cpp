@@ -181,7 +181,8 @@ TEST(Terminal, ALineLongerThanTheRowWrapsAndStaysEditableAtTheBottom) {
 
 TEST(Terminal, OutputIsSentOnceBeforeEachWaitForInput) {
   ScriptedConsole console(typed("k"));
-  for (int i = 0; i < 500; ++i) console.terminal.write("row of text\n");
+  // 3,250 bytes, less than a piece that goes out without a wait.
+  for (int i = 0; i < 250; ++i) console.terminal.write("row of text\n");
   EXPECT_EQ(console.device.sends, 0);
   console.terminal.readKey({"key"});
   EXPECT_EQ(console.device.sends, 1);
@@ -502,7 +503,7 @@ TEST(Terminal, PlainTextIsSentAsItIsWithALineEndAfterEveryFullRow) {
   expectDeviceShowsTheGrid(console);
 }
 
-// A long screen goes out as it is written, a few kilobytes at a time (8 KiB
+// A long screen goes out as it is written, a few kilobytes at a time (4 KiB
 // and the row that passed them), never held whole.
 TEST(Terminal, ALongScreenIsSentInPiecesAsItIsWritten) {
   ScriptedConsole console;
@@ -511,7 +512,7 @@ TEST(Terminal, ALongScreenIsSentInPiecesAsItIsWritten) {
   EXPECT_GT(console.device.sends, 50);  // 620,000 bytes
   size_t previous = 0;
   for (size_t end : console.device.sendEnds) {
-    EXPECT_LE(end - previous, 8u * 1024 + row.size() + 1) << "a piece of " << end - previous << " bytes";
+    EXPECT_LE(end - previous, 4u * 1024 + row.size() + 1) << "a piece of " << end - previous << " bytes";
     previous = end;
   }
 }
@@ -599,7 +600,7 @@ TEST(Terminal, OutputGoesOutAtWaitsThatWaitAndInPiecesWhileTheAnswersAreThere) {
     }
     size_t previous = 0;
     for (size_t end : device.sendEnds) {
-      EXPECT_LE(end - previous, 8u * 1024 + 80) << c.what << ": a piece of " << end - previous << " bytes";
+      EXPECT_LE(end - previous, 4u * 1024 + 80) << c.what << ": a piece of " << end - previous << " bytes";
       previous = end;
     }
     if (c.interactive) continue;  // typed lines are echoed key by key
