@@ -1,5 +1,7 @@
 #include "platform/tables/csv_layout.h"
 
+#include <optional>
+
 #include "platform/tables/well_groups.h"
 
 namespace platform {
@@ -17,14 +19,37 @@ std::size_t usedWidth(const CsvRow& row) {
 
 }  // namespace
 
-std::string csvName(std::string_view text) {
-  std::string name;
+namespace {
+
+// The characters of the text's csvName one by one, each handed to take; a
+// false from take ends the walk, and so does the walk's result.
+template <class Take>
+bool walkName(std::string_view text, Take take) {
   int depth = 0;
   for (const char c : text) {
     if (c == '(') ++depth;
-    if (depth == 0 && !isBlank(c) && c != '_') name += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    if (depth == 0 && !isBlank(c) && c != '_' && !take((c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c)) {
+      return false;
+    }
     if (c == ')' && depth > 0) --depth;
   }
+  return true;
+}
+
+}  // namespace
+
+std::string_view csvName(std::string_view text, std::string& name) {
+  name.clear();
+  walkName(text, [&name](char c) {
+    name += c;
+    return true;
+  });
+  return name;
+}
+
+std::string csvName(std::string_view text) {
+  std::string name;
+  csvName(text, name);
   return name;
 }
 
@@ -59,8 +84,8 @@ class ListedRows : public RowStream {
   CsvRow current_;
 };
 
-// Rows read as they are needed; the bytes have been checked whole before
-// (checkCsvRows), so a refusal here ends the rows.
+// Rows read as they are needed, the bytes checked on the way as
+// checkCsvRows checks them: a refusal ends the rows, and is kept.
 class ReadRows : public RowStream {
  public:
   explicit ReadRows(CsvRowReader& reader) : reader_(reader) {
@@ -73,15 +98,32 @@ class ReadRows : public RowStream {
     has_[0] = has_[1];
     fill(1);
   }
+  // What checkCsvRows says of the whole bytes, the rows not read yet read
+  // to their end (after a layout refused before them).
+  Status checked() {
+    while (!failure_ && has_[1]) fill(1);
+    if (failure_) return *failure_;
+    if (!any_) return Failure{"the file holds no rows"};
+    return {};
+  }
 
  private:
   void fill(int k) {
-    const Result<bool> read = reader_.next(rows_[k]);
-    has_[k] = read && *read;
+    has_[k] = false;
+    if (failure_) return;
+    Result<bool> read = reader_.next(rows_[k]);
+    if (!read) {
+      failure_ = read.failure();
+      return;
+    }
+    has_[k] = *read;
+    any_ = any_ || *read;
   }
   CsvRowReader& reader_;
   CsvRow rows_[2];
   bool has_[2] = {false, false};
+  bool any_ = false;
+  std::optional<Failure> failure_;
 };
 
 // headerAt: the first row that holds a column's name (0: none known); the
@@ -110,6 +152,17 @@ Result<CsvLayout> layoutRows(RowStream& rows, const std::function<bool(std::stri
     for (std::size_t column = 0; column < usedWidth(row); ++column) names += csvName(row.cells[column]) + '\x1f';
     return names;
   };
+  // Whether namesOf(row) is the header's, told without building it: it is
+  // asked of every row.
+  auto headerNamesOf = [&headerNames](const CsvRow& row) {
+    std::size_t at = 0;
+    auto next = [&headerNames, &at](char c) { return at < headerNames.size() && headerNames[at++] == c; };
+    for (std::size_t column = 0, width = usedWidth(row); column < width; ++column) {
+      if (!walkName(row.cells[column], next) || !next('\x1f')) return false;
+    }
+    return at == headerNames.size();
+  };
+  std::string name;  // a row's first name, to tell a table of results
   auto secondTable = [&layout](const CsvRow& row) {
     return Failure{csvPlace(row.row, 0) + "a second table; a well file holds one, from row " +
                    std::to_string(layout.table.nameRow != 0 ? layout.table.nameRow : layout.table.header.row)};
@@ -133,13 +186,13 @@ Result<CsvLayout> layoutRows(RowStream& rows, const std::function<bool(std::stri
       headerNames = namesOf(table.header);
       continue;
     }
-    if (width == 1 && isResultTable(csvName(row->cell(0)))) {
+    if (width == 1 && isResultTable(csvName(row->cell(0), name))) {
       resultTable = true;
       if (next) rows.advance();  // its header
       continue;
     }
-    if (namesOf(*row) == headerNames) return secondTable(*row);
-    if (width == 1 && next && namesOf(*next) == headerNames) return secondTable(*row);
+    if (headerNamesOf(*row)) return secondTable(*row);
+    if (width == 1 && next && headerNamesOf(*next)) return secondTable(*row);
     if (resultTable) continue;
     const std::size_t header = layout.table.header.cells.size();
     if (width > header) {
@@ -195,6 +248,8 @@ Result<CsvLayout> layoutCsv(std::string_view bytes, char separator,
   CsvRowReader reader(bytes, separator);
   ReadRows read(reader);
   Result<CsvLayout> layout = layoutRows(read, isValueName, isResultTable, tableRow, headerAt);
+  // The bytes' own refusal comes before the layout's.
+  if (const Status checked = read.checked(); !checked) return checked.failure();
   if (layout) layout->separator = reader.separator();
   return layout;
 }

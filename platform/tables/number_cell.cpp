@@ -116,6 +116,17 @@ void NumberColumn::seeFile(const NumberColumn& file) {
   pointNotGroup_ = pointNotGroup_ || file.pointNotGroup_;
 }
 
+void NumberColumn::seeAll(const NumberColumn& other) {
+  comma_ = comma_ || other.comma_;
+  commaNotGroup_ = commaNotGroup_ || other.commaNotGroup_;
+  twoCommas_ = twoCommas_ || other.twoCommas_;
+  twoPoints_ = twoPoints_ || other.twoPoints_;
+  pointThenComma_ = pointThenComma_ || other.pointThenComma_;
+  commaThenPoint_ = commaThenPoint_ || other.commaThenPoint_;
+  pointGroupShaped_ = pointGroupShaped_ || other.pointGroupShaped_;
+  pointNotGroup_ = pointNotGroup_ || other.pointNotGroup_;
+}
+
 Result<std::string> NumberColumn::read(std::string_view cell) const {
   const std::string_view text = csvTrimmed(cell);
   if (text.empty()) return Failure{"no value"};
@@ -153,6 +164,13 @@ Result<std::string> NumberColumn::read(std::string_view cell) const {
     if ((c == '\'' || c == '_' || (c == ' ' && !decimalComma)) && isDigit(text[at - 1]) && isDigit(text[at + 1])) {
       return Failure{"a number with a thousands separator; write it without"};
     }
+  }
+  // Most cells hold nothing to take out or change: read as written.
+  const bool hasSpace = text.find(' ') != std::string_view::npos;
+  const bool hasPoint = text.find('.') != std::string_view::npos;
+  if (decimalComma ? !hasSpace && !(pointsGroup && hasPoint) && !hasComma : !hasComma) {
+    if (!plainNumber(text)) return Failure{csvQuoted(text) + " is not a number"};
+    return std::string(text);
   }
   std::string number(text);
   bool changed = false;
