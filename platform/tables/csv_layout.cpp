@@ -10,10 +10,18 @@ namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
+// csvBlank, here where the compiler can fold it into the loops below.
+bool blankCell(std::string_view cell) {
+  for (const char c : cell) {
+    if (!isBlank(c)) return false;
+  }
+  return true;
+}
+
 // The number of cells that are not blank, counted to the last one.
 std::size_t usedWidth(const CsvRow& row) {
   std::size_t width = row.cells.size();
-  while (width > 0 && csvBlank(row.cells[width - 1])) --width;
+  while (width > 0 && blankCell(row.cells[width - 1])) --width;
   return width;
 }
 
@@ -39,35 +47,39 @@ bool walkName(std::string_view text, Take take) {
 }  // namespace
 
 std::string_view csvName(std::string_view text, std::string& name) {
-  name.clear();
-  walkName(text, [&name](char c) {
-    name += c;
+  // A text that is its own name (a number, a lower-case word) is given as
+  // it is, without a copy.
+  bool own = true;
+  for (std::size_t k = 0; k < text.size() && own; ++k) {
+    const char c = text[k];
+    own = !isBlank(c) && c != '_' && c != '(' && c != ')' && !(c >= 'A' && c <= 'Z');
+  }
+  if (own) return text;
+  // The name is never longer than the text: written over a copy of it.
+  name.assign(text);
+  std::size_t length = 0;
+  walkName(text, [&name, &length](char c) {
+    name[length++] = c;
     return true;
   });
+  name.resize(length);
   return name;
 }
 
 std::string csvName(std::string_view text) {
   std::string name;
-  csvName(text, name);
-  return name;
+  return std::string(csvName(text, name));
 }
 
 namespace {
 
-// Rows one at a time with the one after in view, from a list or a reader.
-class RowStream {
- public:
-  virtual ~RowStream() = default;
-  // The current row (ahead 0) or the one after it (ahead 1); nullptr past the end.
-  virtual CsvRow* at(int ahead) = 0;
-  virtual void advance() = 0;
-};
-
-class ListedRows : public RowStream {
+// Rows one at a time with the one after in view, from a list or a reader:
+// at(0) the current row, at(1) the one after it, nullptr past the end;
+// advance() goes on by one.
+class ListedRows {
  public:
   explicit ListedRows(const CsvRows& rows) : rows_(rows.rows) {}
-  CsvRow* at(int ahead) override {
+  CsvRow* at(int ahead) {
     const std::size_t k = next_ + static_cast<std::size_t>(ahead);
     if (k >= rows_.size()) return nullptr;
     if (ahead == 0) {
@@ -76,7 +88,7 @@ class ListedRows : public RowStream {
     }
     return const_cast<CsvRow*>(&rows_[k]);
   }
-  void advance() override { ++next_; }
+  void advance() { ++next_; }
 
  private:
   const std::vector<CsvRow>& rows_;
@@ -86,14 +98,14 @@ class ListedRows : public RowStream {
 
 // Rows read as they are needed, the bytes checked on the way as
 // checkCsvRows checks them: a refusal ends the rows, and is kept.
-class ReadRows : public RowStream {
+class ReadRows {
  public:
   explicit ReadRows(CsvRowReader& reader) : reader_(reader) {
     fill(0);
     fill(1);
   }
-  CsvRow* at(int ahead) override { return has_[ahead] ? &rows_[ahead] : nullptr; }
-  void advance() override {
+  CsvRow* at(int ahead) { return has_[ahead] ? &rows_[ahead] : nullptr; }
+  void advance() {
     std::swap(rows_[0], rows_[1]);
     has_[0] = has_[1];
     fill(1);
@@ -129,7 +141,8 @@ class ReadRows : public RowStream {
 // headerAt: the first row that holds a column's name (0: none known); the
 // rows of two cells at most above it are named values too, whatever their
 // names, but for a row of one cell right above it, which names the table.
-Result<CsvLayout> layoutRows(RowStream& rows, const std::function<bool(std::string_view)>& isValueName,
+template <class Rows>
+Result<CsvLayout> layoutRows(Rows& rows, const std::function<bool(std::string_view)>& isValueName,
                              const std::function<bool(std::string_view)>& isResultTable,
                              const std::function<void(const CsvTable&, const CsvRow&)>& tableRow, long headerAt) {
   CsvLayout layout;
@@ -154,10 +167,10 @@ Result<CsvLayout> layoutRows(RowStream& rows, const std::function<bool(std::stri
   };
   // Whether namesOf(row) is the header's, told without building it: it is
   // asked of every row.
-  auto headerNamesOf = [&headerNames](const CsvRow& row) {
+  auto headerNamesOf = [&headerNames](const CsvRow& row, std::size_t width) {
     std::size_t at = 0;
     auto next = [&headerNames, &at](char c) { return at < headerNames.size() && headerNames[at++] == c; };
-    for (std::size_t column = 0, width = usedWidth(row); column < width; ++column) {
+    for (std::size_t column = 0; column < width; ++column) {
       if (!walkName(row.cells[column], next) || !next('\x1f')) return false;
     }
     return at == headerNames.size();
@@ -191,8 +204,8 @@ Result<CsvLayout> layoutRows(RowStream& rows, const std::function<bool(std::stri
       if (next) rows.advance();  // its header
       continue;
     }
-    if (headerNamesOf(*row)) return secondTable(*row);
-    if (width == 1 && next && headerNamesOf(*next)) return secondTable(*row);
+    if (headerNamesOf(*row, width)) return secondTable(*row);
+    if (width == 1 && next && headerNamesOf(*next, usedWidth(*next))) return secondTable(*row);
     if (resultTable) continue;
     const std::size_t header = layout.table.header.cells.size();
     if (width > header) {

@@ -18,8 +18,9 @@ namespace platform {
 // parentheses, blanks, underscores and case ("Depth (ft)" is "depth",
 // "Gas_Gravity" is "gasgravity").
 std::string csvName(std::string_view text);
-// The same written into name, whose text it holds after, so that a name
-// looked at in every row of a long table takes no allocation each.
+// The same, written into name when it is not the text itself, so that a
+// name looked at in every row of a long table takes no allocation each:
+// the view is of the text or of name.
 std::string_view csvName(std::string_view text, std::string& name);
 
 // One table: its name row (if it has one), its header row, its rows.

@@ -59,11 +59,16 @@ void putCell(CsvRow& row, std::size_t& cells, std::string_view text) {
 // False, for the reader's states to read the row, at any other byte (a
 // quote, UTF-8, a control character, a lone CR, the end of the bytes
 // without a line end) or for a row wider than kMostCells (their refusals
-// are the reader's); the row's cells are then to be read again.
-bool readPlainRow(std::string_view bytes, std::size_t at, char separator, CsvRow& row, std::size_t& next) {
+// are the reader's); the row's cells are then to be read again. Whether
+// the row is passed over (passedOver) is told on the way: it holds
+// nothing but blanks, or its first text is a '#' in its first cell.
+bool readPlainRow(std::string_view bytes, std::size_t at, char separator, CsvRow& row, std::size_t& next,
+                  bool& passed) {
   std::size_t cells = 0;
   std::size_t cellAt = at;
   std::size_t k = at;
+  char firstText = 0;  // the row's first byte that is no blank, in its first cell
+  bool anyText = false;
   for (; k < bytes.size(); ++k) {
     const char c = bytes[k];
     if (c == separator) {
@@ -73,7 +78,12 @@ bool readPlainRow(std::string_view bytes, std::size_t at, char separator, CsvRow
       continue;
     }
     const auto byte = static_cast<unsigned char>(c);
-    if ((byte >= 0x20 && byte < 0x80 && c != '"') || c == '\t') continue;
+    if (byte > 0x20 && byte < 0x80 && c != '"') {
+      if (!anyText && cells == 0) firstText = c;
+      anyText = true;
+      continue;
+    }
+    if (c == ' ' || c == '\t') continue;
     break;
   }
   if (k == bytes.size()) return false;
@@ -91,6 +101,7 @@ bool readPlainRow(std::string_view bytes, std::size_t at, char separator, CsvRow
   }
   row.cells.resize(cells);
   row.quoted.assign(cells, false);
+  passed = !anyText || firstText == '#';
   return true;
 }
 
@@ -162,10 +173,12 @@ Result<bool> CsvRowReader::next(CsvRow& row) {
   while (at_ < bytes.size() || !ended_) {
     row.row = row_;
     row.at = at_;
-    if (std::size_t next = 0; readPlainRow(bytes, at_, separator, row, next)) {
+    std::size_t next = 0;
+    bool passed = false;
+    if (readPlainRow(bytes, at_, separator, row, next, passed)) {
       at_ = next;
       ++row_;
-      if (!passedOver(row)) return true;
+      if (!passed) return true;
       continue;
     }
     row.cells.clear();
