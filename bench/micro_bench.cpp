@@ -76,7 +76,8 @@ void WellFileSeries(benchmark::State& state) {
   const platform::WellAnswers well = belko::readWellFile(longWellFile());
   for (auto _ : state) {
     platform::WellSeriesReader reader(well.series);
-    while (std::optional<platform::WellAnswer> answer = reader.next()) benchmark::DoNotOptimize(answer->text.data());
+    platform::WellAnswer answer;
+    while (reader.next(answer)) benchmark::DoNotOptimize(answer.text.data());
   }
   state.SetItemsProcessed(state.iterations() * 100000);
 }

@@ -95,7 +95,7 @@ bool readPlainRow(std::string_view bytes, std::size_t at, char separator, CsvRow
     return false;
   }
   // An empty line holds no cell; a line of text, one more than its separators.
-  if (k > at || cells > 0) {
+  if (k > at) {
     if (cells == kMostCells) return false;
     putCell(row, cells, bytes.substr(cellAt, k - cellAt));
   }
