@@ -91,7 +91,7 @@ WellHook::WellHook(const WellAnswers& well, AnswerHook* next, bool trying) : ser
   for (const WellAnswer& answer : well.answers) {
     if (trying || !answer.tryingOnly) byWait_.emplace(answer.wait, &answer);
   }
-  nextInSeries_ = series_.next();
+  if (!trying || !well.series.triedAsRead) nextInSeries_ = series_.next();
 }
 
 const WellAnswer* WellHook::take(const Wait& wait, bool key) {
