@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <optional>
 
@@ -137,6 +138,9 @@ TableMonths readMonths(const platform::WellMapping& file, std::vector<WellFault>
       unitsRow && months.oilColumn && !oilUnit.empty() && platform::columnName(header[*months.oilColumn]).unit.empty();
   bool anyDate = false;
   std::size_t pairFaults = 0;
+  // The figure as the dialogue is given it, in its own unit.
+  const platform::Result<platform::UnitConversion> unit =
+      platform::unitConversion(platform::Quantity::oilVolume, oilUnit);
   file.forEachRow([&](const platform::CsvRow& row) {
     if (yearAndMonth) {
       const platform::Result<std::int32_t> year = platform::yearOfCell(row.cell(*yearColumn));
@@ -162,6 +166,16 @@ TableMonths readMonths(const platform::WellMapping& file, std::vector<WellFault>
         // An export's adjustment: no month produces less than nothing.
         months.oilFaults.push_back(WellFault{row.row, *months.oilColumn + 1,
                                              platform::csvQuoted(*text) + " barrels: a month's oil cannot be negative"});
+      } else if (unit) {
+        // Each month tried here by the rule of its wait, as the dialogue
+        // would take it: the run that tries the values goes no further
+        // than the first month (WellSeries::triedAsRead).
+        const std::string figure = unit->converts() ? unit->text(std::strtod(text->c_str(), nullptr)) : *text;
+        const NumberOrWord taken = numberOrWord(figure, productionRefusal, waits::kShutIn, {});
+        if (!taken.taken) {
+          months.oilFaults.push_back(WellFault{row.row, *months.oilColumn + 1,
+                                               platform::csvQuoted(figure) + " is refused: " + std::string(taken.told)});
+        }
       }
     }
   });
@@ -170,8 +184,6 @@ TableMonths readMonths(const platform::WellMapping& file, std::vector<WellFault>
   std::vector<std::string> taken;  // the summary's parts
   auto quoted = [](std::string_view text) { return platform::csvQuoted(platform::csvTrimmed(text)); };
   if (months.oilColumn) {
-    const platform::Result<platform::UnitConversion> unit =
-        platform::unitConversion(platform::Quantity::oilVolume, oilUnit);
     if (!unit) {
       faults.push_back(WellFault{unitFromRow ? unitsRow->row : headerRow, *months.oilColumn + 1, unit.reason()});
     } else {
@@ -419,6 +431,7 @@ WellAnswers readWellFile(std::string_view bytes, std::string_view wellName) {
   out.series.table = months.rows;
   out.series.order = std::move(months.order);
   out.series.gapAnswer = std::string(waits::kShutIn);
+  out.series.triedAsRead = true;  // by readMonths
   // The columns --csv writes itself; the others are kept beside them, their
   // rows in the months' order.
   std::vector<std::size_t> used = {*oilColumn};

@@ -104,7 +104,7 @@ WellHook::WellHook(const WellAnswers& well, AnswerHook* next, bool trying) : ser
   for (const WellAnswer& answer : well.answers) {
     if (trying || !answer.tryingOnly) byWait_.emplace(answer.wait, &answer);
   }
-  readNextInSeries();
+  if (!trying || !well.series.triedAsRead) readNextInSeries();
 }
 
 void WellHook::readNextInSeries() {

@@ -64,6 +64,11 @@ struct WellSeries {
   static constexpr std::size_t kGap = static_cast<std::size_t>(-1);
   std::vector<CsvRowReader::Place> order;
   std::string gapAnswer;
+  // Every answer was tried as the file was read, by the dialogue's own
+  // rule for its wait (a month's oil): the run that tries the values gives
+  // none of them and so ends at the series' first wait, however long the
+  // series is.
+  bool triedAsRead = false;
 };
 
 // The series' answers one after another, a row's in the columns' order,

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "oil/dialogue.h"
+#include "tests/support/scripted_terminal.h"
 #include "tests/support/shown_answers.h"
+#include "tests/support/tried_within.h"
 
 namespace {
 
@@ -303,6 +306,25 @@ TEST(BelkoWellFile, ReadsOneWellOfAnExportOfSeveral) {
                              "month 2 oil=shut in | month 3 oil=4"},
   };
   for (const WellCase& c : cases) EXPECT_EQ(shown(belko::readWellFile(c.file, c.wellName)), c.expected) << c.what;
+}
+
+// The run that tries a well's values returns wherever its answers end: at
+// every wait the well leaves unanswered, at one asked again after its answer
+// is refused, and at the first month, whose figures were tried as the file
+// was read (a month the dialogue would refuse is told at its row by then).
+TEST(BelkoWellFile, TheRunThatTriesTheValuesReturnsWhereverTheAnswersEnd) {
+  const std::string file =
+      "operator,Acme Oil\nwell,Smith #1\nfirst month,Jan\nfirst year,90\noil price ($/bbl),18.5\n"
+      "annual price change,0.05\nseverance tax,0.07\nmonthly expense ($),1500\nannual expense change,0.03\n"
+      "division order interest,0.875\nworking interest,1\ndiscount rate,0.1\nmonth,oil (bbl)\n"
+      "1990-01,1000\n1990-02,\n1990-03,640\n1990-04,1e39\n";
+  const platform::WellAnswers refused = belko::readWellFile(file, "");
+  EXPECT_EQ(shown(refused), "row 17, column 2: '1e39' is refused: Redo from start");
+  const platform::WellAnswers whole = belko::readWellFile(file.substr(0, file.rfind("1990-04")), "");
+  ASSERT_TRUE(whole.faults.empty()) << shown(whole);
+  testing_support::RecordingPrinter printer;
+  const auto dialogue = [&printer](platform::Terminal& terminal) { runBelko(terminal, printer); };
+  testing_support::expectReturnsWhereverTheAnswersEnd(whole, dialogue, "x,y");
 }
 
 }  // namespace
