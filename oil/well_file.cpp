@@ -61,18 +61,21 @@ bool isColumnName(std::string_view name) {
 // zero and never out of range. Parsing each month of a long history would
 // be the most of its check.
 std::optional<int> signOf(std::string_view number) {
-  bool point = false, nonZero = false, plain = number.size() <= 30;
-  for (std::size_t k = 0; k < number.size() && plain; ++k) {
-    const char c = number[k];
-    if (c >= '1' && c <= '9') {
-      nonZero = true;
-    } else if (c == '.' && !point) {
-      point = true;
-    } else if (c != '0' && !(k == 0 && (c == '-' || c == '+'))) {
-      plain = false;
+  if (number.size() <= 30) {
+    std::size_t at = !number.empty() && (number[0] == '-' || number[0] == '+') ? 1 : 0;
+    bool point = false, nonZero = false;
+    for (; at < number.size(); ++at) {
+      const char c = number[at];
+      if (c >= '0' && c <= '9') {
+        nonZero = nonZero || c != '0';
+      } else if (c == '.' && !point) {
+        point = true;
+      } else {
+        break;
+      }
     }
+    if (at == number.size() && nonZero) return number[0] == '-' ? -1 : 1;
   }
-  if (plain && nonZero) return number[0] == '-' ? -1 : 1;
   const std::optional<float> barrels = parseNumber(number);
   if (!barrels) return std::nullopt;
   return *barrels == 0 ? 0 : *barrels < 0 ? -1 : 1;
