@@ -25,10 +25,6 @@ std::size_t usedWidth(const CsvRow& row) {
   return width;
 }
 
-}  // namespace
-
-namespace {
-
 // The characters of the text's csvName one by one, each handed to take; a
 // false from take ends the walk, and so does the walk's result.
 template <class Take>
