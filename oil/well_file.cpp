@@ -54,14 +54,39 @@ bool isColumnName(std::string_view name) {
 }
 
 
+// The sign of a number as the column reads it, as the dialogue takes it
+// (parseNumber): -1, 0 or 1, or nullopt for no number. A decimal of 30
+// characters at most, without an exponent, with a digit other than 0 is
+// told by its sign alone: its single lies between 1e-29 and 1e30, never
+// zero and never out of range. Parsing each month of a long history would
+// be the most of its check.
+std::optional<int> signOf(std::string_view number) {
+  if (number.size() <= 30) {
+    std::size_t at = !number.empty() && (number[0] == '-' || number[0] == '+') ? 1 : 0;
+    bool point = false, nonZero = false;
+    for (; at < number.size(); ++at) {
+      const char c = number[at];
+      if (c >= '0' && c <= '9') {
+        nonZero = nonZero || c != '0';
+      } else if (c == '.' && !point) {
+        point = true;
+      } else {
+        break;
+      }
+    }
+    if (at == number.size() && nonZero) return number[0] == '-' ? -1 : 1;
+  }
+  const std::optional<float> barrels = parseNumber(number);
+  if (!barrels) return std::nullopt;
+  return *barrels == 0 ? 0 : *barrels < 0 ? -1 : 1;
+}
+
 // A month of no oil: an empty cell, or a number that is zero as the
 // dialogue takes it (0, -0, 1e-50, 0,0 in a decimal-comma file). It is
 // shut in. The cell's number as the column reads it is given, read once.
 bool isShutIn(std::string_view cell, const platform::Result<std::string>& text) {
   if (platform::csvTrimmed(cell).empty()) return true;
-  if (!text) return false;
-  const std::optional<float> barrels = parseNumber(*text);
-  return barrels && *barrels == 0;
+  return text && signOf(*text) == 0;
 }
 
 
@@ -140,7 +165,7 @@ TableMonths readMonths(const platform::WellMapping& file, std::vector<WellFault>
         ++months.shutIns;
       } else if (!text) {
         months.oilFaults.push_back(WellFault{row.row, *months.oilColumn + 1, text.reason()});
-      } else if (const std::optional<float> barrels = parseNumber(*text); barrels && *barrels < 0) {
+      } else if (signOf(*text) == -1) {
         // An export's adjustment: no month produces less than nothing.
         months.oilFaults.push_back(WellFault{row.row, *months.oilColumn + 1,
                                              platform::csvQuoted(*text) + " barrels: a month's oil cannot be negative"});

@@ -78,6 +78,9 @@ class WellSeriesReader {
   explicit WellSeriesReader(const WellSeries& series);
   // The next answer, or nullopt after the last.
   std::optional<WellAnswer> next();
+  // The same written into answer (its texts' room reused, so that a long
+  // series takes no allocation a month): false after the last.
+  bool next(WellAnswer& answer);
 
  private:
   const WellSeries* series_;
@@ -159,6 +162,8 @@ class WellHook : public AnswerHook {
   WellSeriesReader series_;
   std::optional<WellAnswer> nextInSeries_;  // read ahead, to match its wait
   WellAnswer fromSeries_;                   // the series' answer taken last
+  // The series' next answer read into nextInSeries_, its texts' room reused.
+  void readNextInSeries();
   AnswerHook* next_;
   bool fromWell_ = true;
 };

@@ -101,6 +101,20 @@ const std::vector<Case> kCases = {
                            "month 3 oil=shut in | month 4 oil=80"},
     {"a figure just above zero is a month of oil", "oil\n5\n1e-30\n",
      std::string(kStart) + "months=2 | month 1 oil=5 | month 2 oil=1e-30"},
+    // A figure's sign is told from its digits where they show it, as the
+    // dialogue would take the figure: zeros in every shape are shut in;
+    // digits too small or too large for a single are taken as it takes them.
+    {"figures told by their digits and figures parsed", "oil,gas\n+5,1\n5.,1\n.5,1\n0005,1\n.0,1\n-0.000,1\n+0,1\n"
+     "0.0000000000000000000000000000001,1\n0.00000000000000000000000000000000000000000000000001,1\n"
+     "0000000000000000000000000000009,1\n",
+     std::string(kStart) + "months=10 | month 1 oil=+5 | month 2 oil=5. | month 3 oil=.5 | month 4 oil=0005 | "
+                           "month 5 oil=shut in | month 6 oil=shut in | month 7 oil=shut in | "
+                           "month 8 oil=0.0000000000000000000000000000001 | month 9 oil=shut in | "
+                           "month 10 oil=0000000000000000000000000000009"},
+    {"negative figures told by their digits and parsed", "oil\n5\n4\n-5.\n-.5\n-0000000000000000000000000000000000002\n",
+     "row 4, column 1: '-5.' barrels: a month's oil cannot be negative | "
+     "row 5, column 1: '-.5' barrels: a month's oil cannot be negative | "
+     "row 6, column 1: '-0000000000000000000000000000000000002' barrels: a month's oil cannot be negative"},
     {"negative months, each at its row", "month,oil\n1990-01,5\n1990-02,-12\n1990-03,4\n1990-04,-0.5\n",
      "row 3, column 2: '-12' barrels: a month's oil cannot be negative | "
      "row 5, column 2: '-0.5' barrels: a month's oil cannot be negative"},
