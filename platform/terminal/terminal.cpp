@@ -301,13 +301,20 @@ void Terminal::sendBeforeWait(bool answered) {
   flush();
 }
 
+bool Terminal::endedHere() {
+  inputEnded_ = inputEnded_ || keys_.exhausted();
+  return inputEnded_;
+}
+
 int Terminal::readKey(const Wait& wait) {
+  if (inputEnded_) return 0;
   if (hook_) {
     settle();
     const std::optional<int> given = hook_->keyInstead(*this, wait);
     waiting();
     sendBeforeWait(given.has_value());
     if (given) return *given;
+    if (endedHere()) return 0;
     const int key = keys_.readKey();
     hook_->keyTaken(wait, key);
     return key;
@@ -315,6 +322,7 @@ int Terminal::readKey(const Wait& wait) {
   settle();
   waiting();
   sendBeforeWait(false);
+  if (endedHere()) return 0;
   return keys_.readKey();
 }
 
@@ -326,7 +334,8 @@ bool Terminal::keyWaiting(int milliseconds) {
 }
 
 void Terminal::refused(const Wait& wait, std::string_view reason) {
-  if (hook_) hook_->refusedBecause(wait, reason);
+  // Nothing was taken after the input ended: there is nothing to refuse.
+  if (hook_ && !inputEnded_) hook_->refusedBecause(wait, reason);
 }
 
 void Terminal::passOver(const Wait& wait) {
@@ -354,6 +363,7 @@ void Terminal::echo(std::string& line) {
 // line is made once and handed on, not copied (one line of each month of
 // a long history).
 std::string Terminal::readLine(const Wait& wait) {
+  if (inputEnded_) return {};
   if (hook_) {
     if (std::optional<std::string> given = hook_->lineInstead(*this, wait)) {
       // Shown as a piped line is, after the screen it answers.
@@ -365,6 +375,7 @@ std::string Terminal::readLine(const Wait& wait) {
   }
   waiting();
   sendBeforeWait(false);
+  if (endedHere()) return {};
   const bool typed = keys_.interactive();
   if (typed) settle();
   std::string line = typed ? editLine() : keys_.readScriptLine();
