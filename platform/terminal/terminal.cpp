@@ -144,7 +144,11 @@ bool Terminal::hold(std::string_view text, bool endsRow) {
       --heldCount_;
       ++heldSkipped_;
     }
-    heldLines_[(heldFirst_ + heldCount_) % kScreenRows].assign(text);
+    // Emptied and appended to rather than assigned, which would allow for
+    // a text that lies in the string itself (a slower copy, made each row).
+    std::string& row = heldLines_[(heldFirst_ + heldCount_) % kScreenRows];
+    row.clear();
+    row.append(text);
     ++heldCount_;
   }
   heldOpen_ = !endsRow;
