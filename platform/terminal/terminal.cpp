@@ -26,6 +26,9 @@ using vt::appendCursorPosition;
 // Still larger than a screen of 25 full rows of ASCII, which goes out
 // whole before the wait for input.
 constexpr size_t kSendAtOnce = 4 * 1024;
+// kCells: the device draws the whole model at each flush, so a long table
+// is drawn after this much change (the measure above is a pseudo-terminal's).
+constexpr size_t kChangesAtOnce = 8 * 1024;
 
 // The text of a piped line or a saved answer as the programs take it: the
 // characters the line editor would have taken had it been typed, so that
@@ -52,7 +55,7 @@ Terminal::Terminal(KeySource& keys, ScreenDevice& device)
 
 Terminal::~Terminal() { grid_.watchScrolls(nullptr); }
 
-bool Terminal::due() const { return pending_.size() + changes_ >= kSendAtOnce; }
+bool Terminal::due() const { return cells_ ? changes_ >= kChangesAtOnce : pending_.size() >= kSendAtOnce; }
 
 void Terminal::put(char32_t character) {
   changed(1);
