@@ -1,10 +1,16 @@
 // Micro-benchmarks of the arithmetic behind each row: Gopal's Z, the
-// bottom-hole iteration of one tubing-head reading, and BELKO's number text.
+// bottom-hole iteration of one tubing-head reading, and BELKO's number text;
+// and of what a long well file costs before any screen: its check, and its
+// months read again from its bytes as the dialogue asks for them.
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
 
 #include "gas/pressure.h"
 #include "gas/zfactor.h"
 #include "oil/number_text.h"
+#include "oil/well_file.h"
 
 namespace {
 
@@ -39,6 +45,43 @@ void NumberText(benchmark::State& state) {
   }
 }
 BENCHMARK(NumberText);
+
+// BELKO's well file of 100,000 months as the session bench writes it: the
+// named values and an oil column alone, a slow decline.
+const std::string& longWellFile() {
+  static const std::string bytes = [] {
+    std::string text =
+        "operator,Acme Oil\nwell,Smith #1\nfirst month,Dec\nfirst year,99\noil price ($/bbl),18.5\n"
+        "annual price change,0\nseverance tax,0.05\nmonthly expense ($),1200\nannual expense change,0\n"
+        "division order interest,0.875\nworking interest,1\ndiscount rate,0.1\noil (bbl)\n";
+    char figure[32];
+    for (long month = 1; month <= 100000; ++month) {
+      std::snprintf(figure, sizeof figure, "%.2f\n", 1000.0 / (1.0 + month * 1e-4));
+      text += figure;
+    }
+    return text;
+  }();
+  return bytes;
+}
+
+// The whole check of the file: every value and month, before any screen.
+void WellFileCheck(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(belko::readWellFile(longWellFile()));
+  state.SetItemsProcessed(state.iterations() * 100000);
+}
+BENCHMARK(WellFileCheck)->Unit(benchmark::kMillisecond);
+
+// The months given one after another, as a run of the dialogue takes them.
+void WellFileSeries(benchmark::State& state) {
+  const platform::WellAnswers well = belko::readWellFile(longWellFile());
+  for (auto _ : state) {
+    platform::WellSeriesReader reader(well.series);
+    platform::WellAnswer answer;
+    while (reader.next(answer)) benchmark::DoNotOptimize(answer.text.data());
+  }
+  state.SetItemsProcessed(state.iterations() * 100000);
+}
+BENCHMARK(WellFileSeries)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -57,6 +57,9 @@ class Console {
   void refused(const platform::Wait& wait, std::string_view reason) { terminal_.refused(wait, reason); }
   // The answer just taken ends the session.
   void sessionEnded() { terminal_.sessionEnded(); }
+  // The input has ended (a run that tries a well file's values has used
+  // them): every read gives nothing, and the dialogue leaves its run.
+  bool inputEnded() const { return terminal_.inputEnded(); }
   // About a second, cut short by a key, which is left for the next read.
   void pause();
   // Sends what has been written so far, as before a wait for input: for a

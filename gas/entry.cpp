@@ -74,6 +74,7 @@ PressurePoint readPoint(Console& console, const GasWellStudy& study, unsigned k)
                                     [](double ratio) { return ratio > 0 ? "" : kGfrNotPositive; });
     point.wellstreamGravity = wellstreamGravity(point.gasGravity, point.apiGravity, point.gasFluidRatio);
   }
+  if (console.inputEnded()) return point;
   applyFormationTemperature(conditions, point);
   return point;
 }
@@ -117,6 +118,7 @@ double askNumber(Console& console, const platform::Wait& wait, std::string_view 
   for (;;) {
     const TypedNumber typed = console.readTypedNumber(wait);
     const double number = typed.value;
+    if (console.inputEnded()) return number;  // nothing typed, nothing asked again
     const std::string_view reason = typed.separated          ? kSeparated
                                     : !std::isfinite(number) ? kTooLarge
                                     : refusal                ? refusal(number)
@@ -189,6 +191,7 @@ void readPressurePoints(Console& console, GasWellStudy& study) {
   for (unsigned k = 1; k <= study.points.count; ++k) {
     for (;;) {
       const PressurePoint point = readPoint(console, study, k);
+      if (console.inputEnded()) return;
       const platform::Status check = checkPoint(study.conditions, point, k);
       if (check) {
         study.points.rows[k - 1] = point;

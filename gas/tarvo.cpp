@@ -98,6 +98,7 @@ void writePassPicture(Console& console, const GasWellStudy& study, const Outputs
 bool runAnalysisPass(Console& console, GasWellStudy& study, const Outputs& outputs, int pass) {
   if (!readDecrementOrExit(console, study)) return false;
   readAbandonmentPressure(console, study);
+  if (console.inputEnded()) return false;
   console.clearAndHome();
   console.write("\n\n\n\n\n\n\n\n\n\n");
   console.printCentred("Please wait, I'm working.");
@@ -175,11 +176,12 @@ int runTarvo(platform::Terminal& terminal, platform::Printer& printer, const pla
   readPointCount(console, study);
   console.clearAndHome();
   readPressurePoints(console, study);
+  if (console.inputEnded()) return ended();
   if (csv) writeWellTables(*csv, study, kept);
 
   bool svgProblemTold = false;
   const Outputs outputs{printer, display, csv, svgFolder, &svgProblemTold};
-  for (int pass = 1; runAnalysisPass(console, study, outputs, pass); ++pass) {
+  for (int pass = 1; !console.inputEnded() && runAnalysisPass(console, study, outputs, pass); ++pass) {
   }
   return ended();
 }

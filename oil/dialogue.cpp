@@ -115,7 +115,8 @@ int runBelko(platform::Terminal& terminal, platform::Printer& printer, std::ostr
   std::optional<CsvTables> tables;
   if (csv) tables.emplace(*csv, kept);
   DialogueState state = DialogueState::TitleScreen;
-  while (state != DialogueState::ProgramEnd) {
+  // A run whose input has ended goes no further than the state it was in.
+  while (state != DialogueState::ProgramEnd && !console.inputEnded()) {
     state = runState(state, console, records, printer, tables ? &*tables : nullptr, pictures);
   }
   // The state ends only on an answer that ends it.

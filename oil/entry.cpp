@@ -61,11 +61,6 @@ std::string_view pointCountRefusal(float count) {
   return {};
 }
 
-std::string_view productionRefusal(float barrels) {
-  if (barrels < 0) return "A production figure cannot be negative";
-  return {};
-}
-
 DialogueState runIdentification(Console& console, WellEconomics& economics) {
   console.clearConsole();
   PrintStream& screen = console.screen();
@@ -125,6 +120,7 @@ DialogueState runDataPointPass(Console& console, ProductionHistory& history, Dec
     const std::optional<float> barrels =
         console.inputNumberOrWord(waits::monthOil(static_cast<long>(x)), "", true, productionRefusal, waits::kShutIn,
                                   shutInLeavesTwo ? std::string_view{} : kTooFewProducing);
+    if (console.inputEnded()) return DialogueState::ProgramEnd;
     if (!barrels) {
       // The month keeps its place: the calendar and the months after it go on.
       history.shutInMonths = toSingle(history.shutInMonths + 1.0);

@@ -14,8 +14,6 @@ namespace belko {
 // Why a typed value cannot be taken, or empty when it can.
 // The fit needs two points at least, and a count that the points reach.
 std::string_view pointCountRefusal(float count);
-// A negative figure has no logarithm.
-std::string_view productionRefusal(float barrels);
 
 // The operator and the well name; an operator of exactly "0" ends the run.
 DialogueState runIdentification(Console& console, WellEconomics& economics);

@@ -81,6 +81,24 @@ std::optional<float> parseNumber(std::string_view line) {
   return negative ? -magnitude : magnitude;
 }
 
+std::string_view productionRefusal(float barrels) {
+  if (barrels < 0) return "A production figure cannot be negative";
+  return {};
+}
+
+NumberOrWord numberOrWord(std::string_view line, std::string_view (*refusal)(float value), std::string_view word,
+                          std::string_view wordRefusal) {
+  if (!word.empty() && sameWord(trimmed(line), word)) {
+    if (wordRefusal.empty()) return NumberOrWord{true, std::nullopt, {}, {}};
+    return NumberOrWord{false, std::nullopt, wordRefusal, {}};
+  }
+  const std::optional<float> value = parseNumber(line);
+  if (!value) return NumberOrWord{false, std::nullopt, kRedo, kRedo};
+  const std::string_view reason = refusal ? refusal(*value) : std::string_view{};
+  if (reason.empty()) return NumberOrWord{true, value, {}, {}};
+  return NumberOrWord{false, std::nullopt, reason, reason};
+}
+
 std::optional<std::string> parseTextItem(std::string_view line) {
   const std::string_view text = trimmed(line);
   if (!text.empty() && text.front() == '"') {
@@ -141,22 +159,11 @@ std::optional<float> Console::inputNumberOrWord(const platform::Wait& wait, std:
   const std::string shown = std::string(prompt) + (askMark ? "? " : "");
   for (;;) {
     const std::string line = readAnswer(wait, shown);
-    if (!word.empty() && sameWord(trimmed(line), word)) {
-      if (wordRefusal.empty()) return std::nullopt;
-      terminal_.refused(wait);
-      writeLine(wordRefusal);
-      continue;
-    }
-    const std::optional<float> value = parseNumber(line);
-    if (!value) {
-      terminal_.refused(wait, kRedo);
-      writeLine(kRedo);
-      continue;
-    }
-    const std::string_view reason = refusal ? refusal(*value) : std::string_view{};
-    if (reason.empty()) return *value;
-    terminal_.refused(wait, reason);
-    writeLine(reason);
+    if (terminal_.inputEnded()) return 0.0f;  // nothing typed, nothing asked again
+    const NumberOrWord answer = numberOrWord(line, refusal, word, wordRefusal);
+    if (answer.taken) return answer.value;
+    terminal_.refused(wait, answer.told);
+    writeLine(answer.shown);
   }
 }
 
@@ -164,7 +171,9 @@ std::string Console::inputLine(const platform::Wait& wait, std::string_view prom
 
 std::string Console::inputText(const platform::Wait& wait, std::string_view prompt) {
   for (;;) {
-    if (std::optional<std::string> item = parseTextItem(readAnswer(wait, prompt))) return *item;
+    std::optional<std::string> item = parseTextItem(readAnswer(wait, prompt));
+    if (terminal_.inputEnded()) return {};
+    if (item) return *item;
     terminal_.refused(wait, kRedo);
     writeLine(kRedo);
   }

@@ -20,6 +20,23 @@ namespace belko {
 // single is 0.
 std::optional<float> parseNumber(std::string_view line);
 
+// A month's production figure cannot be negative, which has no logarithm:
+// the reason, or empty when it can be taken.
+std::string_view productionRefusal(float barrels);
+
+// A typed line as Console::inputNumberOrWord takes it, a pure rule: the
+// number, or nothing for the word (blanks around it and letter case
+// aside) unless the word is refused this time (wordRefusal); otherwise
+// not taken, with the reason shown under it and the one the wait is told
+// (the word's refusal is told without one).
+struct NumberOrWord {
+  bool taken = false;
+  std::optional<float> value;  // taken: nothing for the word
+  std::string_view shown, told;
+};
+NumberOrWord numberOrWord(std::string_view line, std::string_view (*refusal)(float value), std::string_view word,
+                          std::string_view wordRefusal);
+
 // The text of one typed item: blanks around it dropped, and the quotes taken
 // off a text in double quotes. Nothing when a comma stands outside quotes or
 // something other than blanks follows the closing quote.
@@ -61,6 +78,9 @@ class Console {
   std::string inputText(const platform::Wait& wait, std::string_view prompt);
   // The answer just taken ends the session.
   void sessionEnded() { terminal_.sessionEnded(); }
+  // The input has ended (a run that tries a well file's values has used
+  // them): every input gives nothing, and the dialogue leaves its run.
+  bool inputEnded() const { return terminal_.inputEnded(); }
 
   // Sends what is still gathered for the screen.
   void flush() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <optional>
 
@@ -53,14 +54,39 @@ bool isColumnName(std::string_view name) {
 }
 
 
+// The sign of a number as the column reads it, as the dialogue takes it
+// (parseNumber): -1, 0 or 1, or nullopt for no number. A decimal of 30
+// characters at most, without an exponent, with a digit other than 0 is
+// told by its sign alone: its single lies between 1e-29 and 1e30, never
+// zero and never out of range. Parsing each month of a long history would
+// be the most of its check.
+std::optional<int> signOf(std::string_view number) {
+  if (number.size() <= 30) {
+    std::size_t at = !number.empty() && (number[0] == '-' || number[0] == '+') ? 1 : 0;
+    bool point = false, nonZero = false;
+    for (; at < number.size(); ++at) {
+      const char c = number[at];
+      if (c >= '0' && c <= '9') {
+        nonZero = nonZero || c != '0';
+      } else if (c == '.' && !point) {
+        point = true;
+      } else {
+        break;
+      }
+    }
+    if (at == number.size() && nonZero) return number[0] == '-' ? -1 : 1;
+  }
+  const std::optional<float> barrels = parseNumber(number);
+  if (!barrels) return std::nullopt;
+  return *barrels == 0 ? 0 : *barrels < 0 ? -1 : 1;
+}
+
 // A month of no oil: an empty cell, or a number that is zero as the
 // dialogue takes it (0, -0, 1e-50, 0,0 in a decimal-comma file). It is
 // shut in. The cell's number as the column reads it is given, read once.
 bool isShutIn(std::string_view cell, const platform::Result<std::string>& text) {
   if (platform::csvTrimmed(cell).empty()) return true;
-  if (!text) return false;
-  const std::optional<float> barrels = parseNumber(*text);
-  return barrels && *barrels == 0;
+  return text && signOf(*text) == 0;
 }
 
 
@@ -115,6 +141,9 @@ TableMonths readMonths(const platform::WellMapping& file, std::vector<WellFault>
       unitsRow && months.oilColumn && !oilUnit.empty() && platform::columnName(header[*months.oilColumn]).unit.empty();
   bool anyDate = false;
   std::size_t pairFaults = 0;
+  // The figure as the dialogue is given it, in its own unit.
+  const platform::Result<platform::UnitConversion> unit =
+      platform::unitConversion(platform::Quantity::oilVolume, oilUnit);
   file.forEachRow([&](const platform::CsvRow& row) {
     if (yearAndMonth) {
       const platform::Result<std::int32_t> year = platform::yearOfCell(row.cell(*yearColumn));
@@ -136,10 +165,20 @@ TableMonths readMonths(const platform::WellMapping& file, std::vector<WellFault>
         ++months.shutIns;
       } else if (!text) {
         months.oilFaults.push_back(WellFault{row.row, *months.oilColumn + 1, text.reason()});
-      } else if (const std::optional<float> barrels = parseNumber(*text); barrels && *barrels < 0) {
+      } else if (signOf(*text) == -1) {
         // An export's adjustment: no month produces less than nothing.
         months.oilFaults.push_back(WellFault{row.row, *months.oilColumn + 1,
                                              platform::csvQuoted(*text) + " barrels: a month's oil cannot be negative"});
+      } else if (unit) {
+        // Each month tried here by the rule of its wait, as the dialogue
+        // would take it: the run that tries the values goes no further
+        // than the first month (WellSeries::triedAsRead).
+        const std::string figure = unit->converts() ? unit->text(std::strtod(text->c_str(), nullptr)) : *text;
+        const NumberOrWord taken = numberOrWord(figure, productionRefusal, waits::kShutIn, {});
+        if (!taken.taken) {
+          months.oilFaults.push_back(WellFault{row.row, *months.oilColumn + 1,
+                                               platform::csvQuoted(figure) + " is refused: " + std::string(taken.told)});
+        }
       }
     }
   });
@@ -148,8 +187,6 @@ TableMonths readMonths(const platform::WellMapping& file, std::vector<WellFault>
   std::vector<std::string> taken;  // the summary's parts
   auto quoted = [](std::string_view text) { return platform::csvQuoted(platform::csvTrimmed(text)); };
   if (months.oilColumn) {
-    const platform::Result<platform::UnitConversion> unit =
-        platform::unitConversion(platform::Quantity::oilVolume, oilUnit);
     if (!unit) {
       faults.push_back(WellFault{unitFromRow ? unitsRow->row : headerRow, *months.oilColumn + 1, unit.reason()});
     } else {
@@ -397,6 +434,7 @@ WellAnswers readWellFile(std::string_view bytes, std::string_view wellName) {
   out.series.table = months.rows;
   out.series.order = std::move(months.order);
   out.series.gapAnswer = std::string(waits::kShutIn);
+  out.series.triedAsRead = true;  // by readMonths
   // The columns --csv writes itself; the others are kept beside them, their
   // rows in the months' order.
   std::vector<std::size_t> used = {*oilColumn};

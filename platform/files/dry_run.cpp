@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/tables/csv_tokens.h"
-#include "platform/terminal/session_ending.h"
 
 namespace platform {
 
@@ -19,18 +18,17 @@ class NoScreen : public ScreenDevice {
   void present(const ScreenGrid&, const GraphicsScreen*) override {}
 };
 
-// The keys of a dry run: none. A wait that the well does not answer ends
-// the run as the core ends a run that cannot go on (EndOfRun), caught
-// below and nowhere else. A real end of input never returns to the
-// dialogue either (the session ends at the read), so no dialogue loop has
-// a way back for an input that has ended; one through every loop would be
-// a check at each, and a loop that missed it would ask again for ever.
+// The keys of a dry run: none, and never any. At the first wait the well
+// does not answer the terminal reads nothing from them and says its input
+// has ended; every read after it gives nothing at once, and the dialogue's
+// loops leave the run (Terminal::inputEnded).
 class NoKeys : public KeySource {
  public:
-  int readKey() override { throw EndOfRun{0}; }
+  int readKey() override { return 0; }
   bool keyWaiting(int) override { return false; }
   bool interactive() const override { return false; }
-  std::string readScriptLine() override { throw EndOfRun{0}; }
+  std::string readScriptLine() override { return {}; }
+  bool exhausted() const override { return true; }
 };
 
 // The first line of a reason that holds text, without the blanks around it.
@@ -51,13 +49,13 @@ class DryRunHook : public WellHook {
   std::optional<int> keyInstead(Terminal&, const Wait& wait) override {
     justRefused_ = false;
     if (const WellAnswer* answer = take(wait, true)) return static_cast<unsigned char>(answer->text[0]);
-    throw EndOfRun{0};
+    return std::nullopt;
   }
   std::optional<std::string> lineInstead(Terminal&, const Wait& wait) override {
     if (justRefused_) tellAtTheEarlierAnswer(wait);
     justRefused_ = false;
     if (const WellAnswer* answer = take(wait, false)) return answer->text;
-    throw EndOfRun{0};
+    return std::nullopt;
   }
   void refused(const Wait& wait) override { refusedBecause(wait, {}); }
   void refusedBecause(const Wait& wait, std::string_view told) override {
@@ -102,11 +100,8 @@ std::vector<WellFault> dryRunRefusals(const WellAnswers& well, const std::functi
   Terminal terminal(keys, screen);
   DryRunHook hook(well);
   terminal.setAnswerHook(&hook);
-  try {
-    dialogue(terminal);
-  } catch (const EndOfRun&) {
-    // A wait the well does not answer: the run cannot go on, and is over.
-  }
+  // It returns at the first wait the well does not answer.
+  dialogue(terminal);
   return hook.faults;
 }
 

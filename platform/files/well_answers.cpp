@@ -1,5 +1,7 @@
 #include "platform/files/well_answers.h"
 
+#include <charconv>
+
 #include "platform/tables/csv_tokens.h"
 
 namespace platform {
@@ -43,41 +45,52 @@ bool WellSeriesReader::nextRow() {
 }
 
 std::optional<WellAnswer> WellSeriesReader::next() {
+  WellAnswer answer;
+  if (!next(answer)) return std::nullopt;
+  return answer;
+}
+
+bool WellSeriesReader::next(WellAnswer& answer) {
   const WellSeries& series = *series_;
-  if (series.columns.empty()) return std::nullopt;
+  if (series.columns.empty()) return false;
   if (!inRow_ || nextColumn_ >= series.columns.size()) {
     inRow_ = nextRow();
-    if (!inRow_) return std::nullopt;
+    if (!inRow_) return false;
     nextColumn_ = 0;
     ++given_;
   }
   const CsvRow& row = series.order.empty() ? rows_.current() : ordered_;
   const WellSeriesColumn& column = series.columns[nextColumn_++];
-  std::string text;
   if (gap_) {
-    text = series.gapAnswer;
+    answer.text.assign(series.gapAnswer);
   } else {
     const std::string_view cell = row.cell(column.column);
     Result<std::string> number = column.numbers.read(cell);
     std::optional<std::string> own = column.answerOf ? column.answerOf(cell, number) : std::nullopt;
     if (own) {
-      text = std::move(*own);
+      answer.text.assign(*own);
+    } else if (number && column.figure) {
+      answer.text.assign(column.figure(*number));
     } else {
-      text = number ? (column.figure ? column.figure(*number) : std::move(*number)) : std::string(csvTrimmed(cell));
+      answer.text.assign(number ? std::string_view(*number) : csvTrimmed(cell));
     }
   }
-  WellAnswer answer{column.waitBefore + std::to_string(given_) + column.waitAfter,
-                    std::move(text),
-                    false,
-                    gap_ ? 0 : row.row,
-                    gap_ ? 0 : column.column + 1,
-                    {},
-                    false,
-                    column.unaskedPassedOver};
+  // waitBefore, the row's number, waitAfter: "month 3 oil".
+  char digits[24];
+  const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, given_);
+  answer.wait.assign(column.waitBefore);
+  answer.wait.append(digits, written.ptr);
+  answer.wait.append(column.waitAfter);
+  answer.key = false;
+  answer.row = gap_ ? 0 : row.row;
+  answer.column = gap_ ? 0 : column.column + 1;
+  answer.refusedAs.clear();
+  answer.tryingOnly = false;
+  answer.unaskedPassedOver = column.unaskedPassedOver;
   if (nextColumn_ == series.columns.size() && !series.rowRefusedAs.empty()) {
     answer.refusedAs = series.rowRefusedAs + std::to_string(given_);
   }
-  return answer;
+  return true;
 }
 
 std::vector<WellAnswer> WellAnswers::listed() const {
@@ -91,7 +104,12 @@ WellHook::WellHook(const WellAnswers& well, AnswerHook* next, bool trying) : ser
   for (const WellAnswer& answer : well.answers) {
     if (trying || !answer.tryingOnly) byWait_.emplace(answer.wait, &answer);
   }
-  nextInSeries_ = series_.next();
+  if (!trying || !well.series.triedAsRead) readNextInSeries();
+}
+
+void WellHook::readNextInSeries() {
+  if (!nextInSeries_) nextInSeries_.emplace();
+  if (!series_.next(*nextInSeries_)) nextInSeries_.reset();
 }
 
 const WellAnswer* WellHook::take(const Wait& wait, bool key) {
@@ -115,7 +133,7 @@ const WellAnswer* WellHook::take(const Wait& wait, bool key) {
     }
     if (nextInSeries_ && nextInSeries_->wait == wait.name) {
       fromSeries_ = std::move(*nextInSeries_);
-      nextInSeries_ = series_.next();
+      readNextInSeries();
       answer = &fromSeries_;
     }
   }

@@ -64,6 +64,11 @@ struct WellSeries {
   static constexpr std::size_t kGap = static_cast<std::size_t>(-1);
   std::vector<CsvRowReader::Place> order;
   std::string gapAnswer;
+  // Every answer was tried as the file was read, by the dialogue's own
+  // rule for its wait (a month's oil): the run that tries the values gives
+  // none of them and so ends at the series' first wait, however long the
+  // series is.
+  bool triedAsRead = false;
 };
 
 // The series' answers one after another, a row's in the columns' order,
@@ -73,6 +78,9 @@ class WellSeriesReader {
   explicit WellSeriesReader(const WellSeries& series);
   // The next answer, or nullopt after the last.
   std::optional<WellAnswer> next();
+  // The same written into answer (its texts' room reused, so that a long
+  // series takes no allocation a month): false after the last.
+  bool next(WellAnswer& answer);
 
  private:
   const WellSeries* series_;
@@ -154,6 +162,8 @@ class WellHook : public AnswerHook {
   WellSeriesReader series_;
   std::optional<WellAnswer> nextInSeries_;  // read ahead, to match its wait
   WellAnswer fromSeries_;                   // the series' answer taken last
+  // The series' next answer read into nextInSeries_, its texts' room reused.
+  void readNextInSeries();
   AnswerHook* next_;
   bool fromWell_ = true;
 };

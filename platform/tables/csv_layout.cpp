@@ -1,5 +1,7 @@
 #include "platform/tables/csv_layout.h"
 
+#include <optional>
+
 #include "platform/tables/well_groups.h"
 
 namespace platform {
@@ -8,41 +10,72 @@ namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
+// csvBlank, here where the compiler can fold it into the loops below.
+bool blankCell(std::string_view cell) {
+  for (const char c : cell) {
+    if (!isBlank(c)) return false;
+  }
+  return true;
+}
+
 // The number of cells that are not blank, counted to the last one.
 std::size_t usedWidth(const CsvRow& row) {
   std::size_t width = row.cells.size();
-  while (width > 0 && csvBlank(row.cells[width - 1])) --width;
+  while (width > 0 && blankCell(row.cells[width - 1])) --width;
   return width;
+}
+
+// The characters of the text's csvName one by one, each handed to take; a
+// false from take ends the walk, and so does the walk's result.
+template <class Take>
+bool walkName(std::string_view text, Take take) {
+  int depth = 0;
+  for (const char c : text) {
+    if (c == '(') ++depth;
+    if (depth == 0 && !isBlank(c) && c != '_' && !take((c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c)) {
+      return false;
+    }
+    if (c == ')' && depth > 0) --depth;
+  }
+  return true;
 }
 
 }  // namespace
 
+std::string_view csvName(std::string_view text, std::string& name) {
+  // A text that is its own name (a number, a lower-case word) is given as
+  // it is, without a copy.
+  bool own = true;
+  for (std::size_t k = 0; k < text.size() && own; ++k) {
+    const char c = text[k];
+    own = !isBlank(c) && c != '_' && c != '(' && c != ')' && !(c >= 'A' && c <= 'Z');
+  }
+  if (own) return text;
+  // The name is never longer than the text: written over a copy of it.
+  name.assign(text);
+  std::size_t length = 0;
+  walkName(text, [&name, &length](char c) {
+    name[length++] = c;
+    return true;
+  });
+  name.resize(length);
+  return name;
+}
+
 std::string csvName(std::string_view text) {
   std::string name;
-  int depth = 0;
-  for (const char c : text) {
-    if (c == '(') ++depth;
-    if (depth == 0 && !isBlank(c) && c != '_') name += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    if (c == ')' && depth > 0) --depth;
-  }
-  return name;
+  return std::string(csvName(text, name));
 }
 
 namespace {
 
-// Rows one at a time with the one after in view, from a list or a reader.
-class RowStream {
- public:
-  virtual ~RowStream() = default;
-  // The current row (ahead 0) or the one after it (ahead 1); nullptr past the end.
-  virtual CsvRow* at(int ahead) = 0;
-  virtual void advance() = 0;
-};
-
-class ListedRows : public RowStream {
+// Rows one at a time with the one after in view, from a list or a reader:
+// at(0) the current row, at(1) the one after it, nullptr past the end;
+// advance() goes on by one.
+class ListedRows {
  public:
   explicit ListedRows(const CsvRows& rows) : rows_(rows.rows) {}
-  CsvRow* at(int ahead) override {
+  CsvRow* at(int ahead) {
     const std::size_t k = next_ + static_cast<std::size_t>(ahead);
     if (k >= rows_.size()) return nullptr;
     if (ahead == 0) {
@@ -51,7 +84,7 @@ class ListedRows : public RowStream {
     }
     return const_cast<CsvRow*>(&rows_[k]);
   }
-  void advance() override { ++next_; }
+  void advance() { ++next_; }
 
  private:
   const std::vector<CsvRow>& rows_;
@@ -59,35 +92,53 @@ class ListedRows : public RowStream {
   CsvRow current_;
 };
 
-// Rows read as they are needed; the bytes have been checked whole before
-// (checkCsvRows), so a refusal here ends the rows.
-class ReadRows : public RowStream {
+// Rows read as they are needed, the bytes checked on the way as
+// checkCsvRows checks them: a refusal ends the rows, and is kept.
+class ReadRows {
  public:
   explicit ReadRows(CsvRowReader& reader) : reader_(reader) {
     fill(0);
     fill(1);
   }
-  CsvRow* at(int ahead) override { return has_[ahead] ? &rows_[ahead] : nullptr; }
-  void advance() override {
+  CsvRow* at(int ahead) { return has_[ahead] ? &rows_[ahead] : nullptr; }
+  void advance() {
     std::swap(rows_[0], rows_[1]);
     has_[0] = has_[1];
     fill(1);
   }
+  // What checkCsvRows says of the whole bytes, the rows not read yet read
+  // to their end (after a layout refused before them).
+  Status checked() {
+    while (!failure_ && has_[1]) fill(1);
+    if (failure_) return *failure_;
+    if (!any_) return Failure{"the file holds no rows"};
+    return {};
+  }
 
  private:
   void fill(int k) {
-    const Result<bool> read = reader_.next(rows_[k]);
-    has_[k] = read && *read;
+    has_[k] = false;
+    if (failure_) return;
+    Result<bool> read = reader_.next(rows_[k]);
+    if (!read) {
+      failure_ = read.failure();
+      return;
+    }
+    has_[k] = *read;
+    any_ = any_ || *read;
   }
   CsvRowReader& reader_;
   CsvRow rows_[2];
   bool has_[2] = {false, false};
+  bool any_ = false;
+  std::optional<Failure> failure_;
 };
 
 // headerAt: the first row that holds a column's name (0: none known); the
 // rows of two cells at most above it are named values too, whatever their
 // names, but for a row of one cell right above it, which names the table.
-Result<CsvLayout> layoutRows(RowStream& rows, const std::function<bool(std::string_view)>& isValueName,
+template <class Rows>
+Result<CsvLayout> layoutRows(Rows& rows, const std::function<bool(std::string_view)>& isValueName,
                              const std::function<bool(std::string_view)>& isResultTable,
                              const std::function<void(const CsvTable&, const CsvRow&)>& tableRow, long headerAt) {
   CsvLayout layout;
@@ -110,6 +161,17 @@ Result<CsvLayout> layoutRows(RowStream& rows, const std::function<bool(std::stri
     for (std::size_t column = 0; column < usedWidth(row); ++column) names += csvName(row.cells[column]) + '\x1f';
     return names;
   };
+  // Whether namesOf(row) is the header's, told without building it: it is
+  // asked of every row.
+  auto headerNamesOf = [&headerNames](const CsvRow& row, std::size_t width) {
+    std::size_t at = 0;
+    auto next = [&headerNames, &at](char c) { return at < headerNames.size() && headerNames[at++] == c; };
+    for (std::size_t column = 0; column < width; ++column) {
+      if (!walkName(row.cells[column], next) || !next('\x1f')) return false;
+    }
+    return at == headerNames.size();
+  };
+  std::string name;  // a row's first name, to tell a table of results
   auto secondTable = [&layout](const CsvRow& row) {
     return Failure{csvPlace(row.row, 0) + "a second table; a well file holds one, from row " +
                    std::to_string(layout.table.nameRow != 0 ? layout.table.nameRow : layout.table.header.row)};
@@ -133,13 +195,13 @@ Result<CsvLayout> layoutRows(RowStream& rows, const std::function<bool(std::stri
       headerNames = namesOf(table.header);
       continue;
     }
-    if (width == 1 && isResultTable(csvName(row->cell(0)))) {
+    if (width == 1 && isResultTable(csvName(row->cell(0), name))) {
       resultTable = true;
       if (next) rows.advance();  // its header
       continue;
     }
-    if (namesOf(*row) == headerNames) return secondTable(*row);
-    if (width == 1 && next && namesOf(*next) == headerNames) return secondTable(*row);
+    if (headerNamesOf(*row, width)) return secondTable(*row);
+    if (width == 1 && next && headerNamesOf(*next, usedWidth(*next))) return secondTable(*row);
     if (resultTable) continue;
     const std::size_t header = layout.table.header.cells.size();
     if (width > header) {
@@ -195,6 +257,8 @@ Result<CsvLayout> layoutCsv(std::string_view bytes, char separator,
   CsvRowReader reader(bytes, separator);
   ReadRows read(reader);
   Result<CsvLayout> layout = layoutRows(read, isValueName, isResultTable, tableRow, headerAt);
+  // The bytes' own refusal comes before the layout's.
+  if (const Status checked = read.checked(); !checked) return checked.failure();
   if (layout) layout->separator = reader.separator();
   return layout;
 }

@@ -18,6 +18,10 @@ namespace platform {
 // parentheses, blanks, underscores and case ("Depth (ft)" is "depth",
 // "Gas_Gravity" is "gasgravity").
 std::string csvName(std::string_view text);
+// The same, written into name when it is not the text itself, so that a
+// name looked at in every row of a long table takes no allocation each:
+// the view is of the text or of name.
+std::string_view csvName(std::string_view text, std::string& name);
 
 // One table: its name row (if it has one), its header row, its rows.
 struct CsvTable {
@@ -45,10 +49,11 @@ struct CsvLayout {
 // any other is refused: a file holds one table of data.
 Result<CsvLayout> layoutCsv(const CsvRows& rows, const std::function<bool(std::string_view)>& isValueName,
                             const std::function<bool(std::string_view)>& isResultTable);
-// The same layout read from bytes that checkCsvRows takes, without keeping
-// the table's rows: each is handed to tableRow as it comes (its cells as
-// many as the header's), and the layout's table.rows stays empty. The rows
-// handed before a refusal are to be forgotten. With isColumnName, the
+// The same layout read from bytes, without keeping the table's rows: each
+// is handed to tableRow as it comes (its cells as many as the header's),
+// and the layout's table.rows stays empty. The bytes are checked on the
+// way, checkCsvRows's refusal coming before the layout's. The rows handed
+// before a refusal are to be forgotten. With isColumnName, the
 // rows of two cells at most above the first row that holds a column's name
 // are named values whatever their names (an export's "API,42-123"), but
 // for a row of one cell right above it, which names the table.

@@ -12,11 +12,19 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
+// Loops rather than find_first_not_of(" \t"), which looks each byte up in
+// the set by a call of its own: these run on every cell of a long file.
 bool blankCell(std::string_view cell) {
   for (const char c : cell) {
     if (!isBlank(c)) return false;
   }
   return true;
+}
+
+std::size_t firstNotBlank(std::string_view cell) {
+  std::size_t at = 0;
+  while (at < cell.size() && isBlank(cell[at])) ++at;
+  return at;
 }
 
 // The number of cells that are not blank, counted to the last one.
@@ -29,8 +37,72 @@ std::size_t usedWidth(const CsvRow& row) {
 bool passedOver(const CsvRow& row) {
   if (usedWidth(row) == 0) return true;
   const std::string_view first = row.cells[0];
-  const std::size_t start = first.find_first_not_of(" \t");
-  return start != std::string_view::npos && first[start] == '#';
+  const std::size_t start = firstNotBlank(first);
+  return start < first.size() && first[start] == '#';
+}
+
+// The cell put in the row's next place, reusing the text a cell read
+// before held there, so that a long file's rows take no allocation each.
+void putCell(CsvRow& row, std::size_t& cells, std::string_view text) {
+  if (cells < row.cells.size()) {
+    row.cells[cells].assign(text);
+  } else {
+    row.cells.emplace_back(text);
+  }
+  ++cells;
+}
+
+// Most rows of a file are plain: printable ASCII and tabs, no quote, ended
+// by LF or CR LF. Their cells are cut at the separators here, in one look
+// at each byte, and are the cells the reader's states would give: the text
+// between separators as it is, none quoted, none at all for an empty line.
+// False, for the reader's states to read the row, at any other byte (a
+// quote, UTF-8, a control character, a lone CR, the end of the bytes
+// without a line end) or for a row wider than kMostCells (their refusals
+// are the reader's); the row's cells are then to be read again. Whether
+// the row is passed over (passedOver) is told on the way: it holds
+// nothing but blanks, or its first text is a '#' in its first cell.
+bool readPlainRow(std::string_view bytes, std::size_t at, char separator, CsvRow& row, std::size_t& next,
+                  bool& passed) {
+  std::size_t cells = 0;
+  std::size_t cellAt = at;
+  std::size_t k = at;
+  char firstText = 0;  // the row's first byte that is no blank, in its first cell
+  bool anyText = false;
+  for (; k < bytes.size(); ++k) {
+    const char c = bytes[k];
+    if (c == separator) {
+      if (cells == kMostCells) return false;
+      putCell(row, cells, bytes.substr(cellAt, k - cellAt));
+      cellAt = k + 1;
+      continue;
+    }
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte > 0x20 && byte < 0x80 && c != '"') {
+      if (!anyText && cells == 0) firstText = c;
+      anyText = true;
+      continue;
+    }
+    if (c == ' ' || c == '\t') continue;
+    break;
+  }
+  if (k == bytes.size()) return false;
+  if (bytes[k] == '\n') {
+    next = k + 1;
+  } else if (bytes[k] == '\r' && k + 1 < bytes.size() && bytes[k + 1] == '\n') {
+    next = k + 2;
+  } else {
+    return false;
+  }
+  // An empty line holds no cell; a line of text, one more than its separators.
+  if (k > at) {
+    if (cells == kMostCells) return false;
+    putCell(row, cells, bytes.substr(cellAt, k - cellAt));
+  }
+  row.cells.resize(cells);
+  row.quoted.assign(cells, false);
+  passed = !anyText || firstText == '#';
+  return true;
 }
 
 }  // namespace
@@ -39,16 +111,19 @@ char csvSeparator(std::string_view text) {
   constexpr std::array<char, 3> kSeparators = {',', ';', '\t'};
   std::array<long, 3> alone = {0, 0, 0}, held = {0, 0, 0};
   std::size_t at = 0;
+  // A line at a time, each byte looked at once (a long file is judged
+  // before it is read).
   while (at < text.size()) {
-    const std::size_t end = std::min(text.find('\n', at), text.size());
-    const std::string_view line = text.substr(at, end - at);
-    at = end + 1;
-    const std::size_t start = line.find_first_not_of(" \t\r");
-    if (start == std::string_view::npos || line[start] == '#') continue;
+    std::size_t start = at;
+    while (start < text.size() && (text[start] == ' ' || text[start] == '\t' || text[start] == '\r')) ++start;
+    if (start == text.size() || text[start] == '\n' || text[start] == '#') {
+      at = std::min(text.find('\n', start), text.size()) + 1;
+      continue;
+    }
     std::array<bool, 3> holds = {false, false, false};
     bool quoted = false;
-    for (const char c : line) {
-      switch (c) {
+    for (; at < text.size() && text[at] != '\n'; ++at) {
+      switch (text[at]) {
         case '"': quoted = !quoted; break;
         case ',': holds[0] = holds[0] || !quoted; break;
         case ';': holds[1] = holds[1] || !quoted; break;
@@ -56,6 +131,7 @@ char csvSeparator(std::string_view text) {
         default: break;
       }
     }
+    ++at;
     const int count = int(holds[0]) + int(holds[1]) + int(holds[2]);
     for (std::size_t k = 0; k < kSeparators.size(); ++k) {
       held[k] += holds[k];
@@ -97,6 +173,14 @@ Result<bool> CsvRowReader::next(CsvRow& row) {
   while (at_ < bytes.size() || !ended_) {
     row.row = row_;
     row.at = at_;
+    std::size_t next = 0;
+    bool passed = false;
+    if (readPlainRow(bytes, at_, separator, row, next, passed)) {
+      at_ = next;
+      ++row_;
+      if (!passed) return true;
+      continue;
+    }
     row.cells.clear();
     row.quoted.clear();
     std::string cell;
@@ -270,9 +354,11 @@ std::string csvQuoted(std::string_view text) {
 }
 
 std::string_view csvTrimmed(std::string_view cell) {
-  const std::size_t start = cell.find_first_not_of(" \t");
-  if (start == std::string_view::npos) return {};
-  return cell.substr(start, cell.find_last_not_of(" \t") - start + 1);
+  const std::size_t start = firstNotBlank(cell);
+  if (start == cell.size()) return {};
+  std::size_t end = cell.size();
+  while (isBlank(cell[end - 1])) --end;
+  return cell.substr(start, end - start);
 }
 
 bool csvBlank(std::string_view cell) { return blankCell(cell); }

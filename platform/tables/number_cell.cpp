@@ -73,29 +73,32 @@ bool ungrouped(std::string_view text, char group, std::string& out) {
 
 void NumberColumn::see(std::string_view cell) {
   const std::string_view text = csvTrimmed(cell);
-  // Only what could be a number tells how numbers are written ("Acme, Inc." does not).
+  // Only what could be a number tells how numbers are written ("Acme, Inc."
+  // does not). One look at each character: this runs on every cell.
   bool digit = false;
-  for (const char c : text) {
+  std::size_t commas = 0, points = 0, point = 0;
+  bool commaNotGroup = false, pointThenComma = false, commaThenPoint = false;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const char c = text[at];
     if (isDigit(c)) {
       digit = true;
-    } else if (c != '.' && c != ',' && c != ' ' && c != '+' && c != '-' && c != 'e' && c != 'E') {
+    } else if (c == ',') {
+      ++commas;
+      if (!groupShaped(text, at)) commaNotGroup = true;
+      if (points > 0) pointThenComma = true;
+    } else if (c == '.') {
+      ++points;
+      point = at;
+      if (commas > 0) commaThenPoint = true;
+    } else if (c != ' ' && c != '+' && c != '-' && c != 'e' && c != 'E') {
       return;
     }
   }
   if (!digit) return;
-  std::size_t commas = 0, points = 0;
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    if (text[at] == ',') {
-      ++commas;
-      if (!groupShaped(text, at)) commaNotGroup_ = true;
-      if (points > 0) pointThenComma_ = true;
-    } else if (text[at] == '.') {
-      ++points;
-      if (commas > 0) commaThenPoint_ = true;
-    }
-  }
+  commaNotGroup_ = commaNotGroup_ || commaNotGroup;
+  pointThenComma_ = pointThenComma_ || pointThenComma;
+  commaThenPoint_ = commaThenPoint_ || commaThenPoint;
   if (points == 1 && commas == 0) {
-    const std::size_t point = text.find('.');
     // "0.650" is no thousands' group either.
     if (groupShaped(text, point) && text[0] != '0' && point <= (text[0] == '-' || text[0] == '+' ? 4u : 3u)) {
       pointGroupShaped_ = true;
@@ -116,6 +119,17 @@ void NumberColumn::seeFile(const NumberColumn& file) {
   pointNotGroup_ = pointNotGroup_ || file.pointNotGroup_;
 }
 
+void NumberColumn::seeAll(const NumberColumn& other) {
+  comma_ = comma_ || other.comma_;
+  commaNotGroup_ = commaNotGroup_ || other.commaNotGroup_;
+  twoCommas_ = twoCommas_ || other.twoCommas_;
+  twoPoints_ = twoPoints_ || other.twoPoints_;
+  pointThenComma_ = pointThenComma_ || other.pointThenComma_;
+  commaThenPoint_ = commaThenPoint_ || other.commaThenPoint_;
+  pointGroupShaped_ = pointGroupShaped_ || other.pointGroupShaped_;
+  pointNotGroup_ = pointNotGroup_ || other.pointNotGroup_;
+}
+
 Result<std::string> NumberColumn::read(std::string_view cell) const {
   const std::string_view text = csvTrimmed(cell);
   if (text.empty()) return Failure{"no value"};
@@ -132,9 +146,23 @@ Result<std::string> NumberColumn::read(std::string_view cell) const {
     }
   }
   const bool pointsGroup = decimalComma && (comma_ || twoPoints_);
-  const bool hasComma = text.find(',') != std::string_view::npos;
+  // The cell's marks, in one look at each character (this runs on every
+  // month of a long history): a comma, a point, a blank, and a mark between
+  // digits that this file never takes between thousands.
+  bool hasComma = false, hasPoint = false, hasSpace = false, foreignGroup = false;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const char c = text[at];
+    if (isDigit(c)) continue;
+    hasComma = hasComma || c == ',';
+    hasPoint = hasPoint || c == '.';
+    hasSpace = hasSpace || c == ' ';
+    if ((c == '\'' || c == '_' || (c == ' ' && !decimalComma)) && at > 0 && at + 1 < text.size() &&
+        isDigit(text[at - 1]) && isDigit(text[at + 1])) {
+      foreignGroup = true;
+    }
+  }
   if ((separator_ == ';' || separator_ == '\t') && !pointsGroup && !comma_ && !pointNotGroup_ && pointGroupShaped_ &&
-      text.find('.') != std::string_view::npos) {
+      hasPoint) {
     std::string asGroups;
     ungrouped(text, '.', asGroups);
     return Failure{csvQuoted(text) + " could be " + asGroups + " or " + std::string(text) +
@@ -147,18 +175,17 @@ Result<std::string> NumberColumn::read(std::string_view cell) const {
     return Failure{csvQuoted(text) + " could be " + asGroups + " or " + asDecimal +
                    "; write it without the comma, or with a decimal point"};
   }
-  // Marks between digits that this file never takes between thousands.
-  for (std::size_t at = 1; at + 1 < text.size(); ++at) {
-    const char c = text[at];
-    if ((c == '\'' || c == '_' || (c == ' ' && !decimalComma)) && isDigit(text[at - 1]) && isDigit(text[at + 1])) {
-      return Failure{"a number with a thousands separator; write it without"};
-    }
+  if (foreignGroup) return Failure{"a number with a thousands separator; write it without"};
+  // Most cells hold nothing to take out or change: read as written.
+  if (decimalComma ? !hasSpace && !(pointsGroup && hasPoint) && !hasComma : !hasComma) {
+    if (!plainNumber(text)) return Failure{csvQuoted(text) + " is not a number"};
+    return std::string(text);
   }
   std::string number(text);
   bool changed = false;
   std::string out;
   if (decimalComma) {
-    if (text.find(' ') != std::string_view::npos) {
+    if (hasSpace) {
       if (!ungrouped(number, ' ', out)) return Failure{csvQuoted(text) + " is not a number"};
       number = out;
       changed = true;

@@ -33,6 +33,8 @@ class NumberColumn {
   // What the file's other number cells show of its decimal comma, taken
   // as this column's too: a file writes one decimal mark.
   void seeFile(const NumberColumn& file);
+  // What another column's cells show, all of it, as if they were seen here.
+  void seeAll(const NumberColumn& other);
   // The cell as the number would be typed (blanks around taken off, groups
   // taken out, the decimal mark a point), or why it is not one.
   Result<std::string> read(std::string_view cell) const;

@@ -59,13 +59,13 @@ bool isTotalRow(const CsvRow& row) {
 
 Result<WellMapping> WellMapping::read(std::string_view bytes, const WellNames& names, std::string_view wellName) {
   if (isWorkbook(bytes)) return Failure{"a spreadsheet workbook: save it as CSV UTF-8 (comma or semicolon)"};
-  // The separator judged once for every reading of the bytes below.
+  // The separator judged once for every reading of the bytes below; the
+  // layout checks the bytes as it reads them.
   const char separator = csvSeparatorAfterMark(bytes);
-  if (const Status checked = checkCsvRows(bytes, separator); !checked) return checked.failure();
   WellMapping mapping;
   bool first = true;
   bool unitsLooked = false;
-  bool lastIsTotal = false;
+  CsvRowReader::Place last;  // the last row, to tell a row of totals there
   mapping.place_.separator = bytes.starts_with("\xEF\xBB\xBF") ? csvSeparator(bytes) : separator;
   NumberColumn fileNumbers(mapping.place_.separator);  // every number cell of the file
   // In an export of several wells, the rows of the well picked by name;
@@ -91,7 +91,7 @@ Result<WellMapping> WellMapping::read(std::string_view bytes, const WellNames& n
         return;
       }
     }
-    lastIsTotal = isTotalRow(row);
+    last = CsvRowReader::Place{row.at, row.row};
     if (first) {
       first = false;
       mapping.place_.from = CsvRowReader::Place{row.at, row.row};
@@ -100,14 +100,17 @@ Result<WellMapping> WellMapping::read(std::string_view bytes, const WellNames& n
     }
     if (mapping.numbers_.empty()) mapping.numbers_.assign(table.header.cells.size(), NumberColumn(mapping.place_.separator));
     ++mapping.place_.rows;
-    for (std::size_t k = 0; k < row.cells.size() && k < mapping.numbers_.size(); ++k) {
-      mapping.numbers_[k].see(row.cells[k]);
-      fileNumbers.see(row.cells[k]);
-    }
+    // The file's number cells are its columns': fileNumbers sees them all
+    // at once below.
+    for (std::size_t k = 0; k < row.cells.size() && k < mapping.numbers_.size(); ++k) mapping.numbers_[k].see(row.cells[k]);
   };
   Result<CsvLayout> layout = layoutCsv(bytes, separator, names.isValueName, names.isResultTable, tableRow, names.isColumnName);
   if (!layout) return layout.failure();
-  if (lastIsTotal) --mapping.place_.rows;
+  if (mapping.place_.rows > 0) {
+    CsvRowReader reader(bytes, separator, last);
+    CsvRow row;
+    if (const Result<bool> read = reader.next(row); read && *read && isTotalRow(row)) --mapping.place_.rows;
+  }
   mapping.layout_ = std::move(*layout);
   if (!wellColumnLooked) wellColumnAt = wellColumn(mapping.layout_.table.header.cells);
   mapping.wellColumnAt_ = wellColumnAt;
@@ -126,6 +129,7 @@ Result<WellMapping> WellMapping::read(std::string_view bytes, const WellNames& n
   mapping.place_.bytes = bytes;
   mapping.place_.separator = mapping.layout_.separator;
   mapping.place_.width = mapping.layout_.table.header.cells.size();
+  for (const NumberColumn& column : mapping.numbers_) fileNumbers.seeAll(column);
   for (const CsvRow& row : mapping.layout_.values) fileNumbers.see(row.cell(1));
   mapping.valueNumbers_ = NumberColumn(mapping.layout_.separator);
   mapping.valueNumbers_.seeFile(fileNumbers);

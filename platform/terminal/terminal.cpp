@@ -271,13 +271,20 @@ void Terminal::sendBeforeWait(bool answered) {
   flush();
 }
 
+bool Terminal::endedHere() {
+  inputEnded_ = inputEnded_ || keys_.exhausted();
+  return inputEnded_;
+}
+
 int Terminal::readKey(const Wait& wait) {
+  if (inputEnded_) return 0;
   if (hook_) {
     settle();
     const std::optional<int> given = hook_->keyInstead(*this, wait);
     waiting();
     sendBeforeWait(given.has_value());
     if (given) return *given;
+    if (endedHere()) return 0;
     const int key = keys_.readKey();
     hook_->keyTaken(wait, key);
     return key;
@@ -285,6 +292,7 @@ int Terminal::readKey(const Wait& wait) {
   settle();
   waiting();
   sendBeforeWait(false);
+  if (endedHere()) return 0;
   return keys_.readKey();
 }
 
@@ -296,7 +304,8 @@ bool Terminal::keyWaiting(int milliseconds) {
 }
 
 void Terminal::refused(const Wait& wait, std::string_view reason) {
-  if (hook_) hook_->refusedBecause(wait, reason);
+  // Nothing was taken after the input ended: there is nothing to refuse.
+  if (hook_ && !inputEnded_) hook_->refusedBecause(wait, reason);
 }
 
 void Terminal::passOver(const Wait& wait) {
@@ -308,6 +317,7 @@ void Terminal::sessionEnded() {
 }
 
 std::string Terminal::readLine(const Wait& wait) {
+  if (inputEnded_) return {};
   settle();
   if (hook_) {
     if (std::optional<std::string> given = hook_->lineInstead(*this, wait)) {
@@ -322,6 +332,7 @@ std::string Terminal::readLine(const Wait& wait) {
   }
   waiting();
   sendBeforeWait(false);
+  if (endedHere()) return {};
   std::string line;
   if (keys_.interactive()) {
     line = editLine();

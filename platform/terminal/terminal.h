@@ -34,6 +34,12 @@ class KeySource {
   // must send the terminal's output (Terminal::flush) before any read that
   // would wait after all.
   virtual bool inputWaiting() { return false; }
+  // True for keys that have none and never will: those of the run that
+  // tries a well file's values before any screen. The terminal then reads
+  // nothing from them; it says its input has ended (Terminal::inputEnded),
+  // for the dialogue to leave its run. A keyboard's or a script's end never
+  // comes here: the session ends at that read (see ConsoleSession).
+  virtual bool exhausted() const { return false; }
 };
 
 // How a screen device shows the screen that the Terminal keeps (the text
@@ -148,6 +154,11 @@ class Terminal {
 
   // One key, not echoed, at the named wait.
   int readKey(const Wait& wait);
+  // True once a wait found no answer and keys that have none (see
+  // KeySource::exhausted): from then on every read gives nothing at once
+  // (key 0, an empty line), the hook is asked for nothing and told of no
+  // refusal, and the dialogue's loops end its run instead of asking again.
+  bool inputEnded() const { return inputEnded_; }
   // One line, echoed and editable while typed (Backspace, Delete, Left,
   // Right, Home, End, Ctrl-U), ended by Enter, which moves the cursor to the
   // next line and is not stored; at the named wait.
@@ -242,6 +253,9 @@ class Terminal {
   std::string graphicsDrawn_;  // the VT bytes since enterGraphics, for redraw
   AnswerHook* hook_ = nullptr;
   long clears_ = 0;
+  bool inputEnded_ = false;
+  // The input has ended, or ends at this wait (keys that have none).
+  bool endedHere();
 };
 
 }  // namespace platform

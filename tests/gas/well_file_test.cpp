@@ -5,7 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "gas/tarvo.h"
+#include "platform/pictures/plot.h"
+#include "tests/support/scripted_terminal.h"
 #include "tests/support/shown_answers.h"
+#include "tests/support/tried_within.h"
 
 namespace {
 
@@ -231,6 +235,30 @@ TEST(TarvoWellFile, ReadsOneWellOfAnExportOfSeveral) {
     std::string shownText = shown(tarvo::readWellFile(c.file, c.wellName));
     if (std::string(c.what).rfind("36", 0) == 0) shownText = shownText.substr(0, shownText.find(" | point 1 "));
     EXPECT_EQ(shownText, c.expected) << c.what;
+  }
+}
+
+// The run that tries a well's values returns wherever its answers end: at
+// every wait the well leaves unanswered, after every reading, and at one
+// asked again after its answer is refused; at the tubing head with liquids
+// as at the formation.
+TEST(TarvoWellFile, TheRunThatTriesTheValuesReturnsWhereverTheAnswersEnd) {
+  const std::vector<std::string> files = {
+      "operator,Acme\nwell,Smith #1\nlocation,\ncounty,\nstate,Texas\npressures measured at,formation\n"
+      "depth (ft),5000\nformation temperature (F),150\npressure base (psia),14.65\nreadings\n"
+      "pressure (psig),temperature (F),cumulative production (mcf),gas gravity\n"
+      "3000,70,0,0.7\n2500,70,1000000,0.7\n2000,70,2000000,0.7\n",
+      "operator,X\npressures measured at,tubing head\nliquids,yes\ndepth (ft),5000\n"
+      "formation temperature (F),200\npressure base (psia),14.65\n"
+      "gas gravity,API gravity,pressure,gas-fluid ratio,temperature,cumulative production\n"
+      "0.65,45,2000,50000,120,10\n0.65,45,1800,50000,120,500000\n"};
+  testing_support::RecordingPrinter printer;
+  const platform::Display display;
+  const auto dialogue = [&](platform::Terminal& terminal) { runTarvo(terminal, printer, display); };
+  for (const std::string& file : files) {
+    const platform::WellAnswers whole = tarvo::readWellFile(file, "");
+    ASSERT_TRUE(whole.faults.empty()) << shown(whole);
+    testing_support::expectReturnsWhereverTheAnswersEnd(whole, dialogue, "-1e9");
   }
 }
 

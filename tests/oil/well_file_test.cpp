@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "oil/dialogue.h"
+#include "tests/support/scripted_terminal.h"
 #include "tests/support/shown_answers.h"
+#include "tests/support/tried_within.h"
 
 namespace {
 
@@ -98,6 +101,20 @@ const std::vector<Case> kCases = {
                            "month 3 oil=shut in | month 4 oil=80"},
     {"a figure just above zero is a month of oil", "oil\n5\n1e-30\n",
      std::string(kStart) + "months=2 | month 1 oil=5 | month 2 oil=1e-30"},
+    // A figure's sign is told from its digits where they show it, as the
+    // dialogue would take the figure: zeros in every shape are shut in;
+    // digits too small or too large for a single are taken as it takes them.
+    {"figures told by their digits and figures parsed", "oil,gas\n+5,1\n5.,1\n.5,1\n0005,1\n.0,1\n-0.000,1\n+0,1\n"
+     "0.0000000000000000000000000000001,1\n0.00000000000000000000000000000000000000000000000001,1\n"
+     "0000000000000000000000000000009,1\n",
+     std::string(kStart) + "months=10 | month 1 oil=+5 | month 2 oil=5. | month 3 oil=.5 | month 4 oil=0005 | "
+                           "month 5 oil=shut in | month 6 oil=shut in | month 7 oil=shut in | "
+                           "month 8 oil=0.0000000000000000000000000000001 | month 9 oil=shut in | "
+                           "month 10 oil=0000000000000000000000000000009"},
+    {"negative figures told by their digits and parsed", "oil\n5\n4\n-5.\n-.5\n-0000000000000000000000000000000000002\n",
+     "row 4, column 1: '-5.' barrels: a month's oil cannot be negative | "
+     "row 5, column 1: '-.5' barrels: a month's oil cannot be negative | "
+     "row 6, column 1: '-0000000000000000000000000000000000002' barrels: a month's oil cannot be negative"},
     {"negative months, each at its row", "month,oil\n1990-01,5\n1990-02,-12\n1990-03,4\n1990-04,-0.5\n",
      "row 3, column 2: '-12' barrels: a month's oil cannot be negative | "
      "row 5, column 2: '-0.5' barrels: a month's oil cannot be negative"},
@@ -289,6 +306,25 @@ TEST(BelkoWellFile, ReadsOneWellOfAnExportOfSeveral) {
                              "month 2 oil=shut in | month 3 oil=4"},
   };
   for (const WellCase& c : cases) EXPECT_EQ(shown(belko::readWellFile(c.file, c.wellName)), c.expected) << c.what;
+}
+
+// The run that tries a well's values returns wherever its answers end: at
+// every wait the well leaves unanswered, at one asked again after its answer
+// is refused, and at the first month, whose figures were tried as the file
+// was read (a month the dialogue would refuse is told at its row by then).
+TEST(BelkoWellFile, TheRunThatTriesTheValuesReturnsWhereverTheAnswersEnd) {
+  const std::string file =
+      "operator,Acme Oil\nwell,Smith #1\nfirst month,Jan\nfirst year,90\noil price ($/bbl),18.5\n"
+      "annual price change,0.05\nseverance tax,0.07\nmonthly expense ($),1500\nannual expense change,0.03\n"
+      "division order interest,0.875\nworking interest,1\ndiscount rate,0.1\nmonth,oil (bbl)\n"
+      "1990-01,1000\n1990-02,\n1990-03,640\n1990-04,1e39\n";
+  const platform::WellAnswers refused = belko::readWellFile(file, "");
+  EXPECT_EQ(shown(refused), "row 17, column 2: '1e39' is refused: Redo from start");
+  const platform::WellAnswers whole = belko::readWellFile(file.substr(0, file.rfind("1990-04")), "");
+  ASSERT_TRUE(whole.faults.empty()) << shown(whole);
+  testing_support::RecordingPrinter printer;
+  const auto dialogue = [&printer](platform::Terminal& terminal) { runBelko(terminal, printer); };
+  testing_support::expectReturnsWhereverTheAnswersEnd(whole, dialogue, "x,y");
 }
 
 }  // namespace

@@ -12,19 +12,23 @@ using platform::Wait;
 using platform::WellAnswer;
 
 // A dialogue of two numbers, "a" below 10 and "b" below a, each asked
-// again until it is taken; "a again" is asked when b cannot be below a.
+// again until it is taken; "a again" is asked when b cannot be below a. It
+// returns once the input has ended, as every dialogue's loop does.
 void twoNumbers(Terminal& terminal) {
   double a = 0;
   for (;;) {
     a = std::stod("0" + terminal.readLine(Wait{"a"}));
+    if (terminal.inputEnded()) return;
     if (a < 10) break;
     terminal.refused(Wait{"a"}, "\n  An a must be below 10  \n");
   }
   for (;;) {
     const double b = std::stod("0" + terminal.readLine(Wait{"b"}));
+    if (terminal.inputEnded()) return;
     if (b < a) break;
     terminal.refused(Wait{"b"}, "A b must be below a");
     if (a == 0) a = std::stod("0" + terminal.readLine(Wait{"a again"}));
+    if (terminal.inputEnded()) return;
   }
   terminal.readKey(Wait{"menu"});
 }
@@ -76,8 +80,9 @@ TEST(DryRun, TellsEachRefusalWithTheDialoguesReasonAtItsPlace) {
 
 // The run renders nothing but keeps the screen's model, which a dialogue may
 // look at: here it refuses an answer unless the screen shows it echoed. And
-// the run ends, returning, at the first wait the answers leave unanswered,
-// a line's or a key's, however many screens of text came before it.
+// the input ends at the first wait the answers leave unanswered, a line's or
+// a key's, however many screens of text came before it: the dialogue sees
+// it there and returns.
 TEST(DryRun, KeepsTheScreenItRendersNotAndEndsAtTheFirstUnansweredWait) {
   struct Case {
     const char* what;
@@ -94,19 +99,72 @@ TEST(DryRun, KeepsTheScreenItRendersNotAndEndsAtTheFirstUnansweredWait) {
       for (int k = 0; k < 200; ++k) terminal.write("a line that scrolls away\n");
       terminal.write("x? ");
       const std::string line = terminal.readLine(Wait{"x"});
+      if (terminal.inputEnded()) return;
       if (terminal.screen().rowText(terminal.row() - 1).find("x? " + line) == std::string::npos) {
         terminal.refused(Wait{"x"}, "not on the screen");
       }
       passed += "x";
       terminal.readLine(Wait{"y"});
+      if (terminal.inputEnded()) return;
       passed += " y";
       terminal.readKey(Wait{"menu"});
+      if (terminal.inputEnded()) return;
       passed += " menu";
     };
     platform::WellAnswers well;
     well.answers = c.answers;
     EXPECT_EQ(shown(platform::dryRunRefusals(well, echoed)), "") << c.what;
     EXPECT_EQ(passed, c.passed) << c.what;
+  }
+}
+
+// Once the input has ended it stays ended: a dialogue that reads on gets
+// nothing at once, though the well has answers for later waits, and what it
+// refuses then is not told (nothing was taken).
+TEST(DryRun, AfterTheInputEndsEveryReadGivesNothingAndNothingIsRefused) {
+  std::vector<std::string> read;
+  bool endedAtX = false;
+  auto readsOn = [&](Terminal& terminal) {
+    read.push_back(terminal.readLine(Wait{"a"}));
+    read.push_back(terminal.readLine(Wait{"x"}));
+    endedAtX = terminal.inputEnded();
+    read.push_back(terminal.readLine(Wait{"b"}));
+    read.push_back(terminal.readLine(Wait{"a"}));
+    terminal.refused(Wait{"a"}, "a refused");
+    read.push_back(std::to_string(terminal.readKey(Wait{"c"})));
+    terminal.refused(Wait{"c"}, "c refused");
+  };
+  platform::WellAnswers well;
+  well.answers = {answer("a", "1", 1), answer("b", "2", 2), WellAnswer{"c", "y", true, 3, 2, {}, false, false}};
+  EXPECT_EQ(shown(platform::dryRunRefusals(well, readsOn)), "");
+  EXPECT_TRUE(endedAtX);
+  EXPECT_EQ(read, (std::vector<std::string>{"1", "", "", "", "0"}));
+}
+
+// A series tried as the file was read gives none of its answers to the run
+// that tries the values: however long, it ends at the series' first wait.
+// Another series is given there row by row.
+TEST(DryRun, EndsAtTheFirstWaitOfASeriesTriedAsRead) {
+  static constexpr std::string_view kMonths = "5\n4\n3\n";
+  for (const bool triedAsRead : {false, true}) {
+    platform::WellAnswers well;
+    well.answers = {answer("months", "3", 1)};
+    well.series.table = platform::WellTablePlace{kMonths, ',', {0, 3}, 3, 1, std::nullopt, {}};
+    well.series.columns.push_back(platform::WellSeriesColumn{0, "month ", " oil", platform::NumberColumn(), false, {}, {}});
+    well.series.triedAsRead = triedAsRead;
+    std::vector<std::string> given;
+    auto months = [&given](Terminal& terminal) {
+      const int count = std::stoi("0" + terminal.readLine(Wait{"months"}));
+      for (int k = 1; k <= count; ++k) {
+        const std::string line = terminal.readLine(Wait{"month " + std::to_string(k) + " oil"});
+        if (terminal.inputEnded()) return;
+        given.push_back(line);
+      }
+      terminal.readKey(Wait{"menu"});
+    };
+    EXPECT_EQ(shown(platform::dryRunRefusals(well, months)), "");
+    const std::vector<std::string> expected = triedAsRead ? std::vector<std::string>{} : std::vector<std::string>{"5", "4", "3"};
+    EXPECT_EQ(given, expected) << (triedAsRead ? "tried as read" : "not tried as read");
   }
 }
 

@@ -199,6 +199,75 @@ TEST(CsvReader, ARowReaderStartsAgainAtARowsPlace) {
   EXPECT_EQ(platform::checkCsvRows("a,b\n\"c").reason(), "row 2, column 1: a quote that is not closed");
 }
 
+// The rows as a reader gives them with their places: "N@AT:a|b" each, a
+// quoted cell in brackets.
+std::string readWithPlaces(std::string_view bytes, char separator) {
+  platform::CsvRowReader reader(bytes, separator);
+  platform::CsvRow row;
+  std::string text;
+  for (platform::Result<bool> read = reader.next(row); read && *read; read = reader.next(row)) {
+    text += std::to_string(row.row) + "@" + std::to_string(row.at) + ":";
+    for (std::size_t k = 0; k < row.cells.size(); ++k) {
+      text += (k ? "|" : "") + (row.cellQuoted(k) ? "[" + row.cells[k] + "]" : row.cells[k]);
+    }
+    text += " / ";
+  }
+  return text;
+}
+
+// A row of plain text ended by its line end is cut by a path of its own;
+// the same row as the last of the bytes, without a line end, by the
+// reader's states. Each row of each file is read both ways, at the same
+// place, and must give the same cells, quotes, places and rows passed over.
+TEST(CsvReader, ReadsARowAlikeWithAndWithoutItsLineEnd) {
+  struct Case {
+    const char* what;
+    char separator;
+    std::vector<std::string> rows;
+  };
+  const std::vector<Case> cases = {
+      {"blanks kept in cells, empty and trailing cells", ',',
+       {"a, b ,,c", " lead,trail ", ",", ",,", "a,", ",a", "x"}},
+      {"quotes, a separator and a doubled quote inside them", ',',
+       {"\"Acme, Inc.\",\"12,450\"", "\"say \"\"hi\"\"\",b", "  \"q\"  ,x", "\"\",", "ab\"c,d"}},
+      {"blank and comment rows passed over, a hash later kept", ',',
+       {"", "   ", "\t", " , ,", "# note", "  # indented", ",# not a comment", "a,#b", "#"}},
+      {"tabs and odd printable bytes in a comma file", ',', {"a\tb,c", "\x7F,~", "\t a \t,b"}},
+      {"semicolons, decimal commas, a comma in a cell", ';', {"depth;5000,5", "a;\"1,5\";c", "x;;", ";"}},
+      {"tabs as the separator", '\t', {"a\tb\t", "\t\t", " a \t b ", "\"x\ty\"\tz"}},
+      {"UTF-8 beside plain cells", ',', {"temperature (\xC2\xB0" "F),150", "plain,row"}},
+      {"a byte order mark before the first row", ',', {"\xEF\xBB\xBF" "a,b", "1,2"}},
+      {"a byte order mark before a comment", ',', {"\xEF\xBB\xBF# note", "1,2"}},
+  };
+  for (const Case& c : cases) {
+    for (const std::string lineEnd : {"\n", "\r\n"}) {
+      std::string whole;
+      for (const std::string& row : c.rows) whole += row + lineEnd;
+      const std::string all = readWithPlaces(whole, c.separator);
+      std::string prefix;
+      for (std::size_t k = 0; k < c.rows.size(); ++k) {
+        // Rows 1 .. k, the k-th without its line end, against those rows of the whole.
+        const std::string upTo = readWithPlaces(prefix + c.rows[k], c.separator);
+        prefix += c.rows[k] + lineEnd;
+        const std::string ofWhole = readWithPlaces(prefix, c.separator);
+        EXPECT_EQ(upTo, ofWhole) << c.what << ", row " << k + 1 << (lineEnd == "\n" ? " (LF)" : " (CR LF)");
+        EXPECT_EQ(all.substr(0, ofWhole.size()), ofWhole) << c.what;
+      }
+    }
+  }
+  // A plain row's refusals are the reader's own, at the same places.
+  const std::vector<std::pair<std::string, std::string>> refused = {
+      {"a,b\n1,2\rx\n", "row 2, column 2: a carriage return without its line feed"},
+      {std::string("a,b\n1,\x01") + '\0' + "\n", "row 2, column 2: the file is not text (a NUL byte)"},
+      {"a,b\n" + std::string(platform::kMostCells, ',') + "\n", "row 2, column 16385: more than 16384 cells in a row"},
+      {"a,b\n" + std::string(platform::kMostCells + 1, ',') + "\n",
+       "row 2, column 16385: more than 16384 cells in a row"},
+  };
+  for (const auto& [bytes, reason] : refused) EXPECT_EQ(platform::checkCsvRows(bytes, ',').reason(), reason);
+  std::string widest = "a,b\n" + std::string(platform::kMostCells - 1, ',') + "\n";
+  EXPECT_TRUE(platform::checkCsvRows(widest, ',').ok());
+}
+
 }  // namespace
 
 namespace {

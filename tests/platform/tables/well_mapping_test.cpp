@@ -130,3 +130,25 @@ TEST(WellMapping, ListsTheColumnsFound) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bytes are checked as the layout reads them: a fault of the bytes is
+// told before the layout's own, wherever each is, and rows that end the
+// file early leave no layout standing.
+TEST(WellMapping, TellsAFaultOfTheBytesBeforeOneOfTheLayout) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"depth,5000,6000\nP,T\n1,2\n3,\"open", "row 4, column 2: a quote that is not closed"},
+      {"P,T\n1,2,3\n4,5\n6,\xFF\n", "row 4, column 2: the file is not UTF-8 text"},
+      {"P,T\n1,2\nmore\nP,T\n3,4\n\"a\"b\n", "row 6, column 1: text after the closing quote of a cell"},
+      {"P,T\n1,\"2\nx\n", "row 2, column 2: a cell holds a line break"},
+      {"depth,5000,6000\nP,T\n1,2\n", "row 1, column 3: a named value holds one value, in column 2"},
+      {"# only a note\n\n", "the file holds no rows"},
+  };
+  for (const auto& [bytes, reason] : cases) {
+    const platform::Result<platform::WellMapping> read = platform::WellMapping::read(bytes, kNames);
+    EXPECT_EQ(read ? std::string("read") : read.reason(), reason) << bytes;
+  }
+}
+
+}  // namespace
