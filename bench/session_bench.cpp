@@ -11,6 +11,10 @@
 // the processor), free to run anywhere; and the same with the program and
 // `script` pinned to one processor (taskset), so that they take turns.
 //
+// The long sessions run again with --svg and with --csv, each run beside
+// the same session without, run just after it: the median of the pairs'
+// ratios, and the files checked.
+//
 // With the folder of the Windows build as well, TARVO's long session runs
 // again as tarvo.exe under Wine (inside the Wine session this is run in, see
 // tools/wine-run), side by side with Wine's `cmd /c type` of the same text
