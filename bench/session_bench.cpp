@@ -11,6 +11,10 @@
 // the processor), free to run anywhere; and the same with the program and
 // `script` pinned to one processor (taskset), so that they take turns.
 //
+// The long sessions run again with --svg and with --csv, each run beside
+// the same session without, run just after it: the median of the pairs'
+// ratios, and the files checked.
+//
 // With the folder of the Windows build as well, TARVO's long session runs
 // again as tarvo.exe under Wine (inside the Wine session this is run in, see
 // tools/wine-run), side by side with Wine's `cmd /c type` of the same text
@@ -52,6 +56,9 @@ constexpr long kGoalMemoryKiB = 6 * 1024;
 // time, and no file reaches a mebibyte.
 constexpr double kGoalSvgRatio = 1.10;
 constexpr long kGoalSvgBytes = 1024 * 1024;
+// Writing the session's well and tables as CSV (--csv) adds at most a tenth
+// to its time.
+constexpr double kGoalCsvRatio = 1.10;
 // The longest a whole session may take before it counts as stopped short.
 constexpr int kSessionSeconds = 120;
 
@@ -224,6 +231,8 @@ struct Session {
   // stops early measures less than it claims.
   long (*countRows)(std::string_view output);
   long expectedRows;
+  // The name row of the table in its CSV file (--csv) that holds those rows.
+  const char* csvTable;
   // The same session with a table of about ten rows, whose memory the long
   // one should not exceed.
   const char* shortName;
@@ -269,7 +278,7 @@ std::string tarvoKeys(const char* decrement) {
 
 Session tarvoSession() {
   return {"TARVO 200,000 projection rows", "tarvo", tarvoKeys("0.01"), "Cumulative mcf at", tarvoRows, 210855,
-          "10 rows", tarvoKeys("200")};
+          "projection pass 1", "10 rows", tarvoKeys("200")};
 }
 
 // BELKO: three production figures, a hyperbolic projection of 100,000
@@ -284,7 +293,7 @@ std::string belkoKeys(const char* months) {
 
 Session belkoSession() {
   return {"BELKO hyperbolic projection of 100,000 months", "belko", belkoKeys("100000"), "Hyperbolic projection",
-          belkoRows, 100000, "10 months", belkoKeys("10")};
+          belkoRows, 100000, "projection 1 hyperbolic", "10 months", belkoKeys("10")};
 }
 
 // A program and the reference writing its text, run in turn; the medians.
@@ -446,6 +455,97 @@ bool measurePictures(const Session& session, const std::string& buildDir, int ru
   std::printf("  largest of %ld file%s %.1f KiB  (goal < %ld KiB: %s)\n\n", files, files == 1 ? " " : "s",
               static_cast<double>(largest) / 1024, kGoalSvgBytes / 1024, smallEnough ? "met" : "MISSED");
   return fastEnough && smallEnough;
+}
+
+// The rows of the CSV table named by its name row: the records after the
+// name row and its header row whose second field holds something (a row's
+// number or month; a note, a total or an equation leaves it empty), up to
+// the next table's name row, a record of one field.
+long csvTableRows(std::string_view csv, std::string_view table) {
+  const std::string nameRow = "\r\n" + std::string(table) + "\r\n";
+  size_t at = csv.find(nameRow);
+  if (at == std::string_view::npos) return 0;
+  at = csv.find("\r\n", at + nameRow.size());  // the header row's end
+  long rows = 0;
+  while (at != std::string_view::npos && at + 2 < csv.size()) {
+    at += 2;
+    size_t end = csv.find("\r\n", at);
+    if (end == std::string_view::npos) end = csv.size();
+    const std::string_view record = csv.substr(at, end - at);
+    const size_t comma = record.find(',');
+    if (comma == std::string_view::npos) break;
+    if (comma + 1 < record.size() && record[comma + 1] != ',') ++rows;
+    at = end;
+  }
+  return rows;
+}
+
+// The table rows of the CSV file; -1 when there is no such file.
+long csvFileRows(const std::string& path, std::string_view table, long& bytes) {
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  if (fd < 0) return -1;
+  struct stat facts = {};
+  bytes = ::fstat(fd, &facts) == 0 ? static_cast<long>(facts.st_size) : 0;
+  void* mapped = bytes == 0 ? MAP_FAILED : ::mmap(nullptr, static_cast<size_t>(bytes), PROT_READ, MAP_PRIVATE, fd, 0);
+  ::close(fd);
+  if (mapped == MAP_FAILED) return 0;
+  const long rows = csvTableRows(std::string_view(static_cast<const char*>(mapped), static_cast<size_t>(bytes)), table);
+  ::munmap(mapped, static_cast<size_t>(bytes));
+  return rows;
+}
+
+// The same session with --csv into a file of a folder of its own, against
+// it without, each run with the file beside one without, run just after it:
+// the median of the pairs' ratios. Every run's file must be there, new, and
+// hold the table's rows. False when the goal is missed or a file is not
+// whole.
+bool measureCsv(const Session& session, const std::string& buildDir, int runs) {
+  const std::string program = buildDir + "/" + session.program;
+  std::printf("%s, with --csv\n", session.name);
+  const std::string folder = testing_support::makeTemporaryFolder("session-bench-csv");
+  if (folder.empty()) {
+    std::perror("a folder for the CSV file");
+    std::exit(2);
+  }
+  const std::string file = folder + "/session.csv";
+  std::vector<double> with, without, ratios;
+  long bytes = 0, rows = 0;
+  bool whole = true;
+  for (int k = 0; k < runs && whole; ++k) {
+    ::unlink(file.c_str());
+    const Run run = runInTerminal({program, "--csv", file}, session.keys);
+    long runBytes = 0;
+    const long runRows = csvFileRows(file, session.csvTable, runBytes);
+    if (run.status != 0 || runRows != session.expectedRows || (k > 0 && runBytes != bytes)) {
+      std::printf("  INCOMPLETE: run %d ended with status %d, its file %s", k + 1,
+                  WIFEXITED(run.status) ? WEXITSTATUS(run.status) : -1,
+                  runRows < 0 ? "missing\n" : "");
+      if (runRows >= 0) {
+        std::printf("of %ld bytes holding %ld table rows (%ld expected)\n", runBytes, runRows, session.expectedRows);
+      }
+      whole = false;
+      break;
+    }
+    bytes = runBytes;
+    rows = runRows;
+    with.push_back(run.seconds);
+    without.push_back(runInTerminal({program}, session.keys).seconds);
+    ratios.push_back(with.back() / without.back());
+  }
+  ::unlink(file.c_str());
+  ::rmdir(folder.c_str());
+  if (!whole) {
+    std::printf("\n");
+    return false;
+  }
+  const double ratio = median(ratios);
+  const bool fastEnough = ratio <= kGoalCsvRatio;
+  std::printf("  the file            %.1f MB, %ld table rows\n", static_cast<double>(bytes) / 1e6, rows);
+  std::printf("  with --csv          %.3f s (median of %d)\n", median(with), runs);
+  std::printf("  without             %.3f s (median of %d)\n", median(without), runs);
+  std::printf("  ratio               %.2f x       (median of the pairs' own; goal <= %.2f: %s)\n\n", ratio,
+              kGoalCsvRatio, fastEnough ? "met" : "MISSED");
+  return fastEnough;
 }
 
 // The output as plain text: the terminal's control sequences (CSI and the
@@ -675,6 +775,9 @@ int main(int argc, char** argv) {
   }
   for (const Session& session : {tarvoSession(), belkoSession()}) {
     if (wanted(session)) met = measurePictures(session, buildDir, runs) && met;
+  }
+  for (const Session& session : {tarvoSession(), belkoSession()}) {
+    if (wanted(session)) met = measureCsv(session, buildDir, runs) && met;
   }
   if (wellOnly || wanted(belkoSession())) met = measureWellFile(buildDir, runs) && met;
   if (argc > 3 && !wellOnly) met = measureUnderWine(tarvoSession(), buildDir, argv[3], runs) && met;

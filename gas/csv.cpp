@@ -67,38 +67,6 @@ void writeLine(platform::CsvWriter& csv, const GasWellStudy& study, int pass) {
   csv.text(missingProjectionText(line.status)).end();
 }
 
-class ProjectionTables : public ProjectionWriter {
- public:
-  ProjectionTables(platform::CsvWriter& csv, int pass, double abandonmentPsia)
-      : csv_(csv), pass_(pass), abandonment_(format("abandonment pass %d", pass)), abandonmentPsia_(abandonmentPsia) {
-    writeHeader(csv_, format("projection pass %d", pass), kProjectionHeader);
-  }
-
-  void missing(std::string_view reason) override {
-    csv_.count(pass_).empty().empty().empty().text(reason).end();
-    writeHeader(csv_, abandonment_, kAbandonmentHeader);
-    csv_.count(pass_).number(abandonmentPsia_).empty().text(reason).end();
-  }
-
-  void row(const ProjectionRow& row) override {
-    csv_.count(pass_).count(++rows_).number(row.pz).number(row.cumulativeMcf).empty().end();
-  }
-
-  void cut(std::string_view reason) override { csv_.count(pass_).empty().empty().empty().text(reason).end(); }
-
-  void abandonment(double psia, double cumulativeMcf) override {
-    writeHeader(csv_, abandonment_, kAbandonmentHeader);
-    csv_.count(pass_).number(psia).number(cumulativeMcf).empty().end();
-  }
-
- private:
-  platform::CsvWriter& csv_;
-  const int pass_;
-  const std::string abandonment_;
-  const double abandonmentPsia_;
-  long rows_ = 0;
-};
-
 }  // namespace
 
 std::string csvNumber(double value) {
@@ -108,7 +76,7 @@ std::string csvNumber(double value) {
 }
 
 void writeWellTables(std::ostream& out, const GasWellStudy& study, const platform::WellKept* kept) {
-  platform::CsvWriter csv(out);
+  platform::CsvWriter csv(out, platform::CsvWriter::kFileGather);
   namespace names = well_names;
   const WellHeader& header = study.header;
   const WellConditions& conditions = study.conditions;
@@ -151,16 +119,41 @@ void writeWellTables(std::ostream& out, const GasWellStudy& study, const platfor
     }
     csv.end();
   }
-  out.flush();
+  csv.flush();
+}
+
+PassTables::PassTables(std::ostream& out, const GasWellStudy& study, int pass)
+    : csv_(out, platform::CsvWriter::kFileGather),
+      pass_(pass),
+      abandonment_(format("abandonment pass %d", pass)),
+      abandonmentPsia_(study.request.abandonmentPsia) {
+  writePoints(csv_, study, pass);
+  writeLine(csv_, study, pass);
+  writeHeader(csv_, format("projection pass %d", pass), kProjectionHeader);
+}
+
+void PassTables::missing(std::string_view reason) {
+  csv_.count(pass_).empty().empty().empty().text(reason).end();
+  writeHeader(csv_, abandonment_, kAbandonmentHeader);
+  csv_.count(pass_).number(abandonmentPsia_).empty().text(reason).end();
+  csv_.flush();
+}
+
+void PassTables::row(const ProjectionRow& row) {
+  csv_.count(pass_).count(++rows_).number(row.pz).number(row.cumulativeMcf).empty().end();
+}
+
+void PassTables::cut(std::string_view reason) { csv_.count(pass_).empty().empty().empty().text(reason).end(); }
+
+void PassTables::abandonment(double psia, double cumulativeMcf) {
+  writeHeader(csv_, abandonment_, kAbandonmentHeader);
+  csv_.count(pass_).number(psia).number(cumulativeMcf).empty().end();
+  csv_.flush();
 }
 
 void writePassTables(std::ostream& out, const GasWellStudy& study, int pass) {
-  platform::CsvWriter csv(out);
-  writePoints(csv, study, pass);
-  writeLine(csv, study, pass);
-  ProjectionTables tables(csv, pass, study.request.abandonmentPsia);
+  PassTables tables(out, study, pass);
   writeProjection(study, tables);
-  out.flush();
 }
 
 }  // namespace tarvo

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "gas/projection.h"
 #include "gas/study.h"
 #include "platform/tables/well_mapping.h"
 #include "platform/tables/csv_writer.h"
@@ -31,9 +32,30 @@ std::string csvNumber(double value);
 // flushed after them.
 void writeWellTables(std::ostream& csv, const GasWellStudy& study, const platform::WellKept* kept = nullptr);
 
-// The pass's tables, in the order the screens show them: the points, the
-// fitted line, the projection rows and the abandonment point. The stream
-// is flushed after them, so that what is shown is in the file.
+// The pass's tables, in the order the screens show them: the points and
+// the fitted line when it is made, then the projection's rows and its
+// abandonment point as the projection's one walk hands them to it, beside
+// the screen (writeProjection), so that a long projection is written to the
+// file as it is shown. The stream is flushed after the last part, so that
+// what is shown is in the file.
+class PassTables : public ProjectionWriter {
+ public:
+  PassTables(std::ostream& csv, const GasWellStudy& study, int pass);
+
+  void missing(std::string_view reason) override;
+  void row(const ProjectionRow& row) override;
+  void cut(std::string_view reason) override;
+  void abandonment(double psia, double cumulativeMcf) override;
+
+ private:
+  platform::CsvWriter csv_;
+  const int pass_;
+  const std::string abandonment_;
+  const double abandonmentPsia_;
+  long rows_ = 0;
+};
+
+// The pass's tables at once, its projection walked for them alone.
 void writePassTables(std::ostream& csv, const GasWellStudy& study, int pass);
 
 }  // namespace tarvo

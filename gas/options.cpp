@@ -21,24 +21,24 @@ std::string helpText() {
           "keyboard: bottom-hole pressures, Z factors, a P/Z line and the cumulative\n"
           "production down to the abandonment pressure, with a chart and a report.\n"
           "\n";
-  text += platform::optionsHelp("each pass's tables",
-                                platform::pictureOptionsHelp("each pass's P/Z chart"));
+  text += program::optionsHelp("each pass's tables",
+                                program::pictureOptionsHelp("each pass's P/Z chart"));
   text += "\n"
           "Example: save a well, correct a pressure in the file by hand, replay it:\n"
           "  tarvo --save well.tarvo\n"
           "  tarvo well.tarvo\n"
           "\n"
           "Settings (environment):\n";
-  text += platform::printerSettingHelp("TARVO_PRINTER");
-  text += platform::terminalTypeHelp();
+  text += program::printerSettingHelp("TARVO_PRINTER");
+  text += program::terminalTypeHelp();
   text += "  NO_COLOR         when set, the chart is drawn without colour\n"
           "\n";
-  text += platform::scriptAndStatusHelp();
+  text += program::scriptAndStatusHelp();
   return text;
 }
 
-std::string versionText() { return platform::versionLine("tarvo"); }
+std::string versionText() { return program::versionLine("tarvo"); }
 
-std::string usageError(const std::string& error) { return platform::usageError("tarvo", kUsage, error); }
+std::string usageError(const std::string& error) { return program::usageError("tarvo", kUsage, error); }
 
 }  // namespace tarvo

@@ -46,22 +46,30 @@ constexpr const char* kProjectionRow = "          P/Z =     %4.0f          Cum. 
 constexpr const char* kAbandonmentLine = "\n\n               Cumulative mcf at %4.0f psia = %12.0f\n";
 
 // The rows go to the terminal as they are made, which sends them on a piece
-// at a time.
+// at a time; each part to the writer alongside first, when there is one.
 class ProjectionScreen : public ProjectionWriter {
  public:
-  explicit ProjectionScreen(Console& console) : console_(console) {}
+  ProjectionScreen(Console& console, ProjectionWriter* alongside) : console_(console), alongside_(alongside) {}
 
-  void missing(std::string_view reason) override { writeLine(reason); }
+  void missing(std::string_view reason) override {
+    if (alongside_) alongside_->missing(reason);
+    writeLine(reason);
+  }
 
   void row(const ProjectionRow& row) override {
+    if (alongside_) alongside_->row(row);
     text_.clear();
     appendFigures(text_, kProjectionRow, {row.pz, row.cumulativeMcf});
     console_.writeTableRow(text_);
   }
 
-  void cut(std::string_view reason) override { writeLine(reason); }
+  void cut(std::string_view reason) override {
+    if (alongside_) alongside_->cut(reason);
+    writeLine(reason);
+  }
 
   void abandonment(double psia, double cumulativeMcf) override {
+    if (alongside_) alongside_->abandonment(psia, cumulativeMcf);
     // Shown in single precision; the printed report shows it in double.
     const float shown = static_cast<float>(cumulativeMcf);
     text_.clear();
@@ -77,15 +85,16 @@ class ProjectionScreen : public ProjectionWriter {
   }
 
   Console& console_;
+  ProjectionWriter* const alongside_;
   std::string text_;
 };
 
 }  // namespace
 
-void showProjection(Console& console, const GasWellStudy& study) {
+void showProjection(Console& console, const GasWellStudy& study, ProjectionWriter* alongside) {
   console.clearForPrompt();
   console.write(kProjectionHeading);
-  ProjectionScreen screen(console);
+  ProjectionScreen screen(console, alongside);
   writeProjection(study, screen);
 }
 

@@ -1,5 +1,7 @@
 #include "gas/tarvo.h"
 
+#include <optional>
+
 #include "gas/chart.h"
 #include "gas/chart_series.h"
 #include "gas/console.h"
@@ -109,8 +111,9 @@ bool runAnalysisPass(Console& console, GasWellStudy& study, const Outputs& outpu
   chartProjection(study);
 
   showPzTable(console, study);
-  showProjection(console, study);
-  if (outputs.csv) writePassTables(*outputs.csv, study, pass);
+  std::optional<PassTables> tables;
+  if (outputs.csv) tables.emplace(*outputs.csv, study, pass);
+  showProjection(console, study, tables ? &*tables : nullptr);
   if (!outputs.svgFolder.empty()) writePassPicture(console, study, outputs, pass);
   console.waitForKey(waits::kProjectionKey);
 

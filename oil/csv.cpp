@@ -35,12 +35,51 @@ constexpr std::array<std::string_view, 8> kEconomicNames = {
     names::kOilPrice,     names::kPriceChange,           names::kSeveranceTax,     names::kExpense,
     names::kExpenseChange, names::kDivisionOrderInterest, names::kWorkingInterest, names::kDiscountRate};
 
-// "Jan 90", as the row shows it, without the blanks around the year.
-std::string monthLabel(float monthIndex, float yearNumber) {
-  std::string year = numberText(yearNumber);
-  year.erase(0, year.find_first_not_of(' '));
-  year.erase(year.find_last_not_of(' ') + 1);
-  return std::string(monthName(monthIndex)) + " " + year;
+// Room for a month's ISO text ("1990-01") or its label ("Dec -1.5E+07").
+using MonthChars = std::array<char, 32>;
+
+// The digits of a number from 0 to 10^width - 1, zeros in front, at `at`.
+char* setDigits(char* at, long number, int width) {
+  for (int k = width; k-- > 0; number /= 10) at[k] = static_cast<char>('0' + number % 10);
+  return at + width;
+}
+
+// A month's texts are a year's part and a month's: the year's is worked out
+// once for all the months of a year.
+
+// The ISO month's year and its dash ("1990-"), a two-digit year read as a
+// spreadsheet reads one; empty for a year that is not a whole number from 0
+// to 9999.
+std::string isoYearPart(float yearNumber) {
+  if (!(yearNumber >= 0 && yearNumber <= 9999) || std::floor(yearNumber) != yearNumber) return {};
+  std::string part(5, '-');
+  setDigits(part.data(), fullYear(static_cast<long>(yearNumber)), 4);
+  return part;
+}
+
+// The label's year as the row shows it, without the blanks around it, after
+// the blank that parts it from the month (" 90").
+std::string labelYearPart(float yearNumber) {
+  NumberChars number;
+  const std::string_view year = numberTextIn(number, yearNumber);
+  const size_t first = year.find_first_not_of(' ');
+  if (first == std::string_view::npos) return " ";
+  return " " + std::string(year.substr(first, year.find_last_not_of(' ') + 1 - first));
+}
+
+// The ISO month ("1990-01") in the room; empty without its year.
+std::string_view isoMonthIn(MonthChars& room, std::string_view yearPart, float monthIndex) {
+  if (yearPart.empty()) return {};
+  const int month = static_cast<int>(std::clamp(monthIndex, 0.0f, 11.0f)) + 1;
+  setDigits(std::copy(yearPart.begin(), yearPart.end(), room.data()), month, 2);
+  return std::string_view(room.data(), yearPart.size() + 2);
+}
+
+// "Jan 90", as the row shows it, in the room.
+std::string_view monthLabelIn(MonthChars& room, std::string_view yearPart, float monthIndex) {
+  const std::string_view name = monthName(monthIndex);
+  char* const end = std::copy(yearPart.begin(), yearPart.end(), std::copy(name.begin(), name.end(), room.data()));
+  return std::string_view(room.data(), static_cast<size_t>(end - room.data()));
 }
 
 // What a single holds as BELKO stores it: no infinity, and 0 for no value.
@@ -55,15 +94,11 @@ std::string exactNumber(float value) {
 }
 
 std::string isoMonth(float monthIndex, float yearNumber) {
-  if (!(yearNumber >= 0 && yearNumber <= 9999) || std::floor(yearNumber) != yearNumber) return {};
-  const long year = fullYear(static_cast<long>(yearNumber));
-  const int month = static_cast<int>(std::clamp(monthIndex, 0.0f, 11.0f)) + 1;
-  char text[48];
-  std::snprintf(text, sizeof text, "%04ld-%02d", year, month);
-  return text;
+  MonthChars room;
+  return std::string(isoMonthIn(room, isoYearPart(yearNumber), monthIndex));
 }
 
-CsvTables::CsvTables(std::ostream& out, const platform::WellKept* kept) : out_(out), csv_(out), kept_(kept) {}
+CsvTables::CsvTables(std::ostream& out, const platform::WellKept* kept) : csv_(out, platform::CsvWriter::kFileGather), kept_(kept) {}
 
 void CsvTables::line(std::initializer_list<std::string_view> fields) { line(fields, {}); }
 
@@ -126,8 +161,9 @@ void CsvTables::writeWell(const BelkoRecords& records) {
     }
   }
   for (std::size_t k = 0; k < history.barrels.size(); ++k) {
+    MonthChars label;
     csv_.text(k < months.size() ? std::string_view(months[k]) : std::string_view())
-        .text(monthLabel(monthIndex, yearNumber))
+        .text(monthLabelIn(label, labelYearPart(yearNumber), monthIndex))
         .number(storedSingle(history.barrels[k]));
     if (keptRows) {
       for (const std::string& cell : keptRows->next()) csv_.text(cell);
@@ -135,7 +171,7 @@ void CsvTables::writeWell(const BelkoRecords& records) {
     csv_.end();
     stepMonth(monthIndex, yearNumber);
   }
-  out_.flush();
+  csv_.flush();
 }
 
 TableSink& CsvTables::startTable(DeclineCurve curve, StoppingRule rule, const BelkoRecords& records) {
@@ -157,9 +193,15 @@ TableSink& CsvTables::startTable(DeclineCurve curve, StoppingRule rule, const Be
 void CsvTables::monthRow(const BelkoRecords& records) {
   const ProjectionState& p = records.projection;
   const ProductionHistory& h = records.history;
+  if (!(h.yearNumber == rowYear_)) {
+    rowYear_ = h.yearNumber;
+    rowIsoYear_ = isoYearPart(h.yearNumber);
+    rowLabelYear_ = labelYearPart(h.yearNumber);
+  }
+  MonthChars iso, label;
   csv_.count(tables_)
-      .text(isoMonth(h.monthIndex, h.yearNumber))
-      .text(monthLabel(h.monthIndex, h.yearNumber))
+      .text(isoMonthIn(iso, rowIsoYear_, h.monthIndex))
+      .text(monthLabelIn(label, rowLabelYear_, h.monthIndex))
       .number(storedSingle(p.curveX))
       .number(storedSingle(p.monthBarrels))
       .number(storedSingle(p.monthDollars))
@@ -185,7 +227,7 @@ void CsvTables::finishTable(const BelkoRecords& records) {
   const float slope = curve_ == DeclineCurve::Hyperbolic ? records.fit.hyperbolicExponent : records.fit.exponentialRate;
   csv_.count(tables_).empty().text(forCurve(curve_, kEquationRows)).empty().empty().empty().empty();
   csv_.number(storedSingle(curveFactor(records.fit, curve_))).number(storedSingle(slope)).end();
-  out_.flush();
+  csv_.flush();
 }
 
 }  // namespace belko

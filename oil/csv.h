@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 #include <iosfwd>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,11 +58,15 @@ class CsvTables : private TableSink {
   // One record of any table.
   void line(std::initializer_list<std::string_view> fields);
 
-  std::ostream& out_;
   platform::CsvWriter csv_;
   const platform::WellKept* kept_ = nullptr;
   int tables_ = 0;
   DeclineCurve curve_ = DeclineCurve::Hyperbolic;
+  // The year of the month row written last, and its parts of a row's
+  // month texts (its ISO month's "1990-", its label's " 90"): worked out
+  // once for the months of a year.
+  float rowYear_ = std::numeric_limits<float>::quiet_NaN();
+  std::string rowIsoYear_, rowLabelYear_;
 };
 
 }  // namespace belko

@@ -21,9 +21,9 @@ std::string helpText() {
           "exponential curve fitted to monthly production, projected month by month\n"
           "with net cash flow and discounted value, with printed reports.\n"
           "\n";
-  text += platform::optionsHelp(
+  text += program::optionsHelp(
       "each projection's table",
-      platform::pictureOptionsHelp("each projection's decline chart", "the decline chart on the screen after the fits and\n"
+      program::pictureOptionsHelp("each projection's decline chart", "the decline chart on the screen after the fits and\n"
                                    "                   after each projection's totals; a key goes on"));
   text += "\n"
           "Example: save a well, correct a figure in the file by hand, replay it:\n"
@@ -31,16 +31,16 @@ std::string helpText() {
           "  belko well.belko\n"
           "\n"
           "Settings (environment):\n";
-  text += platform::printerSettingHelp("BELKO_PRINTER");
-  text += platform::terminalTypeHelp();
+  text += program::printerSettingHelp("BELKO_PRINTER");
+  text += program::terminalTypeHelp();
   text += "  NO_COLOR         when set, the chart is drawn without colour\n"
           "\n";
-  text += platform::scriptAndStatusHelp();
+  text += program::scriptAndStatusHelp();
   return text;
 }
 
-std::string versionText() { return platform::versionLine("belko"); }
+std::string versionText() { return program::versionLine("belko"); }
 
-std::string usageError(const std::string& error) { return platform::usageError("belko", kUsage, error); }
+std::string usageError(const std::string& error) { return program::usageError("belko", kUsage, error); }
 
 }  // namespace belko

@@ -7,11 +7,11 @@
 // BELKO's command line.
 namespace belko {
 
-using Options = platform::CommandLine;
-using ParsedOptions = platform::ParsedCommandLine;
+using Options = program::CommandLine;
+using ParsedOptions = program::ParsedCommandLine;
 
 // The command line read (see program/command_line.h).
-inline ParsedOptions parseOptions(int argc, const char* const* argv) { return platform::parseCommandLine(argc, argv); }
+inline ParsedOptions parseOptions(int argc, const char* const* argv) { return program::parseCommandLine(argc, argv); }
 
 // The --help text, ending with a line end.
 std::string helpText();

@@ -4,7 +4,7 @@
 
 #include "tarvo_belko_version.h"
 
-namespace platform {
+namespace program {
 
 namespace {
 
@@ -174,7 +174,7 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv, bool takes
   if (error.empty() && !options.wellName.empty() && options.wellFile.empty() && !loadIsBare && !options.field) {
     refuse("option '--well-name' without a well file to pick the well from");
   }
-  if (!error.empty()) return Failure{std::move(error)};
+  if (!error.empty()) return platform::Failure{std::move(error)};
   options.loadIsBare = loadIsBare && !options.loadFile.empty();
   return options;
 }
@@ -277,4 +277,4 @@ std::string usageError(std::string_view program, std::string_view usage, const s
   return name + ": " + error + "\n" + std::string(usage) + "\nTry '" + name + " --help' for more.\n";
 }
 
-}  // namespace platform
+}  // namespace program

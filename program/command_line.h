@@ -8,7 +8,7 @@
 
 // The command line both programs take: help, version, the session files and
 // the table file. Each program's own help and usage texts are its own.
-namespace platform {
+namespace program {
 
 struct CommandLine {
   bool help = false;     // -h, --help
@@ -30,7 +30,7 @@ struct CommandLine {
 
 // The options, or why the command line was refused: one line, without the
 // program name.
-using ParsedCommandLine = Result<CommandLine>;
+using ParsedCommandLine = platform::Result<CommandLine>;
 
 // Reads the arguments after the program name. An option that takes a file
 // takes it as "--save FILE" or "--save=FILE"; in the first form a FILE that
@@ -72,4 +72,4 @@ std::string versionLine(std::string_view program);
 // The lines written on standard error for a refused command line.
 std::string usageError(std::string_view program, std::string_view usage, const std::string& error);
 
-}  // namespace platform
+}  // namespace program

@@ -36,7 +36,6 @@ using platform::Status;
 using platform::WellAnswers;
 using platform::WellFault;
 using platform::WellGroups;
-using platform::CommandLine;
 using platform::checkReplaceable;
 using platform::csvName;
 using platform::csvTrimmed;

@@ -85,7 +85,7 @@ struct FieldProgram {
 // The run of --field from its command line; the exit status: 0, every well
 // computed; 1, a well that could not be; 2, a deck or an output that is
 // refused before any well; 130, stopped by Ctrl-C.
-int runField(const char* program, const platform::CommandLine& options, const FieldProgram& field);
+int runField(const char* program, const CommandLine& options, const FieldProgram& field);
 
 // The well files of one file: the file itself when it has no well column,
 // else each well's rows after the file's named values and its header, in

@@ -22,6 +22,19 @@ std::string systemReason(int error) { return std::strerror(error); }
 
 int descriptorOf(std::intptr_t handle) { return static_cast<int>(handle); }
 
+#ifdef __linux__
+// A long file's bytes sent on their way to the disk a mebibyte at a time as
+// they are written, without waiting for them: the sync before the file is
+// put in place then waits for the last of them only. `count` bytes were
+// written last.
+void startWriteBack(int fd, std::size_t count) {
+  constexpr off_t kPiece = 1 << 20;
+  const off_t end = ::lseek(fd, 0, SEEK_CUR);
+  if (end < 0 || end / kPiece == (end - static_cast<off_t>(count)) / kPiece) return;
+  ::sync_file_range(fd, end / kPiece * kPiece - kPiece, kPiece, SYNC_FILE_RANGE_WRITE);
+}
+#endif
+
 }  // namespace
 
 bool endsInFolderSeparator(std::string_view path) { return path.ends_with('/'); }
@@ -71,6 +84,9 @@ Status ScratchFile::write(std::string_view bytes) {
       return Failure{systemReason(n < 0 ? errno : ENOSPC)};
     }
   }
+#ifdef __linux__
+  startWriteBack(descriptorOf(handle_), bytes.size());
+#endif
   return {};
 }
 

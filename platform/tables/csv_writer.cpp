@@ -1,17 +1,30 @@
 #include "platform/tables/csv_writer.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <ostream>
 
 #include "platform/tables/shortest_number.h"
 
 namespace platform {
 
+namespace {
+
+// A blank at either end is quoted, to be kept when the file is read.
+bool needsQuotes(std::string_view text) {
+  if (text.empty()) return false;
+  if (text.front() == ' ' || text.front() == '\t' || text.back() == ' ' || text.back() == '\t') return true;
+  for (const char c : text) {
+    if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void appendCsvField(std::string& line, std::string_view text) {
-  // A blank at either end is quoted, to be kept when the file is read.
-  const bool edgeBlank = !text.empty() && (text.front() == ' ' || text.front() == '\t' || text.back() == ' ' ||
-                                           text.back() == '\t');
-  if (!edgeBlank && text.find_first_of(",\"\r\n") == std::string_view::npos) {
+  if (!needsQuotes(text)) {
     line += text;
     return;
   }
@@ -29,42 +42,76 @@ std::string csvField(std::string_view text) {
   return field;
 }
 
+CsvWriter::CsvWriter(std::ostream& out, std::size_t gather) : out_(out), gather_(gather), line_(gather + 512) {}
+
+CsvWriter::~CsvWriter() { send(); }
+
+void CsvWriter::grow(std::size_t count) { line_.resize(std::max(line_.size() * 2, used_ + count)); }
+
 CsvWriter& CsvWriter::text(std::string_view field) {
   separate();
-  appendCsvField(line_, field);
+  if (!needsQuotes(field)) {
+    if (!field.empty()) std::memcpy(room(field.size()), field.data(), field.size());
+    used_ += field.size();
+    return *this;
+  }
+  // Each quote doubled, and the two around it.
+  char* at = room(2 * field.size() + 2);
+  char* const start = at;
+  *at++ = '"';
+  for (const char c : field) {
+    if (c == '"') *at++ = '"';
+    *at++ = c;
+  }
+  *at++ = '"';
+  used_ += static_cast<std::size_t>(at - start);
   return *this;
 }
 
 CsvWriter& CsvWriter::number(double value) {
   separate();
-  appendShortestNumber(line_, value);
+  char* const at = room(kShortestNumberRoom);
+  used_ += static_cast<std::size_t>(setShortestNumber(at, value) - at);
   return *this;
 }
 
 CsvWriter& CsvWriter::number(float value) {
   separate();
-  appendShortestNumber(line_, value);
+  char* const at = room(kShortestNumberRoom);
+  used_ += static_cast<std::size_t>(setShortestNumber(at, value) - at);
   return *this;
 }
 
 CsvWriter& CsvWriter::count(long value) {
   separate();
-  char text[24];
-  const auto written = std::to_chars(text, text + sizeof text, value);
-  line_.append(text, written.ptr);
+  constexpr std::size_t kDigits = 24;
+  char* const at = room(kDigits);
+  used_ += static_cast<std::size_t>(std::to_chars(at, at + kDigits, value).ptr - at);
   return *this;
 }
 
 void CsvWriter::end() {
-  line_ += "\r\n";
-  out_.write(line_.data(), static_cast<std::streamsize>(line_.size()));
-  line_.clear();
+  char* const at = room(2);
+  at[0] = '\r';
+  at[1] = '\n';
+  used_ += 2;
+  ended_ = used_;
   first_ = true;
+  if (ended_ >= gather_) send();
 }
 
-void CsvWriter::separate() {
-  if (!first_) line_ += ',';
-  first_ = false;
+void CsvWriter::flush() {
+  send();
+  out_.flush();
+}
+
+void CsvWriter::send() {
+  if (ended_ == 0) return;
+  out_.write(line_.data(), static_cast<std::streamsize>(ended_));
+  // What follows the records sent, a record being set down, moves to the front.
+  std::memmove(line_.data(), line_.data() + ended_, used_ - ended_);
+  used_ -= ended_;
+  ended_ = 0;
 }
 
 }  // namespace platform

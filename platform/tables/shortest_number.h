@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 // A number in the fewest significant digits that read back as the same
@@ -18,5 +19,14 @@ std::string shortestFixed(float value);
 // infinity).
 void appendShortestNumber(std::string& text, double value);
 void appendShortestNumber(std::string& text, float value);
+
+// Room for any number's text: the largest double has 309 digits, the
+// smallest 324 decimals after its "0.".
+inline constexpr std::size_t kShortestNumberRoom = 352;
+// The same digits set down at `at`, which has kShortestNumberRoom bytes
+// free: the end of what was set down (`at` itself for a number without a
+// value).
+char* setShortestNumber(char* at, double value);
+char* setShortestNumber(char* at, float value);
 
 }  // namespace platform

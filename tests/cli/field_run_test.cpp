@@ -35,7 +35,7 @@ TEST(FieldCommandLine, TakesItsFilesThreadsAndDeckOrSaysWhyNot) {
   for (const Case& c : cases) {
     std::vector<const char*> argv = {"belko"};
     argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
-    const platform::ParsedCommandLine parsed = platform::parseCommandLine(static_cast<int>(argv.size()), argv.data(), true);
+    const program::ParsedCommandLine parsed = program::parseCommandLine(static_cast<int>(argv.size()), argv.data(), true);
     std::string taken;
     if (!parsed) {
       taken = parsed.reason();

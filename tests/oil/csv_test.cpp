@@ -214,6 +214,46 @@ TEST(CsvTables, TheWellsMonthsGoOneByOneAcrossTheTurnOfATwoDigitYear) {
   }
 }
 
+// A projection's month rows name each month afresh across the turn of a
+// year, a two-digit year's wrap and a year that is no calendar year.
+TEST(CsvTables, AProjectionsMonthsAreNamedAcrossTheTurnOfEveryYear) {
+  struct Month {
+    float index, year;
+    const char* iso;
+    const char* label;
+  };
+  const Month months[] = {
+      {10, 99, "1999-11", "Nov 99"}, {11, 99, "1999-12", "Dec 99"}, {0, 100, "0100-01", "Jan 100"},
+      {0, 0, "2000-01", "Jan 0"},    {11, 29, "2029-12", "Dec 29"}, {0, 30, "1930-01", "Jan 30"},
+      {1, 30, "1930-02", "Feb 30"},  {1, 30.5f, "", "Feb 30.5"},    {2, 30.5f, "", "Mar 30.5"},
+      {2, 30, "1930-03", "Mar 30"},  {3, -1, "", "Apr -1"},         {4, 2019, "2019-05", "May 2019"},
+  };
+  std::ostringstream out;
+  CsvTables tables(out);
+  BelkoRecords records;
+  TableSink& sink = tables.startTable(DeclineCurve::Hyperbolic, StoppingRule::Count, records);
+  for (const Month& month : months) {
+    records.history.monthIndex = month.index;
+    records.history.yearNumber = month.year;
+    sink.monthRow(records);
+  }
+  tables.finishTable(records);
+  const std::optional<std::vector<Record>> read = readCsv(out.str());
+  ASSERT_TRUE(read.has_value()) << out.str();
+  std::vector<Record> rows;  // after the table's header row, up to its total
+  bool inTable = false;
+  for (const Record& record : *read) {
+    if (inTable && record.at(2) == "total") break;
+    if (inTable) rows.push_back(record);
+    inTable = inTable || (record.size() > 1 && record[1] == "month");
+  }
+  ASSERT_EQ(rows.size(), std::size(months)) << out.str();
+  for (size_t k = 0; k < rows.size(); ++k) {
+    EXPECT_EQ(rows[k][1], months[k].iso) << k;
+    EXPECT_EQ(rows[k][2], months[k].label) << k;
+  }
+}
+
 // --- A whole session: the CSV against the screen ---------------------------
 
 // What the screen showed of each table, from the bytes the terminal sent: the

@@ -80,4 +80,47 @@ TEST(CsvWriter, WritesNumbersAtEveryPlaceOfThePoint) {
   EXPECT_EQ(line, "x=340282350000000000000000000000000000000");
 }
 
+// A writer that gathers sends its records ended so far, together, once they
+// fill the gathering, at flush() and when it goes, and never a record not
+// ended: the same bytes as one that sends each record at its end.
+TEST(CsvWriter, AGatheringWriterSendsWholeRecordsOnlyAndTheSameBytes) {
+  std::ostringstream each, gathered;
+  {
+    platform::CsvWriter one(each);
+    platform::CsvWriter many(gathered, 64);
+    auto record = [&](int k) {
+      for (platform::CsvWriter* csv : {&one, &many}) {
+        csv->count(k).text("a, \"b\"").number(k / 8.0).empty().number(static_cast<float>(k) / 3).end();
+      }
+    };
+    record(1);
+    EXPECT_EQ(gathered.str(), "") << "gathered, not yet sent";
+    record(2);
+    record(3);
+    ASSERT_GE(each.str().size(), 64u);
+    EXPECT_EQ(gathered.str(), each.str()) << "sent once the gathering is full";
+    record(4);
+    const std::string sent = each.str();
+    one.text("begun").count(5);
+    many.text("begun").count(5);
+    many.flush();
+    EXPECT_EQ(gathered.str(), sent) << "sent at flush, the record begun left out";
+    one.end();
+    many.end();
+    record(6);
+    one.text("the last, not ended");
+    many.text("the last, not ended");
+  }
+  EXPECT_EQ(gathered.str(), each.str()) << "sent when the writer goes, the record not ended left out";
+  EXPECT_EQ(gathered.str().find("not ended"), std::string::npos);
+  // A record longer than many gatherings is set down whole.
+  std::ostringstream out;
+  {
+    platform::CsvWriter csv(out, 8);
+    csv.text(std::string(5000, 'x')).number(1e300).number(-5e-324).end();
+  }
+  EXPECT_EQ(out.str(), std::string(5000, 'x') + "," + platform::shortestFixed(1e300) + "," +
+                           platform::shortestFixed(-5e-324) + "\r\n");
+}
+
 }  // namespace
