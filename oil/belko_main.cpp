@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
                                 pictures.display = display;
                                 pictures.onScreen = asked.chart;
                                 pictures.svgFolder = asked.svgFolder;
-                                return runBelko(terminal, printer, csv, &pictures, kept);
+                                // No chart wanted: nothing is kept for one (a long history's months).
+                                return runBelko(terminal, printer, csv, pictures.wanted() ? &pictures : nullptr, kept);
                               });
 }

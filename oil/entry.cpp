@@ -113,12 +113,14 @@ DialogueState runDataPointPass(Console& console, ProductionHistory& history, Dec
   const float lastPoint = history.pointCount;
   history.shutInMonths = 0;
   double producing = 0;
+  platform::Wait monthWait;
   for (float x = 1; x <= lastPoint; x = toSingle(x + 1.0)) {
     console.screen().writeText(kDataPointLabel);
     console.screen().writeNumber(x);
     const bool shutInLeavesTwo = producing + (static_cast<double>(lastPoint) - x) >= 2;
+    waits::nameMonthOil(monthWait, static_cast<long>(x));
     const std::optional<float> barrels =
-        console.inputNumberOrWord(waits::monthOil(static_cast<long>(x)), "", true, productionRefusal, waits::kShutIn,
+        console.inputNumberOrWord(monthWait, "", true, productionRefusal, waits::kShutIn,
                                   shutInLeavesTwo ? std::string_view{} : kTooFewProducing);
     if (console.inputEnded()) return DialogueState::ProgramEnd;
     if (!barrels) {

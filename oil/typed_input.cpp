@@ -1,5 +1,7 @@
 #include "oil/typed_input.h"
 
+#include <array>
+#include <cfloat>
 #include <charconv>
 
 namespace belko {
@@ -7,6 +9,17 @@ namespace belko {
 namespace {
 
 constexpr std::string_view kRedo = "Redo from start";
+constexpr std::string_view kAskMark = "? ";
+
+// The digits of a number a single holds exactly whatever they are (10^7 <
+// 2^24), and the powers of ten that it holds exactly, 10^0 to 10^10.
+constexpr size_t kShortDigits = 7;
+constexpr long kMostExactPower = 10;
+constexpr std::array<float, kMostExactPower + 1> kExactPowers = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                                                 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+// The quotient and product of singles are rounded to a single once, not
+// worked in a wider type first.
+static_assert(FLT_EVAL_METHOD == 0);
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -39,10 +52,18 @@ std::optional<float> parseNumber(std::string_view line) {
   if (text[at] == '+' || text[at] == '-') ++at;
   const size_t mantissaAt = at;
   size_t mantissaDigits = 0;
-  while (at < text.size() && isDigit(text[at])) ++at, ++mantissaDigits;
+  long decimals = 0;
+  // The mantissa's digits as a whole number, while it has few enough for
+  // the short way below.
+  long whole = 0;
+  auto takeDigit = [&] {
+    if (++mantissaDigits <= kShortDigits) whole = whole * 10 + (text[at] - '0');
+    ++at;
+  };
+  while (at < text.size() && isDigit(text[at])) takeDigit();
   if (at < text.size() && text[at] == '.') {
     ++at;
-    while (at < text.size() && isDigit(text[at])) ++at, ++mantissaDigits;
+    for (; at < text.size() && isDigit(text[at]); ++decimals) takeDigit();
   }
   if (mantissaDigits == 0) return std::nullopt;
   const std::string_view mantissa = text.substr(mantissaAt, at - mantissaAt);
@@ -59,6 +80,18 @@ std::optional<float> parseNumber(std::string_view line) {
     if (negativeExponent) exponent = -exponent;
   }
   if (at != text.size()) return std::nullopt;
+
+  // A short figure, as most are typed ("812.35"): its digits as a whole
+  // number below 10^7 (< 2^24) and a power of ten up to 10^10 (5^10 <
+  // 2^24) are both exact in a single, so one single division or product of
+  // them is the single nearest to the text, the value from_chars finds by
+  // the general way below.
+  const long scale = decimals - exponent;  // the number is the whole number / 10^scale
+  if (mantissaDigits <= kShortDigits && scale >= -kMostExactPower && scale <= kMostExactPower) {
+    const float digits = static_cast<float>(whole);
+    const float magnitude = scale >= 0 ? digits / kExactPowers[scale] : digits * kExactPowers[-scale];
+    return negative ? -magnitude : magnitude;
+  }
 
   float magnitude = 0;
   const std::string_view unsignedNumber = text.substr(mantissaAt);
@@ -156,7 +189,15 @@ float Console::inputNumber(const platform::Wait& wait, std::string_view prompt, 
 
 std::optional<float> Console::inputNumberOrWord(const platform::Wait& wait, std::string_view prompt, bool askMark,
                                                 Refusal refusal, std::string_view word, std::string_view wordRefusal) {
-  const std::string shown = std::string(prompt) + (askMark ? "? " : "");
+  // The mark alone (a month's figure) or after the prompt, the same text.
+  std::string_view shown = prompt;
+  if (askMark && prompt.empty()) {
+    shown = kAskMark;
+  } else if (askMark) {
+    markedPrompt_.assign(prompt);
+    markedPrompt_ += kAskMark;
+    shown = markedPrompt_;
+  }
   for (;;) {
     const std::string line = readAnswer(wait, shown);
     if (terminal_.inputEnded()) return 0.0f;  // nothing typed, nothing asked again

@@ -97,6 +97,9 @@ class Console {
 
   platform::Terminal& terminal_;
   PrintStream screen_;
+  // A prompt and its "? ", in a room of its own that a history's many
+  // prompts use again.
+  std::string markedPrompt_;
 };
 
 }  // namespace belko

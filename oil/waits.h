@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <string>
 
 #include "platform/terminal/terminal.h"
@@ -80,8 +82,15 @@ inline const std::array<platform::Wait, 8> kParameterValues = {{
 // around N.
 inline constexpr std::string_view kMonthOilBefore = "month ";
 inline constexpr std::string_view kMonthOilAfter = " oil";
-inline platform::Wait monthOil(long n) {
-  return {std::string(kMonthOilBefore) + std::to_string(n) + std::string(kMonthOilAfter)};
+// Names the wait month N's, in the room its name already has: the month
+// loop names one wait again for each month rather than make a new one.
+inline void nameMonthOil(platform::Wait& wait, long n) {
+  char name[kMonthOilBefore.size() + 20 + kMonthOilAfter.size()];
+  char* end = std::copy(kMonthOilBefore.begin(), kMonthOilBefore.end(), name);
+  end = std::to_chars(end, end + 20, n).ptr;  // a long has at most 20 characters
+  end = std::copy(kMonthOilAfter.begin(), kMonthOilAfter.end(), end);
+  wait.name.clear();
+  wait.name.append(name, static_cast<size_t>(end - name));
 }
 // The answer at a month's wait for a month the well produced nothing (shut
 // in): the month keeps its place in time and stays out of the fits. A well

@@ -1,6 +1,7 @@
 #include "platform/terminal/console_keys.h"
 
 #include <optional>
+#include <utility>
 
 namespace platform {
 
@@ -15,7 +16,7 @@ bool ConsoleKeys::keyWaiting(int milliseconds) {
 }
 
 std::string ConsoleKeys::readScriptLine() {
-  if (std::optional<std::string> line = script_.readLine()) return *line;
+  if (std::optional<std::string> line = script_.readLine()) return std::move(*line);
   endOfInput();
 }
 

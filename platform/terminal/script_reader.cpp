@@ -34,27 +34,28 @@ std::optional<int> ScriptReader::readKey() {
 }
 
 std::optional<std::string> ScriptReader::readLine() {
-  std::string line;
-  bool any = false;
+  // Made where it is returned, not moved there (a line of each month of a
+  // long history).
+  std::optional<std::string> line;
   for (;;) {
     if (!available()) {
-      if (!any) return std::nullopt;
+      if (!line) return line;
       break;  // a last line without its line end still counts
     }
-    any = true;
+    if (!line) line.emplace();
     const size_t end = bytes_.find('\n', taken_);
     if (end == std::string::npos) {
-      line.append(bytes_, taken_, std::string::npos);
+      line->append(bytes_, taken_, std::string::npos);
       taken_ = bytes_.size();
       dropTaken();
       continue;
     }
-    line.append(bytes_, taken_, end - taken_);
+    line->append(bytes_, taken_, end - taken_);
     taken_ = end + 1;
     dropTaken();
     break;
   }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (!line->empty() && line->back() == '\r') line->pop_back();
   return line;
 }
 

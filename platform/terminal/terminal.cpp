@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "platform/terminal/line_editor.h"
 #include "platform/terminal/plain_screen.h"
@@ -18,17 +19,24 @@ using vt::appendCursorPosition;
 // Small pieces keep a long table flowing: a pseudo-terminal takes a piece
 // while the next one is made, where one of 64 KiB made the program wait for
 // the reader and then the reader for the program (a whole session took the
-// time of both, twice that of cat). Still larger than a screen of 25 full
-// rows, which goes out whole before the wait for input.
-constexpr size_t kSendAtOnce = 8 * 1024;
+// time of both, twice that of cat). A piece of 4 KiB, what Linux's line
+// discipline holds for its reader at a time, did better than 8 KiB for a
+// long history piped in (1.0 x cat against 1.2 to 1.4 x, read by the
+// bench) and as well for the long tables; 2 KiB made TARVO's table slower.
+// Still larger than a screen of 25 full rows of ASCII, which goes out
+// whole before the wait for input.
+constexpr size_t kSendAtOnce = 4 * 1024;
+// kCells: the device draws the whole model at each flush, so a long table
+// is drawn after this much change (the measure above is a pseudo-terminal's).
+constexpr size_t kChangesAtOnce = 8 * 1024;
 
 // The text of a piped line or a saved answer as the programs take it: the
 // characters the line editor would have taken had it been typed, so that
 // no control character (a form feed, the ESC of a screen command, a tab)
 // reaches a screen, a report or a file; every byte that is not part of a
-// UTF-8 character shown and kept as U+FFFD.
+// UTF-8 character shown and kept as U+FFFD. (A line of printable ASCII
+// characters alone, the most of them, is taken as it is; see Terminal::echo.)
 std::string cleanLine(std::string_view line) {
-  if (printableAsciiLength(line) == line.size()) return std::string(line);  // the most of them, as they are
   std::u32string text = decodeTypedText(line);
   std::erase_if(text, [](char32_t c) { return !typesCharacter(static_cast<int>(c)); });
   return encodeUtf8(text);
@@ -47,7 +55,7 @@ Terminal::Terminal(KeySource& keys, ScreenDevice& device)
 
 Terminal::~Terminal() { grid_.watchScrolls(nullptr); }
 
-bool Terminal::due() const { return pending_.size() + changes_ >= kSendAtOnce; }
+bool Terminal::due() const { return cells_ ? changes_ >= kChangesAtOnce : pending_.size() >= kSendAtOnce; }
 
 void Terminal::put(char32_t character) {
   changed(1);
@@ -94,32 +102,60 @@ void Terminal::putAscii(std::string_view text) {
 }
 
 void Terminal::writeAscii(std::string_view text) {
-  settle();
-  putAscii(text);
+  if (!hold(text, false)) {
+    settle();
+    putAscii(text);
+  }
   if (due()) flush();
 }
 
 void Terminal::writeAsciiLine(std::string_view text) {
   // A line that would wrap, or one that does not start a row, as any text;
   // so is every line of the plain lines, which write each row that scrolls.
-  if (plain_ || text.size() >= static_cast<size_t>(kScreenColumns) || column() != 0) {
+  if (!hold(text, true)) {
     writeAscii(text);
     write("\n");
     return;
   }
+  if (due()) flush();
+}
+
+bool Terminal::hold(std::string_view text, bool endsRow) {
+  // The plain lines write each row as it scrolls, so they hold none.
+  if (plain_) return false;
+  const bool extending = heldCount_ > 0 && heldOpen_;
+  if (!extending && column() != 0) return false;
+  // Short of the last column: a row filled to it goes on to the next
+  // one by itself, which the held lines do not keep.
+  if ((extending ? lastHeld().size() : 0) + text.size() >= static_cast<size_t>(kScreenColumns)) return false;
+  if (text.empty() && !endsRow) return true;
   if (vt_) {
     pending_ += text;
-    pending_ += "\r\n";
+    if (endsRow) {
+      // Two characters, not a copy of two bytes: this is made once a row.
+      pending_ += '\r';
+      pending_ += '\n';
+    }
   }
-  changed(text.size() + 1);
-  if (heldCount_ == kScreenRows) {
-    heldFirst_ = (heldFirst_ + 1) % kScreenRows;
-    --heldCount_;
-    ++heldSkipped_;
+  changed(text.size() + (endsRow ? 1 : 0));
+  if (extending) {
+    heldLines_[(heldFirst_ + heldCount_ - 1) % kScreenRows].append(text);
+  } else {
+    // Only the last held row can be open, so the one that leaves is ended.
+    if (heldCount_ == kScreenRows) {
+      heldFirst_ = (heldFirst_ + 1) % kScreenRows;
+      --heldCount_;
+      ++heldSkipped_;
+    }
+    // Emptied and appended to rather than assigned, which would allow for
+    // a text that lies in the string itself (a slower copy, made each row).
+    std::string& row = heldLines_[(heldFirst_ + heldCount_) % kScreenRows];
+    row.clear();
+    row.append(text);
+    ++heldCount_;
   }
-  heldLines_[(heldFirst_ + heldCount_) % kScreenRows].assign(text);
-  ++heldCount_;
-  if (due()) flush();
+  heldOpen_ = !endsRow;
+  return true;
 }
 
 void Terminal::settle() const {
@@ -127,10 +163,11 @@ void Terminal::settle() const {
   grid_.newLines(heldSkipped_);
   for (int k = 0; k < heldCount_; ++k) {
     grid_.putAscii(heldLines_[(heldFirst_ + k) % kScreenRows]);
-    grid_.put(U'\n');
+    if (k + 1 < heldCount_ || !heldOpen_) grid_.put(U'\n');
   }
   heldCount_ = 0;
   heldSkipped_ = 0;
+  heldOpen_ = false;
 }
 
 void Terminal::write(std::string_view text) {
@@ -316,31 +353,40 @@ void Terminal::sessionEnded() {
   if (hook_) hook_->sessionEnded();
 }
 
+void Terminal::echo(std::string& line) {
+  if (printableAsciiLength(line) != line.size()) {
+    line = cleanLine(line);
+  } else if (hold(line, true)) {  // most often after a prompt that is held too
+    if (due()) flush();
+    return;
+  }
+  write(line);
+  put(U'\n');
+}
+
+// The held lines stay held while a script's line or a given answer is read
+// (whatever looks at the screen meanwhile, the hook included, brings the
+// grid up to date by itself): the echo goes on the prompt's held row. The
+// line is made once and handed on, not copied (one line of each month of
+// a long history).
 std::string Terminal::readLine(const Wait& wait) {
   if (inputEnded_) return {};
-  settle();
   if (hook_) {
     if (std::optional<std::string> given = hook_->lineInstead(*this, wait)) {
       // Shown as a piped line is, after the screen it answers.
       waiting();
       sendBeforeWait(true);
-      std::string line = cleanLine(*given);
-      write(line);
-      put(U'\n');
-      return line;
+      echo(*given);
+      return std::move(*given);
     }
   }
   waiting();
   sendBeforeWait(false);
   if (endedHere()) return {};
-  std::string line;
-  if (keys_.interactive()) {
-    line = editLine();
-  } else {
-    line = cleanLine(keys_.readScriptLine());
-    write(line);
-    put(U'\n');
-  }
+  const bool typed = keys_.interactive();
+  if (typed) settle();
+  std::string line = typed ? editLine() : keys_.readScriptLine();
+  if (!typed) echo(line);
   if (hook_) hook_->lineTaken(wait, line);
   return line;
 }

@@ -145,7 +145,9 @@ class Terminal {
   // A line of printable ASCII characters, then the line end: as write of
   // the text and "\n". The lines of a table that scrolls go to the device
   // as they come, but only the last screenful of them is put in the grid,
-  // when it is next looked at: the lines before would scroll away.
+  // when it is next looked at: the lines before would scroll away. So is
+  // the ASCII text of a row that is not yet ended (a prompt, and the line
+  // a script answers it with): see hold.
   void writeAsciiLine(std::string_view text);
   // Every cell blank; the cursor does not move.
   void clear();
@@ -207,8 +209,12 @@ class Terminal {
     settle();
     return grid_.row();
   }
-  // After a held line the cursor is at the start of the next one.
-  int column() const { return heldCount_ > 0 ? 0 : grid_.column(); }
+  // After a held line the cursor is at the start of the next one, or at
+  // the end of the held text of a row not yet ended.
+  int column() const {
+    if (heldCount_ == 0) return grid_.column();
+    return heldOpen_ ? static_cast<int>(lastHeld().size()) : 0;
+  }
   // What the graphics screen shows (blank when it is not shown).
   const GraphicsScreen& graphicsScreen() const { return graphicsScreen_; }
 
@@ -221,8 +227,19 @@ class Terminal {
   // Before a wait whose answer the hook gave (answered) or the input holds:
   // output goes out only when enough has gathered; otherwise it goes out now.
   void sendBeforeWait(bool answered);
+  // Printable ASCII text (see printableAsciiLength), and the line end when
+  // it ends the row, held as the end of the held lines instead of put in
+  // the grid, and sent to the device as any text: false, and nothing done,
+  // where it cannot be held (the plain lines, a row begun in the grid, text
+  // that would reach the row's last column, where the grid wraps).
+  bool hold(std::string_view text, bool endsRow);
+  // A script's line or a given answer as the programs take it (without
+  // the characters the line editor would not have taken), shown as typed
+  // and ended by Enter.
+  void echo(std::string& line);
   // The held lines into the grid.
   void settle() const;
+  const std::string& lastHeld() const { return heldLines_[(heldFirst_ + heldCount_ - 1) % kScreenRows]; }
   std::string editLine();
 
   KeySource& keys_;
@@ -242,11 +259,15 @@ class Terminal {
   // Brought up to date with the held lines whenever it is looked at.
   mutable ScreenGrid grid_;
   // The last screenful of lines sent but not yet in the grid (a ring), and
-  // how many lines before them scrolled away unwritten.
+  // how many lines before them scrolled away unwritten. Each begins a row;
+  // the last one may be a row not yet ended (heldOpen_), the cursor after
+  // it. A long history of prompts and piped answers, as a long table,
+  // then costs no work in the grid for the rows that scroll away.
   mutable std::array<std::string, kScreenRows> heldLines_;
   mutable int heldFirst_ = 0;
   mutable int heldCount_ = 0;
   mutable long heldSkipped_ = 0;
+  mutable bool heldOpen_ = false;
   std::string pending_;
   bool graphics_ = false;
   GraphicsScreen graphicsScreen_;

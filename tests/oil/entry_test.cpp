@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -294,6 +295,38 @@ TEST(DataPointPass, TwentyFivePointsScrollUpTheScreen) {
   EXPECT_EQ(console.row(0), "Enter data point  2 ? 998") << console.screen();
   EXPECT_EQ(console.row(23), "Enter data point  25 ? 975") << console.screen();
   EXPECT_EQ(fit.sumX, 325.0f) << "points 1 to 25 were added";
+}
+
+// The waits at which the keys' lines are taken, by name.
+class WaitNames : public platform::AnswerHook {
+ public:
+  std::optional<int> keyInstead(platform::Terminal&, const platform::Wait&) override { return std::nullopt; }
+  std::optional<std::string> lineInstead(platform::Terminal&, const platform::Wait&) override { return std::nullopt; }
+  void keyTaken(const platform::Wait&, int) override {}
+  void lineTaken(const platform::Wait& wait, const std::string&) override { names.push_back(wait.name); }
+  void refused(const platform::Wait&) override {}
+  void sessionEnded() override {}
+  bool answersWaiting() const override { return false; }
+  std::vector<std::string> names;
+};
+
+// Each month's figure is taken at the wait of its month's name, which a
+// saved session and a well file answer by, and a refused one at the same
+// name again.
+TEST(DataPointPass, EachMonthIsAskedAtTheWaitOfItsName) {
+  std::string figures = "1000\n-5\n";
+  for (int point = 2; point <= 101; ++point) figures += std::to_string(2000 - point) + "\n";
+  ScriptedConsole console{typed(figures)};
+  WaitNames waits;
+  console.terminal.setAnswerHook(&waits);
+  Console belko(console.terminal);
+  ProductionHistory history;
+  history.pointCount = 101;
+  DeclineFit fit;
+  ASSERT_EQ(runDataPointPass(belko, history, fit), DialogueState::CurveFitting);
+  std::vector<std::string> expected = {"month 1 oil", "month 2 oil"};  // -5 refused at month 2
+  for (int point = 2; point <= 101; ++point) expected.push_back("month " + std::to_string(point) + " oil");
+  EXPECT_EQ(waits.names, expected);
 }
 
 struct CalendarCase {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
@@ -424,6 +425,35 @@ TEST(NumberSyntax, AcceptedLines) {
     const std::optional<float> value = parseNumber(c.line);
     ASSERT_TRUE(value) << "line \"" << c.line << "\"";
     EXPECT_EQ(*value, c.value) << "line \"" << c.line << "\"";
+  }
+}
+
+// Short figures take a short way to their value: it must be the value
+// of the general way, the single nearest to the text, for every shape a
+// figure is typed in (digits about a point, leading zeros, an exponent),
+// at the edges of the short way and past them.
+TEST(NumberSyntax, EveryFigureHasTheSingleNearestToItsText) {
+  std::mt19937 random(17);
+  std::uniform_int_distribution<int> digitCount(1, 9);
+  std::uniform_int_distribution<int> digit(0, 9);
+  std::uniform_int_distribution<int> exponent(-14, 14);
+  std::uniform_int_distribution<int> shape(0, 9);
+  for (int k = 0; k < 300000; ++k) {
+    std::string digits;
+    for (int n = digitCount(random); n > 0; --n) digits += static_cast<char>('0' + digit(random));
+    std::string text = digits;
+    const int chosen = shape(random);
+    if (chosen < 6) text.insert(std::uniform_int_distribution<size_t>(0, digits.size())(random), ".");
+    if (chosen >= 4 && chosen < 8) text += "e" + std::to_string(exponent(random));
+    float expected = 0;
+    const auto parsed = std::from_chars(text.data(), text.data() + text.size(), expected);
+    if (parsed.ec != std::errc{}) continue;  // beyond the single range: the general way's own cases
+    const std::optional<float> value = parseNumber(text);
+    ASSERT_TRUE(value) << "line \"" << text << "\"";
+    ASSERT_EQ(*value, expected) << "line \"" << text << "\"";
+    const std::optional<float> negative = parseNumber("-" + text);
+    ASSERT_TRUE(negative) << "line \"-" << text << "\"";
+    ASSERT_EQ(*negative, -expected) << "line \"-" << text << "\"";
   }
 }
 

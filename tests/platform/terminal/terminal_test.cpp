@@ -181,7 +181,8 @@ TEST(Terminal, ALineLongerThanTheRowWrapsAndStaysEditableAtTheBottom) {
 
 TEST(Terminal, OutputIsSentOnceBeforeEachWaitForInput) {
   ScriptedConsole console(typed("k"));
-  for (int i = 0; i < 500; ++i) console.terminal.write("row of text\n");
+  // 3,250 bytes, less than a piece that goes out without a wait.
+  for (int i = 0; i < 250; ++i) console.terminal.write("row of text\n");
   EXPECT_EQ(console.device.sends, 0);
   console.terminal.readKey({"key"});
   EXPECT_EQ(console.device.sends, 1);
@@ -392,6 +393,71 @@ TEST(Terminal, LinesWrittenAsLinesLeaveWhatTheirTextWithLineEndsLeaves) {
   }
 }
 
+// A prompt written in pieces and the line a script answers it with (a long
+// history piped in), whose row is held until the screen is looked at, leave
+// the screen, the cursor and the device's bytes just as their text written
+// does: looked at while the row is still open, after rows that wrap or hold
+// other characters, cursor moves and cleared screens.
+TEST(Terminal, PromptsAndTheLinesAScriptAnswersLeaveWhatTheirTextLeaves) {
+  std::mt19937 random(5);
+  std::uniform_int_distribution<int> step(0, 19);
+  std::uniform_int_distribution<int> length(0, 90);
+  std::uniform_int_distribution<int> printable(0x20, 0x7E);
+  std::uniform_int_distribution<int> place(0, 30);
+  auto printableText = [&](int count) {
+    std::string text;
+    for (; count > 0; --count) text += static_cast<char>(printable(random));
+    return text;
+  };
+  for (int round = 0; round < 30; ++round) {
+    ScriptedConsole held({}, false);
+    ScriptedConsole asText({}, false);
+    for (int k = 0; k < 400; ++k) {
+      const int chosen = step(random);
+      if (chosen < 12) {
+        // Mostly short answers, as a month's figure; some that reach the
+        // row's end, and some with a character that is not ASCII.
+        const std::string prompt = printableText(place(random)), mark = printableText(place(random) % 3);
+        std::string answer = printableText(length(random) % (chosen < 9 ? 12 : 91));
+        if (chosen == 11) answer += "\u00e9";
+        held.terminal.writeAscii(prompt);
+        held.terminal.writeAscii(mark);
+        held.keys.add(typed(answer + "\n"));
+        EXPECT_EQ(held.terminal.readLine({"month"}), answer);
+        asText.terminal.write(prompt + mark + answer + "\n");
+      } else if (chosen < 14) {
+        const std::string line = printableText(length(random));
+        held.terminal.writeAsciiLine(line);
+        asText.terminal.write(line + "\n");
+      } else if (chosen == 14) {
+        const std::string prompt = printableText(place(random));
+        held.terminal.writeAscii(prompt);
+        asText.terminal.write(prompt);
+        // Looked at with the prompt's row still open.
+        EXPECT_EQ(held.terminal.column(), asText.terminal.column());
+        EXPECT_EQ(held.screen(), asText.screen());
+      } else if (chosen < 17) {
+        const std::string other = chosen == 15 ? "\u65e5x" : "ab\u0301";
+        held.terminal.write(other);
+        asText.terminal.write(other);
+      } else if (chosen < 19) {
+        const int row = place(random) % 25, column = place(random) * 2;
+        held.terminal.moveCursor(row, column);
+        asText.terminal.moveCursor(row, column);
+      } else {
+        held.terminal.clear();
+        asText.terminal.clear();
+      }
+    }
+    held.terminal.flush();
+    asText.terminal.flush();
+    SCOPED_TRACE("round " + std::to_string(round));
+    expectSameScreens(asText, held);
+    EXPECT_EQ(held.terminal.screen().scrolls(), asText.terminal.screen().scrolls());
+    expectDeviceShowsTheGrid(held);
+  }
+}
+
 // Many lines at once: only a screenful of them can still be seen, and the
 // grid shows it as the lines one by one would.
 TEST(Terminal, AThousandLinesLeaveTheLastScreenfulAndTheirScrolls) {
@@ -437,7 +503,7 @@ TEST(Terminal, PlainTextIsSentAsItIsWithALineEndAfterEveryFullRow) {
   expectDeviceShowsTheGrid(console);
 }
 
-// A long screen goes out as it is written, a few kilobytes at a time (8 KiB
+// A long screen goes out as it is written, a few kilobytes at a time (4 KiB
 // and the row that passed them), never held whole.
 TEST(Terminal, ALongScreenIsSentInPiecesAsItIsWritten) {
   ScriptedConsole console;
@@ -446,7 +512,7 @@ TEST(Terminal, ALongScreenIsSentInPiecesAsItIsWritten) {
   EXPECT_GT(console.device.sends, 50);  // 620,000 bytes
   size_t previous = 0;
   for (size_t end : console.device.sendEnds) {
-    EXPECT_LE(end - previous, 8u * 1024 + row.size() + 1) << "a piece of " << end - previous << " bytes";
+    EXPECT_LE(end - previous, 4u * 1024 + row.size() + 1) << "a piece of " << end - previous << " bytes";
     previous = end;
   }
 }
@@ -534,7 +600,7 @@ TEST(Terminal, OutputGoesOutAtWaitsThatWaitAndInPiecesWhileTheAnswersAreThere) {
     }
     size_t previous = 0;
     for (size_t end : device.sendEnds) {
-      EXPECT_LE(end - previous, 8u * 1024 + 80) << c.what << ": a piece of " << end - previous << " bytes";
+      EXPECT_LE(end - previous, 4u * 1024 + 80) << c.what << ": a piece of " << end - previous << " bytes";
       previous = end;
     }
     if (c.interactive) continue;  // typed lines are echoed key by key
