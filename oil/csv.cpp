@@ -64,7 +64,9 @@ std::string labelYearPart(float yearNumber) {
   const std::string_view year = numberTextIn(number, yearNumber);
   const size_t first = year.find_first_not_of(' ');
   if (first == std::string_view::npos) return " ";
-  return " " + std::string(year.substr(first, year.find_last_not_of(' ') + 1 - first));
+  std::string part = " ";
+  part += year.substr(first, year.find_last_not_of(' ') + 1 - first);
+  return part;
 }
 
 // The ISO month ("1990-01") in the room; empty without its year.
