@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/tables/shortest_number.h"
+#include "tests/support/any_numbers.h"
 
 namespace {
 
@@ -47,14 +48,8 @@ TEST(CsvWriter, SetsDownARecordOfTextsNumbersAndCountsEndedByCrLf) {
 // singles of every size, so that no CSV byte changes with the writer.
 TEST(CsvWriter, WritesEveryNumberAsShortestFixedDoes) {
   std::mt19937_64 random(29);
-  std::uniform_int_distribution<unsigned long long> bits;
   for (int k = 0; k < 20000; ++k) {
-    const unsigned long long pattern = bits(random);
-    double wide;
-    std::memcpy(&wide, &pattern, sizeof wide);
-    float narrow;
-    const unsigned int low = static_cast<unsigned int>(pattern);
-    std::memcpy(&narrow, &low, sizeof narrow);
+    const auto [bits, wide, narrow] = testing_support::anyNumbers(random);
     std::ostringstream out;
     platform::CsvWriter csv(out);
     csv.number(wide).number(narrow).end();

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/any_numbers.h"
+
 namespace {
 
 TEST(ShortestFixed, WritesTheFewestDigitsWithoutAnExponent) {
@@ -27,11 +29,8 @@ TEST(ShortestFixed, WritesTheFewestDigitsWithoutAnExponent) {
 
 TEST(ShortestFixed, EveryDoubleReadsBackAsItself) {
   std::mt19937_64 random(7);
-  std::uniform_int_distribution<unsigned long long> bits;
   for (int k = 0; k < 20000; ++k) {
-    const unsigned long long pattern = bits(random);
-    double value;
-    std::memcpy(&value, &pattern, sizeof value);
+    const double value = testing_support::anyNumbers(random).wide;
     if (!std::isfinite(value)) continue;
     const std::string text = platform::shortestFixed(value);
     ASSERT_EQ(std::strtod(text.c_str(), nullptr), value) << text;
@@ -76,14 +75,8 @@ void expectTheShortestDigits(Number value) {
 
 TEST(ShortestFixed, HasTheDigitsOfTheShortestScientificForm) {
   std::mt19937_64 random(11);
-  std::uniform_int_distribution<unsigned long long> bits;
   for (int k = 0; k < 20000; ++k) {
-    const unsigned long long pattern = bits(random);
-    double wide;
-    std::memcpy(&wide, &pattern, sizeof wide);
-    float narrow;
-    const unsigned int low = static_cast<unsigned int>(pattern >> 17);
-    std::memcpy(&narrow, &low, sizeof narrow);
+    const auto [pattern, wide, narrow] = testing_support::anyNumbers(random);
     expectTheShortestDigits(wide);
     expectTheShortestDigits(narrow);
     // Numbers of a table's sizes, and whole ones.
