@@ -161,11 +161,14 @@ TableMonths readMonths(const platform::WellMapping& file, std::vector<WellFault>
     if (months.oilColumn) {
       const std::string_view cell = row.cell(*months.oilColumn);
       const platform::Result<std::string> text = file.numbers(*months.oilColumn).read(cell);
-      if (isShutIn(cell, text)) {
+      // Shut in as isShutIn tells it, the sign found once.
+      const bool blank = platform::csvTrimmed(cell).empty();
+      const std::optional<int> sign = !blank && text ? signOf(*text) : std::nullopt;
+      if (blank || sign == 0) {
         ++months.shutIns;
       } else if (!text) {
         months.oilFaults.push_back(WellFault{row.row, *months.oilColumn + 1, text.reason()});
-      } else if (signOf(*text) == -1) {
+      } else if (sign == -1) {
         // An export's adjustment: no month produces less than nothing.
         months.oilFaults.push_back(WellFault{row.row, *months.oilColumn + 1,
                                              platform::csvQuoted(*text) + " barrels: a month's oil cannot be negative"});
@@ -173,7 +176,9 @@ TableMonths readMonths(const platform::WellMapping& file, std::vector<WellFault>
         // Each month tried here by the rule of its wait, as the dialogue
         // would take it: the run that tries the values goes no further
         // than the first month (WellSeries::triedAsRead).
-        const std::string figure = unit->converts() ? unit->text(std::strtod(text->c_str(), nullptr)) : *text;
+        std::string converted;
+        if (unit->converts()) converted = unit->text(std::strtod(text->c_str(), nullptr));
+        const std::string& figure = unit->converts() ? converted : *text;
         const NumberOrWord taken = numberOrWord(figure, productionRefusal, waits::kShutIn, {});
         if (!taken.taken) {
           months.oilFaults.push_back(WellFault{row.row, *months.oilColumn + 1,
