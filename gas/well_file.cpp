@@ -1,7 +1,6 @@
 #include "gas/well_file.h"
 
 #include <algorithm>
-#include <cctype>
 #include <array>
 #include <cstdlib>
 #include <map>
@@ -9,6 +8,7 @@
 #include <optional>
 
 #include "gas/waits.h"
+#include "platform/base/utf8.h"
 #include "platform/files/well_answer_log.h"
 #include "platform/tables/column_names.h"
 #include "platform/tables/csv_layout.h"
@@ -87,9 +87,8 @@ class Answers : public platform::WellAnswerLog {
   // A part of the line that says what the file's units were taken as.
   void converted(std::string_view written, const platform::UnitConversion& unit) {
     const std::string name(platform::splitUnit(written).name);
-    std::string part = name.empty() ? std::string() : std::string(1, static_cast<char>(std::tolower(
-                                                                         static_cast<unsigned char>(name[0])))) +
-                                                          name.substr(1);
+    std::string part = name;
+    if (!part.empty()) part[0] = platform::asciiLower(part[0]);
     told(part + " from " + platform::csvQuoted(platform::csvTrimmed(written)) + " converted to " + unit.asked);
   }
   void told(std::string part) { out_.summary += (out_.summary.empty() ? "" : ", ") + part; }

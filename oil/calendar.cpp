@@ -3,6 +3,7 @@
 #include <array>
 
 #include "oil/single.h"
+#include "platform/base/utf8.h"
 
 namespace belko {
 
@@ -13,17 +14,6 @@ constexpr std::array<std::string_view, 12> kMonthNames = {"Jan", "Feb", "Mar", "
 constexpr std::array<std::string_view, 12> kFullNames = {
     "January", "February", "March", "April", "May", "June", "July", "August", "September", "October", "November",
     "December"};
-
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// The same letters whatever their case; only A to Z have a case here.
-bool sameLetters(std::string_view text, std::string_view name) {
-  if (text.size() != name.size()) return false;
-  for (size_t k = 0; k < text.size(); ++k) {
-    if (lowerAscii(text[k]) != lowerAscii(name[k])) return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -46,7 +36,7 @@ std::string_view monthName(float monthIndex) {
 
 void parseMonthName(std::string_view text, ProductionHistory& history) {
   for (size_t month = 0; month < kMonthNames.size(); ++month) {
-    if (sameLetters(text, kMonthNames[month]) || sameLetters(text, kFullNames[month])) {
+    if (platform::sameAsciiLetters(text, kMonthNames[month]) || platform::sameAsciiLetters(text, kFullNames[month])) {
       history.monthIndex = static_cast<float>(month);
     }
   }

@@ -4,6 +4,8 @@
 #include <cfloat>
 #include <charconv>
 
+#include "platform/base/utf8.h"
+
 namespace belko {
 
 namespace {
@@ -28,17 +30,6 @@ std::string_view trimmed(std::string_view text) {
   while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
   while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
   return text;
-}
-
-char lowerCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// ASCII letters in either case.
-bool sameWord(std::string_view text, std::string_view word) {
-  if (text.size() != word.size()) return false;
-  for (size_t k = 0; k < text.size(); ++k) {
-    if (lowerCase(text[k]) != lowerCase(word[k])) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -121,7 +112,7 @@ std::string_view productionRefusal(float barrels) {
 
 NumberOrWord numberOrWord(std::string_view line, std::string_view (*refusal)(float value), std::string_view word,
                           std::string_view wordRefusal) {
-  if (!word.empty() && sameWord(trimmed(line), word)) {
+  if (!word.empty() && platform::sameAsciiLetters(trimmed(line), word)) {
     if (wordRefusal.empty()) return NumberOrWord{true, std::nullopt, {}, {}};
     return NumberOrWord{false, std::nullopt, wordRefusal, {}};
   }

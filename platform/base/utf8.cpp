@@ -73,4 +73,12 @@ std::u32string decodeTypedText(std::string_view text) {
   return decode(text, [](unsigned char) { return kReplacementCharacter; });
 }
 
+bool sameAsciiLetters(std::string_view text, std::string_view other) {
+  if (text.size() != other.size()) return false;
+  for (size_t k = 0; k < text.size(); ++k) {
+    if (asciiLower(text[k]) != asciiLower(other[k])) return false;
+  }
+  return true;
+}
+
 }  // namespace platform

@@ -25,4 +25,10 @@ std::u32string decodeTypedText(std::string_view text);
 std::string encodeUtf8(std::u32string_view text);
 void appendUtf8(std::string& out, char32_t character);
 
+// An ASCII letter in lower case; every other byte as it is. The names that
+// files and typed words are matched by have no other case.
+constexpr char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+// The same bytes, ASCII letters in either case.
+bool sameAsciiLetters(std::string_view text, std::string_view other);
+
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "platform/base/utf8.h"
 #include "platform/tables/units.h"
 
 namespace platform {
@@ -73,7 +74,6 @@ constexpr std::array<std::string_view, 12> kUnitWords = {"bbl", "bbls", "stb", "
                                                           "mcf", "mscf", "mmcf", "scf", "cf", "e3m3"};
 
 bool isSeparator(char c) { return c == ' ' || c == '\t' || c == '_' || c == '-' || c == '.'; }
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 std::vector<std::string_view> wordsOf(std::string_view text) {
   std::vector<std::string_view> words;
@@ -90,7 +90,7 @@ std::vector<std::string_view> wordsOf(std::string_view text) {
 std::string keyOf(const std::vector<std::string_view>& words, std::size_t count) {
   std::string key;
   for (std::size_t k = 0; k < count; ++k) {
-    for (const char c : words[k]) key += lower(c);
+    for (const char c : words[k]) key += asciiLower(c);
   }
   return key;
 }

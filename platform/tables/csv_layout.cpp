@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "platform/base/utf8.h"
 #include "platform/tables/well_groups.h"
 
 namespace platform {
@@ -32,7 +33,7 @@ bool walkName(std::string_view text, Take take) {
   int depth = 0;
   for (const char c : text) {
     if (c == '(') ++depth;
-    if (depth == 0 && !isBlank(c) && c != '_' && !take((c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c)) {
+    if (depth == 0 && !isBlank(c) && c != '_' && !take(asciiLower(c))) {
       return false;
     }
     if (c == ')' && depth > 0) --depth;

@@ -2,6 +2,9 @@
 
 #include <array>
 
+#include "platform/base/utf8.h"
+#include "platform/tables/csv_tokens.h"
+
 namespace platform {
 
 namespace {
@@ -17,17 +20,12 @@ constexpr std::size_t kMostFaults = 10;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
+std::string twoDigits(int value) {
+  std::string digits = value < 10 ? "0" : "";
+  digits += std::to_string(value);
+  return digits;
 }
-
-std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
-
-std::string twoDigits(int value) { return (value < 10 ? "0" : "") + std::to_string(value); }
 
 std::string dateText(long year, int month, int day) {
   return monthText(CalendarMonth{static_cast<std::int32_t>(year), month}) + "-" + twoDigits(day);
@@ -65,7 +63,7 @@ bool isTimeOfDay(std::string_view text) {
   }
   if (text.size() >= 2 && (text.front() == ' ' || isLetter(text.front()))) {
     std::string_view meridiem = text.front() == ' ' ? text.substr(1) : text;
-    if (meridiem.size() >= 2 && (lower(meridiem[0]) == 'a' || lower(meridiem[0]) == 'p') && lower(meridiem[1]) == 'm') {
+    if (meridiem.size() >= 2 && (asciiLower(meridiem[0]) == 'a' || asciiLower(meridiem[0]) == 'p') && asciiLower(meridiem[1]) == 'm') {
       text = meridiem.substr(2);
     }
   }
@@ -77,15 +75,15 @@ bool isTimeOfDay(std::string_view text) {
   return text.empty() || (takeRun(text, isDigit).size() == 2 && text.empty());
 }
 
-std::string noMonth(std::string_view text) { return quoted(text) + " is no month; write 1990-01 or 1990-01-31"; }
+std::string noMonth(std::string_view text) { return csvQuoted(text) + " is no month; write 1990-01 or 1990-01-31"; }
 std::string twoDigitYear(std::string_view text) {
-  return quoted(text) + " has a year of two digits; write it with four";
+  return csvQuoted(text) + " has a year of two digits; write it with four";
 }
 
 // A day the month lacks, or nothing.
 std::optional<std::string> dayFault(std::string_view text, long year, int month, int day) {
   if (day >= 1 && day <= daysInMonth(year, month)) return std::nullopt;
-  return quoted(text) + " is no date: " + std::string(kMonthWords[static_cast<std::size_t>(month - 1)]) + " " +
+  return csvQuoted(text) + " is no date: " + std::string(kMonthWords[static_cast<std::size_t>(month - 1)]) + " " +
          std::to_string(year) + " has " + std::to_string(daysInMonth(year, month)) + " days";
 }
 
@@ -110,7 +108,7 @@ int daysInMonth(long year, int month) {
 std::optional<int> monthOfName(std::string_view name) {
   if (name.size() < 3) return std::nullopt;
   std::string word;
-  for (const char c : name) word += lower(c);
+  for (const char c : name) word += asciiLower(c);
   for (std::size_t k = 0; k < kMonthNames.size(); ++k) {
     if (word == kMonthNames[k] || word == kMonthNames[k].substr(0, 3)) return static_cast<int>(k + 1);
   }
@@ -118,7 +116,7 @@ std::optional<int> monthOfName(std::string_view name) {
 }
 
 void DateColumn::add(std::string_view cell) {
-  const std::string_view text = trimmed(cell);
+  const std::string_view text = csvTrimmed(cell);
   const std::size_t index = cells_.size();
   Cell& read = cells_.emplace_back();
   auto refuse = [&](std::string reason) {
@@ -269,7 +267,7 @@ DateColumn::Reading DateColumn::read() const {
         // The example's numbers, read both ways.
         const long year = cell.year;
         refuse(
-            index, quoted(example) + " may be " + dateText(year, cell.second, cell.month) + ", day first (d/m/y), or " +
+            index, csvQuoted(example) + " may be " + dateText(year, cell.second, cell.month) + ", day first (d/m/y), or " +
                        dateText(year, cell.month, cell.second) +
                        ", month first (m/d/y), and no date of the column tells which; write the dates as " +
                        dateText(year, cell.month, cell.second));
@@ -281,8 +279,8 @@ DateColumn::Reading DateColumn::read() const {
       // Against the order the column's first telling date gave.
       const std::string& mine = readDayFirst ? firstMonthFirst_ : firstDayFirst_;
       const std::string& theirs = readDayFirst ? firstDayFirst_ : firstMonthFirst_;
-      refuse(index, quoted(mine) + " puts the " + (readDayFirst ? "month" : "day") + " first and " +
-                                             quoted(theirs) + " the " + (readDayFirst ? "day" : "month") +
+      refuse(index, csvQuoted(mine) + " puts the " + (readDayFirst ? "month" : "day") + " first and " +
+                                             csvQuoted(theirs) + " the " + (readDayFirst ? "day" : "month") +
                                              ": write the column's dates one way");
       continue;
     }
@@ -307,22 +305,22 @@ DateColumn::Reading DateColumn::read() const {
 }
 
 Result<std::int32_t> yearOfCell(std::string_view cell) {
-  const std::string_view year = trimmed(cell);
+  const std::string_view year = csvTrimmed(cell);
   bool digits = year.size() == 4;
   for (const char c : year) digits = digits && isDigit(c);
-  if (!digits) return Failure{quoted(year) + " is no year; write it with four digits, 1990"};
+  if (!digits) return Failure{csvQuoted(year) + " is no year; write it with four digits, 1990"};
   return static_cast<std::int32_t>(numberOf(year));
 }
 
 Result<std::int32_t> monthOfCell(std::string_view cell) {
-  const std::string_view month = trimmed(cell);
+  const std::string_view month = csvTrimmed(cell);
   std::optional<int> number = monthOfName(month);
   if (!number && !month.empty() && month.size() <= 2) {
     bool digits = true;
     for (const char c : month) digits = digits && isDigit(c);
     if (digits) number = static_cast<int>(numberOf(month));
   }
-  if (!number || *number < 1 || *number > 12) return Failure{quoted(month) + " is no month; write 1 .. 12 or Jan .. Dec"};
+  if (!number || *number < 1 || *number > 12) return Failure{csvQuoted(month) + " is no month; write 1 .. 12 or Jan .. Dec"};
   return static_cast<std::int32_t>(*number);
 }
 

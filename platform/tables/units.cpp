@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/base/utf8.h"
+#include "platform/tables/csv_tokens.h"
 #include "platform/tables/shortest_number.h"
 
 namespace platform {
@@ -39,7 +41,7 @@ std::string folded(std::string_view unit) {
       }
     }
     if (c == ' ' || c == '\t' || c == '.' || c == '_' || c == '^') continue;
-    key += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    key += asciiLower(c);
   }
   return key;
 }
@@ -111,12 +113,6 @@ std::pair<std::string_view, std::string_view> refusalWords(Quantity quantity) {
   return {"", ""};
 }
 
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
-
 }  // namespace
 
 double UnitConversion::apply(double figure, double base) const {
@@ -148,7 +144,7 @@ std::string_view askedUnit(Quantity quantity) {
 
 Result<UnitConversion> unitConversion(Quantity quantity, std::string_view unit) {
   UnitConversion conversion;
-  conversion.unit = std::string(trimmed(unit));
+  conversion.unit = std::string(csvTrimmed(unit));
   conversion.asked = std::string(askedUnit(quantity));
   std::string key = folded(unit);
   if (key.empty()) return conversion;
@@ -177,14 +173,14 @@ Result<UnitConversion> unitConversion(Quantity quantity, std::string_view unit) 
 }
 
 NameAndUnit splitUnit(std::string_view header) {
-  const std::string_view text = trimmed(header);
+  const std::string_view text = csvTrimmed(header);
   if (text.empty()) return {text, {}};
   const char close = text.back();
   const char open = close == ')' ? '(' : close == ']' ? '[' : '\0';
   if (!open) return {text, {}};
   const std::size_t at = text.rfind(open);
   if (at == std::string_view::npos) return {text, {}};
-  return {trimmed(text.substr(0, at)), trimmed(text.substr(at + 1, text.size() - at - 2))};
+  return {csvTrimmed(text.substr(0, at)), csvTrimmed(text.substr(at + 1, text.size() - at - 2))};
 }
 
 std::string_view unitOfCell(std::string_view cell) {

@@ -2,6 +2,9 @@
 
 #include <array>
 
+#include "platform/base/utf8.h"
+#include "platform/tables/csv_tokens.h"
+
 namespace platform {
 
 namespace {
@@ -10,21 +13,14 @@ constexpr std::size_t kWellsNamed = 10;
 
 constexpr std::array<std::string_view, 6> kWellColumns = {"well", "wellname", "lease", "api", "uwi", "entity"};
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 bool blank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 }  // namespace
 
 bool isWellColumn(std::string_view header) {
   std::string name;
   for (const char c : header) {
-    if (!blank(c) && c != '_') name += lower(c);
+    if (!blank(c) && c != '_') name += asciiLower(c);
   }
   for (const std::string_view known : kWellColumns) {
     if (name == known) return true;
@@ -42,7 +38,7 @@ std::optional<std::size_t> wellColumn(const std::vector<std::string>& header) {
 std::string wellKey(std::string_view name) {
   std::string key;
   for (const char c : name) {
-    if (!blank(c)) key += lower(c);
+    if (!blank(c)) key += asciiLower(c);
   }
   return key;
 }
@@ -58,7 +54,7 @@ std::size_t WellGroups::add(std::string_view cell, long row) {
     return last_ = found->second;
   }
   byKey_.emplace(key, wells_.size());
-  wells_.push_back(WellGroup{std::string(trimmed(cell)), std::move(key), row, 1});
+  wells_.push_back(WellGroup{std::string(csvTrimmed(cell)), std::move(key), row, 1});
   return last_ = wells_.size() - 1;
 }
 
