@@ -649,6 +649,9 @@ TEST(WellFile, ExportShapesReadAsThePlainFile) {
 // FILE --csv FILE keeps the columns the program does not read, each cell
 // as it was, and a second rewrite changes nothing.
 TEST(WellFile, ACsvRewriteKeepsTheColumnsTheProgramDoesNotRead) {
+  // The README well's economic values, from the oil price to the table.
+  const std::size_t priceAt = kReadmeBelko.file.find("oil price");
+  const std::string economics = kReadmeBelko.file.substr(priceAt, kReadmeBelko.file.find("production") - priceAt);
   struct Case {
     const Program& program;
     std::string file, after, keptHeader, keptRow;
@@ -656,16 +659,14 @@ TEST(WellFile, ACsvRewriteKeepsTheColumnsTheProgramDoesNotRead) {
   const std::vector<Case> cases = {
       {kBelko,
        "API,42-123\noperator,A\nLease,\"Jones, North\"\nwell,W\nfirst month,Jan\nfirst year,90\n" +
-           kReadmeBelko.file.substr(kReadmeBelko.file.find("oil price"), kReadmeBelko.file.find("production") -
-                                                                             kReadmeBelko.file.find("oil price")) +
+           economics +
            "Date,Oil (bbl),Gas (mcf),Remark,Water (bbl)\n1990-01-31,1000,7,\"shut, then on\",\n"
            "1990-02-28,800,6,,1.5\n1990-03-31,640,5, x ,2\n",
        kReadmeBelko.after, "month,label,oil (bbl),Gas (mcf),Remark,Water (bbl)", "1990-02,Feb 90,800,6,,1.5"},
       // A units row's units go with the names of the columns kept.
       {kBelko,
        "operator,A\nwell,W\n" +
-           kReadmeBelko.file.substr(kReadmeBelko.file.find("oil price"), kReadmeBelko.file.find("production") -
-                                                                             kReadmeBelko.file.find("oil price")) +
+           economics +
            "Year,Month,Oil,Gas,Water (bbl),Days\n,,Mbbl, MMcf ,m3,\n1990,1,1,0.007,,31\n1990,2,0.8,0.006,1.5,28\n"
            "1990,3,0.64,0.005,2,31\n",
        kReadmeBelko.after, "month,label,oil (bbl),Gas (MMcf),Water (bbl),Days", "1990-02,Feb 1990,800,0.006,1.5,28"},

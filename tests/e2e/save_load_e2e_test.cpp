@@ -25,6 +25,11 @@ using e2e::typeLine;
 const std::string kTarvo = TARVO_PROGRAM;
 const std::string kBelko = BELKO_PROGRAM;
 
+// TARVO's command with its reports printed into the folder's file of the name.
+std::string tarvoPrintingTo(const ScratchFolder& folder, const std::string& name) {
+  return "TARVO_PRINTER=" + quoted("|cat > " + folder.path + "/" + name) + " " + kTarvo;
+}
+
 // The answers of a session file, as written after the names of their
 // waits ("@operator: Acme" is "Acme").
 std::vector<std::string> answersIn(const std::string& bytes) {
@@ -257,9 +262,7 @@ TEST(SaveLoad, ATarvoPressureEditedInTheFileGivesTheCorrectedWellsScreenAndRepor
   };
   ScratchFolder folder;
   const std::string file = folder.path + "/w.tarvo";
-  const auto printingTo = [&](const std::string& name) {
-    return "TARVO_PRINTER=" + quoted("|cat > " + folder.path + "/" + name) + " " + kTarvo;
-  };
+  const auto printingTo = [&folder](const std::string& name) { return tarvoPrintingTo(folder, name); };
   const e2e::ScriptRun mistyped = runWithInput(printingTo("mistyped.txt") + " --save " + quoted(file), well("2800"));
   ASSERT_EQ(mistyped.status, 0) << mistyped.errors;
   const e2e::ScriptRun edit =
@@ -413,9 +416,7 @@ TEST(SaveLoad, TheReadmeCorrectionWorksWhereTheReadingWasRefusedOnce) {
   ASSERT_EQ(correction, "sed -i 's/^@point 2 pressure: .*/@point 2 pressure: 2500/'");
   ScratchFolder folder;
   const std::string file = folder.path + "/w.tarvo";
-  const auto printingTo = [&](const std::string& name) {
-    return "TARVO_PRINTER=" + quoted("|cat > " + folder.path + "/" + name) + " " + kTarvo;
-  };
+  const auto printingTo = [&folder](const std::string& name) { return tarvoPrintingTo(folder, name); };
   const e2e::ScriptRun mistyped = runWithInput(printingTo("mistyped.txt") + " --save " + quoted(file), well("2800"));
   ASSERT_EQ(mistyped.status, 0) << mistyped.errors;
   ASSERT_NE(e2e::readFile(file).find("\n#! refused @point 2 pressure: -2500\n"), std::string::npos)
