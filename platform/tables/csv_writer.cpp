@@ -21,19 +21,29 @@ bool needsQuotes(std::string_view text) {
   return false;
 }
 
+// The field as RFC 4180 writes it, set down at `at` (at most twice its
+// size and two); the end of what was set down.
+char* setCsvField(char* at, std::string_view text) {
+  if (!needsQuotes(text)) {
+    if (!text.empty()) std::memcpy(at, text.data(), text.size());
+    return at + text.size();
+  }
+  // Each quote doubled, and the two around it.
+  *at++ = '"';
+  for (const char c : text) {
+    if (c == '"') *at++ = '"';
+    *at++ = c;
+  }
+  *at++ = '"';
+  return at;
+}
+
 }  // namespace
 
 void appendCsvField(std::string& line, std::string_view text) {
-  if (!needsQuotes(text)) {
-    line += text;
-    return;
-  }
-  line += '"';
-  for (const char c : text) {
-    if (c == '"') line += '"';
-    line += c;
-  }
-  line += '"';
+  const std::size_t start = line.size();
+  line.resize(start + 2 * text.size() + 2);
+  line.resize(static_cast<std::size_t>(setCsvField(line.data() + start, text) - line.data()));
 }
 
 std::string csvField(std::string_view text) {
@@ -50,21 +60,8 @@ void CsvWriter::grow(std::size_t count) { line_.resize(std::max(line_.size() * 2
 
 CsvWriter& CsvWriter::text(std::string_view field) {
   separate();
-  if (!needsQuotes(field)) {
-    if (!field.empty()) std::memcpy(room(field.size()), field.data(), field.size());
-    used_ += field.size();
-    return *this;
-  }
-  // Each quote doubled, and the two around it.
-  char* at = room(2 * field.size() + 2);
-  char* const start = at;
-  *at++ = '"';
-  for (const char c : field) {
-    if (c == '"') *at++ = '"';
-    *at++ = c;
-  }
-  *at++ = '"';
-  used_ += static_cast<std::size_t>(at - start);
+  char* const at = room(2 * field.size() + 2);
+  used_ += static_cast<std::size_t>(setCsvField(at, field) - at);
   return *this;
 }
 
